@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include "app/ActionRequest.h"
+#include "app/ColumnSettings.h"
+#include "app/DataFilePaths.h"
+#include "app/SelectionArrays.h"
+#include "common/DialogAnswers.h"
+#include "common/EnvVarTable.h"
+#include "common/ErrorContext.h"
+#include "common/Format.h"
+#include "common/LogStreams.h"
+#include "common/platform/PathLimits.h"
+#include "playlists/AutomationState.h"
+#include "search/SearchFolderTable.h"
+#include "settings/OptionSettings.h"
+#include "shell/ExternalPrograms.h"
+
+namespace korvane {
+
+class Clock;
+class Environment;
+class FileSystem;
+class Launcher;
+class Mounts;
+class Prompter;
+class Trash;
+
+// The operating-system services in use; owned elsewhere (main.cpp, or a test fixture).
+struct Platform {
+    FileSystem* fs = nullptr;
+    Mounts* mounts = nullptr;
+    Environment* env = nullptr;
+    Clock* clock = nullptr;
+    Prompter* prompter = nullptr;
+    Launcher* launcher = nullptr;
+    Trash* trash = nullptr;
+    FormatLocale locale;
+    PathLimits limits;
+};
+
+// The program's shared state: one object made at start and handed to the windows and
+// procedures that use it. Tests build their own with fakes and a temporary data folder.
+struct AppState {
+    Platform platform;
+
+    OptionSettings options;
+    ErrorContext error;
+    LogStreams logs;
+    DataFilePaths paths;
+    DialogAnswers answers;
+    EnvVarTable envVars;
+    SelectionArrays selection;
+    SearchFolderTable searchFolders;
+    SearchForPatterns searchFor;
+    ActionRequest action;
+    AutomationState automation;
+    ExternalPrograms programs;
+    ColumnSettings columns;
+
+    QString strActiveForm;
+};
+
+}  // namespace korvane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace korvane {
+
+// Answers of the override prompts.
+enum OverrideAnswer : std::uint8_t { No = 0, Yes = 1, NoToAll = 2, YesToAll = 3, Cancel = 4 };
+
+// Answers of the long-path prompt.
+enum LongPathAnswer : std::uint8_t {
+    LongPathSkip = 0,
+    LongPathContinue = 1,
+    LongPathSkipAll = 3,
+    LongPathContinueAll = 4,
+    LongPathCancel = 6,
+};
+
+// One answer byte per prompt window. An answer given "for all" stays in its byte for the rest
+// of the command that asked it.
+struct DialogAnswers {
+    std::uint8_t bytRecycleFailAnswer = 0;
+    std::uint8_t bytLongPathAnswer = 0;
+    bool blnLongPathAsked = false;
+};
+
+}  // namespace korvane

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+#include "common/platform/FsResult.h"
+
+namespace korvane {
+
+// Attribute bits as the program stores and compares them (see MapAttributes for their meaning
+// on Linux).
+enum AttribBit : int {
+    kAttrReadOnly = 1,
+    kAttrHidden = 2,
+    kAttrSystem = 4,
+    kAttrDirectory = 16,
+    kAttrArchive = 32,
+    kAttrDevice = 64,
+    kAttrNormal = 128,
+    kAttrTemporary = 256,
+    kAttrSparse = 512,
+    kAttrAlias = 1024,
+    kAttrCompressed = 2048,
+};
+
+enum class ObjectKind : std::uint8_t { Missing, File, Folder, Link, Other };
+
+// What lstat/statx tell of one object; links are described, not followed.
+struct ObjectInfo {
+    ObjectKind kind = ObjectKind::Missing;
+    bool linkToFolder = false;  // a symbolic link whose target is a folder
+    qint64 size = 0;
+    QDateTime created;   // birth time, or the modified time where the file system has none
+    QDateTime modified;
+    QDateTime accessed;
+    int attributes = 0;  // AttribBit values
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t mode = 0;
+
+    bool exists() const { return kind != ObjectKind::Missing; }
+    bool isFolder() const { return kind == ObjectKind::Folder; }
+    bool isFile() const { return kind != ObjectKind::Missing && kind != ObjectKind::Folder; }
+};
+
+// One name read from a folder, with the type the folder listing gives without a stat.
+struct FolderEntry {
+    QString name;
+    ObjectKind kind = ObjectKind::Other;
+};
+
+// The file system as the program uses it. Nothing here overwrites an existing object: copies
+// create their target exclusively and renames refuse an existing target. Every failure carries
+// the program's error number (FsResult). Paths are absolute, "/"-separated.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // lstat-based look-up; a missing object gives kind Missing and, when asked, error 53/76.
+    virtual ObjectInfo Stat(const QString& path, FsResult* error = nullptr) const;
+    // True when something (file, folder, link, ...) has exactly this name.
+    virtual bool Exists(const QString& path) const;
+    // True for a folder, following a link given as the path itself (a typed location may be one).
+    virtual bool FolderExists(const QString& path) const;
+    // True for an existing object that is not a folder (a link counts as a file).
+    virtual bool FileExists(const QString& path) const;
+
+    // The names in a folder, without "." and "..", in the order the system gives them.
+    virtual std::vector<FolderEntry> ListFolder(const QString& path, FsResult* error = nullptr) const;
+
+    // Sets the attribute bits that mean something here (read-only); others are ignored.
+    virtual FsResult SetAttributes(const QString& path, int attributes);
+
+    // Copies a file to a new name; fails with 58 when the target exists. Keeps mode and times.
+    virtual FsResult CopyFile(const QString& source, const QString& target);
+    // Copies a folder tree to a new folder; fails with 75 when the target exists.
+    virtual FsResult CopyFolder(const QString& source, const QString& target);
+    // Renames or moves within one file system; never replaces an existing target (58/75),
+    // 74 across file systems.
+    virtual FsResult Rename(const QString& source, const QString& target);
+    // Permanent deletion: only for objects the user chose to delete permanently.
+    virtual FsResult DeleteFile(const QString& path);
+    virtual FsResult DeleteFolder(const QString& path);  // with everything inside
+    // Creates one folder (75 when it exists) or a folder with its missing levels.
+    virtual FsResult CreateFolder(const QString& path);
+    virtual FsResult CreateFolderPath(const QString& path);
+
+    // Reads a whole text file leniently: UTF-8, with Latin-1 for bytes that are not UTF-8.
+    virtual FsResult ReadTextFile(const QString& path, QString* text) const;
+    // Reads the lines of a text file, split at CR LF or LF, without the line ends.
+    virtual FsResult ReadTextLines(const QString& path, QStringList* lines) const;
+    // Writes a text file as UTF-8 through a temporary file renamed into place; the text is
+    // written as given (CR LF and "*EOF" rules are the caller's).
+    virtual FsResult WriteTextFile(const QString& path, const QString& text);
+
+    // True when both paths name the same object (device and inode).
+    virtual bool SameObject(const QString& a, const QString& b) const;
+};
+
+// Decodes bytes read from a text file: UTF-8 where valid, Latin-1 for the other bytes.
+QString DecodeText(const QByteArray& bytes);
+
+}  // namespace korvane

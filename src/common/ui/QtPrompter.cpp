@@ -1,0 +1,142 @@
+#include "common/ui/QtPrompter.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+struct BoxButton {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<BoxButton> ButtonsForStyle(int style) {
+    switch (style & 7) {
+        case vbOKCancel:
+            return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+        case vbAbortRetryIgnore:
+            return {{QMessageBox::Abort, vbAbort},
+                    {QMessageBox::Retry, vbRetry},
+                    {QMessageBox::Ignore, vbIgnore}};
+        case vbYesNoCancel:
+            return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        case vbYesNo:
+            return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+        case vbRetryCancel:
+            return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+        default:
+            return {{QMessageBox::Ok, vbOK}};
+    }
+}
+
+QMessageBox::Icon IconForStyle(int style) {
+    switch (style & 0x70) {
+        case vbCritical:
+            return QMessageBox::Critical;
+        case vbQuestion:
+            return QMessageBox::Question;
+        case vbExclamation:
+            return QMessageBox::Warning;
+        case vbInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int QtPrompter::MsgBox(const QString& text, int style, const QString& title) {
+    QMessageBox box(IconForStyle(style), title.isEmpty() ? ProgramName() : title, text,
+                    QMessageBox::NoButton, owner_);
+    const auto buttons = ButtonsForStyle(style);
+    for (const auto& b : buttons) {
+        box.addButton(b.button);
+    }
+    const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    if (defaultIndex < static_cast<int>(buttons.size())) {
+        box.setDefaultButton(buttons[defaultIndex].button);
+    }
+    // Closing the box answers as its cancel button would, or as its only button.
+    const int pressed = box.exec();
+    for (const auto& b : buttons) {
+        if (pressed == b.button) {
+            return b.answer;
+        }
+    }
+    for (const auto& b : buttons) {
+        if (b.answer == vbCancel) {
+            return vbCancel;
+        }
+    }
+    return buttons.size() == 1 ? buttons.front().answer : vbNo;
+}
+
+std::optional<QString> QtPrompter::InputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner_, title.isEmpty() ? ProgramName() : title,
+                                               prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+QString QtPrompter::GetOpenFileName(const QString& caption, const QString& folder,
+                                    const QString& filter) {
+    return QFileDialog::getOpenFileName(owner_, caption, folder, filter);
+}
+
+QString QtPrompter::GetSaveFileName(const QString& caption, const QString& folder,
+                                    const QString& filter) {
+    return QFileDialog::getSaveFileName(owner_, caption, folder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+QString QtPrompter::GetExistingDirectory(const QString& caption, const QString& folder) {
+    return QFileDialog::getExistingDirectory(owner_, caption, folder);
+}
+
+int QtPrompter::ShowPrompt(const PromptRequest& request) {
+    QDialog dialog(owner_);
+    dialog.setObjectName(request.window);
+    dialog.setWindowTitle(request.caption);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(request.text, &dialog);
+    label->setObjectName(QStringLiteral("lbl"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+
+    int answer = request.closeAnswer;
+    for (const auto& b : request.buttons) {
+        auto* button = new QPushButton(b.caption, &dialog);
+        button->setObjectName(b.objectName);
+        button->setToolTip(b.toolTip);
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        const int value = b.answer;
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &answer, value] {
+            answer = value;
+            dialog.accept();
+        });
+        if (b.answer == request.focusAnswer) {
+            button->setDefault(true);
+            button->setFocus();
+        }
+    }
+    dialog.exec();
+    return answer;
+}
+
+}  // namespace korvane
