@@ -1,5 +1,8 @@
 #include "app/ui/frmSearch.h"
 
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include "app/AppState.h"
 #include "common/platform/Prompter.h"
 
@@ -9,6 +12,19 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(ProgramName());
     resize(800, 497);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    fraCriteria_ = new QWidget(central);
+    fraCriteria_->setObjectName(QStringLiteral("fraCriteria"));
+    fraResults_ = new QWidget(central);
+    fraResults_->setObjectName(QStringLiteral("fraResults"));
+    layout->addWidget(fraCriteria_);
+    layout->addWidget(fraResults_, 1);
+    setCentralWidget(central);
+
+    BuildCriteriaPanel(fraCriteria_);
+    BuildResultList(fraResults_);
 }
 
 frmSearch::~frmSearch() = default;

@@ -22,3 +22,11 @@ public:
 };
 
 }  // namespace korvane
+
+#include <memory>
+
+namespace korvane {
+class Mounts;
+// The trash of the running system, for objects on any mount of the given table.
+std::unique_ptr<Trash> MakeSystemTrash(const Mounts& mounts);
+}  // namespace korvane

@@ -1,0 +1,7 @@
+#include "app/ui/frmSearch.h"
+
+namespace korvane {
+
+void frmSearch::BuildCriteriaPanel(QWidget*) {}
+
+}  // namespace korvane
