@@ -25,6 +25,7 @@ class FileSystem;
 class Launcher;
 class Mounts;
 class Prompter;
+class ShortNames;
 class Trash;
 
 // The operating-system services in use; owned elsewhere (main.cpp, or a test fixture).
@@ -36,6 +37,7 @@ struct Platform {
     Prompter* prompter = nullptr;
     Launcher* launcher = nullptr;
     Trash* trash = nullptr;
+    ShortNames* shortNames = nullptr;  // null: no short names, a path is its own short form
     FormatLocale locale;
     PathLimits limits;
 };

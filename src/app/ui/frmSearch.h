@@ -2,12 +2,18 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
+#include "app/ResultRows.h"
+
+class QTreeView;
 class QVBoxLayout;
 class QWidget;
 
 namespace korvane {
 
 struct AppState;
+class ResultListModel;
 
 // The main window: the search criteria, the result list and every menu.
 //
@@ -25,6 +31,11 @@ public:
     // Puts the options read from the option file into the controls that show them.
     void ApplyOptionsToControls();
 
+    // ---- result list (app/ui/frmSearchList.cpp)
+    // The list's rows and the builders that add them.
+    ResultListModel& ResultModel() { return *lstMainModel_; }
+    ResultRows& Rows() { return *resultRows_; }
+
 private:
     // Creates the criteria panel's controls inside `panel` (search/ui/frmSearchCriteria.cpp).
     void BuildCriteriaPanel(QWidget* panel);
@@ -34,6 +45,11 @@ private:
     AppState& state_;
     QWidget* fraCriteria_ = nullptr;
     QWidget* fraResults_ = nullptr;
+
+    // ---- result list (app/ui/frmSearchList.cpp)
+    QTreeView* lstMain = nullptr;
+    ResultListModel* lstMainModel_ = nullptr;
+    std::unique_ptr<ResultRows> resultRows_;
 };
 
 }  // namespace korvane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace korvane {
+
+struct AppState;
+
+// Result code of the path shortening.
+enum ShortPathCode : std::uint8_t {
+    ShortPathUnchanged = 0,     // not shortened: over the absolute limit, or no short form
+    ShortPathStillOver259 = 1,  // whole path asked for, still over the path limit
+    ShortPathUnderMaxPath = 2,  // within the path limit but longer than the asked limit
+    ShortPathWithinLimit = 3,   // fits the asked limit
+};
+
+// Shortens a path by replacing leading folders with their short forms (at most four rounds)
+// until it fits `limit`; with `whole`, finally the whole result by its short form. `limit` 0 or
+// above the shortening target becomes the target (written back). Always writes `code`. Never
+// creates anything on disk: a missing folder part has no short form and ends the shortening.
+QString GetShortPathNameReturnCodes(AppState& state, const QString& path, bool whole,
+                                    std::uint8_t& code, int& limit);
+// The same with the default limit.
+QString GetShortPathNameReturnCodes(AppState& state, const QString& path, bool whole,
+                                    std::uint8_t& code);
+
+// The text before the last "/" standing at a position (from 1) not beyond the shortening
+// target; writes that position, or 0 and returns "" when there is none.
+QString GetLongPathPart(const AppState& state, const QString& path, int& position);
+
+// Keeps the long path's last parts and takes its leading folders from the short path until the
+// result fits `limit` (0 or above the path limit becomes the path limit, written back).
+QString MixShortAndLongPath(const AppState& state, const QString& longPath,
+                            const QString& shortPath, int& limit);
+QString MixShortAndLongPath(const AppState& state, const QString& longPath,
+                            const QString& shortPath);
+
+// Creates every missing folder of a path (isFolder: the path is the folder; else its parent),
+// logging each; `path` ends as the innermost folder created, or the root when it gave up. For
+// actions that go ahead with an object only.
+void CreateMissing247Folder(AppState& state, QString& path, bool isFolder);
+
+// Tells the user of a search text or path over the path limit. From "frmSearch" (the walks):
+// an OK box and a log entry; returns true, and the caller stops its search. From "frmDialog":
+// asks through the prompt window frmAsk259 (unless an answer for all stands or Automatic Mode
+// answers Skip all) and leaves the answer in state.answers.bytLongPathAnswer; sets
+// blnLongPathAsked; returns false.
+bool NotifyPathTooLong(AppState& state, const QString& text, const QString& path,
+                       const QString& routine, const QString& window, bool newFile = false);
+
+}  // namespace korvane
