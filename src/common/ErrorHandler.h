@@ -17,8 +17,8 @@ enum ErrorObjectKind : int {
 
 // The central error handler: explains the failure recorded in state.error, asks where a retry
 // makes sense, writes the error-log record and sets state.error.intErrAction (ErrorRecovery).
-void HandleError(AppState& state, const QString& module, const QString& object,
-                 const QString& path, const QString& searchOrDestination, int objectKind);
+void HandleError(AppState& state, const QString& module, const QString& object, const QString& path,
+                 const QString& searchOrDestination, int objectKind);
 
 // The error tail of a procedure: records the failure (number and description), sets the message
 // to "<procedure> has not proceeded as expected.", calls HandleError and returns intErrAction.
@@ -33,5 +33,23 @@ int ErrorTail(AppState& state, const FsResult& failure, const QString& procedure
 void LogError(AppState& state, long number, const QString& description, const QString& routine,
               const QString& module, const QString& object, const QString& path, int recovery,
               const QString& message, const QString& searchOrDestination, int objectKind);
+
+// The kind text of an object kind: " folder ", " file ", " no type" or " unknown".
+QString KindText(int objectKind);
+
+// The report of an unexpected error: appends it to `message`, sets the box style 16 and the title
+// "Client Error Message" and shows it unless Automatic Mode is on.
+void UIErrorMsg(AppState& state, long number, const QString& description, QString& message,
+                const QString& module, const QString& routine, const QString& object,
+                const QString& path, const QString& searchOrDestination, int objectKind);
+
+// Copies the error log beside itself after an unexpected error; returns the copy's path (empty
+// when it could not be made). A copy made earlier is never replaced.
+QString UnexpectedErrorCopy(AppState& state);
+
+// Opens the error log (state.paths.strErrorLogFile, emptied at every start) and writes its first
+// line; closes it with its last line. Only the start-up and the shutdown call them.
+void OpenProgramErrorFile(AppState& state);
+void CloseProgramErrorFile(AppState& state);
 
 }  // namespace korvane

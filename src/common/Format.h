@@ -16,7 +16,7 @@ struct FormatLocale {
     QString shortDateFormat = QStringLiteral("M/d/yyyy");
     QString longTimeFormat = QStringLiteral("h:mm:ss AP");
 
-    static FormatLocale System();    // from QLocale::system()
+    static FormatLocale System();     // from QLocale::system()
     static FormatLocale EnglishUS();  // the fixed form above
 };
 

@@ -1,12 +1,26 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
+
+#include <memory>
 
 namespace korvane {
 
-// The two logs that stay open from start to exit.
+// The two logs that stay open from start to exit. Both are opened unbuffered, so every line is
+// on disk as soon as it is written and a reader (or a crash) sees it at once.
 struct LogStreams {
-    QString strLogsReady;  // "Yes" once both logs are open
+    // The action log: one file per run.
+    QString strActionLogFound;            // the name found when opening, empty when it was new
+    std::unique_ptr<QFile> objActionLog;  // open from start-up to shutdown
+    bool blnActionLogFailed = false;      // could not be opened or written; the user was told once
+
+    // The error log: emptied at every start.
+    QString strErrorLogFound;
+    std::unique_ptr<QFile> objErrorLog;
+    bool blnErrorLogFailed = false;
+
+    QString strLogsReady;  // "Yes" once the start-up has opened both logs
 };
 
 }  // namespace korvane

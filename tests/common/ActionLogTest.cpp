@@ -1,0 +1,101 @@
+#include <QFileInfo>
+
+#include "LogFixture.h"
+
+namespace korvane {
+namespace {
+
+using test::LogFixture;
+const QString kCrLf = QStringLiteral("\r\n");
+
+TEST(ActionLogNames, RunLogIsNamedAfterTheStartTime) {
+    const QDateTime start(QDate(2026, 12, 13), QTime(2, 5, 9));
+    EXPECT_EQ(ActionLogName(QStringLiteral("/data"), start),
+              QStringLiteral("/data/KVAction 12.13.26 02.05.09.log"));
+}
+
+TEST(ActionLogNames, UnderlineIsTwoThirdsForEntriesOfSeveralLines) {
+    struct Case {
+        QString text;
+        int hyphens;
+    };
+    const Case cases[] = {
+        {QStringLiteral("0123456789"), 10},
+        {QStringLiteral("0123\r\n6789"), 7},
+        {QStringLiteral("ab\r\n"), 3},
+        {QStringLiteral("a\nb"), 3},  // a bare LF is not a line break of an entry
+        {QString(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(UnderlineLength(c.text), c.hyphens);
+    }
+}
+
+TEST_F(LogFixture, ActionLogHasItsHeaderEntriesAndFooter) {
+    state.options.blnFileLog = true;
+    OpenActionLog(state);
+    WriteToActionLog(state, QStringLiteral("0123456789"));
+    // Each entry is on disk as soon as it is written.
+    EXPECT_TRUE(Read(state.paths.strActionLogFile).endsWith(QStringLiteral("----------\r\n\r\n")));
+    WriteToActionLog(state, QStringLiteral("0123\r\n6789"));
+    CloseActionLog(state);
+
+    const QString expected = QStringLiteral("Opened Log at ") + GeneralNow() + kCrLf + kCrLf +
+                             QStringLiteral("Logging is turned on.") + kCrLf + kCrLf +
+                             QStringLiteral("0123456789") + kCrLf + QStringLiteral("----------") +
+                             kCrLf + kCrLf + QStringLiteral("0123\r\n6789") + kCrLf +
+                             QStringLiteral("-------") + kCrLf + kCrLf + kCrLf +
+                             QStringLiteral("Closed Log at ") + GeneralNow() + kCrLf;
+    EXPECT_EQ(Read(tree.path(QStringLiteral("KVAction 12.13.26 22.45.10.log"))), expected);
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(LogFixture, LoggingOffKeepsOnlyHeaderAndFooterButLaterSwitchingOnWrites) {
+    OpenActionLog(state);
+    WriteToActionLog(state, QStringLiteral("dropped"));
+    state.options.blnFileLog = true;  // switched on in the options window during the run
+    WriteToActionLog(state, QStringLiteral("kept"));
+    CloseActionLog(state);
+    const QString text = Read(state.paths.strActionLogFile);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Opened Log at ") + GeneralNow() + kCrLf + kCrLf +
+                                QStringLiteral("Logging is turned off.") + kCrLf + kCrLf +
+                                QStringLiteral("kept\r\n----\r\n\r\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("dropped")));
+}
+
+TEST_F(LogFixture, SecondStartInTheSameSecondKeepsTheEarlierLog) {
+    const QString first = state.paths.strActionLogFile;
+    tree.AddFile(QFileInfo(first).fileName(), "earlier run\r\n");
+    OpenActionLog(state);
+    CloseActionLog(state);
+    EXPECT_EQ(state.paths.strActionLogFile,
+              tree.path(QStringLiteral("KVAction 12.13.26 22.45.10_1.log")));
+    EXPECT_EQ(Read(first), QStringLiteral("earlier run\r\n"));
+    EXPECT_TRUE(Read(state.paths.strActionLogFile).startsWith(QStringLiteral("Opened Log at ")));
+}
+
+TEST_F(LogFixture, LogThatCannotBeOpenedIsReportedOnceAndTheRunGoesOn) {
+    state.options.blnFileLog = true;
+    state.paths.strActionLogFile = tree.path(QStringLiteral("missing/KVAction x.log"));
+    prompter.Answer(vbOK);
+    OpenActionLog(state);
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.Last().text.startsWith(QStringLiteral("unexpected error ")));
+    EXPECT_EQ(prompter.Last().style, vbOKOnly);
+    for (int i = 0; i < 3; ++i) {
+        WriteToActionLog(state, QStringLiteral("entry"));
+    }
+    CloseActionLog(state);
+    EXPECT_EQ(prompter.asked.size(), 1u);
+}
+
+TEST(LineWriters, WriteTextAndOneOrTwoLineEnds) {
+    QString out;
+    WriteLine(QStringLiteral("a"), out);
+    WriteDoubleLine(QStringLiteral("b"), out);
+    EXPECT_EQ(out, QStringLiteral("a\r\nb\r\n\r\n"));
+}
+
+}  // namespace
+}  // namespace korvane

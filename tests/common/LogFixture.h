@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "app/AppState.h"
+#include "common/ActionLog.h"
+#include "common/ErrorHandler.h"
+#include "common/platform/Clock.h"
+#include "support/FakePrompter.h"
+#include "support/TempTree.h"
+
+namespace korvane::test {
+
+// A state with a temporary data folder, a fixed clock and a scripted prompter, and helpers to
+// open the two logs there.
+class LogFixture : public ::testing::Test {
+protected:
+    LogFixture() : clock(QDateTime(QDate(2026, 12, 13), QTime(22, 45, 10))) {
+        state.platform.clock = &clock;
+        state.platform.prompter = &prompter;
+        state.platform.locale = FormatLocale::EnglishUS();
+        state.paths.strDataFolder = tree.root();
+        state.paths.strActionLogFile = ActionLogName(tree.root(), clock.Now());
+        state.paths.strErrorLogFile = tree.path(QStringLiteral("KVProgramError.log"));
+    }
+
+    void OpenLogs() {
+        OpenActionLog(state);
+        OpenProgramErrorFile(state);
+        state.logs.strLogsReady = QStringLiteral("Yes");
+    }
+
+    static QString Read(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromUtf8(file.readAll());
+    }
+
+    QString GeneralNow() const { return FormatGeneralDate(clock.Now(), state.platform.locale); }
+
+    TempTree tree;
+    FixedClock clock;
+    FakePrompter prompter;
+    AppState state;
+};
+
+}  // namespace korvane::test
