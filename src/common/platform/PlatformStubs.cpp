@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include "common/Format.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/FsResult.h"
@@ -88,12 +87,5 @@ public:
 };
 }  // namespace
 std::unique_ptr<Trash> MakeSystemTrash(const Mounts&) { return std::make_unique<RefusingTrash>(); }
-
-FormatLocale FormatLocale::System() { return {}; }
-FormatLocale FormatLocale::EnglishUS() { return {}; }
-QString FormatNumber(qint64 value, const QString&, const FormatLocale&) { return QString::number(value); }
-QString FormatNumber(double value, const QString&, const FormatLocale&) { return QString::number(value); }
-QString FormatDate(const QDateTime& value, const QString&, const FormatLocale&) { return value.toString(); }
-QString FormatGeneralDate(const QDateTime& value, const FormatLocale&) { return value.toString(); }
 
 }  // namespace korvane
