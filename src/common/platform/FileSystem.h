@@ -34,7 +34,7 @@ struct ObjectInfo {
     ObjectKind kind = ObjectKind::Missing;
     bool linkToFolder = false;  // a symbolic link whose target is a folder
     qint64 size = 0;
-    QDateTime created;   // birth time, or the modified time where the file system has none
+    QDateTime created;  // birth time, or the modified time where the file system has none
     QDateTime modified;
     QDateTime accessed;
     int attributes = 0;  // AttribBit values
@@ -70,7 +70,8 @@ public:
     virtual bool FileExists(const QString& path) const;
 
     // The names in a folder, without "." and "..", in the order the system gives them.
-    virtual std::vector<FolderEntry> ListFolder(const QString& path, FsResult* error = nullptr) const;
+    virtual std::vector<FolderEntry> ListFolder(const QString& path,
+                                                FsResult* error = nullptr) const;
 
     // Sets the attribute bits that mean something here (read-only); others are ignored.
     virtual FsResult SetAttributes(const QString& path, int attributes);
@@ -101,7 +102,12 @@ public:
     virtual bool SameObject(const QString& a, const QString& b) const;
 };
 
-// Decodes bytes read from a text file: UTF-8 where valid, Latin-1 for the other bytes.
+// Decodes bytes read from a text file: UTF-8 where valid, Latin-1 for the other bytes. A
+// leading UTF-8 byte-order mark is dropped.
 QString DecodeText(const QByteArray& bytes);
+
+// Splits text into lines at CR LF or LF, without the line ends; a final line end does not start
+// another line ("a\r\nb\n" gives "a", "b").
+QStringList SplitTextLines(const QString& text);
 
 }  // namespace korvane

@@ -34,8 +34,14 @@ struct FsResult {
 // Maps an errno value onto the program's error numbers. `isFolder` tells whether the operation
 // was on a folder, which decides between the file and the folder form of some numbers.
 int ErrorNumberFromErrno(int err, bool isFolder);
+// As above; for a missing file (ENOENT) the path decides between 53 (its folder exists) and
+// 76 (its folder is missing too).
+int ErrorNumberFromErrno(int err, bool isFolder, const QString& path);
 
 // Builds the failure for errno `err`, keeping strerror's text and the path for the logs.
 FsResult FsErrorFromErrno(int err, bool isFolder, const QString& path = {});
+
+// A failure the program itself decides on (no errno), with its reason and the path.
+FsResult FsFailure(int number, const QString& reason, const QString& path = {});
 
 }  // namespace korvane

@@ -1,0 +1,146 @@
+#include "common/PathHelpers.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include "common/platform/FileSystem.h"
+#include "common/platform/Mounts.h"
+
+namespace korvane {
+
+namespace {
+
+const QChar kSlash = QLatin1Char('/');
+
+// The path without trailing "/" (but "/" itself stays), as the folder parts below are taken.
+QString WithoutTrailingSlashes(const QString& path) {
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == kSlash)
+        --end;
+    return path.left(end);
+}
+
+// The parent part of a path, empty when it has none.
+QString ParentPart(const QString& path) {
+    const QString trimmed = WithoutTrailingSlashes(path);
+    if (trimmed == QLatin1String("/"))
+        return {};
+    qsizetype slash = trimmed.lastIndexOf(kSlash);
+    if (slash < 0)
+        return {};
+    while (slash > 0 && trimmed.at(slash - 1) == kSlash)
+        --slash;  // "a//b" has the parent "a"
+    return slash == 0 ? QStringLiteral("/") : trimmed.left(slash);
+}
+
+}  // namespace
+
+QString FileExtension(const QString& text) {
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot == text.size() - 1)
+        return {};
+    return text.mid(dot + 1);
+}
+
+QString GetObjectName(const QString& path) {
+    const QString trimmed = WithoutTrailingSlashes(path);
+    if (trimmed == QLatin1String("/"))
+        return {};
+    return trimmed.mid(trimmed.lastIndexOf(kSlash) + 1);
+}
+
+QString GetParentFolder(const QString& path) {
+    if (!path.contains(kSlash))
+        return path;
+    const QString parent = ParentPart(path);
+    return parent.isEmpty() ? path : parent;
+}
+
+QString GetParentFolderWithSlash(const QString& path) {
+    if (!path.contains(kSlash))
+        return path;
+    return GetFolderWithSlash(ParentPart(path));
+}
+
+QString GetFolderWithSlash(const QString& text) {
+    return text.endsWith(kSlash) ? text : text + kSlash;
+}
+
+QString RemoveTrailSlash(const QString& text) {
+    if (text.size() > 1 && text.endsWith(kSlash))
+        return text.chopped(1);
+    return text;
+}
+
+int CountBackslashes(const QString& text) {
+    return static_cast<int>(text.count(kSlash));
+}
+
+QString GetDriveOrShare(const QString& path, const Mounts& mounts) {
+    return mounts.MountOf(path).mountPoint;
+}
+
+bool IsRootPath(const QString& path, const Mounts& mounts) {
+    return mounts.IsRoot(path);
+}
+
+QString TrimPathSpaces(QString& text, bool slashFlag) {
+    QString result;
+    result.reserve(text.size());
+    // Blanks go at both ends and around every "|".
+    const QStringList parts = text.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            result += QLatin1Char('|');
+        const QString& part = parts.at(i);
+        qsizetype start = 0;
+        qsizetype end = part.size();
+        while (start < end && part.at(start) == QLatin1Char(' '))
+            ++start;
+        while (end > start && part.at(end - 1) == QLatin1Char(' '))
+            --end;
+        result += QStringView(part).mid(start, end - start);
+    }
+    if (slashFlag) {
+        QString collapsed;
+        collapsed.reserve(result.size());
+        for (const QChar c : std::as_const(result)) {
+            if (c == kSlash && collapsed.endsWith(kSlash))
+                continue;
+            collapsed += c;
+        }
+        result = RemoveTrailSlash(collapsed);
+    }
+    text = result;
+    return text;
+}
+
+std::optional<bool> GetObjectType(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return !S_ISDIR(st.st_mode);
+}
+
+std::optional<bool> GetObjectType(const FileSystem& fs, const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    const ObjectInfo info = fs.Stat(path);
+    if (!info.exists())
+        return std::nullopt;
+    return !info.isFolder();
+}
+
+FsResult ChangeAttributes(FileSystem& fs, const QString& path, int attributes, bool skip) {
+    if (skip)
+        return FsResult::Success();
+    return fs.SetAttributes(path, attributes);
+}
+
+int CombineAttributes(int first, int second) {
+    constexpr int kKept = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+    return (first | second) & kKept;
+}
+
+}  // namespace korvane

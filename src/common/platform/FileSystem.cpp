@@ -1,0 +1,627 @@
+#include "common/platform/FileSystem.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace korvane {
+
+namespace {
+
+QByteArray Encode(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QDateTime FromTimestamp(std::int64_t seconds, std::uint32_t nanoseconds) {
+    return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + nanoseconds / 1000000);
+}
+
+// The last name of a path; what decides whether an object counts as hidden.
+QString LastName(const QString& path) {
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == QLatin1Char('/'))
+        --end;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'), end - 1);
+    return path.mid(slash + 1, end - slash - 1);
+}
+
+QString JoinPath(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+ObjectKind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode))
+        return ObjectKind::File;
+    if (S_ISDIR(mode))
+        return ObjectKind::Folder;
+    if (S_ISLNK(mode))
+        return ObjectKind::Link;
+    return ObjectKind::Other;
+}
+
+// The attribute bits of an object, from its mode, name and what the file system reports.
+int MapAttributes(const QString& name, mode_t mode, std::int64_t size, std::int64_t blocks,
+                  bool compressed) {
+    int attributes = 0;
+    if (!S_ISLNK(mode) && (mode & S_IWUSR) == 0)
+        attributes |= kAttrReadOnly;
+    if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
+        name != QLatin1String(".."))
+        attributes |= kAttrHidden;
+    if (S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode))
+        attributes |= kAttrSystem;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        attributes |= kAttrDevice;
+    if (S_ISDIR(mode))
+        attributes |= kAttrDirectory;
+    if (S_ISREG(mode)) {
+        attributes |= kAttrArchive;
+        if (size > 0 && blocks * 512 < size)
+            attributes |= kAttrSparse;
+    }
+    if (S_ISLNK(mode))
+        attributes |= kAttrAlias;
+    if (compressed)
+        attributes |= kAttrCompressed;
+    return attributes;
+}
+
+bool IsFolderMode(const QString& path, bool follow) {
+    struct stat st {};
+    const QByteArray encoded = Encode(path);
+    const int rc = follow ? ::stat(encoded.constData(), &st) : ::lstat(encoded.constData(), &st);
+    return rc == 0 && S_ISDIR(st.st_mode);
+}
+
+// Writes all of `size` bytes, retrying short writes.
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Copies the contents of one open file into another, in the kernel where it can.
+bool CopyContents(int in, int out) {
+    bool kernelCopy = true;
+    for (;;) {
+        if (kernelCopy) {
+            const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+            if (copied > 0)
+                continue;
+            if (copied == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP &&
+                errno != EBADF)
+                return false;
+            kernelCopy = false;  // not between these two file systems: copy through a buffer
+        }
+        char buffer[1 << 16];
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (!WriteAll(out, buffer, static_cast<size_t>(got)))
+            return false;
+    }
+}
+
+// The process's file-creation mask, read without changing it.
+mode_t CurrentUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine();
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return static_cast<mode_t>(mask);
+            }
+        }
+    }
+    return 022;
+}
+
+// Appends one code point decoded from valid UTF-8 at `bytes[i]`, or returns 0 when the bytes
+// there are not a valid, shortest-form UTF-8 sequence.
+int DecodeUtf8Sequence(const unsigned char* bytes, qsizetype available, char32_t* codePoint) {
+    const unsigned char lead = bytes[0];
+    int length = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (available < length)
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((bytes[k] & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (bytes[k] & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    *codePoint = value;
+    return length;
+}
+
+}  // namespace
+
+QString DecodeText(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    qsizetype size = bytes.size();
+    qsizetype i = 0;
+    // A byte-order mark some editors put first is not part of the text.
+    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
+        i = 3;
+    QString text;
+    text.reserve(size - i);
+    while (i < size) {
+        const unsigned char byte = data[i];
+        if (byte < 0x80) {
+            text.append(QLatin1Char(static_cast<char>(byte)));
+            ++i;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const int length = DecodeUtf8Sequence(data + i, size - i, &codePoint);
+        if (length == 0) {
+            text.append(QChar(static_cast<char16_t>(byte)));  // Latin-1
+            ++i;
+            continue;
+        }
+        const char32_t one[1] = {codePoint};
+        text.append(QString::fromUcs4(one, 1));
+        i += length;
+    }
+    return text;
+}
+
+ObjectInfo FileSystem::Stat(const QString& path, FsResult* error) const {
+    ObjectInfo info;
+    const QByteArray encoded = Encode(path);
+    struct statx stx {};
+    if (::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) {
+        if (error)
+            *error = FsErrorFromErrno(errno, false, path);
+        return info;
+    }
+    const mode_t mode = stx.stx_mode;
+    info.kind = KindOfMode(mode);
+    info.size = static_cast<qint64>(stx.stx_size);
+    info.modified = FromTimestamp(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec);
+    info.accessed = FromTimestamp(stx.stx_atime.tv_sec, stx.stx_atime.tv_nsec);
+    info.created = (stx.stx_mask & STATX_BTIME)
+                       ? FromTimestamp(stx.stx_btime.tv_sec, stx.stx_btime.tv_nsec)
+                       : info.modified;
+    const bool compressed = (stx.stx_attributes_mask & STATX_ATTR_COMPRESSED) &&
+                            (stx.stx_attributes & STATX_ATTR_COMPRESSED);
+    info.attributes = MapAttributes(LastName(path), mode, static_cast<std::int64_t>(stx.stx_size),
+                                    static_cast<std::int64_t>(stx.stx_blocks), compressed);
+    info.device = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+    info.inode = stx.stx_ino;
+    info.mode = mode;
+    if (info.kind == ObjectKind::Link)
+        info.linkToFolder = IsFolderMode(path, true);
+    if (error)
+        *error = FsResult::Success();
+    return info;
+}
+
+bool FileSystem::Exists(const QString& path) const {
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(Encode(path).constData(), &st) == 0;
+}
+
+bool FileSystem::FolderExists(const QString& path) const {
+    return !path.isEmpty() && IsFolderMode(path, true);
+}
+
+bool FileSystem::FileExists(const QString& path) const {
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(Encode(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::vector<FolderEntry> FileSystem::ListFolder(const QString& path, FsResult* error) const {
+    std::vector<FolderEntry> entries;
+    DIR* dir = ::opendir(Encode(path).constData());
+    if (!dir) {
+        if (error)
+            *error = FsErrorFromErrno(errno, true, path);
+        return entries;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0 && error)
+                *error = FsErrorFromErrno(errno, true, path);
+            else if (error)
+                *error = FsResult::Success();
+            break;
+        }
+        const char* raw = entry->d_name;
+        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+            continue;
+        FolderEntry item;
+        item.name = QFile::decodeName(raw);
+        switch (entry->d_type) {
+            case DT_REG:
+                item.kind = ObjectKind::File;
+                break;
+            case DT_DIR:
+                item.kind = ObjectKind::Folder;
+                break;
+            case DT_LNK:
+                item.kind = ObjectKind::Link;
+                break;
+            case DT_UNKNOWN: {
+                // Some file systems give no type in the listing; ask without following links.
+                struct stat st {};
+                if (::fstatat(::dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                    item.kind = KindOfMode(st.st_mode);
+                break;
+            }
+            default:
+                item.kind = ObjectKind::Other;
+                break;
+        }
+        entries.push_back(std::move(item));
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+FsResult FileSystem::SetAttributes(const QString& path, int attributes) {
+    const QByteArray encoded = Encode(path);
+    struct stat st {};
+    if (::lstat(encoded.constData(), &st) != 0)
+        return FsErrorFromErrno(errno, false, path);
+    // A link carries no permissions of its own.
+    if (S_ISLNK(st.st_mode))
+        return FsResult::Success();
+    mode_t mode = st.st_mode & 07777;
+    if (attributes & kAttrReadOnly) {
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    } else if ((mode & S_IWUSR) == 0) {
+        mode |= S_IWUSR;
+    }
+    if (mode == (st.st_mode & 07777))
+        return FsResult::Success();
+    if (::chmod(encoded.constData(), mode) != 0)
+        return FsErrorFromErrno(errno, S_ISDIR(st.st_mode), path);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::CopyFile(const QString& source, const QString& target) {
+    const QByteArray from = Encode(source);
+    const QByteArray to = Encode(target);
+    struct stat st {};
+    if (::lstat(from.constData(), &st) != 0)
+        return FsErrorFromErrno(errno, false, source);
+    if (S_ISDIR(st.st_mode))
+        return FsFailure(kErrFileNotFound, QStringLiteral("Is a folder, not a file"), source);
+    if (S_ISLNK(st.st_mode)) {
+        // A link is copied as a link: what it points to is not this object.
+        QByteArray linkTarget(static_cast<qsizetype>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t length =
+            ::readlink(from.constData(), linkTarget.data(), static_cast<size_t>(linkTarget.size()));
+        if (length < 0)
+            return FsErrorFromErrno(errno, false, source);
+        linkTarget.truncate(length);
+        if (::symlink(linkTarget.constData(), to.constData()) != 0)
+            return FsErrorFromErrno(errno, false, target);
+        return FsResult::Success();
+    }
+    if (!S_ISREG(st.st_mode))
+        return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), source);
+
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0)
+        return FsErrorFromErrno(errno, false, source);
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return FsErrorFromErrno(err, false, target);
+    }
+    FsResult result;
+    if (!CopyContents(in, out)) {
+        result = FsErrorFromErrno(errno, false, target);
+    } else if (::fchmod(out, st.st_mode & 07777) != 0) {
+        result = FsErrorFromErrno(errno, false, target);
+    } else {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        if (::futimens(out, times) != 0)
+            result = FsErrorFromErrno(errno, false, target);
+    }
+    ::close(in);
+    if (::close(out) != 0 && result.ok())
+        result = FsErrorFromErrno(errno, false, target);
+    // A half-written copy is never left behind under the target's name.
+    if (!result.ok())
+        ::unlink(to.constData());
+    return result;
+}
+
+FsResult FileSystem::CopyFolder(const QString& source, const QString& target) {
+    struct stat st {};
+    const QByteArray from = Encode(source);
+    if (::lstat(from.constData(), &st) != 0)
+        return FsErrorFromErrno(errno, true, source);
+    if (!S_ISDIR(st.st_mode))
+        return FsFailure(kErrPathNotFound, QStringLiteral("Not a folder"), source);
+    // A folder copied into itself would copy its own copy without end.
+    for (QString level = target; level.size() > 1;) {
+        const qsizetype slash = level.lastIndexOf(QLatin1Char('/'));
+        level = slash <= 0 ? QStringLiteral("/") : level.left(slash);
+        if (SameObject(level, source))
+            return FsFailure(kErrPathFileAccess, QStringLiteral("Cannot copy a folder into itself"),
+                             target);
+    }
+    const QByteArray to = Encode(target);
+    if (::mkdir(to.constData(), 0700) != 0)
+        return FsErrorFromErrno(errno, true, target);
+
+    FsResult listError;
+    const std::vector<FolderEntry> entries = ListFolder(source, &listError);
+    if (!listError.ok())
+        return listError;
+    for (const FolderEntry& entry : entries) {
+        const QString from1 = JoinPath(source, entry.name);
+        const QString to1 = JoinPath(target, entry.name);
+        const FsResult step =
+            entry.kind == ObjectKind::Folder ? CopyFolder(from1, to1) : CopyFile(from1, to1);
+        if (!step.ok())
+            return step;
+    }
+    if (::chmod(to.constData(), st.st_mode & 07777) != 0)
+        return FsErrorFromErrno(errno, true, target);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, to.constData(), times, 0);  // dates of a folder copy are a courtesy
+    return FsResult::Success();
+}
+
+FsResult FileSystem::Rename(const QString& source, const QString& target) {
+    const QByteArray from = Encode(source);
+    const QByteArray to = Encode(target);
+    struct stat st {};
+    if (::lstat(from.constData(), &st) != 0)
+        return FsErrorFromErrno(errno, false, source);
+    const bool isFolder = S_ISDIR(st.st_mode);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return FsResult::Success();
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS)
+        return FsErrorFromErrno(err, isFolder, target);
+    if (isFolder) {
+        if (Exists(target))
+            return FsErrorFromErrno(EEXIST, true, target);
+        // Either the folder would go into itself or the file system cannot rename without the
+        // risk of replacing: both are refused.
+        return FsFailure(
+            kErrPathFileAccess,
+            QStringLiteral("The folder cannot be renamed without replacing or into itself"),
+            target);
+    }
+    // This file system cannot refuse an existing target on rename: a new link fails on one.
+    if (::link(from.constData(), to.constData()) != 0)
+        return FsErrorFromErrno(errno, false, target);
+    if (::unlink(from.constData()) != 0) {
+        const int unlinkErr = errno;
+        ::unlink(to.constData());
+        return FsErrorFromErrno(unlinkErr, false, source);
+    }
+    return FsResult::Success();
+}
+
+FsResult FileSystem::DeleteFile(const QString& path) {
+    const QByteArray encoded = Encode(path);
+    struct stat st {};
+    if (::lstat(encoded.constData(), &st) != 0)
+        return FsErrorFromErrno(errno, false, path);
+    if (S_ISDIR(st.st_mode))
+        return FsFailure(kErrFileNotFound, QStringLiteral("Is a folder, not a file"), path);
+    if (::unlink(encoded.constData()) != 0)
+        return FsErrorFromErrno(errno, false, path);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::DeleteFolder(const QString& path) {
+    const QByteArray encoded = Encode(path);
+    struct stat st {};
+    if (::lstat(encoded.constData(), &st) != 0)
+        return FsErrorFromErrno(errno, true, path);
+    if (!S_ISDIR(st.st_mode)) {
+        // A link to a folder goes, never what it points to.
+        if (S_ISLNK(st.st_mode) && ::unlink(encoded.constData()) == 0)
+            return FsResult::Success();
+        return FsFailure(kErrPathNotFound, QStringLiteral("Not a folder"), path);
+    }
+    FsResult listError;
+    const std::vector<FolderEntry> entries = ListFolder(path, &listError);
+    if (!listError.ok())
+        return listError;
+    for (const FolderEntry& entry : entries) {
+        const QString child = JoinPath(path, entry.name);
+        if (entry.kind == ObjectKind::Folder) {
+            const FsResult step = DeleteFolder(child);
+            if (!step.ok())
+                return step;
+        } else if (::unlink(Encode(child).constData()) != 0) {
+            return FsErrorFromErrno(errno, false, child);
+        }
+    }
+    if (::rmdir(encoded.constData()) != 0)
+        return FsErrorFromErrno(errno, true, path);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::CreateFolder(const QString& path) {
+    if (::mkdir(Encode(path).constData(), 0777) != 0)
+        return FsErrorFromErrno(errno, true, path);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::CreateFolderPath(const QString& path) {
+    if (FolderExists(path))
+        return FsResult::Success();
+    qsizetype from = path.startsWith(QLatin1Char('/')) ? 1 : 0;
+    for (;;) {
+        const qsizetype slash = path.indexOf(QLatin1Char('/'), from);
+        const QString level = slash < 0 ? path : path.left(slash);
+        if (!level.isEmpty() && !level.endsWith(QLatin1Char('/')) && !FolderExists(level)) {
+            if (::mkdir(Encode(level).constData(), 0777) != 0 &&
+                !(errno == EEXIST && FolderExists(level)))
+                return FsErrorFromErrno(errno == EEXIST ? ENOTDIR : errno, true, level);
+        }
+        if (slash < 0)
+            break;
+        from = slash + 1;
+    }
+    return FsResult::Success();
+}
+
+FsResult FileSystem::ReadTextFile(const QString& path, QString* text) const {
+    const QByteArray encoded = Encode(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FsErrorFromErrno(errno, false, path);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return FsErrorFromErrno(EISDIR, false, path);
+    }
+    QByteArray bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            return FsErrorFromErrno(err, false, path);
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    ::close(fd);
+    if (text)
+        *text = DecodeText(bytes);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::ReadTextLines(const QString& path, QStringList* lines) const {
+    QString text;
+    const FsResult result = ReadTextFile(path, &text);
+    if (!result.ok())
+        return result;
+    if (lines)
+        *lines = SplitTextLines(text);
+    return result;
+}
+
+FsResult FileSystem::WriteTextFile(const QString& path, const QString& text) {
+    // Written beside the target and renamed into place, so a failed write leaves the old file.
+    QString finalPath = path;
+    struct stat st {};
+    bool existed = false;
+    if (::lstat(Encode(path).constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            // The file a link points to is the one the user means.
+            char resolved[PATH_MAX];
+            if (::realpath(Encode(path).constData(), resolved)) {
+                finalPath = QFile::decodeName(resolved);
+                existed = ::stat(resolved, &st) == 0;
+            }
+        } else {
+            existed = true;
+        }
+        if (existed && S_ISDIR(st.st_mode))
+            return FsErrorFromErrno(EISDIR, false, path);
+    }
+    const qsizetype slash = finalPath.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".")
+                                     : (slash == 0 ? QStringLiteral("/") : finalPath.left(slash));
+    QByteArray tempName = Encode(JoinPath(
+        folder, QStringLiteral(".") + finalPath.mid(slash + 1) + QStringLiteral(".XXXXXX")));
+    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    if (fd < 0)
+        return FsErrorFromErrno(errno, false, finalPath);
+    const QByteArray bytes = text.toUtf8();
+    int err = 0;
+    if (!WriteAll(fd, bytes.constData(), static_cast<size_t>(bytes.size())))
+        err = errno;
+    const mode_t mode = existed ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    if (err == 0 && ::fchmod(fd, mode) != 0)
+        err = errno;
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(tempName.constData(), Encode(finalPath).constData()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(tempName.constData());
+        return FsErrorFromErrno(err, false, finalPath);
+    }
+    return FsResult::Success();
+}
+
+bool FileSystem::SameObject(const QString& a, const QString& b) const {
+    struct stat first {};
+    struct stat second {};
+    if (::stat(Encode(a).constData(), &first) != 0 || ::stat(Encode(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+QStringList SplitTextLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) {
+            lines.append(text.mid(start));
+            break;
+        }
+        const qsizetype lineEnd =
+            (end > start && text.at(end - 1) == QLatin1Char('\r')) ? end - 1 : end;
+        lines.append(text.mid(start, lineEnd - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace korvane

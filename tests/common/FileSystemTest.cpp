@@ -1,0 +1,424 @@
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <cerrno>
+
+#include "common/platform/FileSystem.h"
+#include "support/TempTree.h"
+
+namespace korvane {
+namespace {
+
+using test::TempTree;
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+unsigned ModeOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+TEST(ErrnoMapping, GivesTheProgramsNumbers) {
+    struct Case {
+        int err;
+        int forFile;
+        int forFolder;
+    };
+    const Case cases[] = {
+        {ENOENT, 53, 76}, {ENOTDIR, 76, 76},   {ELOOP, 76, 76},   {EACCES, 70, 70},
+        {EPERM, 70, 70},  {EROFS, 70, 70},     {ETXTBSY, 70, 70}, {EBUSY, 70, 70},
+        {EEXIST, 58, 75}, {ENOTEMPTY, 58, 75}, {EXDEV, 74, 74},   {ENAMETOOLONG, 52, 52},
+        {EINVAL, 52, 52}, {ENOSPC, 61, 61},    {EDQUOT, 61, 61},  {EIO, 57, 57},
+        {0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorNumberFromErrno(c.err, false), c.forFile) << "errno " << c.err;
+        EXPECT_EQ(ErrorNumberFromErrno(c.err, true), c.forFolder) << "errno " << c.err;
+    }
+}
+
+TEST(ErrnoMapping, MissingFileIsAMissingPathWhenItsFolderIsMissingToo) {
+    TempTree tree;
+    tree.AddFolder(QStringLiteral("here"));
+    EXPECT_EQ(ErrorNumberFromErrno(ENOENT, false, tree.path(QStringLiteral("here/gone.txt"))), 53);
+    EXPECT_EQ(ErrorNumberFromErrno(ENOENT, false, tree.path(QStringLiteral("away/gone.txt"))), 76);
+
+    const FsResult failure = FsErrorFromErrno(ENOENT, false, tree.path(QStringLiteral("away/x")));
+    EXPECT_EQ(failure.number, 76);
+    EXPECT_EQ(failure.sysErrno, ENOENT);
+    EXPECT_TRUE(failure.description.contains(QString::fromLocal8Bit(strerror(ENOENT))));
+    EXPECT_TRUE(failure.description.contains(tree.path(QStringLiteral("away/x"))));
+}
+
+TEST(FileSystemStat, MapsAttributesOfRealObjects) {
+    TempTree tree;
+    tree.AddFile(QStringLiteral("plain.txt"), "x");
+    tree.AddFile(QStringLiteral("locked.txt"), "x");
+    tree.SetMode(QStringLiteral("locked.txt"), 0444);
+    tree.AddFile(QStringLiteral(".hidden"), "x");
+    tree.AddFolder(QStringLiteral("folder"));
+    tree.AddFolder(QStringLiteral(".hidden folder"));
+    tree.AddFolder(QStringLiteral("locked folder"));
+    tree.SetMode(QStringLiteral("locked folder"), 0555);
+    tree.AddLink(QStringLiteral("link to file"), tree.path(QStringLiteral("plain.txt")));
+    tree.AddLink(QStringLiteral("link to folder"), tree.path(QStringLiteral("folder")));
+    tree.AddLink(QStringLiteral("dangling"), tree.path(QStringLiteral("nowhere")));
+    tree.AddFileOfSize(QStringLiteral("sparse.bin"), 64 * 1024 * 1024);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("pipe"))).constData(), 0644), 0);
+
+    struct Case {
+        QString path;
+        int attributes;
+        ObjectKind kind;
+    };
+    const Case cases[] = {
+        {tree.path(QStringLiteral("plain.txt")), kAttrArchive, ObjectKind::File},
+        {tree.path(QStringLiteral("locked.txt")), kAttrArchive | kAttrReadOnly, ObjectKind::File},
+        {tree.path(QStringLiteral(".hidden")), kAttrArchive | kAttrHidden, ObjectKind::File},
+        {tree.path(QStringLiteral("folder")), kAttrDirectory, ObjectKind::Folder},
+        {tree.path(QStringLiteral(".hidden folder/")), kAttrDirectory | kAttrHidden,
+         ObjectKind::Folder},
+        {tree.path(QStringLiteral("locked folder")), kAttrDirectory | kAttrReadOnly,
+         ObjectKind::Folder},
+        {tree.path(QStringLiteral("link to file")), kAttrAlias, ObjectKind::Link},
+        {tree.path(QStringLiteral("link to folder")), kAttrAlias, ObjectKind::Link},
+        {tree.path(QStringLiteral("dangling")), kAttrAlias, ObjectKind::Link},
+        {tree.path(QStringLiteral("sparse.bin")), kAttrArchive | kAttrSparse, ObjectKind::File},
+        {tree.path(QStringLiteral("pipe")), kAttrSystem, ObjectKind::Other},
+        {QStringLiteral("/dev/null"), kAttrSystem | kAttrDevice, ObjectKind::Other},
+    };
+    FileSystem fs;
+    for (const Case& c : cases) {
+        const ObjectInfo info = fs.Stat(c.path);
+        EXPECT_EQ(info.attributes, c.attributes) << c.path.toStdString();
+        EXPECT_EQ(info.kind, c.kind) << c.path.toStdString();
+    }
+    EXPECT_TRUE(fs.Stat(tree.path(QStringLiteral("link to folder"))).linkToFolder);
+    EXPECT_FALSE(fs.Stat(tree.path(QStringLiteral("link to file"))).linkToFolder);
+}
+
+TEST(FileSystemStat, ReportsSizeDatesIdentityAndMissingObjects) {
+    TempTree tree;
+    const QString file = tree.AddFile(QStringLiteral("a.txt"), "hello");
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1'500'000'000);
+    tree.SetModified(QStringLiteral("a.txt"), when);
+    FileSystem fs;
+    FsResult error;
+    const ObjectInfo info = fs.Stat(file, &error);
+    EXPECT_TRUE(error.ok());
+    EXPECT_EQ(info.size, 5);
+    EXPECT_EQ(info.modified, when);
+    EXPECT_EQ(info.accessed, when);
+    EXPECT_TRUE(info.created.isValid());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(info.device, static_cast<std::uint64_t>(st.st_dev));
+    EXPECT_EQ(info.inode, static_cast<std::uint64_t>(st.st_ino));
+
+    const ObjectInfo missing = fs.Stat(tree.path(QStringLiteral("none.txt")), &error);
+    EXPECT_FALSE(missing.exists());
+    EXPECT_EQ(error.number, 53);
+    fs.Stat(tree.path(QStringLiteral("no folder/none.txt")), &error);
+    EXPECT_EQ(error.number, 76);
+}
+
+TEST(FileSystemStat, ExistenceTestsTakeNamesLiterallyAndLinksAsFiles) {
+    TempTree tree;
+    tree.AddFile(QStringLiteral("star*name?.txt"), "x");
+    tree.AddFolder(QStringLiteral("dir"));
+    tree.AddLink(QStringLiteral("dirlink"), tree.path(QStringLiteral("dir")));
+    FileSystem fs;
+    EXPECT_TRUE(fs.Exists(tree.path(QStringLiteral("star*name?.txt"))));
+    EXPECT_FALSE(fs.Exists(tree.path(QStringLiteral("star*"))));
+    EXPECT_FALSE(fs.Exists(tree.path(QStringLiteral("STAR*NAME?.TXT"))));
+    EXPECT_TRUE(fs.FolderExists(tree.path(QStringLiteral("dirlink"))));
+    EXPECT_TRUE(fs.FileExists(tree.path(QStringLiteral("dirlink"))));
+    EXPECT_FALSE(fs.FileExists(tree.path(QStringLiteral("dir"))));
+    EXPECT_FALSE(fs.Exists(QString()));
+}
+
+TEST(FileSystemAttributes, ReadOnlyIsTheOnlyBitThatCanBeSet) {
+    TempTree tree;
+    const QString file = tree.AddFile(QStringLiteral("a.txt"), "x");
+    tree.SetMode(QStringLiteral("a.txt"), 0664);
+    FileSystem fs;
+
+    EXPECT_TRUE(fs.SetAttributes(file, kAttrReadOnly | kAttrArchive).ok());
+    EXPECT_EQ(ModeOf(file), 0444u);  // every write bit goes
+    EXPECT_TRUE(fs.Stat(file).attributes & kAttrReadOnly);
+
+    EXPECT_TRUE(fs.SetAttributes(file, kAttrArchive).ok());
+    EXPECT_EQ(ModeOf(file), 0644u);  // only the owner gets write back
+
+    // Bits that mean nothing here are ignored without complaint.
+    EXPECT_TRUE(fs.SetAttributes(file, kAttrHidden | kAttrSystem | kAttrTemporary).ok());
+    EXPECT_EQ(ModeOf(file), 0644u);
+    EXPECT_EQ(fs.SetAttributes(tree.path(QStringLiteral("gone")), 0).number, 53);
+}
+
+TEST(FileSystemList, GivesKindsWithoutFollowingLinks) {
+    TempTree tree;
+    tree.AddFile(QStringLiteral("top/file.txt"));
+    tree.AddFolder(QStringLiteral("top/sub"));
+    tree.AddLink(QStringLiteral("top/to sub"), tree.path(QStringLiteral("top/sub")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("top/pipe"))).constData(), 0644),
+              0);
+    FileSystem fs;
+    FsResult error;
+    std::map<QString, ObjectKind> found;
+    for (const FolderEntry& entry : fs.ListFolder(tree.path(QStringLiteral("top")), &error))
+        found[entry.name] = entry.kind;
+    EXPECT_TRUE(error.ok());
+    const std::map<QString, ObjectKind> expected = {
+        {QStringLiteral("file.txt"), ObjectKind::File},
+        {QStringLiteral("sub"), ObjectKind::Folder},
+        {QStringLiteral("to sub"), ObjectKind::Link},
+        {QStringLiteral("pipe"), ObjectKind::Other},
+    };
+    EXPECT_EQ(found, expected);
+
+    EXPECT_TRUE(fs.ListFolder(tree.path(QStringLiteral("missing")), &error).empty());
+    EXPECT_EQ(error.number, 76);
+}
+
+// Nothing is ever replaced: every attempt onto an existing name fails with the duplicate's
+// number and both objects stay as they were.
+TEST(FileSystemNoOverwrite, CopyRenameAndCreateRefuseAnExistingName) {
+    TempTree tree;
+    FileSystem fs;
+    struct Case {
+        const char* what;
+        std::function<FsResult(const QString&, const QString&)> op;
+        bool sourceIsFolder;
+        bool targetIsFolder;
+        int expected;
+    };
+    const Case cases[] = {
+        {"copy file onto file", [&](auto& s, auto& t) { return fs.CopyFile(s, t); }, false, false,
+         58},
+        {"copy file onto folder", [&](auto& s, auto& t) { return fs.CopyFile(s, t); }, false, true,
+         58},
+        {"rename file onto file", [&](auto& s, auto& t) { return fs.Rename(s, t); }, false, false,
+         58},
+        {"rename file onto folder", [&](auto& s, auto& t) { return fs.Rename(s, t); }, false, true,
+         58},
+        {"copy folder onto folder", [&](auto& s, auto& t) { return fs.CopyFolder(s, t); }, true,
+         true, 75},
+        {"rename folder onto empty folder", [&](auto& s, auto& t) { return fs.Rename(s, t); }, true,
+         true, 75},
+        {"rename folder onto file", [&](auto& s, auto& t) { return fs.Rename(s, t); }, true, false,
+         75},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString prefix = QString::number(++n);
+        const QString source = c.sourceIsFolder
+                                   ? tree.AddFolder(prefix + QStringLiteral("/src"))
+                                   : tree.AddFile(prefix + QStringLiteral("/src"), "source");
+        if (c.sourceIsFolder)
+            tree.AddFile(prefix + QStringLiteral("/src/inner"), "inner");
+        const QString target = c.targetIsFolder
+                                   ? tree.AddFolder(prefix + QStringLiteral("/dst"))
+                                   : tree.AddFile(prefix + QStringLiteral("/dst"), "target");
+        const FsResult result = c.op(source, target);
+        EXPECT_EQ(result.number, c.expected) << c.what;
+        if (c.sourceIsFolder) {
+            EXPECT_EQ(ReadBytes(source + QStringLiteral("/inner")), "inner") << c.what;
+        } else {
+            EXPECT_EQ(ReadBytes(source), "source") << c.what;
+        }
+        if (c.targetIsFolder) {
+            EXPECT_TRUE(fs.ListFolder(target).empty()) << c.what;
+        } else {
+            EXPECT_EQ(ReadBytes(target), "target") << c.what;
+        }
+    }
+    const QString existing = tree.AddFolder(QStringLiteral("made"));
+    EXPECT_EQ(fs.CreateFolder(existing).number, 75);
+}
+
+TEST(FileSystemCopy, KeepsContentsModeAndDate) {
+    TempTree tree;
+    const QString source = tree.AddFile(QStringLiteral("a.sh"), QByteArray(200'000, 'z'));
+    tree.SetMode(QStringLiteral("a.sh"), 0750);
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1'400'000'000);
+    tree.SetModified(QStringLiteral("a.sh"), when);
+    FileSystem fs;
+    const QString target = tree.path(QStringLiteral("b.sh"));
+    ASSERT_TRUE(fs.CopyFile(source, target).ok());
+    EXPECT_EQ(ReadBytes(target), QByteArray(200'000, 'z'));
+    EXPECT_EQ(ModeOf(target), 0750u);
+    EXPECT_EQ(fs.Stat(target).modified, when);
+
+    EXPECT_EQ(fs.CopyFile(tree.path(QStringLiteral("none")), tree.path(QStringLiteral("c"))).number,
+              53);
+    EXPECT_EQ(fs.CopyFile(source, tree.path(QStringLiteral("no folder/c"))).number, 76);
+    EXPECT_FALSE(fs.Exists(tree.path(QStringLiteral("c"))));
+}
+
+TEST(FileSystemCopy, CopiesATreeWithLinksAsLinksAndNeverIntoItself) {
+    TempTree tree;
+    tree.AddFile(QStringLiteral("src/a.txt"), "a");
+    tree.AddFile(QStringLiteral("src/deep/er/b.txt"), "b");
+    tree.AddFolder(QStringLiteral("src/empty"));
+    tree.AddFolder(QStringLiteral("elsewhere"));
+    tree.AddFile(QStringLiteral("elsewhere/big.txt"), "outside");
+    tree.AddLink(QStringLiteral("src/out"), tree.path(QStringLiteral("elsewhere")));
+    FileSystem fs;
+    const QString target = tree.path(QStringLiteral("copy"));
+    ASSERT_TRUE(fs.CopyFolder(tree.path(QStringLiteral("src")), target).ok());
+    EXPECT_EQ(ReadBytes(target + QStringLiteral("/a.txt")), "a");
+    EXPECT_EQ(ReadBytes(target + QStringLiteral("/deep/er/b.txt")), "b");
+    EXPECT_TRUE(fs.FolderExists(target + QStringLiteral("/empty")));
+    EXPECT_EQ(fs.Stat(target + QStringLiteral("/out")).kind, ObjectKind::Link);
+
+    const FsResult intoItself =
+        fs.CopyFolder(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("src/deep/copy")));
+    EXPECT_FALSE(intoItself.ok());
+    EXPECT_FALSE(fs.Exists(tree.path(QStringLiteral("src/deep/copy"))));
+}
+
+TEST(FileSystemRename, MovesFilesAndFoldersToFreeNames) {
+    TempTree tree;
+    const QString file = tree.AddFile(QStringLiteral("a.txt"), "a");
+    const QString folder = tree.AddFolder(QStringLiteral("f"));
+    tree.AddFile(QStringLiteral("f/in.txt"), "in");
+    FileSystem fs;
+    ASSERT_TRUE(fs.Rename(file, tree.path(QStringLiteral("f/b.txt"))).ok());
+    EXPECT_FALSE(fs.Exists(file));
+    EXPECT_EQ(ReadBytes(tree.path(QStringLiteral("f/b.txt"))), "a");
+    ASSERT_TRUE(fs.Rename(folder, tree.path(QStringLiteral("g"))).ok());
+    EXPECT_EQ(ReadBytes(tree.path(QStringLiteral("g/in.txt"))), "in");
+    EXPECT_EQ(fs.Rename(tree.path(QStringLiteral("gone")), tree.path(QStringLiteral("x"))).number,
+              53);
+    EXPECT_FALSE(
+        fs.Rename(tree.path(QStringLiteral("g")), tree.path(QStringLiteral("g/inside"))).ok());
+}
+
+TEST(FileSystemRename, AcrossFileSystemsIsRefusedWith74) {
+    TempTree tree;
+    const QString file = tree.AddFile(QStringLiteral("a.txt"), "a");
+    struct stat here {};
+    struct stat shm {};
+    if (::stat("/dev/shm", &shm) != 0 ||
+        ::stat(QFile::encodeName(tree.root()).constData(), &here) != 0 ||
+        here.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second writable file system";
+    const QString target = QStringLiteral("/dev/shm/korvane-test-") + QString::number(::getpid());
+    FileSystem fs;
+    EXPECT_EQ(fs.Rename(file, target).number, 74);
+    EXPECT_TRUE(fs.Exists(file));
+    EXPECT_FALSE(fs.Exists(target));
+}
+
+TEST(FileSystemDelete, RemovesTreesButNotWhatLinksPointTo) {
+    TempTree tree;
+    tree.AddFile(QStringLiteral("keep/k.txt"), "k");
+    tree.AddFile(QStringLiteral("doomed/a/b.txt"), "b");
+    tree.AddLink(QStringLiteral("doomed/to keep"), tree.path(QStringLiteral("keep")));
+    FileSystem fs;
+    ASSERT_TRUE(fs.DeleteFolder(tree.path(QStringLiteral("doomed"))).ok());
+    EXPECT_FALSE(fs.Exists(tree.path(QStringLiteral("doomed"))));
+    EXPECT_EQ(ReadBytes(tree.path(QStringLiteral("keep/k.txt"))), "k");
+    EXPECT_TRUE(fs.DeleteFile(tree.path(QStringLiteral("keep/k.txt"))).ok());
+    EXPECT_EQ(fs.DeleteFile(tree.path(QStringLiteral("keep/k.txt"))).number, 53);
+    EXPECT_EQ(fs.DeleteFolder(tree.path(QStringLiteral("doomed"))).number, 76);
+}
+
+TEST(FileSystemCreate, MakesMissingLevelsAndStopsAtAFile) {
+    TempTree tree;
+    tree.AddFile(QStringLiteral("file"), "x");
+    FileSystem fs;
+    EXPECT_TRUE(fs.CreateFolderPath(tree.path(QStringLiteral("a/b/c"))).ok());
+    EXPECT_TRUE(fs.FolderExists(tree.path(QStringLiteral("a/b/c"))));
+    EXPECT_TRUE(fs.CreateFolderPath(tree.path(QStringLiteral("a/b/c"))).ok());
+    EXPECT_EQ(fs.CreateFolderPath(tree.path(QStringLiteral("file/sub"))).number, 76);
+    EXPECT_EQ(fs.CreateFolder(tree.path(QStringLiteral("x/y"))).number, 76);
+}
+
+TEST(TextDecoding, KeepsUtf8AndReadsOtherBytesAsLatin1) {
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("plain")},
+        {"caf\xC3\xA9", QStringLiteral("caf\u00E9")},
+        {"caf\xE9", QStringLiteral("caf\u00E9")},                     // Latin-1 byte
+        {"\xC3\xA9 and \xE9", QStringLiteral("\u00E9 and \u00E9")},   // mixed in one file
+        {"\xEF\xBB\xBFtext", QStringLiteral("text")},                 // byte-order mark dropped
+        {"\xC0\xAF", QStringLiteral("\u00C0\u00AF")},                 // overlong form is no UTF-8
+        {"end \xE2\x82", QStringLiteral("end \u00E2\u0082")},         // cut-off sequence
+        {"\xF0\x9F\x8E\xB5", QString::fromUtf8("\xF0\x9F\x8E\xB5")},  // outside the BMP
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes.toHex().constData();
+}
+
+TEST(TextFiles, ReadLinesAtCrLfOrLf) {
+    const std::pair<QString, QStringList> cases[] = {
+        {QString(), {}},
+        {QStringLiteral("a\r\nb\nc"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {QStringLiteral("a\r\n\r\n"), {QStringLiteral("a"), QString()}},
+        {QStringLiteral("a\rb\n"), {QStringLiteral("a\rb")}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(SplitTextLines(text), lines) << text.toStdString();
+
+    TempTree tree;
+    const QString file = tree.AddFile(QStringLiteral("list.txt"), "one\r\ntw\xF6\n");
+    FileSystem fs;
+    QStringList lines;
+    ASSERT_TRUE(fs.ReadTextLines(file, &lines).ok());
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("one"), QStringLiteral("tw\u00F6")}));
+    EXPECT_EQ(fs.ReadTextLines(tree.path(QStringLiteral("none.txt")), &lines).number, 53);
+}
+
+TEST(TextFiles, WriteReplacesWholeFilesAsUtf8KeepingMode) {
+    TempTree tree;
+    const QString file = tree.AddFile(QStringLiteral("opts.ini"), "old contents that are longer");
+    tree.SetMode(QStringLiteral("opts.ini"), 0640);
+    FileSystem fs;
+    ASSERT_TRUE(fs.WriteTextFile(file, QStringLiteral("caf\u00E9\r\n*EOF\r\n")).ok());
+    EXPECT_EQ(ReadBytes(file), QByteArray("caf\xC3\xA9\r\n*EOF\r\n"));
+    EXPECT_EQ(ModeOf(file), 0640u);
+
+    const QString fresh = tree.path(QStringLiteral("new.txt"));
+    ASSERT_TRUE(fs.WriteTextFile(fresh, QStringLiteral("x")).ok());
+    EXPECT_EQ(ReadBytes(fresh), "x");
+
+    EXPECT_EQ(
+        fs.WriteTextFile(tree.path(QStringLiteral("no folder/a.txt")), QStringLiteral("x")).number,
+        76);
+    // Nothing but the two files is left: no temporary files behind.
+    EXPECT_EQ(fs.ListFolder(tree.root()).size(), 2u);
+}
+
+TEST(FileSystemIdentity, SameObjectByDeviceAndInode) {
+    TempTree tree;
+    const QString file = tree.AddFile(QStringLiteral("a.txt"), "a");
+    const QString copy = tree.AddFile(QStringLiteral("b.txt"), "a");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                     QFile::encodeName(tree.path(QStringLiteral("hard"))).constData()),
+              0);
+    tree.AddLink(QStringLiteral("soft"), file);
+    FileSystem fs;
+    EXPECT_TRUE(fs.SameObject(file, tree.path(QStringLiteral("hard"))));
+    EXPECT_TRUE(fs.SameObject(file, tree.path(QStringLiteral("soft"))));
+    EXPECT_TRUE(fs.SameObject(tree.root(), tree.root() + QStringLiteral("/./")));
+    EXPECT_FALSE(fs.SameObject(file, copy));
+    EXPECT_FALSE(fs.SameObject(file, tree.path(QStringLiteral("none"))));
+}
+
+}  // namespace
+}  // namespace korvane
