@@ -131,7 +131,6 @@ std::vector<MountEntry> ParseMountInfo(const QByteArray& text, const RemovablePr
         if (dash < 6 || dash + 1 >= fields.size())
             continue;
         MountEntry entry;
-        entry.root = UnescapeField(fields[3]);
         entry.mountPoint = UnescapeField(fields[4]);
         entry.fsType = UnescapeField(fields[dash + 1]);
         entry.source = dash + 2 < fields.size() ? UnescapeField(fields[dash + 2]) : QString();
@@ -160,7 +159,6 @@ MountEntry Mounts::MountOf(const QString& path) const {
     MountEntry root;
     if (wanted.startsWith(QLatin1Char('/'))) {
         root.mountPoint = QStringLiteral("/");
-        root.root = QStringLiteral("/");
         root.kind = DriveKind::Fixed;
     }
     return root;
@@ -197,7 +195,6 @@ std::vector<MountEntry> Mounts::Drives() const {
     if (!haveRoot) {
         MountEntry root;
         root.mountPoint = QStringLiteral("/");
-        root.root = QStringLiteral("/");
         root.kind = DriveKind::Fixed;
         drives.insert(drives.begin(), root);
     }

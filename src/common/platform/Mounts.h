@@ -14,7 +14,6 @@ struct MountEntry {
     QString mountPoint;
     QString source;
     QString fsType;
-    QString root;  // the folder of the file system that is mounted here ("/" for all of it)
     DriveKind kind = DriveKind::None;
     bool pseudo = false;  // proc, sysfs, ... never a drive, never walked into
 };
