@@ -1,0 +1,122 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/platform/Environment.h"
+#include "common/platform/Launcher.h"
+#include "support/TempTree.h"
+
+namespace korvane {
+namespace {
+
+using test::TempTree;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QString& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedVariable() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST(EnvironmentFile, ParsesNameValueLines) {
+    const QString text = QStringLiteral(
+        "# system-wide settings\r\n"
+        "PATH=\"/usr/local/bin:/usr/bin\"\r\n"
+        "\n"
+        "export EDITOR=nano\n"
+        "  LANG = 'de_DE.UTF-8'  \n"
+        "EMPTY=\n"
+        "EQUALS=a=b\n"
+        "bad name=1\n"
+        "1ST=no\n"
+        "=novalue\n"
+        "MUSIC=%HOME%/Music\n");
+    const EnvPairs expected = {
+        {QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin")},
+        {QStringLiteral("EDITOR"), QStringLiteral("nano")},
+        {QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")},
+        {QStringLiteral("EMPTY"), QString()},
+        {QStringLiteral("EQUALS"), QStringLiteral("a=b")},
+        {QStringLiteral("MUSIC"), QStringLiteral("%HOME%/Music")},
+    };
+    EXPECT_EQ(ParseEnvironmentFile(text), expected);
+}
+
+TEST(SystemEnvironmentTest, ReadsTheUsersFilesInOrder) {
+    TempTree tree;
+    tree.AddFile(QStringLiteral("config/environment.d/20-late.conf"), "SHARED=late\nLATE=1\n");
+    tree.AddFile(QStringLiteral("config/environment.d/10-early.conf"), "SHARED=early\nEARLY=1\n");
+    tree.AddFile(QStringLiteral("config/environment.d/ignored.txt"), "IGNORED=1\n");
+    tree.AddFile(QStringLiteral("home/.pam_environment"),
+                 "PAM_PLAIN=plain\nPAM_OPT DEFAULT=low OVERRIDE=high\nPAM_DEF DEFAULT=only\n");
+    const ScopedVariable config("XDG_CONFIG_HOME", tree.path(QStringLiteral("config")));
+    const ScopedVariable home("HOME", tree.path(QStringLiteral("home")));
+    const EnvPairs expected = {
+        {QStringLiteral("SHARED"), QStringLiteral("late")},
+        {QStringLiteral("EARLY"), QStringLiteral("1")},
+        {QStringLiteral("LATE"), QStringLiteral("1")},
+        {QStringLiteral("PAM_PLAIN"), QStringLiteral("plain")},
+        {QStringLiteral("PAM_OPT"), QStringLiteral("high")},
+        {QStringLiteral("PAM_DEF"), QStringLiteral("only")},
+    };
+    EXPECT_EQ(SystemEnvironment().User(), expected);
+}
+
+TEST(SystemEnvironmentTest, ProcessEnvironmentAndKernel) {
+    const ScopedVariable variable("KORVANE_TEST_VARIABLE", QStringLiteral("a=b \u00E9"));
+    const SystemEnvironment env;
+    EXPECT_TRUE(env.Contains(QStringLiteral("KORVANE_TEST_VARIABLE")));
+    EXPECT_EQ(env.Value(QStringLiteral("KORVANE_TEST_VARIABLE")), QStringLiteral("a=b \u00E9"));
+    EXPECT_FALSE(env.Contains(QStringLiteral("KORVANE_NOT_SET_ANYWHERE")));
+    const EnvPairs process = env.Process();
+    const auto found = std::find_if(process.begin(), process.end(), [](const auto& pair) {
+        return pair.first == QLatin1String("KORVANE_TEST_VARIABLE");
+    });
+    ASSERT_NE(found, process.end());
+    EXPECT_EQ(found->second, QStringLiteral("a=b \u00E9"));
+    EXPECT_FALSE(env.KernelRelease().isEmpty());
+    EXPECT_FALSE(env.IsWow64());
+}
+
+TEST(SystemLauncherTest, StartsWithArgumentListsAndReportsFailures) {
+    TempTree tree;
+    SystemLauncher launcher;
+    const QString shell = launcher.FindProgram(QStringLiteral("sh"));
+    ASSERT_FALSE(shell.isEmpty());
+    EXPECT_TRUE(launcher.FindProgram(QStringLiteral("korvane-no-such-program")).isEmpty());
+
+    // A name with blanks and quotes is one argument, never shell text.
+    const QString odd = tree.path(QStringLiteral("it's a \"name\"; touch hacked"));
+    const QString touch = launcher.FindProgram(QStringLiteral("touch"));
+    ASSERT_FALSE(touch.isEmpty());
+    ASSERT_TRUE(launcher.Start(touch, {odd}, tree.root(), nullptr));
+    for (int i = 0; i < 200 && !QFileInfo::exists(odd); ++i)
+        QThread::msleep(10);
+    EXPECT_TRUE(QFileInfo::exists(odd));
+    EXPECT_FALSE(QFileInfo::exists(tree.path(QStringLiteral("hacked"))));
+
+    QString error;
+    EXPECT_FALSE(launcher.Start(tree.path(QStringLiteral("missing program")), {}, {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+}  // namespace korvane
