@@ -70,8 +70,8 @@ void RemoveWildcards(const QString& source, QString& target);
 
 // Acts on the character at 1-based `position` of `text`: 0 sets `blnNothingFound` and changes
 // nothing; the first or last character is removed; one inside is removed, or replaced by a
-// blank when `blnBlank` is set. A negative position (or one past the end) changes nothing and
-// leaves the flag alone (past the end: the flag is cleared).
+// blank when `blnBlank` is set. A negative position changes nothing and leaves the flag alone;
+// one past the end changes nothing and clears the flag.
 void RemoveCharacter(qint32 position, QString& text, bool& blnNothingFound, bool blnBlank);
 
 // Makes a new name safe: each of \ / : * ? < > | and the double quote becomes a blank, or is

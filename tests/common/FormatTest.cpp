@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/QtPrinters.h"
-
 namespace korvane {
 namespace {
 

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/QtPrinters.h"
-
 namespace korvane {
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include <ostream>
 
-// Lets GoogleTest show texts in failure messages instead of their bytes.
+// Lets GoogleTest show texts in failure messages instead of their bytes. Every test source gets
+// this header first (see tests/CMakeLists.txt), so all of them print a QString the same way.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
