@@ -78,6 +78,9 @@ int CountBackslashes(const QString& text) {
 }
 
 QString GetDriveOrShare(const QString& path, const Mounts& mounts) {
+    // A relative path has no mount; its first name stands for the root, so walks up it stop.
+    if (!path.startsWith(kSlash))
+        return path.left(path.indexOf(kSlash));
     return mounts.MountOf(path).mountPoint;
 }
 

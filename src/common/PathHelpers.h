@@ -36,7 +36,8 @@ QString RemoveTrailSlash(const QString& text);
 int CountBackslashes(const QString& text);
 
 // The mount point that holds the path ("/" is the root of roots); where a walk up the folder
-// tree stops: at the folder for which GetDriveOrShare(folder) == RemoveTrailSlash(folder).
+// tree stops: at the folder for which GetDriveOrShare(folder) == RemoveTrailSlash(folder). A
+// relative path gives its first name.
 QString GetDriveOrShare(const QString& path, const Mounts& mounts);
 
 // True when the path is the root of a drive: a mount point, "/" included.

@@ -211,6 +211,8 @@ TEST(FileSystemNoOverwrite, CopyRenameAndCreateRefuseAnExistingName) {
          58},
         {"rename file onto folder", [&](auto& s, auto& t) { return fs.Rename(s, t); }, false, true,
          58},
+        {"link-rename file onto file", [](auto& s, auto& t) { return RenameFileByLink(s, t); },
+         false, false, 58},
         {"copy folder onto folder", [&](auto& s, auto& t) { return fs.CopyFolder(s, t); }, true,
          true, 75},
         {"rename folder onto empty folder", [&](auto& s, auto& t) { return fs.Rename(s, t); }, true,
@@ -318,6 +320,31 @@ TEST(FileSystemRename, AcrossFileSystemsIsRefusedWith74) {
     EXPECT_EQ(fs.Rename(file, target).number, 74);
     EXPECT_TRUE(fs.Exists(file));
     EXPECT_FALSE(fs.Exists(target));
+}
+
+TEST(FileSystemRename, ByLinkMovesAFileToAFreeName) {
+    TempTree tree;
+    const QString file = tree.AddFile(QStringLiteral("a.txt"), "a");
+    ASSERT_TRUE(RenameFileByLink(file, tree.path(QStringLiteral("b.txt"))).ok());
+    EXPECT_FALSE(FileSystem().Exists(file));
+    EXPECT_EQ(ReadBytes(tree.path(QStringLiteral("b.txt"))), "a");
+}
+
+TEST(FileSystemErrors, RealFailuresCarryTheirNumbers) {
+    TempTree tree;
+    tree.AddFile(QStringLiteral("file"), "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("pipe"))).constData(), 0644), 0);
+    FileSystem fs;
+    const QString longName = tree.path(QString(300, QLatin1Char('n')));
+    EXPECT_EQ(fs.CreateFolder(longName).number, 52);
+    EXPECT_EQ(fs.CopyFile(tree.path(QStringLiteral("file")), longName).number, 52);
+    EXPECT_EQ(fs.CreateFolder(tree.path(QStringLiteral("file/sub"))).number, 76);
+    // A pipe nobody writes to is refused at once rather than waited on.
+    QString text;
+    EXPECT_EQ(fs.ReadTextFile(tree.path(QStringLiteral("pipe")), &text).number, 75);
+    EXPECT_EQ(fs.ReadTextFile(tree.root(), &text).number, 75);
+    EXPECT_EQ(
+        fs.CopyFile(tree.path(QStringLiteral("pipe")), tree.path(QStringLiteral("p2"))).number, 75);
 }
 
 TEST(FileSystemDelete, RemovesTreesButNotWhatLinksPointTo) {

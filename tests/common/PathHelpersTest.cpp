@@ -116,6 +116,8 @@ TEST(PathHelpers, DriveOrShareIsTheMountPoint) {
     const std::pair<const char*, QStringList> walks[] = {
         {"/mnt/nas/a/b/", {"/mnt/nas/a/b", "/mnt/nas/a", "/mnt/nas"}},
         {"/home/anna", {"/home/anna", "/home", "/"}},
+        {"rel/a/", {"rel/a", "rel"}},
+        {"name", {"name"}},
     };
     for (const auto& [start, expected] : walks) {
         QStringList visited;
@@ -127,8 +129,10 @@ TEST(PathHelpers, DriveOrShareIsTheMountPoint) {
             folder = GetParentFolder(folder);
         }
         EXPECT_EQ(visited, expected) << start;
-        EXPECT_TRUE(IsRootPath(visited.back(), mounts));
-        EXPECT_FALSE(IsRootPath(visited.front(), mounts));
+        if (visited.front().startsWith(QLatin1Char('/'))) {
+            EXPECT_TRUE(IsRootPath(visited.back(), mounts));
+            EXPECT_FALSE(IsRootPath(visited.front(), mounts));
+        }
     }
 }
 

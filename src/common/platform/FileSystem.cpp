@@ -373,10 +373,41 @@ FsResult FileSystem::CopyFile(const QString& source, const QString& target) {
     return result;
 }
 
+// Copies the contents of a folder whose copy was just made; links are copied as links.
+static FsResult CopyFolderContents(FileSystem& fs, const QString& source, const QString& target,
+                                   const struct stat& sourceStat) {
+    FsResult listError;
+    const std::vector<FolderEntry> entries = fs.ListFolder(source, &listError);
+    if (!listError.ok())
+        return listError;
+    for (const FolderEntry& entry : entries) {
+        const QString from = JoinPath(source, entry.name);
+        const QString to = JoinPath(target, entry.name);
+        FsResult step;
+        if (entry.kind == ObjectKind::Folder) {
+            struct stat st {};
+            if (::lstat(Encode(from).constData(), &st) != 0)
+                return FsErrorFromErrno(errno, true, from);
+            if (::mkdir(Encode(to).constData(), 0700) != 0)
+                return FsErrorFromErrno(errno, true, to);
+            step = CopyFolderContents(fs, from, to, st);
+        } else {
+            step = fs.CopyFile(from, to);
+        }
+        if (!step.ok())
+            return step;
+    }
+    const QByteArray to = Encode(target);
+    if (::chmod(to.constData(), sourceStat.st_mode & 07777) != 0)
+        return FsErrorFromErrno(errno, true, target);
+    const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+    ::utimensat(AT_FDCWD, to.constData(), times, 0);  // dates of a folder copy are a courtesy
+    return FsResult::Success();
+}
+
 FsResult FileSystem::CopyFolder(const QString& source, const QString& target) {
     struct stat st {};
-    const QByteArray from = Encode(source);
-    if (::lstat(from.constData(), &st) != 0)
+    if (::lstat(Encode(source).constData(), &st) != 0)
         return FsErrorFromErrno(errno, true, source);
     if (!S_ISDIR(st.st_mode))
         return FsFailure(kErrPathNotFound, QStringLiteral("Not a folder"), source);
@@ -388,27 +419,9 @@ FsResult FileSystem::CopyFolder(const QString& source, const QString& target) {
             return FsFailure(kErrPathFileAccess, QStringLiteral("Cannot copy a folder into itself"),
                              target);
     }
-    const QByteArray to = Encode(target);
-    if (::mkdir(to.constData(), 0700) != 0)
+    if (::mkdir(Encode(target).constData(), 0700) != 0)
         return FsErrorFromErrno(errno, true, target);
-
-    FsResult listError;
-    const std::vector<FolderEntry> entries = ListFolder(source, &listError);
-    if (!listError.ok())
-        return listError;
-    for (const FolderEntry& entry : entries) {
-        const QString from1 = JoinPath(source, entry.name);
-        const QString to1 = JoinPath(target, entry.name);
-        const FsResult step =
-            entry.kind == ObjectKind::Folder ? CopyFolder(from1, to1) : CopyFile(from1, to1);
-        if (!step.ok())
-            return step;
-    }
-    if (::chmod(to.constData(), st.st_mode & 07777) != 0)
-        return FsErrorFromErrno(errno, true, target);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::utimensat(AT_FDCWD, to.constData(), times, 0);  // dates of a folder copy are a courtesy
-    return FsResult::Success();
+    return CopyFolderContents(*this, source, target, st);
 }
 
 FsResult FileSystem::Rename(const QString& source, const QString& target) {
@@ -433,7 +446,13 @@ FsResult FileSystem::Rename(const QString& source, const QString& target) {
             QStringLiteral("The folder cannot be renamed without replacing or into itself"),
             target);
     }
-    // This file system cannot refuse an existing target on rename: a new link fails on one.
+    return RenameFileByLink(source, target);
+}
+
+FsResult RenameFileByLink(const QString& source, const QString& target) {
+    // A new link fails on an existing name, which a plain rename would replace.
+    const QByteArray from = Encode(source);
+    const QByteArray to = Encode(target);
     if (::link(from.constData(), to.constData()) != 0)
         return FsErrorFromErrno(errno, false, target);
     if (::unlink(from.constData()) != 0) {
@@ -513,13 +532,14 @@ FsResult FileSystem::CreateFolderPath(const QString& path) {
 
 FsResult FileSystem::ReadTextFile(const QString& path, QString* text) const {
     const QByteArray encoded = Encode(path);
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so a pipe that nobody writes to cannot hang the program.
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return FsErrorFromErrno(errno, false, path);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return FsErrorFromErrno(EISDIR, false, path);
+        return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
     }
     QByteArray bytes;
     char buffer[1 << 16];
@@ -574,8 +594,7 @@ FsResult FileSystem::WriteTextFile(const QString& path, const QString& text) {
     const qsizetype slash = finalPath.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QStringLiteral(".")
                                      : (slash == 0 ? QStringLiteral("/") : finalPath.left(slash));
-    QByteArray tempName = Encode(JoinPath(
-        folder, QStringLiteral(".") + finalPath.mid(slash + 1) + QStringLiteral(".XXXXXX")));
+    QByteArray tempName = Encode(JoinPath(folder, QStringLiteral(".korvane-save-XXXXXX")));
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)
         return FsErrorFromErrno(errno, false, finalPath);

@@ -76,9 +76,12 @@ public:
     // Sets the attribute bits that mean something here (read-only); others are ignored.
     virtual FsResult SetAttributes(const QString& path, int attributes);
 
-    // Copies a file to a new name; fails with 58 when the target exists. Keeps mode and times.
+    // Copies a file to a new name; fails with 58 when the target exists. Keeps mode and times;
+    // a link is copied as a link; a failed copy leaves no target behind.
     virtual FsResult CopyFile(const QString& source, const QString& target);
-    // Copies a folder tree to a new folder; fails with 75 when the target exists.
+    // Copies a folder tree to a new folder; fails with 75 when the target exists and refuses a
+    // target inside the source. Links inside are copied as links, never followed. A failure
+    // part-way stops there and leaves what was copied so far.
     virtual FsResult CopyFolder(const QString& source, const QString& target);
     // Renames or moves within one file system; never replaces an existing target (58/75),
     // 74 across file systems.
@@ -105,6 +108,10 @@ public:
 // Decodes bytes read from a text file: UTF-8 where valid, Latin-1 for the other bytes. A
 // leading UTF-8 byte-order mark is dropped.
 QString DecodeText(const QByteArray& bytes);
+
+// Moves a file to a free name with a new link and the removal of the old one: how Rename
+// refuses an existing target on file systems whose rename cannot (58 when the target exists).
+FsResult RenameFileByLink(const QString& source, const QString& target);
 
 // Splits text into lines at CR LF or LF, without the line ends; a final line end does not start
 // another line ("a\r\nb\n" gives "a", "b").
