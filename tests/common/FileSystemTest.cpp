@@ -424,6 +424,10 @@ TEST(TextFiles, WriteReplacesWholeFilesAsUtf8KeepingMode) {
     ASSERT_TRUE(fs.WriteTextFile(fresh, QStringLiteral("x")).ok());
     EXPECT_EQ(ReadBytes(fresh), "x");
 
+    tree.SetMode(QStringLiteral("new.txt"), 0444);
+    EXPECT_EQ(fs.WriteTextFile(fresh, QStringLiteral("changed")).number, 70);
+    EXPECT_EQ(ReadBytes(fresh), "x");
+
     EXPECT_EQ(
         fs.WriteTextFile(tree.path(QStringLiteral("no folder/a.txt")), QStringLiteral("x")).number,
         76);

@@ -590,6 +590,9 @@ FsResult FileSystem::WriteTextFile(const QString& path, const QString& text) {
         }
         if (existed && S_ISDIR(st.st_mode))
             return FsErrorFromErrno(EISDIR, false, path);
+        // A file made read-only stays as it is, as writing into it would be refused.
+        if (existed && (st.st_mode & S_IWUSR) == 0)
+            return FsErrorFromErrno(EACCES, false, path);
     }
     const qsizetype slash = finalPath.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QStringLiteral(".")

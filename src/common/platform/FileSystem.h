@@ -98,7 +98,8 @@ public:
     // Reads the lines of a text file, split at CR LF or LF, without the line ends.
     virtual FsResult ReadTextLines(const QString& path, QStringList* lines) const;
     // Writes a text file as UTF-8 through a temporary file renamed into place; the text is
-    // written as given (CR LF and "*EOF" rules are the caller's).
+    // written as given (CR LF and "*EOF" rules are the caller's). A read-only file is refused
+    // (70); a link is followed to the file it names.
     virtual FsResult WriteTextFile(const QString& path, const QString& text);
 
     // True when both paths name the same object (device and inode).
