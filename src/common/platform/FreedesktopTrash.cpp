@@ -1,0 +1,538 @@
+#include "common/platform/FreedesktopTrash.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "common/platform/FsResult.h"
+#include "common/platform/Mounts.h"
+
+namespace korvane {
+
+namespace {
+
+// Name-collision retries are bounded: a trash that holds a thousand objects of one name is
+// treated as unusable rather than searched for ever.
+constexpr int kMaxNameTries = 1000;
+constexpr int kNameMax = NAME_MAX;
+const QByteArray kInfoSuffix = QByteArrayLiteral(".trashinfo");
+
+QByteArray ParentOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray Join(const QByteArray& folder, const QByteArray& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+QString ErrnoText(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+bool LStat(const QByteArray& path, struct stat* st) {
+    return ::lstat(path.constData(), st) == 0;
+}
+
+bool IsRealFolder(const QByteArray& path) {
+    struct stat st {};
+    return LStat(path, &st) && S_ISDIR(st.st_mode);
+}
+
+// The folder is there afterwards (made now or before) and is a real folder, not a link.
+bool EnsureFolder(const QByteArray& path, mode_t mode) {
+    if (::mkdir(path.constData(), mode) != 0 && errno != EEXIST) {
+        return false;
+    }
+    return IsRealFolder(path);
+}
+
+// mkdir -p, each new level made with `mode`.
+bool EnsureFolderPath(const QByteArray& path, mode_t mode) {
+    if (IsRealFolder(path)) {
+        return true;
+    }
+    const QByteArray parent = ParentOf(path);
+    if (parent != path && !IsRealFolder(parent)) {
+        struct stat st {};
+        // A parent that is a link to a folder is fine for levels we did not make ourselves.
+        if (::stat(parent.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            if (!EnsureFolderPath(parent, mode)) {
+                return false;
+            }
+        }
+    }
+    if (::mkdir(path.constData(), mode) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The device of the file system a (possibly not yet existing) path would be made on.
+bool DeviceOfPath(QByteArray path, dev_t* device) {
+    for (;;) {
+        struct stat st {};
+        if (::stat(path.constData(), &st) == 0) {
+            *device = st.st_dev;
+            return true;
+        }
+        if (path == "/") {
+            return false;
+        }
+        path = ParentOf(path);
+    }
+}
+
+QByteArray LocalDeletionDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return QByteArray(text);
+}
+
+bool WriteAll(int fd, const QByteArray& data) {
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Moves without ever replacing an existing target.
+int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+#ifdef SYS_renameat2
+    if (::syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                  1 /* RENAME_NOREPLACE */) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return errno;
+    }
+#endif
+    // The file system cannot refuse a replacement itself; the target name was checked free
+    // under our exclusively claimed info name, so only another trasher racing on the same
+    // name could slip in.
+    struct stat st {};
+    if (LStat(to, &st)) {
+        return EEXIST;
+    }
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// The disk space a folder tree uses, counted as `du -B1` does (blocks, hard links once).
+void AddDiskUsage(const QByteArray& path, std::set<std::pair<dev_t, ino_t>>& seen, qint64* total) {
+    struct stat st {};
+    if (!LStat(path, &st)) {
+        return;
+    }
+    if (st.st_nlink > 1 && !S_ISDIR(st.st_mode) && !seen.insert({st.st_dev, st.st_ino}).second) {
+        return;
+    }
+    *total += static_cast<qint64>(st.st_blocks) * 512;
+    if (!S_ISDIR(st.st_mode)) {
+        return;
+    }
+    DIR* dir = ::opendir(path.constData());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        AddDiskUsage(Join(path, name), seen, total);
+    }
+    ::closedir(dir);
+}
+
+// The size cache of trashed folders: one line "size mtime name" per folder, rewritten through a
+// temporary file and a rename so that readers never see half a file.
+void AddDirectorySize(const QByteArray& trashRoot, const QByteArray& trashName,
+                      const QByteArray& infoPath) {
+    std::set<std::pair<dev_t, ino_t>> seen;
+    qint64 size = 0;
+    AddDiskUsage(Join(Join(trashRoot, "files"), trashName), seen, &size);
+    struct stat info {};
+    if (!LStat(infoPath, &info)) {
+        return;
+    }
+    const QByteArray cachePath = Join(trashRoot, "directorysizes");
+    QByteArray content;
+    if (const int in = ::open(cachePath.constData(), O_RDONLY | O_CLOEXEC); in >= 0) {
+        char buffer[65536];
+        ssize_t n = 0;
+        while ((n = ::read(in, buffer, sizeof buffer)) > 0) {
+            content.append(buffer, n);
+        }
+        ::close(in);
+        if (!content.isEmpty() && !content.endsWith('\n')) {
+            content.append('\n');
+        }
+    }
+    content += QByteArray::number(size) + ' ' + QByteArray::number(qint64(info.st_mtime)) + ' ' +
+               PercentEncodeTrashPath(trashName) + '\n';
+    QByteArray temp = Join(trashRoot, "directorysizes.XXXXXX");
+    const int out = ::mkstemp(temp.data());
+    if (out < 0) {
+        return;
+    }
+    const bool written = WriteAll(out, content);
+    ::close(out);
+    if (!written || ::rename(temp.constData(), cachePath.constData()) != 0) {
+        ::unlink(temp.constData());
+    }
+}
+
+// A name for files/ and info/ that fits NAME_MAX together with ".trashinfo", cut at a character
+// boundary where the name is UTF-8.
+QByteArray TrashNameCandidate(const QByteArray& name, int attempt) {
+    const QByteArray suffix = attempt == 1 ? QByteArray() : '.' + QByteArray::number(attempt);
+    const qsizetype room = kNameMax - kInfoSuffix.size() - suffix.size();
+    QByteArray base = name;
+    if (base.size() > room) {
+        qsizetype cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        base.truncate(cut > 0 ? cut : room);
+    }
+    return base + suffix;
+}
+
+TrashOutcome Outcome(TrashOutcome::Kind kind, int number, const QString& description) {
+    TrashOutcome outcome;
+    outcome.kind = kind;
+    outcome.number = number;
+    outcome.description = description;
+    return outcome;
+}
+
+TrashOutcome Refused(const QString& description) {
+    return Outcome(TrashOutcome::Refused, kErrPathFileAccess, description);
+}
+
+TrashOutcome FailedFromErrno(int err, bool isFolder, const QString& path) {
+    const FsResult failure = FsErrorFromErrno(err, isFolder, path);
+    const int number = failure.number != kErrNone ? failure.number : kErrPathFileAccess;
+    return Outcome(TrashOutcome::Failed, number, ErrnoText(err));
+}
+
+// Where an object goes: the trash folder and, for a trash at the top of a mount, that mount's
+// folder (Path= is then written relative to it).
+struct TrashTarget {
+    QByteArray root;
+    QByteArray topDir;  // empty for the home trash
+};
+
+bool PrepareTrashRoot(const QByteArray& root) {
+    return EnsureFolder(Join(root, "files"), 0700) && EnsureFolder(Join(root, "info"), 0700);
+}
+
+bool OwnedRealFolder(const QByteArray& path, uid_t uid) {
+    struct stat st {};
+    return LStat(path, &st) && S_ISDIR(st.st_mode) && st.st_uid == uid;
+}
+
+// The trash of a mount other than the home one, following the two methods of the trash
+// specification; empty when neither can be used.
+QByteArray TopDirTrash(const QByteArray& topDir) {
+    const uid_t uid = ::getuid();
+    const QByteArray uidText = QByteArray::number(qulonglong(uid));
+    // Method 1: an administrator-made .Trash folder, which must be sticky and not a link.
+    const QByteArray shared = Join(topDir, ".Trash");
+    struct stat st {};
+    if (LStat(shared, &st) && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        const QByteArray mine = Join(shared, uidText);
+        if ((EnsureFolder(mine, 0700) && OwnedRealFolder(mine, uid) && PrepareTrashRoot(mine))) {
+            return mine;
+        }
+    }
+    // Method 2: our own .Trash-<uid> folder.
+    const QByteArray own = Join(topDir, ".Trash-" + uidText);
+    if (EnsureFolder(own, 0700) && OwnedRealFolder(own, uid) && PrepareTrashRoot(own)) {
+        return own;
+    }
+    return {};
+}
+
+}  // namespace
+
+QByteArray EncodePathBytes(const QString& path) {
+    QByteArray out;
+    out.reserve(path.size() * 3);
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        char32_t code = path[i].unicode();
+        if (code >= 0xDC80 && code <= 0xDCFF) {
+            out.append(static_cast<char>(code - 0xDC00));
+            continue;
+        }
+        if (QChar::isHighSurrogate(code) && i + 1 < path.size() && path[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(path[i], path[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(code)) {
+            code = 0xFFFD;
+        }
+        if (code < 0x80) {
+            out.append(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out.append(static_cast<char>(0xC0 | (code >> 6)));
+            out.append(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out.append(static_cast<char>(0xE0 | (code >> 12)));
+            out.append(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.append(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out.append(static_cast<char>(0xF0 | (code >> 18)));
+            out.append(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out.append(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.append(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return out;
+}
+
+QString DecodePathBytes(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char lead = p[i];
+        int length = 0;
+        char32_t code = 0;
+        char32_t minimum = 0;
+        if (lead < 0x80) {
+            out.append(QChar(lead));
+            ++i;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2, code = lead & 0x1F, minimum = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, code = lead & 0x0F, minimum = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, code = lead & 0x07, minimum = 0x10000;
+        }
+        bool valid = length > 0 && i + length <= n;
+        for (int k = 1; valid && k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) {
+                valid = false;
+            } else {
+                code = (code << 6) | (p[i + k] & 0x3F);
+            }
+        }
+        valid = valid && code >= minimum && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        if (!valid) {
+            out.append(QChar(static_cast<char16_t>(0xDC00 + lead)));
+            ++i;
+            continue;
+        }
+        out.append(QString::fromUcs4(&code, 1));
+        i += length;
+    }
+    return out;
+}
+
+QByteArray PercentEncodeTrashPath(const QByteArray& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(path.size() * 3);
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool bare = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                          (u >= '0' && u <= '9') || u == '-' || u == '.' || u == '_' || u == '~' ||
+                          u == '/';
+        if (bare) {
+            out.append(c);
+        } else {
+            out.append('%');
+            out.append(hex[u >> 4]);
+            out.append(hex[u & 0x0F]);
+        }
+    }
+    return out;
+}
+
+FreedesktopTrash::FreedesktopTrash(const Mounts& mounts, QString homeDataFolder)
+    : mounts_(mounts), homeDataFolder_(std::move(homeDataFolder)) {}
+
+QString FreedesktopTrash::HomeTrashFolder() const {
+    QString dataHome = homeDataFolder_;
+    if (dataHome.isEmpty()) {
+        dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    }
+    // The base-directory specification ignores a relative value.
+    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) {
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(dataHome + QStringLiteral("/Trash"));
+}
+
+TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    if (clean.isEmpty() || !QDir::isAbsolutePath(clean)) {
+        return Outcome(TrashOutcome::Failed, kErrBadFileName,
+                       QStringLiteral("not an absolute path"));
+    }
+    if (clean == QLatin1String("/")) {
+        return Refused(QStringLiteral("the root folder cannot be moved to the trash"));
+    }
+    const QByteArray given = EncodePathBytes(clean);
+    struct stat object {};
+    if (!LStat(given, &object)) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) {
+            return Outcome(TrashOutcome::NotFound, kErrFileNotFound, ErrnoText(err));
+        }
+        return FailedFromErrno(err, false, clean);
+    }
+    const bool isFolder = S_ISDIR(object.st_mode);
+
+    // The parent decides the file system: the object is renamed within it, and a link in a
+    // parent level must not mislead the choice of trash.
+    const QByteArray name = given.mid(given.lastIndexOf('/') + 1);
+    char resolved[PATH_MAX];
+    if (::realpath(ParentOf(given).constData(), resolved) == nullptr) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) {
+            return Outcome(TrashOutcome::NotFound, kErrFileNotFound, ErrnoText(err));
+        }
+        return FailedFromErrno(err, isFolder, clean);
+    }
+    const QByteArray parent(resolved);
+    const QByteArray full = Join(parent, name);
+    struct stat parentStat {};
+    if (::stat(parent.constData(), &parentStat) != 0) {
+        return FailedFromErrno(errno, isFolder, clean);
+    }
+
+    TrashTarget target;
+    const QByteArray homeTrash = EncodePathBytes(HomeTrashFolder());
+    dev_t homeDevice = 0;
+    if (DeviceOfPath(homeTrash, &homeDevice) && homeDevice == parentStat.st_dev) {
+        if (!EnsureFolderPath(homeTrash, 0700) || !PrepareTrashRoot(homeTrash)) {
+            return Refused(QStringLiteral("the trash folder %1 could not be made: %2")
+                               .arg(DecodePathBytes(homeTrash), ErrnoText(errno)));
+        }
+        target.root = homeTrash;
+    } else {
+        // The mount table names the top folder; where it is silent or out of date, the top is
+        // found by walking up while the device stays the same.
+        QByteArray topDir = EncodePathBytes(mounts_.MountOf(DecodePathBytes(parent)).mountPoint);
+        struct stat topStat {};
+        const bool tableFits =
+            !topDir.isEmpty() && (parent == topDir || parent.startsWith(Join(topDir, ""))) &&
+            ::stat(topDir.constData(), &topStat) == 0 && topStat.st_dev == parentStat.st_dev;
+        if (!tableFits) {
+            topDir = parent;
+            while (topDir != "/") {
+                const QByteArray up = ParentOf(topDir);
+                struct stat upStat {};
+                if (::stat(up.constData(), &upStat) != 0 || upStat.st_dev != parentStat.st_dev) {
+                    break;
+                }
+                topDir = up;
+            }
+        }
+        target.topDir = topDir;
+        target.root = TopDirTrash(topDir);
+        if (target.root.isEmpty()) {
+            return Refused(QStringLiteral("no usable trash folder on the file system of %1")
+                               .arg(DecodePathBytes(topDir)));
+        }
+    }
+
+    // Path= is absolute in the home trash and relative to the mount in a mount's own trash.
+    QByteArray recorded = full;
+    if (!target.topDir.isEmpty()) {
+        recorded = full.mid(Join(target.topDir, "").size());
+    }
+    const QByteArray info = "[Trash Info]\nPath=" + PercentEncodeTrashPath(recorded) +
+                            "\nDeletionDate=" + LocalDeletionDate() + '\n';
+
+    const QByteArray infoFolder = Join(target.root, "info");
+    const QByteArray filesFolder = Join(target.root, "files");
+    for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
+        const QByteArray trashName = TrashNameCandidate(name, attempt);
+        const QByteArray infoPath = Join(infoFolder, trashName + kInfoSuffix);
+        const QByteArray filesPath = Join(filesFolder, trashName);
+        // Claiming the info name first is what keeps two trashers from taking the same name.
+        const int fd = ::open(infoPath.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return Refused(QStringLiteral("the trash information could not be written in %1: %2")
+                               .arg(DecodePathBytes(infoFolder), ErrnoText(errno)));
+        }
+        struct stat taken {};
+        if (LStat(filesPath, &taken)) {
+            ::close(fd);
+            ::unlink(infoPath.constData());
+            continue;
+        }
+        const bool written = WriteAll(fd, info);
+        const int writeErr = errno;
+        if (::close(fd) != 0 || !written) {
+            ::unlink(infoPath.constData());
+            return FailedFromErrno(written ? EIO : writeErr, false, DecodePathBytes(infoPath));
+        }
+        const int err = RenameNoReplace(given, filesPath);
+        if (err == 0) {
+            if (isFolder) {
+                AddDirectorySize(target.root, trashName, infoPath);
+            }
+            TrashOutcome done = Outcome(TrashOutcome::Trashed, kErrNone, {});
+            done.trashedAs = DecodePathBytes(filesPath);
+            return done;
+        }
+        ::unlink(infoPath.constData());
+        if (err == EEXIST) {
+            continue;
+        }
+        if (err == ENOENT) {
+            return Outcome(TrashOutcome::NotFound, kErrFileNotFound, ErrnoText(err));
+        }
+        if (err == EXDEV) {
+            return Refused(QStringLiteral("the trash folder %1 is on another file system")
+                               .arg(DecodePathBytes(target.root)));
+        }
+        return FailedFromErrno(err, isFolder, clean);
+    }
+    return Refused(
+        QStringLiteral("no free name in the trash folder %1").arg(DecodePathBytes(target.root)));
+}
+
+std::unique_ptr<Trash> MakeSystemTrash(const Mounts& mounts) {
+    return std::make_unique<FreedesktopTrash>(mounts);
+}
+
+}  // namespace korvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "common/platform/Trash.h"
+
+namespace korvane {
+
+class Mounts;
+
+// The freedesktop.org trash (Trash specification 1.0), as file managers, `gio trash` and
+// trash-cli read it:
+// - objects on the file system of the home trash ($XDG_DATA_HOME/Trash, by default
+//   ~/.local/share/Trash) go there, with an absolute Path=;
+// - objects on any other mount go to <mount>/.Trash/<uid> when <mount>/.Trash is a real folder
+//   with the sticky bit, else to <mount>/.Trash-<uid> (made 0700), with Path= relative to the
+//   mount so that removable media keep their trash when mounted elsewhere;
+// - the info/<name>.trashinfo file is claimed exclusively before the object is moved, and
+//   removed again when the move fails;
+// - the object is renamed into files/, never copied: an object whose mount has no usable trash
+//   is refused and stays where it is.
+class FreedesktopTrash : public Trash {
+public:
+    // `homeDataFolder` is the folder that holds the home trash; empty means $XDG_DATA_HOME, or
+    // ~/.local/share when that is unset, read at every call.
+    explicit FreedesktopTrash(const Mounts& mounts, QString homeDataFolder = {});
+
+    TrashOutcome MoveToTrash(const QString& path) override;
+
+private:
+    QString HomeTrashFolder() const;
+
+    const Mounts& mounts_;
+    QString homeDataFolder_;
+};
+
+// Path bytes as the file system holds them, and back. Bytes that are not UTF-8 are carried in
+// a QString as the lone surrogates U+DC80..U+DCFF, so any name read from a folder comes back
+// to the very same bytes.
+QByteArray EncodePathBytes(const QString& path);
+QString DecodePathBytes(const QByteArray& bytes);
+
+// The Path= / directorysizes form of a path: every byte percent-encoded except the unreserved
+// characters of a URI (letters, digits, "-", ".", "_", "~") and "/".
+QByteArray PercentEncodeTrashPath(const QByteArray& path);
+
+}  // namespace korvane

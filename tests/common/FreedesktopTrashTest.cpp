@@ -1,0 +1,448 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/platform/FreedesktopTrash.h"
+#include "common/platform/Mounts.h"
+
+namespace korvane {
+namespace {
+
+// Points HOME and XDG_DATA_HOME at a fresh temporary folder for one test, so the user's real
+// trash is never touched.
+class ScopedTrashHome {
+public:
+    explicit ScopedTrashHome(const QString& dataHome = {})
+        : oldHome_(qgetenv("HOME")), oldData_(qgetenv("XDG_DATA_HOME")) {
+        home_ = dir_.path() + QStringLiteral("/home");
+        data_ = dataHome.isEmpty() ? dir_.path() + QStringLiteral("/data") : dataHome;
+        QDir().mkpath(home_);
+        qputenv("HOME", QFile::encodeName(home_));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_));
+    }
+    ~ScopedTrashHome() {
+        qputenv("HOME", oldHome_);
+        qputenv("XDG_DATA_HOME", oldData_);
+        // Qt's own removal skips names that are not UTF-8.
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir_.path()});
+    }
+    QString home() const { return home_; }
+    QString trash() const { return data_ + QStringLiteral("/Trash"); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldHome_;
+    QByteArray oldData_;
+    QString home_;
+    QString data_;
+};
+
+QByteArray Bytes(const QString& path) {
+    return EncodePathBytes(path);
+}
+
+bool Exists(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+void MakeFile(const QByteArray& path, const QByteArray& contents = "data") {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << path.constData();
+    ASSERT_EQ(::write(fd, contents.constData(), contents.size()), contents.size());
+    ::close(fd);
+}
+
+// Qt cannot open a name that is not UTF-8, so the tests read with the system's calls.
+QByteArray ReadAll(const QByteArray& path) {
+    QByteArray data;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0) {
+        return data;
+    }
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+        data.append(buffer, n);
+    }
+    ::close(fd);
+    return data;
+}
+
+struct TrashInfo {
+    QByteArray rawPath;  // as written, percent-encoded
+    QByteArray path;     // decoded
+    QByteArray deletionDate;
+    bool wellFormed = false;
+};
+
+TrashInfo ReadTrashInfo(const QByteArray& file) {
+    TrashInfo info;
+    const QList<QByteArray> lines = ReadAll(file).split('\n');
+    info.wellFormed = !lines.isEmpty() && lines.front() == "[Trash Info]";
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("Path=")) {
+            info.rawPath = line.mid(5);
+            info.path = QByteArray::fromPercentEncoding(info.rawPath);
+        } else if (line.startsWith("DeletionDate=")) {
+            info.deletionDate = line.mid(13);
+        }
+    }
+    return info;
+}
+
+QList<QByteArray> Names(const QByteArray& folder) {
+    QList<QByteArray> names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+TEST(PathBytesTest, RoundTripsAnyBytes) {
+    const QList<QByteArray> cases = {
+        "/plain/name.txt",
+        "/with blank/and%percent+plus#hash",
+        "/Gr\xc3\xbc\xc3\x9f"
+        "e/\xe2\x82\xac/\xf0\x9f\x8e\xb5",
+        "/latin1 \xe9t\xe9/\xff\xfe\x80",
+        "/overlong \xc0\xaf and surrogate \xed\xa0\x80 and cut \xe2\x82",
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().constData());
+        EXPECT_EQ(EncodePathBytes(DecodePathBytes(bytes)), bytes);
+    }
+    // Valid UTF-8 reads as the letters it spells.
+    EXPECT_EQ(DecodePathBytes("/Gr\xc3\xbc\xc3\x9f"
+                              "e"),
+              QStringLiteral("/Grüße"));
+}
+
+TEST(PathBytesTest, PercentEncodesAllButUnreservedAndSlash) {
+    EXPECT_EQ(PercentEncodeTrashPath("/a b/100%+#?&=;~_-.Z9"),
+              QByteArray("/a%20b/100%25%2B%23%3F%26%3D%3B~_-.Z9"));
+    EXPECT_EQ(PercentEncodeTrashPath("/\xc3\xbc\xff"), QByteArray("/%C3%BC%FF"));
+}
+
+// Each name is trashed as a file and as a folder into the home trash; the files/ entry holds the
+// object and the info file's Path= decodes to exactly the original bytes.
+TEST(FreedesktopTrashTest, HomeTrashKeepsEveryNameRestorable) {
+    ScopedTrashHome home;
+    FixedMounts mounts({});
+    FreedesktopTrash trash(mounts);
+    const QByteArray root = Bytes(home.home()) + "/objects";
+    ASSERT_EQ(::mkdir(root.constData(), 0755), 0);
+    const QList<QByteArray> names = {
+        "plain.txt",
+        "with blank",
+        "100% sure",
+        "a+b",
+        "#hash",
+        "Gr\xc3\xbc\xc3\x9f"
+        "e \xe2\x82\xac",
+        "not utf8 \xff\xfe\xe9",
+    };
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    for (const bool folder : {false, true}) {
+        for (const QByteArray& baseName : names) {
+            const QByteArray name = (folder ? "dir " : "") + baseName;
+            SCOPED_TRACE(name.toHex().constData());
+            const QByteArray path = root + '/' + name;
+            if (folder) {
+                ASSERT_EQ(::mkdir(path.constData(), 0755), 0);
+                MakeFile(path + "/inner.txt", QByteArray(5000, 'x'));
+            } else {
+                MakeFile(path);
+            }
+            const TrashOutcome outcome = trash.MoveToTrash(DecodePathBytes(path));
+            ASSERT_EQ(outcome.kind, TrashOutcome::Trashed) << outcome.description.toStdString();
+            EXPECT_FALSE(Exists(path));
+            const QByteArray trashRoot = Bytes(home.trash());
+            EXPECT_EQ(Bytes(outcome.trashedAs), trashRoot + "/files/" + name);
+            EXPECT_TRUE(Exists(trashRoot + "/files/" + name + (folder ? "/inner.txt" : "")));
+
+            const TrashInfo info = ReadTrashInfo(trashRoot + "/info/" + name + ".trashinfo");
+            EXPECT_TRUE(info.wellFormed);
+            EXPECT_EQ(info.path, path);
+            EXPECT_EQ(info.rawPath, PercentEncodeTrashPath(path));
+            EXPECT_FALSE(info.rawPath.contains(' '));
+            const QDateTime deleted =
+                QDateTime::fromString(QString::fromLatin1(info.deletionDate), Qt::ISODate);
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$"))
+                    .match(QString::fromLatin1(info.deletionDate))
+                    .hasMatch())
+                << info.deletionDate.constData();
+            EXPECT_GE(deleted, before.addSecs(-1));
+            EXPECT_LE(deleted, QDateTime::currentDateTime().addSecs(1));
+        }
+    }
+    // The trash folders are private to the user.
+    struct stat st {};
+    ASSERT_EQ(::stat(Bytes(home.trash() + QStringLiteral("/info")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // Every trashed folder has its size-cache line: disk usage, the info file's mtime, the
+    // percent-encoded name.
+    const QList<QByteArray> lines = ReadAll(Bytes(home.trash()) + "/directorysizes").split('\n');
+    int folderLines = 0;
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        const QList<QByteArray> fields = line.split(' ');
+        ASSERT_EQ(fields.size(), 3) << line.constData();
+        const QByteArray name = QByteArray::fromPercentEncoding(fields[2]);
+        EXPECT_TRUE(name.startsWith("dir ")) << line.constData();
+        EXPECT_GE(fields[0].toLongLong(), 5000) << line.constData();
+        struct stat info {};
+        ASSERT_EQ(::stat((Bytes(home.trash()) + "/info/" + name + ".trashinfo").constData(), &info),
+                  0);
+        EXPECT_EQ(fields[1].toLongLong(), qint64(info.st_mtime));
+        ++folderLines;
+    }
+    EXPECT_EQ(folderLines, names.size());
+}
+
+TEST(FreedesktopTrashTest, SameNamesInTheSameSecondBothSurvive) {
+    ScopedTrashHome home;
+    FixedMounts mounts({});
+    FreedesktopTrash trash(mounts);
+    const QByteArray root = Bytes(home.home());
+    QList<QByteArray> originals;
+    for (const char* folder : {"one", "two", "three"}) {
+        ASSERT_EQ(::mkdir((root + '/' + folder).constData(), 0755), 0);
+        originals.push_back(root + '/' + folder + "/same name.txt");
+        MakeFile(originals.back(), QByteArray(folder));
+    }
+    std::set<QByteArray> trashedAs;
+    for (const QByteArray& path : originals) {
+        const TrashOutcome outcome = trash.MoveToTrash(DecodePathBytes(path));
+        ASSERT_EQ(outcome.kind, TrashOutcome::Trashed);
+        trashedAs.insert(Bytes(outcome.trashedAs));
+    }
+    ASSERT_EQ(trashedAs.size(), 3u);
+    // Each files/ entry keeps its own contents and its own info file names where it came from.
+    for (const QByteArray& entry : trashedAs) {
+        const QByteArray name = entry.mid(entry.lastIndexOf('/') + 1);
+        const TrashInfo info = ReadTrashInfo(Bytes(home.trash()) + "/info/" + name + ".trashinfo");
+        const QByteArray folder = info.path.split('/').at(info.path.split('/').size() - 2);
+        EXPECT_EQ(ReadAll(entry), folder);
+    }
+}
+
+TEST(FreedesktopTrashTest, NamesTooLongForTheInfoFileAreShortened) {
+    ScopedTrashHome home;
+    FixedMounts mounts({});
+    FreedesktopTrash trash(mounts);
+    // 250 bytes: fits the folder, but not with ".trashinfo" appended. The cut must not split
+    // the two-byte letters.
+    const QByteArray name = QByteArray("\xc3\xa4").repeated(125);
+    const QByteArray path = Bytes(home.home()) + '/' + name;
+    MakeFile(path);
+    const TrashOutcome outcome = trash.MoveToTrash(DecodePathBytes(path));
+    ASSERT_EQ(outcome.kind, TrashOutcome::Trashed) << outcome.description.toStdString();
+    const QByteArray stored =
+        Bytes(outcome.trashedAs).mid(Bytes(outcome.trashedAs).lastIndexOf('/') + 1);
+    EXPECT_LE(stored.size() + 10, 255);
+    EXPECT_EQ(EncodePathBytes(DecodePathBytes(stored)), stored);
+    EXPECT_FALSE(DecodePathBytes(stored).contains(QChar(0xDCC3)));
+    EXPECT_EQ(ReadTrashInfo(Bytes(home.trash()) + "/info/" + stored + ".trashinfo").path, path);
+}
+
+TEST(FreedesktopTrashTest, MissingObjectIsNotFound) {
+    ScopedTrashHome home;
+    FixedMounts mounts({});
+    FreedesktopTrash trash(mounts);
+    EXPECT_EQ(trash.MoveToTrash(home.home() + QStringLiteral("/nothing here")).kind,
+              TrashOutcome::NotFound);
+    EXPECT_EQ(trash.MoveToTrash(home.home() + QStringLiteral("/no folder/nothing")).kind,
+              TrashOutcome::NotFound);
+}
+
+// A home trash that cannot be made (its place is taken by a file) refuses the object, which
+// stays where it was; this holds for root too, whom permissions would not stop.
+TEST(FreedesktopTrashTest, UnusableTrashRefusesAndKeepsTheObject) {
+    ScopedTrashHome home;
+    FixedMounts mounts({});
+    FreedesktopTrash trash(mounts);
+    QDir().mkpath(QFileInfo(home.trash()).path());
+    MakeFile(Bytes(home.trash()), "in the way");
+    const QByteArray path = Bytes(home.home()) + "/keep me.txt";
+    MakeFile(path);
+    const TrashOutcome outcome = trash.MoveToTrash(DecodePathBytes(path));
+    EXPECT_EQ(outcome.kind, TrashOutcome::Refused);
+    EXPECT_NE(outcome.number, 0);
+    EXPECT_FALSE(outcome.description.isEmpty());
+    EXPECT_TRUE(Exists(path));
+}
+
+// When the move itself fails (here: a folder cannot go into its own subfolder), the claimed
+// info file is taken back, so the trash lists nothing that is not in it.
+TEST(FreedesktopTrashTest, FailedMoveRemovesTheInfoFile) {
+    QTemporaryDir dir;
+    const QString object = dir.path() + QStringLiteral("/holder");
+    ScopedTrashHome home(object + QStringLiteral("/data"));
+    QDir().mkpath(object + QStringLiteral("/data"));
+    FixedMounts mounts({});
+    FreedesktopTrash trash(mounts);
+    const TrashOutcome outcome = trash.MoveToTrash(object);
+    EXPECT_EQ(outcome.kind, TrashOutcome::Failed);
+    EXPECT_TRUE(QFileInfo::exists(object));
+    EXPECT_TRUE(Names(Bytes(home.trash()) + "/info").isEmpty());
+}
+
+// Objects on another mount go to that mount's own trash, with Path= relative to the mount. The
+// temporary folder stands in for the mount (the table says so) while the home trash lies on
+// another file system (/dev/shm).
+TEST(FreedesktopTrashTest, OtherMountsUseTheirTopFolderTrash) {
+    struct stat shm {};
+    struct stat tmp {};
+    QTemporaryDir top;
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(Bytes(top.path()).constData(), &tmp) != 0 ||
+        shm.st_dev == tmp.st_dev || ::access("/dev/shm", W_OK) != 0) {
+        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    }
+    QTemporaryDir shmHome(QStringLiteral("/dev/shm/korvane-trash-test-XXXXXX"));
+    ASSERT_TRUE(shmHome.isValid());
+    ScopedTrashHome home(shmHome.path());
+    FixedMounts mounts({{QStringLiteral("/"), {}, QStringLiteral("ext4"), DriveKind::Fixed, false},
+                        {top.path(), {}, QStringLiteral("ext4"), DriveKind::Removable, false}});
+    if (mounts.MountOf(top.path() + QStringLiteral("/x")).mountPoint != top.path()) {
+        GTEST_SKIP() << "the mount table look-up is not available yet";
+    }
+    FreedesktopTrash trash(mounts);
+    const QByteArray topDir = Bytes(top.path());
+    const QByteArray uid = QByteArray::number(::getuid());
+
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        QByteArray expectedRoot;  // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"no .Trash: own .Trash-uid", [] {}, topDir + "/.Trash-" + uid},
+        {"sticky .Trash: .Trash/uid",
+         [&] {
+             ::mkdir((topDir + "/.Trash").constData(), 0777);
+             ::chmod((topDir + "/.Trash").constData(), 01777);
+         },
+         topDir + "/.Trash/" + uid},
+        {".Trash without the sticky bit is not used",
+         [&] {
+             ::mkdir((topDir + "/.Trash").constData(), 0777);
+             ::chmod((topDir + "/.Trash").constData(), 0777);
+         },
+         topDir + "/.Trash-" + uid},
+        {".Trash as a link is not used",
+         [&] {
+             ::mkdir((topDir + "/elsewhere").constData(), 0777);
+             ::chmod((topDir + "/elsewhere").constData(), 01777);
+             ::symlink("elsewhere", (topDir + "/.Trash").constData());
+         },
+         topDir + "/.Trash-" + uid},
+        {".Trash-uid blocked by a file: refused",
+         [&] { MakeFile(topDir + "/.Trash-" + uid, "in the way"); }, QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess::execute(QStringLiteral("rm"),
+                          {QStringLiteral("-rf"), top.path() + QStringLiteral("/.Trash"),
+                           top.path() + QStringLiteral("/.Trash-") + QString::number(::getuid()),
+                           top.path() + QStringLiteral("/elsewhere")});
+        c.prepare();
+        ::mkdir((topDir + "/music").constData(), 0755);
+        const QByteArray path = topDir + "/music/a b%.mp3";
+        ::unlink(path.constData());
+        MakeFile(path);
+        const TrashOutcome outcome = trash.MoveToTrash(DecodePathBytes(path));
+        if (c.expectedRoot.isEmpty()) {
+            EXPECT_EQ(outcome.kind, TrashOutcome::Refused);
+            EXPECT_TRUE(Exists(path));
+            continue;
+        }
+        ASSERT_EQ(outcome.kind, TrashOutcome::Trashed) << outcome.description.toStdString();
+        EXPECT_EQ(Bytes(outcome.trashedAs), c.expectedRoot + "/files/a b%.mp3");
+        const TrashInfo info = ReadTrashInfo(c.expectedRoot + "/info/a b%.mp3.trashinfo");
+        EXPECT_EQ(info.path, QByteArray("music/a b%.mp3"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.expectedRoot.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_uid, ::getuid());
+    }
+}
+
+// What we trash is listed, with its original path, by the desktop's own tools.
+TEST(FreedesktopTrashTest, TrashToolsListAndRestoreWhatWasTrashed) {
+    const QString trashList = QStandardPaths::findExecutable(QStringLiteral("trash-list"));
+    const QString trashRestore = QStandardPaths::findExecutable(QStringLiteral("trash-restore"));
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (trashList.isEmpty() && gio.isEmpty()) {
+        GTEST_SKIP() << "neither trash-cli nor gio is installed";
+    }
+    ScopedTrashHome home;
+    FixedMounts mounts({});
+    FreedesktopTrash trash(mounts);
+    const QString path = home.home() + QStringLiteral("/Songs & Co/100% a+b #1 Grüße.txt");
+    QDir().mkpath(QFileInfo(path).path());
+    MakeFile(Bytes(path), "song");
+    ASSERT_EQ(trash.MoveToTrash(path).kind, TrashOutcome::Trashed);
+
+    bool listed = false;
+    if (!trashList.isEmpty()) {
+        QProcess list;
+        list.start(trashList, {});
+        ASSERT_TRUE(list.waitForFinished(30000));
+        const QString out = QString::fromUtf8(list.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(path))
+            << out.toStdString() << list.readAllStandardError().toStdString();
+        listed = true;
+        if (!trashRestore.isEmpty()) {
+            QProcess restore;
+            // trash-restore offers what was trashed from its working folder.
+            restore.setWorkingDirectory(QFileInfo(path).path());
+            restore.start(trashRestore, {});
+            restore.write("0\n");
+            restore.closeWriteChannel();
+            ASSERT_TRUE(restore.waitForFinished(30000));
+            EXPECT_EQ(ReadAll(Bytes(path)), QByteArray("song"))
+                << restore.readAllStandardOutput().toStdString()
+                << restore.readAllStandardError().toStdString();
+        }
+    } else {
+        QProcess list;
+        list.start(gio, {QStringLiteral("trash"), QStringLiteral("--list")});
+        ASSERT_TRUE(list.waitForFinished(30000));
+        if (list.exitCode() != 0) {
+            GTEST_SKIP() << "gio cannot list the trash here: "
+                         << list.readAllStandardError().toStdString();
+        }
+        EXPECT_TRUE(QString::fromUtf8(list.readAllStandardOutput()).contains(path));
+        listed = true;
+    }
+    EXPECT_TRUE(listed);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <set>
+#include <vector>
+
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include "common/platform/Trash.h"
+
+namespace korvane::test {
+
+// A trash for tests of the callers: objects are moved into a private holding folder, except the
+// paths listed in `refuse`, which are refused and stay. Records every path it was handed.
+class FakeTrash : public Trash {
+public:
+    std::set<QString> refuse;
+    std::vector<QString> tried;
+
+    TrashOutcome MoveToTrash(const QString& path) override {
+        tried.push_back(path);
+        struct stat st {};
+        const QByteArray from = QFile::encodeName(path);
+        if (::lstat(from.constData(), &st) != 0) {
+            return {TrashOutcome::NotFound, 53, QStringLiteral("No such file or directory"), {}};
+        }
+        if (refuse.count(path) != 0) {
+            return {TrashOutcome::Refused, 75, QStringLiteral("refused by the test trash"), {}};
+        }
+        const QString target = holding_.path() + QStringLiteral("/%1").arg(++count_);
+        if (::rename(from.constData(), QFile::encodeName(target).constData()) != 0) {
+            return {TrashOutcome::Failed, 75, QString::fromLocal8Bit(strerror(errno)), {}};
+        }
+        return {TrashOutcome::Trashed, 0, {}, target};
+    }
+
+private:
+    QTemporaryDir holding_;
+    int count_ = 0;
+};
+
+}  // namespace korvane::test
