@@ -8,6 +8,7 @@
 #include "app/AppState.h"
 #include "common/ActionLog.h"
 #include "common/DialogAnswers.h"
+#include "common/PathHelpers.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/FreedesktopTrash.h"
@@ -28,13 +29,9 @@ void Log(AppState& state, const QString& text) {
 // what it points to.
 std::optional<bool> LookUpObjectType(const AppState& state, const QString& path) {
     if (state.platform.fs == nullptr) {
-        return std::nullopt;
+        return GetObjectType(path);
     }
-    const ObjectInfo info = state.platform.fs->Stat(path);
-    if (!info.exists()) {
-        return std::nullopt;
-    }
-    return !info.isFolder();
+    return GetObjectType(*state.platform.fs, path);
 }
 
 // Removes a folder only when it is empty, as the permanent deletion of a refused folder must:
