@@ -144,12 +144,12 @@ struct Entry {
     bool lookUpType = false;
 };
 
-// One object at a time, so that each refusal is known for the object it concerns and an object
-// that vanished meanwhile is never mistaken for a refused one.
 struct EntriesHandled {
     std::int32_t lastRefused = -1;  // the last entry whose refusal was handled
 };
 
+// One object at a time, so that each refusal is known for the object it concerns and an object
+// that vanished meanwhile is never mistaken for a refused one.
 RecycleResult RecycleEntries(AppState& state, std::vector<Entry>& entries, bool noPrompt,
                              EntriesHandled* handledOut = nullptr) {
     RecycleResult result;
