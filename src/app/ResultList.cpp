@@ -1,23 +1,148 @@
 #include "app/ResultList.h"
 
+#include <QDate>
 #include <QTimer>
 
+#include <algorithm>
+
+#include "app/ResultRows.h"
+
 namespace korvane {
+
+namespace {
+
+struct ColumnInfo {
+    const char* key;
+    const char* header;
+    int width;  // twips
+};
+
+// clang-format off
+constexpr ColumnInfo kColumns[kListColumnCount] = {
+    {"", "Name", 3600},
+    {"SizeSubItem", "Size", 1390},
+    {"DateSubItem", "Date", 1720},
+    {"TypeSubItem", "Type", 1850},
+    {"ExtSubItem", "Ext", 605},
+    {"VersionSubItem", "Version", 1400},
+    {"ExeTypeSubItem", "Exe Type", 1145},
+    {"OSSubItem", "OS", 1655},
+    {"PathSubItem", "Path", 3764},
+    {"PathNameSubItem", "Path\\Name", 995},
+    {"AttributesSubItem", "Attributes", 815},
+    {"PathNameNoSrchSubItem", "Path\\Name without Search Folder", 6000},
+    {"TargetPathOfLinkSubItem", "Target's Path and Name of Link", 6000},
+    {"TargetArgumentsOfLink", "Target Arguments of Link", 3000},
+    {"WorkingDirOfLinkSubItem", "Working Folder of Link (Start In)", 6000},
+    {"HotKeyOfLink", "Hot Key of Link (Shortcut Key)", 1700},
+    {"WindowStyleOfLink", "Window Style of Link (Run)", 1000},
+    {"DescriptionOfLink", "Descripton of Link (Comment)", 1700},
+    {"IconPathNameOfLinkSubItem", "Icon Path\\Name of Link", 6000},
+    {"PathNameLengthSubItem", "Path\\Name Length", 1440},
+    {"FilesInFolder", "Files in this Folder", 1440},
+    {"FoldersInFolder", "Folders in this Folder", 1440},
+    {"PathLevels", "Path Levels", 1035},
+    {"YRYearRank", "Year-Rank or Copyright", 1849},
+    {"SearchForEntry", "Search For Entry", 1400},
+    {"ShortPathSubItem", "Short Path", 0},
+    {"SearchFolderIndexSubItem", "Search Folder Index", 0},
+};
+// clang-format on
+
+constexpr std::uint32_t kEntryColours[11] = {
+    0,  // unused
+    0,  // entry 1: the kind colour
+    0x000040, 0x404040, 0x00FF00, 0x7F00FF, 0xFFFF00, 0x000000, 0x7F003F, 0x007F00, 0x003F7F,
+};
+
+constexpr qint64 kLargestBlueSize = 999'999'999'999;
+
+QString JoinPath(const QString& folder, const QString& name) {
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QString TwoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// The extension as the Ext cell shows it: lower case, only when 1 to 5 characters long.
+QString ExtCell(const QString& name) {
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {};
+    const int length = name.size() - dot - 1;
+    if (length < 1 || length > 5)
+        return {};
+    return name.mid(dot + 1).toLower();
+}
+
+int LeadingNumber(const QString& text) {
+    qint64 value = 0;
+    int i = 0;
+    for (; i < text.size() && text[i].isDigit() && i < 10; ++i)
+        value = value * 10 + text[i].digitValue();
+    return i == 0 ? -1 : int(std::min<qint64>(value, 0x7FFFFFFF));
+}
+
+quint64 ShortKey(int length, const QString& shortPathName) {
+    return quint64(qHash(shortPathName, 0x51ED270B)) ^ (quint64(length) * 0x9E3779B97F4A7C15ULL);
+}
+quint64 FullKey(const QString& pathName) {
+    return quint64(qHash(pathName, 0x2545F491));
+}
+
+const QString& CellToolTipText(int column, bool isFolder) {
+    static const QString kEntry = QStringLiteral("Search For Entry");
+    static const QString kLevels = QStringLiteral("Path Levels");
+    static const QString kLength = QStringLiteral("Path\\Name Length");
+    static const QString kFiles = QStringLiteral("Files in this Folder");
+    static const QString kFolders = QStringLiteral("Folders in this Folder");
+    static const QString kNone;
+    switch (column) {
+        case SearchForEntry:
+            return kEntry;
+        case PathLevels:
+            return kLevels;
+        case PathNameLengthSubItem:
+            return kLength;
+        case FilesInFolder:
+            return kFiles;
+        case FoldersInFolder:
+            return isFolder ? kFolders : kNone;
+        default:
+            return kNone;
+    }
+}
+
+}  // namespace
 
 QColor ColourFromBgr(std::uint32_t bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-QString ColumnKey(int) {
-    return {};
+QString ColumnKey(int column) {
+    if (column < 0 || column >= kListColumnCount)
+        return {};
+    return QString::fromLatin1(kColumns[column].key);
 }
-QString ColumnHeader(int) {
-    return {};
+
+QString ColumnHeader(int column) {
+    if (column < 0 || column >= kListColumnCount)
+        return {};
+    return QString::fromLatin1(kColumns[column].header);
 }
-int DefaultColumnWidth(int) {
-    return 0;
+
+int DefaultColumnWidth(int column) {
+    if (column < 0 || column >= kListColumnCount)
+        return 0;
+    return kColumns[column].width;
 }
-std::uint32_t SearchForEntryColour(int, bool isFolder) {
+
+std::uint32_t SearchForEntryColour(int entry, bool isFolder) {
+    if (entry >= 2 && entry <= 10)
+        return kEntryColours[entry];
     return isFolder ? kColourFolder : kColourFile;
 }
 
@@ -27,78 +152,515 @@ ResultRow::Extra& ResultRow::EnsureExtra() {
     return *extra;
 }
 
-ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {}
+ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {
+    texts_.emplace_back();  // index 0: the empty text
+    intYearLimit_ = QDate::currentDate().year() + 20;
+    flushTimer_ = new QTimer(this);
+    flushTimer_->setSingleShot(true);
+    flushTimer_->setInterval(0);
+    connect(flushTimer_, &QTimer::timeout, this, &ResultListModel::FlushPending);
+}
+
 ResultListModel::~ResultListModel() = default;
 
-std::uint32_t ResultListModel::InternFolder(const QString&, const QString&, const QString&) {
-    return 0;
+std::uint32_t ResultListModel::InternFolder(const QString& path, const QString& shortPath,
+                                            const QString& altPath) {
+    // Most folders have one form only; key on all three so a redirected or shortened form of
+    // the same folder gets its own record.
+    QString key = path;
+    if (shortPath != path || !altPath.isEmpty()) {
+        key += QChar(0) + shortPath + QChar(0) + altPath;
+    }
+    const auto found = folderIndex_.constFind(key);
+    if (found != folderIndex_.cend())
+        return *found;
+    const auto index = std::uint32_t(folders_.size());
+    folders_.push_back({path, shortPath == path ? path : shortPath, altPath});
+    folderIndex_.insert(key, index);
+    return index;
 }
-std::uint32_t ResultListModel::InternText(const QString&) {
-    return 0;
+
+std::uint32_t ResultListModel::InternText(const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    const auto found = textIndex_.constFind(text);
+    if (found != textIndex_.cend())
+        return *found;
+    const auto index = std::uint32_t(texts_.size());
+    texts_.push_back(text);
+    textIndex_.insert(text, index);
+    return index;
 }
-int ResultListModel::AppendRow(ResultRow&&) {
-    return -1;
+
+int ResultListModel::AppendRow(ResultRow&& row) {
+    rows_.push_back(std::move(row));
+    ScheduleFlush();
+    return RowCount() - 1;
 }
-void ResultListModel::AppendRows(std::vector<ResultRow>&&) {}
-void ResultListModel::FlushPending() {}
-void ResultListModel::Clear() {}
-void ResultListModel::RemoveRowsAt(std::vector<int>) {}
-void ResultListModel::Rearrange(const std::vector<int>&) {}
-void ResultListModel::InsertSpacerRow(int) {}
-void ResultListModel::RemoveSpacerRows() {}
-QString ResultListModel::CellText(int, int) const {
+
+void ResultListModel::AppendRows(std::vector<ResultRow>&& rows) {
+    if (rows.empty())
+        return;
+    FlushPending();
+    beginInsertRows({}, shown_, shown_ + int(rows.size()) - 1);
+    rows_.reserve(rows_.size() + rows.size());
+    for (auto& row : rows)
+        rows_.push_back(std::move(row));
+    shown_ = RowCount();
+    endInsertRows();
+}
+
+void ResultListModel::FlushPending() {
+    if (shown_ == RowCount())
+        return;
+    // The rows are already in place; the views learn of them in one range.
+    beginInsertRows({}, shown_, RowCount() - 1);
+    shown_ = RowCount();
+    endInsertRows();
+}
+
+void ResultListModel::ScheduleFlush() {
+    if (!flushTimer_->isActive())
+        flushTimer_->start();
+}
+
+void ResultListModel::Clear() {
+    beginResetModel();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    shown_ = 0;
+    folders_.clear();
+    folderIndex_.clear();
+    texts_.resize(1);
+    textIndex_.clear();
+    InvalidateIndex();
+    endResetModel();
+}
+
+void ResultListModel::RemoveRowsAt(std::vector<int> rowNumbers) {
+    FlushPending();
+    std::sort(rowNumbers.begin(), rowNumbers.end());
+    rowNumbers.erase(std::unique(rowNumbers.begin(), rowNumbers.end()), rowNumbers.end());
+    rowNumbers.erase(std::remove_if(rowNumbers.begin(), rowNumbers.end(),
+                                    [&](int r) { return r < 0 || r >= RowCount(); }),
+                     rowNumbers.end());
+    if (rowNumbers.empty())
+        return;
+    InvalidateIndex();
+    // Contiguous ranges, last first, so earlier row numbers stay valid.
+    std::vector<std::pair<int, int>> ranges;
+    for (int r : rowNumbers) {
+        if (!ranges.empty() && ranges.back().second + 1 == r) {
+            ranges.back().second = r;
+        } else {
+            ranges.emplace_back(r, r);
+        }
+    }
+    if (ranges.size() > 64) {
+        std::vector<char> drop(rows_.size(), 0);
+        for (int r : rowNumbers)
+            drop[size_t(r)] = 1;
+        beginResetModel();
+        std::vector<ResultRow> kept;
+        kept.reserve(rows_.size() - rowNumbers.size());
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (!drop[i])
+                kept.push_back(std::move(rows_[i]));
+        }
+        rows_ = std::move(kept);
+        shown_ = RowCount();
+        endResetModel();
+        return;
+    }
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
+        beginRemoveRows({}, it->first, it->second);
+        rows_.erase(rows_.begin() + it->first, rows_.begin() + it->second + 1);
+        shown_ = RowCount();
+        endRemoveRows();
+    }
+}
+
+void ResultListModel::Rearrange(const std::vector<int>& order) {
+    FlushPending();
+    beginResetModel();
+    std::vector<ResultRow> arranged;
+    arranged.reserve(order.size());
+    for (int source : order) {
+        if (source >= 0 && source < RowCount() && rows_[size_t(source)].kind != 0xFF) {
+            arranged.push_back(std::move(rows_[size_t(source)]));
+            rows_[size_t(source)].kind = 0xFF;  // moved: a second mention is ignored
+        } else if (source == -1) {
+            ResultRow spacer;
+            spacer.kind = ResultRow::kSpacer;
+            arranged.push_back(std::move(spacer));
+        }
+    }
+    rows_ = std::move(arranged);
+    shown_ = RowCount();
+    InvalidateIndex();
+    endResetModel();
+}
+
+void ResultListModel::InsertSpacerRow(int row) {
+    FlushPending();
+    row = std::clamp(row, 0, RowCount());
+    beginInsertRows({}, row, row);
+    ResultRow spacer;
+    spacer.kind = ResultRow::kSpacer;
+    rows_.insert(rows_.begin() + row, std::move(spacer));
+    shown_ = RowCount();
+    InvalidateIndex();
+    endInsertRows();
+}
+
+void ResultListModel::RemoveSpacerRows() {
+    std::vector<int> spacers;
+    for (int r = 0; r < RowCount(); ++r) {
+        if (Kind(r) == RowKind::Spacer)
+            spacers.push_back(r);
+    }
+    RemoveRowsAt(std::move(spacers));
+}
+
+QString ResultListModel::CellText(int row, int column) const {
+    if (row < 0 || row >= RowCount() || column < 0 || column >= kListColumnCount)
+        return {};
+    const ResultRow& r = rows_[size_t(row)];
+    if (r.extra) {
+        for (const auto& [c, text] : r.extra->cells) {
+            if (c == column)
+                return text;
+        }
+    }
+    return ComputedCellText(r, column);
+}
+
+QString ResultListModel::ComputedCellText(const ResultRow& r, int column) const {
+    if (r.kind == ResultRow::kSpacer)
+        return {};
+    const bool isFolder = r.kind == ResultRow::kFolder;
+    const ResultFolder& f = folders_[r.folder];
+    switch (column) {
+        case NameColumn:
+            return r.name;
+        case SizeSubItem:
+            return isFolder ? QString()
+                            : FormatNumber(r.size, QStringLiteral("000,000,000,000"), locale_);
+        case DateSubItem:
+            if (r.flags & ResultRow::kNoDate)
+                return {};
+            return FormatDate(QDateTime::fromSecsSinceEpoch(r.date),
+                              QStringLiteral("yyyy/mm/dd hh:mm:ss"), locale_);
+        case TypeSubItem:
+            return isFolder ? QStringLiteral("  File Folder") : texts_[r.typeText];
+        case ExtSubItem:
+            return isFolder ? QString() : ExtCell(r.name);
+        case VersionSubItem:
+            return texts_[r.versionText];
+        case ExeTypeSubItem:
+            return texts_[r.exeText];
+        case OSSubItem:
+            return texts_[r.osText];
+        case PathSubItem:
+        case PathNameSubItem:
+            if (isFolder)
+                return f.altPath.isEmpty() ? f.path : f.altPath;
+            if (column == PathSubItem)
+                return f.altPath.isEmpty() ? f.path : f.altPath;
+            return JoinPath(f.path, r.name);
+        case AttributesSubItem:
+            return (r.flags & ResultRow::kNoAttributes) ? QString()
+                                                        : BuildAttributeString(r.attributes);
+        case PathNameNoSrchSubItem: {
+            const QString full = r.relativeFromShort
+                                     ? ComputedCellText(r, ShortPathSubItem)
+                                     : (isFolder ? f.path : JoinPath(f.path, r.name));
+            return full.mid(r.relativeCut);
+        }
+        case PathNameLengthSubItem:
+            return FormatNumber(qint64(isFolder ? f.path.size() : JoinPath(f.path, r.name).size()),
+                                QStringLiteral("00#"), locale_);
+        case FilesInFolder:
+            return isFolder ? FormatNumber(r.size, QStringLiteral("00,00#"), locale_) : QString();
+        case FoldersInFolder:
+            return isFolder
+                       ? FormatNumber(qint64(r.foldersCount), QStringLiteral("00,00#"), locale_)
+                       : QString();
+        case PathLevels: {
+            const QString shortForm = isFolder ? f.shortPath : JoinPath(f.shortPath, r.name);
+            return FormatNumber(qint64(shortForm.count(QLatin1Char('/'))), QStringLiteral("0#"),
+                                locale_);
+        }
+        case YRYearRank:
+            return YearRankOf(r);
+        case SearchForEntry: {
+            QString text = TwoDigits(r.entry);
+            if (r.extra) {
+                for (auto more : r.extra->moreEntries)
+                    text += QLatin1Char(' ') + TwoDigits(more);
+            }
+            return text;
+        }
+        case ShortPathSubItem:
+            return isFolder ? f.shortPath : JoinPath(f.shortPath, r.name);
+        case SearchFolderIndexSubItem:
+            return QString::number(r.searchFolderIndex);
+        default:
+            return {};  // the shortcut cells live in the row's explicit cells
+    }
+}
+
+QString ResultListModel::YearRankOf(const ResultRow& r) const {
+    const ResultFolder& f = folders_[r.folder];
+    if (r.kind == ResultRow::kFolder)
+        return FolderYearRank(r.name, f.path, intYearLimit_);
+    return FileYearRank(r.name, f.path, intYearLimit_);
+}
+
+std::uint32_t ResultListModel::CellColour(int row, int column) const {
+    if (row < 0 || row >= RowCount())
+        return kColourBlack;
+    const ResultRow& r = rows_[size_t(row)];
+    if (r.extra) {
+        for (const auto& [c, colour] : r.extra->colours) {
+            if (c == column)
+                return colour;
+        }
+    }
+    if (r.kind == ResultRow::kSpacer)
+        return kColourBlack;
+    const bool isFolder = r.kind == ResultRow::kFolder;
+    const std::uint32_t kindColour = isFolder ? kColourFolder : kColourFile;
+    if (column == NameColumn || column == SearchForEntry)
+        return SearchForEntryColour(r.entry, isFolder);
+    if (!isFolder && column == SizeSubItem && r.size > kLargestBlueSize)
+        return kColourFolder;
+    return kindColour;
+}
+
+RowKind ResultListModel::Kind(int row) const {
+    if (row < 0 || row >= RowCount())
+        return RowKind::Other;
+    if (RowText(row).isEmpty())
+        return RowKind::Spacer;
+    switch (CellColour(row, DateSubItem)) {
+        case kColourFile:
+            return RowKind::File;
+        case kColourFolder:
+            return RowKind::Folder;
+        default:
+            return RowKind::Other;
+    }
+}
+
+QString ResultListModel::CellToolTip(int row, int column) const {
+    if (row < 0 || row >= RowCount())
+        return {};
+    const ResultRow& r = rows_[size_t(row)];
+    if (r.kind == ResultRow::kSpacer)
+        return {};
+    return CellToolTipText(column, r.kind == ResultRow::kFolder);
+}
+
+QString ResultListModel::RowToolTip(int row) const {
+    if (row < 0 || row >= RowCount())
+        return {};
+    const ResultRow& r = rows_[size_t(row)];
+    if (!(r.flags & ResultRow::kExpertToolTip))
+        return {};
+    if (r.extra && !r.extra->toolTip.isEmpty())
+        return r.extra->toolTip;
+    return FullPath(row);
+}
+
+QString ResultListModel::FullPath(int row) const {
+    if (row < 0 || row >= RowCount())
+        return {};
+    const ResultRow& r = rows_[size_t(row)];
+    if (r.kind == ResultRow::kSpacer)
+        return {};
+    const ResultFolder& f = folders_[r.folder];
+    return r.kind == ResultRow::kFolder ? f.path : JoinPath(f.path, r.name);
+}
+
+void ResultListModel::SetCellText(int row, int column, const QString& text) {
+    if (row < 0 || row >= RowCount() || column < 0 || column >= kListColumnCount)
+        return;
+    ResultRow& r = rows_[size_t(row)];
+    if (column == NameColumn) {
+        r.name = text;
+    } else {
+        auto& cells = r.EnsureExtra().cells;
+        auto it = std::find_if(cells.begin(), cells.end(),
+                               [&](const auto& c) { return c.first == column; });
+        if (it != cells.end()) {
+            it->second = text;
+        } else {
+            cells.emplace_back(column, text);
+        }
+    }
+    if (column == PathNameSubItem || column == PathNameLengthSubItem ||
+        column == ShortPathSubItem || column == NameColumn) {
+        InvalidateIndex();
+    }
+    if (row < shown_)
+        emit dataChanged(index(row, column), index(row, column));
+}
+
+void ResultListModel::SetCellColour(int row, int column, std::uint32_t bgr) {
+    if (row < 0 || row >= RowCount() || column < 0 || column >= kListColumnCount)
+        return;
+    auto& colours = rows_[size_t(row)].EnsureExtra().colours;
+    auto it = std::find_if(colours.begin(), colours.end(),
+                           [&](const auto& c) { return c.first == column; });
+    if (it != colours.end()) {
+        it->second = bgr;
+    } else {
+        colours.emplace_back(column, bgr);
+    }
+    if (row < shown_)
+        emit dataChanged(index(row, column), index(row, column), {Qt::ForegroundRole});
+}
+
+bool ResultListModel::HasSearchForEntry(int row, int entry) const {
+    if (row < 0 || row >= RowCount())
+        return false;
+    // Read from the cell so a text set explicitly counts too.
+    const QString wanted = TwoDigits(entry);
+    const auto parts = CellText(row, SearchForEntry).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return parts.contains(wanted);
+}
+
+void ResultListModel::AddSearchForEntry(int row, int entry) {
+    if (row < 0 || row >= RowCount() || HasSearchForEntry(row, entry))
+        return;
+    ResultRow& r = rows_[size_t(row)];
+    bool explicitCell = false;
+    if (r.extra) {
+        for (auto& [c, text] : r.extra->cells) {
+            if (c == SearchForEntry) {
+                text += QLatin1Char(' ') + TwoDigits(entry);
+                explicitCell = true;
+            }
+        }
+    }
+    if (!explicitCell) {
+        if (entry >= 0 && entry <= 255) {
+            r.EnsureExtra().moreEntries.push_back(std::uint8_t(entry));
+        } else {
+            SetCellText(row, SearchForEntry,
+                        CellText(row, SearchForEntry) + QLatin1Char(' ') + TwoDigits(entry));
+        }
+    }
+    if (row < shown_)
+        emit dataChanged(index(row, SearchForEntry), index(row, SearchForEntry));
+}
+
+void ResultListModel::InvalidateIndex() {
+    shortIndex_.clear();
+    fullIndex_.clear();
+    indexedShort_ = -1;
+    indexedFull_ = -1;
+}
+
+int ResultListModel::FindListedObject(int pathNameLength, const QString& shortPathName,
+                                      const QString& pathName, bool byFullPath) const {
+    auto& hash = byFullPath ? fullIndex_ : shortIndex_;
+    int& indexed = byFullPath ? indexedFull_ : indexedShort_;
+    if (indexed < 0)
+        indexed = 0;
+    // Bring the index up to the rows appended since the last look-up.
+    for (; indexed < RowCount(); ++indexed) {
+        if (rows_[size_t(indexed)].kind == ResultRow::kSpacer)
+            continue;
+        if (byFullPath) {
+            hash.insert(FullKey(CellText(indexed, PathNameSubItem)), indexed);
+        } else {
+            hash.insert(ShortKey(LeadingNumber(CellText(indexed, PathNameLengthSubItem)),
+                                 CellText(indexed, ShortPathSubItem)),
+                        indexed);
+        }
+    }
+    const quint64 key = byFullPath ? FullKey(pathName) : ShortKey(pathNameLength, shortPathName);
+    int first = -1;
+    for (auto it = hash.constFind(key); it != hash.cend() && it.key() == key; ++it) {
+        const int row = it.value();
+        if (first >= 0 && row > first)
+            continue;
+        if (RowText(row).isEmpty())
+            continue;
+        const bool match =
+            byFullPath ? CellText(row, PathNameSubItem) == pathName
+                       : LeadingNumber(CellText(row, PathNameLengthSubItem)) == pathNameLength &&
+                             CellText(row, ShortPathSubItem) == shortPathName;
+        if (match)
+            first = row;
+    }
+    return first;
+}
+
+int ResultListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : shown_;
+}
+
+int ResultListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kListColumnCount;
+}
+
+QVariant ResultListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= shown_ || index.column() >= kListColumnCount)
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+        case Qt::DisplayRole:
+            return CellText(row, column);
+        case Qt::ForegroundRole:
+            return ColourFromBgr(CellColour(row, column));
+        case Qt::ToolTipRole: {
+            QString tip = CellToolTip(row, column);
+            if (tip.isEmpty())
+                tip = RowToolTip(row);
+            if (tip.isEmpty())
+                tip = listToolTip_;
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
+        default:
+            return {};
+    }
+}
+
+QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kListColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return ColumnHeader(section);
     return {};
 }
-std::uint32_t ResultListModel::CellColour(int, int) const {
-    return kColourBlack;
+
+Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Spacer rows are never selected.
+    if (index.row() < shown_ && rows_[size_t(index.row())].kind == ResultRow::kSpacer) {
+        return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
-RowKind ResultListModel::Kind(int) const {
-    return RowKind::Spacer;
-}
-QString ResultListModel::CellToolTip(int, int) const {
-    return {};
-}
-QString ResultListModel::RowToolTip(int) const {
-    return {};
-}
-QString ResultListModel::FullPath(int) const {
-    return {};
-}
-void ResultListModel::SetCellText(int, int, const QString&) {}
-void ResultListModel::SetCellColour(int, int, std::uint32_t) {}
-void ResultListModel::AddSearchForEntry(int, int) {}
-bool ResultListModel::HasSearchForEntry(int, int) const {
-    return false;
-}
-int ResultListModel::FindListedObject(int, const QString&, const QString&, bool) const {
-    return -1;
-}
-int ResultListModel::rowCount(const QModelIndex&) const {
-    return 0;
-}
-int ResultListModel::columnCount(const QModelIndex&) const {
-    return 0;
-}
-QVariant ResultListModel::data(const QModelIndex&, int) const {
-    return {};
-}
-QVariant ResultListModel::headerData(int, Qt::Orientation, int) const {
-    return {};
-}
-Qt::ItemFlags ResultListModel::flags(const QModelIndex&) const {
-    return {};
-}
+
 std::size_t ResultListModel::ApproximateBytes() const {
-    return 0;
+    std::size_t bytes = rows_.capacity() * sizeof(ResultRow);
+    for (const auto& r : rows_) {
+        if (r.extra)
+            bytes += sizeof(ResultRow::Extra) + 64;
+    }
+    for (const auto& f : folders_) {
+        bytes += sizeof(ResultFolder) +
+                 size_t(f.path.size() + f.shortPath.size() + f.altPath.size()) * 2;
+    }
+    bytes += size_t(folderIndex_.size()) * 48;
+    bytes += size_t(shortIndex_.size() + fullIndex_.size()) * 32;
+    return bytes;
 }
-QString ResultListModel::ComputedCellText(const ResultRow&, int) const {
-    return {};
-}
-QString ResultListModel::YearRankOf(const ResultRow&) const {
-    return {};
-}
-void ResultListModel::IndexRow(int) const {}
-void ResultListModel::InvalidateIndex() {}
-void ResultListModel::ScheduleFlush() {}
 
 }  // namespace korvane

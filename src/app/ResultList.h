@@ -209,7 +209,6 @@ public:
 private:
     QString ComputedCellText(const ResultRow& row, int column) const;
     QString YearRankOf(const ResultRow& row) const;
-    void IndexRow(int row) const;
     void InvalidateIndex();
     void ScheduleFlush();
 
@@ -227,7 +226,8 @@ private:
     // Duplicate index: hash of (length, cell 25) and of cell 9 -> row numbers.
     mutable QMultiHash<quint64, int> shortIndex_;
     mutable QMultiHash<quint64, int> fullIndex_;
-    mutable int indexedRows_ = -1;  // -1: no index built
+    mutable int indexedShort_ = -1;  // rows indexed so far; -1: no index built
+    mutable int indexedFull_ = -1;
 };
 
 }  // namespace korvane

@@ -1,28 +1,364 @@
 #include "app/ResultRows.h"
 
+#include <QMimeDatabase>
+
+#include "app/AppState.h"
+#include "app/ExeInfo.h"
+#include "app/ResultList.h"
+#include "app/VirtualStore.h"
+#include "common/ErrorHandler.h"
+#include "common/LongPaths.h"
+#include "common/platform/FileSystem.h"
+
 namespace korvane {
+
+namespace {
+
+// Longest tool-tip path, in characters.
+constexpr int kToolTipLimit = 79;
+
+const QString& ListToolTipText() {
+    static const QString text = QStringLiteral(
+        "To adjust columns, click & drag just inside the right edge of the column head.");
+    return text;
+}
+
+// The text after the name's last ".", empty when it has none.
+QString NameExtension(const QString& name) {
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString JoinPath(const QString& folder, const QString& name) {
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+// Shortens a shortcut field that is over the path limit, as the cells show such paths.
+QString ShortenedLinkField(AppState& state, const QString& value) {
+    if (value.size() <= state.platform.limits.maxPath)
+        return value;
+    std::uint8_t code = 0;
+    return GetShortPathNameReturnCodes(state, value, false, code);
+}
+
+qint64 SecondsOf(const QDateTime& date) {
+    return date.isValid() ? date.toSecsSinceEpoch() : 0;
+}
+
+}  // namespace
 
 ResultRows::ResultRows(AppState& state, ResultListModel& model) : state_(state), model_(model) {}
 
-void ResultRows::GetFileInfoForList(const QString&, const QString&, const QString&, const QString&,
-                                    const QString&, bool, const FoundObject&) {}
-void ResultRows::AddFolderToListBox(const QString&, const QString&, const QString&, const QString&,
-                                    bool, qint64, qint64, const FoundObject&) {}
+FsResult ResultRows::GetFileInfoForList(const QString& nameIn, const QString& folderIn,
+                                        const QString& shortFolderIn, const QString& pathNameIn,
+                                        const QString& shortPathNameIn, bool firstEntry,
+                                        const FoundObject& found) {
+    // Work on copies: the caller's texts stay as they were, redirected or not.
+    const QString& name = nameIn;
+    QString folder = folderIn;
+    QString shortFolder = shortFolderIn;
+    QString pathName = pathNameIn;
+    QString shortPathName = shortPathNameIn;
+    const OptionSettings& options = state_.options;
+    const PathLimits& limits = state_.platform.limits;
 
-QString BuildAttributeString(int) {
+    bool redirected = false;
+    if (search.blnSearchIsAppFolder && virtualStore) {
+        ChkVirtualStoreFile(state_, *virtualStore, name, folder, shortFolder, pathName,
+                            shortPathName);
+        redirected = shortFolder != shortFolderIn;
+    }
+
+    // An object that another Search-For entry listed already only gets the entry noted.
+    if ((!firstEntry && !options.blnListDupsWhenSearchStringsNotExclusive) ||
+        search.blnSearchInAppFolder) {
+        const int listed = model_.FindListedObject(int(pathName.size()), shortPathName, pathName,
+                                                   search.blnSearchInAppFolder);
+        if (listed >= 0) {
+            model_.AddSearchForEntry(listed, search.intSearchForIndex);
+            link.Clear();
+            return {};
+        }
+    }
+
+    // Attribute letters: a redirected row on a system that hides the store's letters gets none.
+    int attributes = -1;
+    if (!(redirected && intWinBuild > 9000)) {
+        attributes = (found.attributes >= 0 && !redirected) ? found.attributes : -2;
+        if (attributes == -2) {
+            FsResult failure;
+            const ObjectInfo info = state_.platform.fs
+                                        ? state_.platform.fs->Stat(shortPathName, &failure)
+                                        : ObjectInfo();
+            if (!info.exists()) {
+                // The file vanished since the walk read it: nothing is listed, the caller
+                // reports the failure through its own error handling.
+                link.Clear();
+                if (failure.ok())
+                    failure = {kErrFileNotFound, 0, shortPathName};
+                return failure;
+            }
+            attributes = info.attributes;
+        }
+    }
+
+    // The tool-tip path and the alternative forms are needed only for long paths.
+    QString toolTipPath;
+    auto shortenedForToolTip = [&]() -> const QString& {
+        if (toolTipPath.isEmpty()) {
+            std::uint8_t code = 0;
+            int limit = kToolTipLimit;
+            toolTipPath = GetShortPathNameReturnCodes(state_, shortPathName, true, code, limit);
+        }
+        return toolTipPath;
+    };
+
+    QString altFolder;
+    if (folder.size() > limits.maxPath)
+        altFolder = MixShortAndLongPath(state_, folder, shortFolder);
+
+    const QString extension = NameExtension(name);
+    const QString extensionLower = extension.toLower();
+    const bool isShortcut =
+        extensionLower == QLatin1String("lnk") || extensionLower == QLatin1String("url");
+    QString altPathName;
+    if (pathName.size() > limits.maxPath) {
+        int limit = isShortcut ? limits.NearLimit() : limits.maxPath;
+        altPathName = MixShortAndLongPath(state_, pathName, shortenedForToolTip(), limit);
+    }
+
+    if (trackFilesFound)
+        trackFilesFound();
+
+    // The costly cells only for shown columns.
+    const auto& shown = options.blnListItems;
+    QString versionText;
+    QString osText;
+    if (shown[VersionSubItem] || shown[OSSubItem])
+        GetExeInfo(shortPathName, versionText, osText);
+    QString typeCell;
+    if (shown[TypeSubItem]) {
+        const QString typeName = GetTypeName(shortPathName);
+        if (typeName.isEmpty() && extension.size() >= 1 && extension.size() <= 5) {
+            typeCell = extension + QStringLiteral(" File");
+        } else if (extension.isEmpty()) {
+            typeCell = QStringLiteral("  Unknown");
+        } else {
+            typeCell = typeName;
+        }
+    }
+    QString exeText;
+    if (shown[ExeTypeSubItem])
+        exeText = GetFileExeType(shortPathName);
+
+    ResultRow row;
+    row.kind = ResultRow::kFile;
+    row.name = name;
+    row.folder = model_.InternFolder(folder, shortFolder, altFolder);
+    row.size = found.size;
+    row.date = SecondsOf(found.date);
+    if (!found.date.isValid())
+        row.flags |= ResultRow::kNoDate;
+    row.typeText = model_.InternText(typeCell);
+    row.versionText = model_.InternText(versionText);
+    row.exeText = model_.InternText(exeText);
+    row.osText = model_.InternText(osText);
+    if (attributes < 0) {
+        row.flags |= ResultRow::kNoAttributes;
+    } else {
+        row.attributes = std::uint16_t(attributes & 0xFFFF);
+    }
+    row.searchFolderIndex = std::uint16_t(std::clamp(search.intSearchFolderIndex, 0, 0xFFFF));
+    row.entry = std::uint8_t(std::clamp(search.intSearchForIndex, 0, 255));
+
+    if (pathName.size() - search.strSearchFolder.size() > limits.maxPath) {
+        row.relativeFromShort = true;
+        row.relativeCut =
+            std::uint16_t(std::min<qsizetype>(search.strCurrentFolder.size() + 1, 0xFFFF));
+    } else {
+        row.relativeCut =
+            std::uint16_t(std::min<qsizetype>(search.strSearchFolder.size() + 1, 0xFFFF));
+    }
+
+    // Texts the row cannot make from its folder and name.
+    auto setCell = [&row](int column, const QString& text) {
+        if (!text.isEmpty())
+            row.EnsureExtra().cells.emplace_back(column, text);
+    };
+    const bool regularPath = JoinPath(folder, name) == pathName;
+    if (!altPathName.isEmpty() && altPathName != pathName) {
+        setCell(PathNameSubItem, altPathName);
+    } else if (!regularPath) {
+        setCell(PathNameSubItem, pathName);
+    }
+    if (!regularPath) {
+        setCell(PathNameLengthSubItem, FormatNumber(qint64(pathName.size()), QStringLiteral("00#"),
+                                                    state_.platform.locale));
+        if (!row.relativeFromShort)
+            setCell(PathNameNoSrchSubItem, pathName.mid(row.relativeCut));
+    }
+    if (JoinPath(shortFolder, name) != shortPathName) {
+        setCell(ShortPathSubItem, shortPathName);
+        setCell(PathLevels, FormatNumber(qint64(shortPathName.count(QLatin1Char('/'))),
+                                         QStringLiteral("0#"), state_.platform.locale));
+        if (row.relativeFromShort)
+            setCell(PathNameNoSrchSubItem, shortPathName.mid(row.relativeCut));
+    }
+    QString target = link.strTargetPathOfLink;
+    if (extensionLower != QLatin1String("url"))
+        target = ShortenedLinkField(state_, target);
+    setCell(TargetPathOfLinkSubItem, target);
+    setCell(TargetArgumentsOfLink, link.strTargetArgumentsOfLink);
+    setCell(WorkingDirOfLinkSubItem, ShortenedLinkField(state_, link.strWorkingDirOfLink));
+    setCell(HotKeyOfLink, link.strHotKeyOfLink);
+    setCell(WindowStyleOfLink, link.strWindowStyleOfLink);
+    setCell(DescriptionOfLink, link.strDescriptionOfLink);
+    setCell(IconPathNameOfLinkSubItem, ShortenedLinkField(state_, link.strIconPathNameOfLink));
+
+    if (options.blnAllowAll) {
+        row.flags |= ResultRow::kExpertToolTip;
+        QString tip;
+        if (pathName.size() <= kToolTipLimit) {
+            tip = pathName;
+        } else if (shortPathName.size() <= kToolTipLimit) {
+            tip = shortPathName;
+        } else {
+            tip = shortenedForToolTip();
+        }
+        if (tip != JoinPath(folder, name))
+            row.EnsureExtra().toolTip = tip;
+    } else {
+        model_.SetListToolTip(ListToolTipText());
+    }
+
+    model_.AppendRow(std::move(row));
+    link.Clear();
     return {};
 }
+
+void ResultRows::AddFolderToListBox(const QString& name, const QString& pathIn,
+                                    const QString& shortPathIn, const QString& alternativePathIn,
+                                    bool firstEntry, qint64 filesCount, qint64 foldersCount,
+                                    const FoundObject& found) {
+    QString path = pathIn;
+    QString shortPath = shortPathIn;
+    QString alternativePath = alternativePathIn;
+    const OptionSettings& options = state_.options;
+    const PathLimits& limits = state_.platform.limits;
+
+    bool redirected = false;
+    if (search.blnSearchIsAppFolder && virtualStore) {
+        ChkVirtualStoreFolder(state_, *virtualStore, path, shortPath, alternativePath);
+        redirected = shortPath != shortPathIn;
+    }
+
+    if ((!firstEntry && !options.blnListDupsWhenSearchStringsNotExclusive) ||
+        search.blnSearchInAppFolder) {
+        const int listed =
+            model_.FindListedObject(int(path.size()), shortPath, path, search.blnSearchInAppFolder);
+        if (listed >= 0) {
+            model_.AddSearchForEntry(listed, search.intSearchForIndex);
+            return;
+        }
+    }
+
+    // The letters are read before the folder is counted, so a folder given up here is neither
+    // counted nor listed.
+    int attributes = -1;
+    if (!(redirected && intWinBuild > 9000)) {
+        if (found.attributes >= 0 && !redirected) {
+            attributes = found.attributes;
+        } else {
+            for (int attempt = 0;; ++attempt) {
+                FsResult failure;
+                const ObjectInfo info = state_.platform.fs
+                                            ? state_.platform.fs->Stat(shortPath, &failure)
+                                            : ObjectInfo();
+                if (info.exists()) {
+                    attributes = info.attributes;
+                    break;
+                }
+                if (failure.ok())
+                    failure = {kErrPathNotFound, 0, shortPath};
+                const int action = ErrorTail(state_, failure, QStringLiteral("AddFolderToListBox"),
+                                             QStringLiteral("frmSearch"), name, path,
+                                             search.strDirArgument, kKindFolder);
+                if (action == 2 && attempt < 3)
+                    continue;  // the user asked to try again
+                if (action == 3)
+                    break;  // go on without the letters
+                return;
+            }
+        }
+    }
+
+    if (trackDirsFound)
+        trackDirsFound();
+
+    ResultRow row;
+    row.kind = ResultRow::kFolder;
+    row.name = name;
+    const bool overLimit = path.size() > limits.maxPath && !alternativePath.isEmpty();
+    row.folder = model_.InternFolder(path, shortPath, overLimit ? alternativePath : QString());
+    row.size = filesCount;
+    row.foldersCount = std::int32_t(std::clamp<qint64>(foldersCount, 0, 0x7FFFFFFF));
+    row.date = SecondsOf(found.date);
+    if (!found.date.isValid())
+        row.flags |= ResultRow::kNoDate;
+    if (attributes < 0) {
+        row.flags |= ResultRow::kNoAttributes;
+    } else {
+        row.attributes = std::uint16_t(attributes & 0xFFFF);
+    }
+    row.searchFolderIndex = std::uint16_t(std::clamp(search.intSearchFolderIndex, 0, 0xFFFF));
+    row.entry = std::uint8_t(std::clamp(search.intSearchForIndex, 0, 255));
+    if (path.size() - search.strSearchFolder.size() > limits.maxPath) {
+        row.relativeFromShort = true;
+        row.relativeCut =
+            std::uint16_t(std::min<qsizetype>(search.strCurrentFolder.size() + 1, 0xFFFF));
+    } else {
+        row.relativeCut =
+            std::uint16_t(std::min<qsizetype>(search.strSearchFolder.size() + 1, 0xFFFF));
+    }
+
+    if (options.blnAllowAll) {
+        row.flags |= ResultRow::kExpertToolTip;
+        if (path.size() > kToolTipLimit && shortPath != path)
+            row.EnsureExtra().toolTip = shortPath;
+    } else {
+        model_.SetListToolTip(ListToolTipText());
+    }
+
+    model_.AppendRow(std::move(row));
+}
+
+QString BuildAttributeString(int attributes) {
+    static constexpr struct {
+        int bit;
+        char letter;
+    } kLetters[] = {{1, 'r'},   {2, 'h'},   {4, 's'},   {32, 'a'},   {64, '6'},
+                    {128, '1'}, {256, '2'}, {512, '5'}, {1024, 'A'}, {2048, 'C'}};
+    QString letters;
+    for (const auto& l : kLetters) {
+        if (attributes & l.bit)
+            letters += QLatin1Char(l.letter);
+    }
+    return letters;
+}
+
 QString GetStringBeforeNull(const QString& text) {
-    return text;
+    const int nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.left(nul);
 }
-QString GetTypeName(const QString&) {
-    return {};
-}
-QString FileYearRank(const QString&, const QString&, int) {
-    return {};
-}
-QString FolderYearRank(const QString&, const QString&, int) {
-    return {};
+
+QString GetTypeName(const QString& path) {
+    static const QMimeDatabase database;
+    const QMimeType type = database.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return {};
+    return GetStringBeforeNull(type.comment());
 }
 
 }  // namespace korvane

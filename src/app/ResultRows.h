@@ -5,6 +5,9 @@
 
 #include <functional>
 
+#include "app/YearRank.h"
+#include "common/platform/FsResult.h"
+
 namespace korvane {
 
 struct AppState;
@@ -58,15 +61,20 @@ public:
     std::function<void()> trackDirsFound;
     // The store of redirected copies of the program's own files; none on this system.
     VirtualStore* virtualStore = nullptr;
+    // The system's build number (above 9000 a redirected row shows no attribute letters).
+    int intWinBuild = 0;
 
     // Lists one file that passed every criterion, or notes the further Search-For entry in the
     // row that already lists it. name: as the listing gave it; folder: long form, no trailing
     // "/"; shortFolder: the form handed to the listing; pathName: folder + "/" + name;
     // shortPathName: shortFolder + "/" + name; firstEntry: the Search-For entry being searched
     // is entry 1. The search-folder position is read from `search`.
-    void GetFileInfoForList(const QString& name, const QString& folder, const QString& shortFolder,
-                            const QString& pathName, const QString& shortPathName, bool firstEntry,
-                            const FoundObject& found);
+    // Returns the failure when the file vanished before its letters were read (nothing listed);
+    // the caller reports it through its own error handling.
+    FsResult GetFileInfoForList(const QString& name, const QString& folder,
+                                const QString& shortFolder, const QString& pathName,
+                                const QString& shortPathName, bool firstEntry,
+                                const FoundObject& found);
 
     // Lists one folder that passed every criterion (or notes the further entry). path: long
     // form, no trailing "/"; shortPath: the form handed to the listing; alternativePath: the
@@ -90,11 +98,5 @@ QString GetStringBeforeNull(const QString& text);
 // The type name of a file, found by its name alone (no reading of the contents); empty when
 // the name says nothing.
 QString GetTypeName(const QString& path);
-
-// The Year-Rank cell of a file row (name rules, then the name, then the folder) and of a folder
-// row (the same with the extra last-eight-characters rule, then the name, then the path); empty
-// when none qualifies.
-QString FileYearRank(const QString& name, const QString& folder, int intYearLimit);
-QString FolderYearRank(const QString& name, const QString& path, int intYearLimit);
 
 }  // namespace korvane

@@ -12,6 +12,8 @@ struct OptionSettings {
     bool blnAutoMode = false;             // no questions: the safe answer is taken and logged
     bool blnFileLog = false;              // write the action log
     bool blnSkipNTFS = false;             // pass over unreadable folders without asking or logging
+    bool blnAllowAll = false;  // Expert Mode
+    bool blnListDupsWhenSearchStringsNotExclusive = false;  // list once per matching pattern
     std::array<bool, 27> blnListItems{};  // shown flags of the result-list columns (1 to 24 stored)
 };
 
