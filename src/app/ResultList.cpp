@@ -410,6 +410,13 @@ QString ResultListModel::ComputedCellText(const ResultRow& r, int column) const 
     }
 }
 
+QString ResultListModel::CountText(qint64 count) const {
+    // The last place of the pattern is a "#": a zero count leaves it empty ("00,00").
+    if (count == 0)
+        return QStringLiteral("00") + locale_.groupSeparator + QStringLiteral("00");
+    return FormatNumber(count, QStringLiteral("00,00#"), locale_);
+}
+
 QString ResultListModel::YearRankOf(const ResultRow& r) const {
     const ResultFolder& f = folders_[r.folder];
     if (r.kind == ResultRow::kFolder)

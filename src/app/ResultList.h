@@ -209,6 +209,7 @@ public:
 private:
     QString ComputedCellText(const ResultRow& row, int column) const;
     QString YearRankOf(const ResultRow& row) const;
+    QString CountText(qint64 count) const;
     void InvalidateIndex();
     void ScheduleFlush();
 

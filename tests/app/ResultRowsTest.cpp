@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QTimeZone>
+
+#include "PeBuilder.h"
+#include "app/AppState.h"
+#include "app/ResultList.h"
+#include "app/ResultRows.h"
+#include "common/platform/FileSystem.h"
+#include "support/TempTree.h"
+
+namespace korvane {
+namespace {
+
+class ResultRowsTest : public ::testing::Test {
+protected:
+    ResultRowsTest() : rows(state, model) {
+        state.platform.fs = &fs;
+        state.platform.locale = FormatLocale::EnglishUS();
+        model.SetLocale(state.platform.locale);
+        model.SetYearLimit(2046);
+        for (int c : {TypeSubItem, VersionSubItem, ExeTypeSubItem, OSSubItem})
+            state.options.blnListItems[c] = true;
+        rows.search.intSearchForIndex = 1;
+        rows.search.intSearchFolderIndex = 1;
+        rows.search.strSearchFolder = tree.root();
+        rows.search.strCurrentFolder = tree.root();
+        rows.trackFilesFound = [this] { ++filesCounted; };
+        rows.trackDirsFound = [this] { ++foldersCounted; };
+    }
+
+    FoundObject Found(qint64 size = 10) {
+        return {size, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), -1};
+    }
+
+    // Lists a file of the tree found by Search-For entry `entry`.
+    void List(const QString& relative, qint64 size = 10, int entry = 1) {
+        const QString path = tree.path(relative);
+        const int slash = path.lastIndexOf('/');
+        const QString folder = path.left(slash);
+        const QString name = path.mid(slash + 1);
+        rows.search.intSearchForIndex = entry;
+        EXPECT_TRUE(
+            rows.GetFileInfoForList(name, folder, folder, path, path, entry == 1, Found(size))
+                .ok());
+    }
+
+    QString Cell(int row, int column) const { return model.CellText(row, column); }
+
+    test::TempTree tree;
+    FileSystem fs;
+    AppState state;
+    ResultListModel model;
+    ResultRows rows;
+    int filesCounted = 0;
+    int foldersCounted = 0;
+};
+
+TEST_F(ResultRowsTest, FileRowCellsAndColours) {
+    tree.AddFile("2004-017 Some Title.mp3", "x");
+    List("2004-017 Some Title.mp3", 1234);
+    ASSERT_EQ(model.RowCount(), 1);
+    const QString full = tree.path("2004-017 Some Title.mp3");
+    EXPECT_EQ(Cell(0, NameColumn), "2004-017 Some Title.mp3");
+    EXPECT_EQ(Cell(0, SizeSubItem), "000,000,001,234");
+    EXPECT_EQ(Cell(0, DateSubItem), "2024/03/05 14:07:09");
+    EXPECT_EQ(Cell(0, ExtSubItem), "mp3");
+    EXPECT_FALSE(Cell(0, TypeSubItem).isEmpty());
+    EXPECT_EQ(Cell(0, VersionSubItem), "");
+    EXPECT_EQ(Cell(0, ExeTypeSubItem), "");
+    EXPECT_EQ(Cell(0, PathSubItem), tree.root());
+    EXPECT_EQ(Cell(0, PathNameSubItem), full);
+    EXPECT_EQ(Cell(0, AttributesSubItem), "a");
+    EXPECT_EQ(Cell(0, PathNameNoSrchSubItem), "2004-017 Some Title.mp3");
+    EXPECT_EQ(Cell(0, PathNameLengthSubItem),
+              QStringLiteral("%1").arg(full.size(), 3, 10, QLatin1Char('0')));
+    EXPECT_EQ(Cell(0, PathLevels),
+              QStringLiteral("%1").arg(full.count('/'), 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(Cell(0, YRYearRank), "2004-017");
+    EXPECT_EQ(Cell(0, SearchForEntry), "01");
+    EXPECT_EQ(Cell(0, ShortPathSubItem), full);
+    EXPECT_EQ(Cell(0, SearchFolderIndexSubItem), "1");
+    for (int c = TargetPathOfLinkSubItem; c <= IconPathNameOfLinkSubItem; ++c)
+        EXPECT_EQ(Cell(0, c), "");
+    EXPECT_EQ(Cell(0, FilesInFolder), "");
+    for (int c = 0; c < kListColumnCount; ++c)
+        EXPECT_EQ(model.CellColour(0, c), kColourFile) << c;
+    EXPECT_EQ(model.Kind(0), RowKind::File);
+    EXPECT_EQ(model.CellToolTip(0, SearchForEntry), "Search For Entry");
+    EXPECT_EQ(model.CellToolTip(0, PathLevels), "Path Levels");
+    EXPECT_EQ(model.CellToolTip(0, PathNameLengthSubItem), "Path\\Name Length");
+    EXPECT_EQ(model.CellToolTip(0, FilesInFolder), "Files in this Folder");
+    EXPECT_EQ(model.CellToolTip(0, FoldersInFolder), "");
+    EXPECT_EQ(model.ListToolTip(),
+              "To adjust columns, click & drag just inside the right edge of the column head.");
+    EXPECT_EQ(model.RowToolTip(0), "");
+    EXPECT_EQ(filesCounted, 1);
+}
+
+TEST_F(ResultRowsTest, SizesAroundTheRedLimit) {
+    tree.AddFile("a.bin");
+    tree.AddFile("b.bin");
+    List("a.bin", 999'999'999'999);
+    List("b.bin", 1'000'000'000'000);
+    EXPECT_EQ(Cell(0, SizeSubItem), "999,999,999,999");
+    EXPECT_EQ(model.CellColour(0, SizeSubItem), kColourFile);
+    EXPECT_EQ(Cell(1, SizeSubItem), "1,000,000,000,000");
+    EXPECT_EQ(model.CellColour(1, SizeSubItem), kColourFolder);
+    EXPECT_EQ(model.CellColour(1, DateSubItem), kColourFile);
+    EXPECT_EQ(model.Kind(1), RowKind::File);
+}
+
+TEST_F(ResultRowsTest, TypeAndExtensionCells) {
+    tree.AddFile("README");
+    tree.AddFile("archive.backup");
+    tree.AddFile("photo.zzzzz");
+    List("README");
+    List("archive.backup");
+    List("photo.zzzzz");
+    EXPECT_EQ(Cell(0, TypeSubItem), "  Unknown");
+    EXPECT_EQ(Cell(0, ExtSubItem), "");
+    EXPECT_EQ(Cell(1, ExtSubItem), "");
+    EXPECT_EQ(Cell(2, TypeSubItem), "zzzzz File");
+    EXPECT_EQ(Cell(2, ExtSubItem), "zzzzz");
+
+    // Hidden costly columns are not filled.
+    for (int c : {TypeSubItem, VersionSubItem, ExeTypeSubItem, OSSubItem})
+        state.options.blnListItems[c] = false;
+    tree.AddFile("tool.exe", test::BuildPe());
+    List("tool.exe");
+    EXPECT_EQ(Cell(3, TypeSubItem), "");
+    EXPECT_EQ(Cell(3, VersionSubItem), "");
+    EXPECT_EQ(Cell(3, ExeTypeSubItem), "");
+}
+
+TEST_F(ResultRowsTest, VersionCellsOfAnExecutable) {
+    tree.AddFile("tool.exe", test::BuildPe());
+    List("tool.exe");
+    EXPECT_EQ(Cell(0, VersionSubItem), "6.1.7601.17514");
+    EXPECT_EQ(Cell(0, OSSubItem), "NT_WINDOWS32");
+    EXPECT_EQ(Cell(0, ExeTypeSubItem), "Win32, v4.00");
+}
+
+TEST_F(ResultRowsTest, ShortcutValuesGoToTheirCellsAndAreEmptiedAfterEveryFile) {
+    tree.AddFile("App.lnk");
+    tree.AddFile("plain.txt");
+    rows.link.strTargetPathOfLink = "/opt/app/run";
+    rows.link.strTargetArgumentsOfLink = "--fast";
+    rows.link.strWorkingDirOfLink = "/opt/app";
+    rows.link.strHotKeyOfLink = "Ctrl+Alt+A";
+    rows.link.strWindowStyleOfLink = "Maximized";
+    rows.link.strDescriptionOfLink = "The app";
+    rows.link.strIconPathNameOfLink = "/opt/app/icon.png,0";
+    List("App.lnk");
+    List("plain.txt");
+    EXPECT_EQ(Cell(0, ExtSubItem), "lnk");
+    const char* expected[] = {"/opt/app/run", "--fast",  "/opt/app",           "Ctrl+Alt+A",
+                              "Maximized",    "The app", "/opt/app/icon.png,0"};
+    for (int c = TargetPathOfLinkSubItem; c <= IconPathNameOfLinkSubItem; ++c) {
+        EXPECT_EQ(Cell(0, c), expected[c - TargetPathOfLinkSubItem]);
+        EXPECT_EQ(Cell(1, c), "");
+    }
+}
+
+TEST_F(ResultRowsTest, AnObjectFoundByTwoEntriesIsListedOnce) {
+    tree.AddFile("readme.txt");
+    List("readme.txt", 10, 1);
+    List("readme.txt", 10, 3);
+    List("readme.txt", 10, 3);  // a further hit by a noted entry changes nothing
+    ASSERT_EQ(model.RowCount(), 1);
+    EXPECT_EQ(Cell(0, SearchForEntry), "01 03");
+    EXPECT_EQ(filesCounted, 1);
+
+    // With duplicates wanted each entry gets its own row, in its own colour.
+    state.options.blnListDupsWhenSearchStringsNotExclusive = true;
+    List("readme.txt", 10, 3);
+    ASSERT_EQ(model.RowCount(), 2);
+    EXPECT_EQ(Cell(1, SearchForEntry), "03");
+    EXPECT_EQ(model.CellColour(1, NameColumn), 0x404040u);
+    EXPECT_EQ(model.CellColour(1, SearchForEntry), 0x404040u);
+    EXPECT_EQ(model.CellColour(1, DateSubItem), kColourFile);
+    EXPECT_EQ(model.CellColour(1, PathSubItem), kColourFile);
+}
+
+TEST_F(ResultRowsTest, EntryTwelveKeepsTheKindColour) {
+    tree.AddFile("x.txt");
+    List("x.txt", 1, 12);
+    EXPECT_EQ(model.CellColour(0, NameColumn), kColourFile);
+    EXPECT_EQ(Cell(0, SearchForEntry), "12");
+}
+
+TEST_F(ResultRowsTest, FolderRowCellsAndTheDuplicateRule) {
+    const QString album = tree.AddFolder("album");
+    tree.AddFolder("Best of 2001-007");
+    rows.search.intSearchForIndex = 2;
+    rows.AddFolderToListBox("album", album, album, {}, false, 7, 0, Found());
+    rows.search.intSearchForIndex = 5;
+    rows.AddFolderToListBox("album", album, album, {}, false, 7, 0, Found());
+    ASSERT_EQ(model.RowCount(), 1);
+    EXPECT_EQ(foldersCounted, 1);
+    EXPECT_EQ(Cell(0, NameColumn), "album");
+    EXPECT_EQ(Cell(0, TypeSubItem), "  File Folder");
+    EXPECT_EQ(Cell(0, PathSubItem), album);
+    EXPECT_EQ(Cell(0, PathNameSubItem), album);
+    EXPECT_EQ(Cell(0, PathNameNoSrchSubItem), "album");
+    EXPECT_EQ(Cell(0, FilesInFolder), "00,007");
+    EXPECT_EQ(Cell(0, FoldersInFolder), "00,00");
+    EXPECT_EQ(Cell(0, SearchForEntry), "02 05");
+    EXPECT_EQ(Cell(0, DateSubItem), "2024/03/05 14:07:09");
+    for (int c : {1, 4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18})
+        EXPECT_EQ(Cell(0, c), "") << c;
+    EXPECT_EQ(model.Kind(0), RowKind::Folder);
+    EXPECT_EQ(model.CellColour(0, NameColumn), 0x000040u);
+    EXPECT_EQ(model.CellColour(0, SearchForEntry), 0x000040u);
+    EXPECT_EQ(model.CellColour(0, DateSubItem), kColourFolder);
+    EXPECT_EQ(model.CellColour(0, PathSubItem), kColourFolder);
+    EXPECT_EQ(model.CellToolTip(0, FoldersInFolder), "Folders in this Folder");
+
+    rows.search.intSearchForIndex = 1;
+    const QString best = tree.path("Best of 2001-007");
+    rows.AddFolderToListBox("Best of 2001-007", best, best, {}, true, 0, 0, Found());
+    EXPECT_EQ(Cell(1, YRYearRank), "2001-007");
+}
+
+TEST_F(ResultRowsTest, AVanishedFileIsReportedAndNotListed) {
+    const QString path = tree.path("gone.txt");
+    const FsResult result =
+        rows.GetFileInfoForList("gone.txt", tree.root(), tree.root(), path, path, true, Found());
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(model.RowCount(), 0);
+    EXPECT_EQ(filesCounted, 0);
+}
+
+TEST_F(ResultRowsTest, ExpertModeGivesEachRowItsPath) {
+    state.options.blnAllowAll = true;
+    tree.AddFile("x.txt");
+    List("x.txt");
+    EXPECT_EQ(model.RowToolTip(0), tree.path("x.txt"));
+}
+
+TEST(ResultListModelTest, PassesTheModelTesterThroughFillsRegroupsAndRemovals) {
+    ResultListModel model;
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    const auto folder = model.InternFolder("/data", "/data");
+    for (int i = 0; i < 10; ++i) {
+        ResultRow row;
+        row.name = QStringLiteral("file%1.txt").arg(i);
+        row.folder = folder;
+        model.AppendRow(std::move(row));
+    }
+    EXPECT_EQ(model.rowCount(), 0);  // pending until flushed
+    EXPECT_EQ(model.RowCount(), 10);
+    model.FlushPending();
+    EXPECT_EQ(model.rowCount(), 10);
+    EXPECT_EQ(model.data(model.index(3, 0)).toString(), "file3.txt");
+    EXPECT_EQ(model.headerData(17, Qt::Horizontal).toString(), "Descripton of Link (Comment)");
+
+    model.Rearrange({9, -1, 0, 1, -1, 5});
+    ASSERT_EQ(model.rowCount(), 6);
+    EXPECT_EQ(model.RowText(0), "file9.txt");
+    EXPECT_EQ(model.Kind(1), RowKind::Spacer);
+    EXPECT_EQ(model.CellText(1, DateSubItem), "");
+    EXPECT_EQ(model.CellColour(1, DateSubItem), kColourBlack);
+    EXPECT_FALSE(model.flags(model.index(1, 0)) & Qt::ItemIsSelectable);
+    model.RemoveSpacerRows();
+    EXPECT_EQ(model.rowCount(), 4);
+    model.InsertSpacerRow(2);
+    model.RemoveRowsAt({0, 2});
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.RowText(0), "file0.txt");
+    model.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(ResultListModelTest, ColumnTable) {
+    EXPECT_EQ(ColumnKey(SizeSubItem), "SizeSubItem");
+    EXPECT_EQ(ColumnKey(SearchFolderIndexSubItem), "SearchFolderIndexSubItem");
+    EXPECT_EQ(ColumnHeader(PathNameNoSrchSubItem), "Path\\Name without Search Folder");
+    EXPECT_EQ(DefaultColumnWidth(NameColumn), 3600);
+    EXPECT_EQ(DefaultColumnWidth(PathSubItem), 3764);
+    EXPECT_EQ(DefaultColumnWidth(ShortPathSubItem), 0);
+    const std::uint32_t colours[] = {kColourFile, 0x000040, 0x404040,   0x00FF00,
+                                     0x7F00FF,    0xFFFF00, 0x000000,   0x7F003F,
+                                     0x007F00,    0x003F7F, kColourFile};
+    for (int entry = 1; entry <= 11; ++entry)
+        EXPECT_EQ(SearchForEntryColour(entry, false), colours[entry - 1]);
+    EXPECT_EQ(SearchForEntryColour(1, true), kColourFolder);
+}
+
+}  // namespace
+}  // namespace korvane
