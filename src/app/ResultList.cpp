@@ -381,11 +381,9 @@ QString ResultListModel::ComputedCellText(const ResultRow& r, int column) const 
             return FormatNumber(qint64(isFolder ? f.path.size() : JoinPath(f.path, r.name).size()),
                                 QStringLiteral("00#"), locale_);
         case FilesInFolder:
-            return isFolder ? FormatNumber(r.size, QStringLiteral("00,00#"), locale_) : QString();
+            return isFolder ? CountText(r.size) : QString();
         case FoldersInFolder:
-            return isFolder
-                       ? FormatNumber(qint64(r.foldersCount), QStringLiteral("00,00#"), locale_)
-                       : QString();
+            return isFolder ? CountText(r.foldersCount) : QString();
         case PathLevels: {
             const QString shortForm = isFolder ? f.shortPath : JoinPath(f.shortPath, r.name);
             return FormatNumber(qint64(shortForm.count(QLatin1Char('/'))), QStringLiteral("0#"),
