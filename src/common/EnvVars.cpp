@@ -1,0 +1,268 @@
+#include "common/EnvVars.h"
+
+#include <QRegularExpression>
+
+#include "app/AppState.h"
+#include "common/ActionLog.h"
+#include "common/platform/Environment.h"
+#include "common/platform/FileSystem.h"
+#include "common/platform/Mounts.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kLastIndex = EnvVarTable::kMaxEntries - 1;
+
+// A 32-bit process on a 64-bit system would see the 32-bit program folders under these names;
+// the table and the expansion read the native ones instead.
+QString MapWow64Name(const QString& name, bool wow64) {
+    if (wow64) {
+        const QString lower = name.toLower();
+        if (lower == QLatin1String("programfiles")) {
+            return QStringLiteral("ProgramW6432");
+        }
+        if (lower == QLatin1String("commonprogramfiles")) {
+            return QStringLiteral("CommonProgramW6432");
+        }
+    }
+    return name;
+}
+
+// The table while it is built: saved positions stay reserved, so it may have gaps.
+struct TableUnderConstruction {
+    std::array<QString, EnvVarTable::kMaxEntries> names;
+    std::array<QString, EnvVarTable::kMaxEntries> values;
+    std::array<bool, EnvVarTable::kMaxEntries> include{};
+};
+
+// Admits the candidates of one source. `lastUsed` is the highest index reserved or filled.
+void AddEnvVarsToTable(AppState& state, const SavedEnvList& saved, int savedLast, int& lastUsed,
+                       const EnvPairs& candidates, TableUnderConstruction& table) {
+    const FileSystem* fs = state.platform.fs;
+    for (const auto& [name, value] : candidates) {
+        // Only single absolute folders qualify: lists of folders and per-drive entries never do.
+        if (name.isEmpty() || name.startsWith(QLatin1Char('=')) ||
+            !value.startsWith(QLatin1Char('/')) || value.contains(QLatin1Char(';'))) {
+            continue;
+        }
+        bool known = false;
+        for (int i = 0; i <= lastUsed && !known; ++i) {
+            known = table.names[i] == name;
+        }
+        if (known || fs == nullptr || !fs->FolderExists(value)) {
+            continue;
+        }
+        int index = -1;
+        bool include = false;
+        for (int p = 0; p <= savedLast; ++p) {
+            if (!saved.names[p].isEmpty() && saved.names[p] == name) {
+                index = p;
+                include = saved.include[p];
+                break;
+            }
+        }
+        if (index < 0) {
+            if (lastUsed >= kLastIndex) {
+                continue;  // the table is full; later variables are left out
+            }
+            index = ++lastUsed;
+        }
+        table.names[index] = name;
+        table.values[index] = value;  // admitted only when it exists as spelled
+        table.include[index] = include;
+    }
+}
+
+EnvPairs ExpandedValues(AppState& state, const EnvPairs& pairs) {
+    EnvPairs expanded;
+    expanded.reserve(pairs.size());
+    for (const auto& [name, value] : pairs) {
+        expanded.emplace_back(name, value.contains(QLatin1Char('%'))
+                                        ? RemoveEnvVarAndRestorePath(state, value)
+                                        : value);
+    }
+    return expanded;
+}
+
+// The length of the prefix of `path` that the folder `value` covers, ending at a "/"
+// boundary; -1 when it does not hold the path.
+int FolderPrefixLength(const QString& path, QString value) {
+    while (value.size() > 1 && value.endsWith(QLatin1Char('/'))) {
+        value.chop(1);
+    }
+    if (value.isEmpty()) {
+        return -1;
+    }
+    if (value == QLatin1String("/")) {
+        return path.startsWith(QLatin1Char('/')) ? 1 : -1;
+    }
+    if (path == value || (path.startsWith(value) && path.at(value.size()) == QLatin1Char('/'))) {
+        return static_cast<int>(value.size());
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool IsCurrentProcessWow64(const AppState& state) {
+    return state.platform.env != nullptr && state.platform.env->IsWow64();
+}
+
+void ClearEnvVarTable(EnvVarTable& table) {
+    table.strEnvVarName.clear();
+    table.strEnvVarValue.clear();
+    table.blnEnvVarInclude.clear();
+    table.bytEnvVarCount = 0;
+    table.intEnvVarLast = 0;
+}
+
+void BuildEnvVarTable(AppState& state, const SavedEnvList& saved) {
+    ClearEnvVarTable(state.envVars);
+    if (state.platform.env == nullptr) {
+        state.envVars.intEnvVarLast = -1;
+        return;
+    }
+    const Environment& env = *state.platform.env;
+    const int savedLast = std::min(saved.last, kLastIndex);
+    int lastUsed = savedLast;
+    TableUnderConstruction table;
+
+    const bool wow64 = IsCurrentProcessWow64(state);
+    EnvPairs process;
+    for (const auto& [name, value] : env.Process()) {
+        const QString source = MapWow64Name(name, wow64);
+        process.emplace_back(name, source == name ? value : env.Value(source));
+    }
+    AddEnvVarsToTable(state, saved, savedLast, lastUsed, process, table);
+    AddEnvVarsToTable(state, saved, savedLast, lastUsed, ExpandedValues(state, env.System()),
+                      table);
+    AddEnvVarsToTable(state, saved, savedLast, lastUsed, ExpandedValues(state, env.User()), table);
+
+    // Saved positions whose variable is gone leave no gap; the order stays: saved entries in
+    // their saved order, then the new ones in the order found.
+    for (int i = 0; i <= lastUsed; ++i) {
+        if (table.names[i].isEmpty()) {
+            continue;
+        }
+        state.envVars.strEnvVarName.push_back(table.names[i]);
+        state.envVars.strEnvVarValue.push_back(table.values[i]);
+        state.envVars.blnEnvVarInclude.push_back(table.include[i]);
+    }
+    state.envVars.bytEnvVarCount = static_cast<int>(state.envVars.strEnvVarName.size());
+    state.envVars.intEnvVarLast = state.envVars.bytEnvVarCount - 1;
+}
+
+QString RemoveEnvVarAndRestorePath(AppState& state, const QString& path) {
+    QString text = path;
+    return RemoveEnvVarAndRestorePath(state, text);
+}
+
+QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString& /*kind*/) {
+    const QString given = path;
+    QString text = path;
+    bool fullPathInside = false;
+    const Environment* env = state.platform.env;
+    if (env != nullptr && text.contains(QLatin1Char('%'))) {
+        // Only the first marked variable is mapped, as the table maps it.
+        const auto p1 = text.indexOf(QLatin1Char('%'));
+        const auto p2 = text.indexOf(QLatin1Char('%'), p1 + 1);
+        if (p2 > p1) {
+            const QString name = text.mid(p1 + 1, p2 - p1 - 1);
+            const QString mapped = MapWow64Name(name, IsCurrentProcessWow64(state));
+            if (mapped != name) {
+                text.replace(p1 + 1, name.size(), mapped);
+            }
+        }
+        qsizetype from = 0;
+        while (true) {
+            const auto open = text.indexOf(QLatin1Char('%'), from);
+            const auto close = open < 0 ? -1 : text.indexOf(QLatin1Char('%'), open + 1);
+            if (close < 0) {
+                break;
+            }
+            if (state.platform.fs != nullptr && state.platform.fs->Exists(text)) {
+                WriteToActionLog(
+                    state, LogTime(state) +
+                               QStringLiteral(" RemoveEnvVarAndRestorePath determined ") + text +
+                               QStringLiteral(" already exists as a valid path. The "
+                                              "environment variable was not converted."));
+                break;
+            }
+            const QString name = text.mid(open + 1, close - open - 1);
+            const QString value = name.isEmpty() ? QString() : env->Value(name);
+            if (value.isEmpty()) {
+                // Not a variable (an argument marker such as "%1", or a literal "%"): it stays,
+                // and its closing mark may open the next marker.
+                from = close;
+                continue;
+            }
+            // A full path expanded behind other path text would name a different folder; behind
+            // a list separator or a blank (a command line) it starts a path of its own.
+            if (value.startsWith(QLatin1Char('/')) && open > 0 &&
+                text.at(open - 1) != QLatin1Char('|') && !text.at(open - 1).isSpace()) {
+                fullPathInside = true;
+            }
+            text.replace(open, close - open + 1, value);
+            from = open + value.size();  // an expansion is never expanded again
+        }
+    }
+    path = text;
+    QString result = text;
+    // "//" is part of an address ("http://"), not a doubled separator.
+    static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    const qsizetype keep =
+        address.match(result).hasMatch() ? result.indexOf(QLatin1Char(':')) + 3 : 1;
+    for (auto pair = result.indexOf(QStringLiteral("//"), keep); pair >= 0;
+         pair = result.indexOf(QStringLiteral("//"), keep)) {
+        result.remove(pair, 1);
+    }
+    return fullPathInside ? given : result;
+}
+
+QString ConvertPathToEnvVar(AppState& state, const QString& path, const QString& /*kind*/,
+                            bool systemRootFirst) {
+    if (path.isEmpty() || path.startsWith(QLatin1Char('%')) || !state.options.blnAutoEnvVar) {
+        return path;
+    }
+    const QString scheme = path.left(6).toLower();
+    if (scheme == QLatin1String("file:/") || scheme == QLatin1String("http:/")) {
+        return path;
+    }
+    if (state.platform.mounts != nullptr) {
+        const DriveKind drive = state.platform.mounts->MountOf(path).kind;
+        if (drive == DriveKind::Removable || drive == DriveKind::CdRom) {
+            return path;
+        }
+    }
+    const EnvVarTable& table = state.envVars;
+    const int last =
+        std::min<int>(table.intEnvVarLast, static_cast<int>(table.strEnvVarName.size()) - 1);
+    auto converted = [&](int i) -> QString {
+        const int length = FolderPrefixLength(path, table.strEnvVarValue[i]);
+        if (length < 0) {
+            return {};
+        }
+        return QLatin1Char('%') + table.strEnvVarName[i] + QLatin1Char('%') + path.mid(length);
+    };
+    if (systemRootFirst) {
+        for (int i = 0; i <= last; ++i) {
+            if (table.strEnvVarName[i] == QLatin1String("SystemRoot")) {
+                if (QString result = converted(i); !result.isEmpty()) {
+                    return result;
+                }
+            }
+        }
+    }
+    // Table order decides, not the length of the match.
+    for (int i = 0; i <= last; ++i) {
+        if (table.blnEnvVarInclude[i]) {
+            if (QString result = converted(i); !result.isEmpty()) {
+                return result;
+            }
+        }
+    }
+    return path;
+}
+
+}  // namespace korvane

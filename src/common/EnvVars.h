@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include "common/EnvVarTable.h"
+
+namespace korvane {
+
+struct AppState;
+
+// True when the program is a 32-bit process on a 64-bit system; never the case here, but the
+// mappings that depend on it are kept in one place.
+bool IsCurrentProcessWow64(const AppState& state);
+
+// Builds state.envVars from the process environment, then the system environment, then the
+// user environment: variables whose values are existing folders, at most 101 of them, the saved
+// ones first at their saved positions with their saved flags, the new ones after them with
+// their flags off. Never fails: candidates beyond the table's room are left out.
+void BuildEnvVarTable(AppState& state, const SavedEnvList& saved);
+
+// Empties the table, as the options window's rebuild command does before building it again.
+void ClearEnvVarTable(EnvVarTable& table);
+
+// Expands the "%NAME%" markers of a path from the process environment. `path` receives the
+// expanded text; the result is that text with doubled "/" collapsed (a leading "//" stays), or
+// the text as given when an expansion to a full path landed in the middle of another path.
+// Unknown markers stay as written. `kind` ("File", "Folder" or empty) does not change the result.
+QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString& kind = QString());
+QString RemoveEnvVarAndRestorePath(AppState& state, const QString& path);
+
+// Writes the leading folder of a path as "%NAME%" of the first included table entry whose
+// folder holds it (at a "/" boundary), when the option blnAutoEnvVar is on. Web addresses,
+// paths on removable or optical media, paths already in "%NAME%" form and empty paths are
+// returned unchanged. `systemRootFirst` tries the entry named SystemRoot first, included or not.
+QString ConvertPathToEnvVar(AppState& state, const QString& path, const QString& kind = QString(),
+                            bool systemRootFirst = false);
+
+}  // namespace korvane

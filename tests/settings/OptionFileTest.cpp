@@ -1,0 +1,525 @@
+#include <QFile>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "app/AppState.h"
+#include "common/EnvVars.h"
+#include "common/platform/Environment.h"
+#include "settings/OptionFile.h"
+#include "support/FakePrompter.h"
+#include "support/LocalFileSystem.h"
+#include "support/TempTree.h"
+
+namespace korvane {
+namespace {
+
+const QString kHeader = QStringLiteral(
+    "Korvane Settings - Version\r\n1.0.0\r\n"
+    "DO NOT EDIT WHILE KORVANE IS RUNNING, edits will be lost at close.\r\n");
+
+class OptionFileTest : public ::testing::Test {
+protected:
+    OptionFileTest() {
+        state.platform.fs = &fs;
+        state.platform.env = &env;
+        state.platform.prompter = &prompter;
+        state.paths.strDataFolder = tree.root();
+        state.paths.strOptionFile = tree.path(QStringLiteral("KVOptionFile.txt"));
+        state.paths.strOptionBackupFile = tree.path(QStringLiteral("KVOptionFile.bak"));
+        home = tree.AddFolder(QStringLiteral("home"));
+        work = tree.AddFolder(QStringLiteral("work"));
+        env.process = {{QStringLiteral("HOME"), home}, {QStringLiteral("WORK"), work}};
+    }
+
+    void WriteOptionFile(const QString& body) {
+        tree.AddFile(QStringLiteral("KVOptionFile.txt"), body.toUtf8());
+    }
+    QByteArray FileBytes(const QString& name) const {
+        QFile file(tree.path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool FileExists(const QString& name) const { return QFile::exists(tree.path(name)); }
+
+    test::TempTree tree;
+    test::LocalFileSystem fs;
+    FakeEnvironment env;
+    test::FakePrompter prompter;
+    AppState state;
+    QString home, work;
+};
+
+// Options that differ from every default, so a field that is not written or not read back
+// shows up.
+void SetUnusualOptions(OptionSettings& o) {
+    o.blnAllowAll = true;
+    o.blnAllowUserSelectSubfolders = true;
+    o.blnDefaultToIncludeSubfolders = true;
+    o.blnAutoOptions = false;
+    o.blnSkipNTFS = false;
+    o.bytFilesVsDirs = 3;
+    o.bytReadOnly = 1;
+    o.bytHidden = 2;
+    o.bytSystem = 1;
+    o.bytArchive = 0;
+    o.byt64 = 2;
+    o.byt128 = 1;
+    o.byt256 = 2;
+    o.byt512 = 1;
+    o.bytAlias = 2;
+    o.bytCompressed = 1;
+    o.strDefSearchFolder[0] = QStringLiteral("%HOME%/Documents");
+    o.strDefSearchFolder[1] = QStringLiteral("/srv/a [old]|/srv/b");
+    o.strDefSearchFolderTitle[1] = QStringLiteral(" Servers");
+    o.strDefSearchFolder[18] = QStringLiteral("/last");
+    o.strDefSearchFolderTitle[18] = QStringLiteral("Last = one");
+    for (int column = 1; column <= 24; ++column) {
+        o.blnListItems[column] = column % 3 != 0;
+    }
+    o.blnLockColumnWidths = true;
+    o.bytSortBy = 12;
+    o.blnSort = true;
+    o.blnListDupsWhenSearchStringsNotExclusive = true;
+    o.blnNoContextMenuWarning = true;
+    o.blnNoColumnWarning = true;
+    o.blnErrorLog = false;
+    o.blnFileLog = false;
+    o.blnAutoMode = true;
+    o.sngDefWebSeconds = 2.5F;
+    o.strDefWebSize = QStringLiteral("X - Maximimed");
+    o.blnAskWebTime = false;
+    o.blnAskWebSize = true;
+    o.blnAutoEnvVar = true;
+    o.blnRemoveEnvVar = true;
+}
+
+void ExpectSameOptions(const OptionSettings& a, const OptionSettings& b) {
+    EXPECT_EQ(a.blnAllowAll, b.blnAllowAll);
+    EXPECT_EQ(a.blnAllowUserSelectSubfolders, b.blnAllowUserSelectSubfolders);
+    EXPECT_EQ(a.blnDefaultToIncludeSubfolders, b.blnDefaultToIncludeSubfolders);
+    EXPECT_EQ(a.blnAutoOptions, b.blnAutoOptions);
+    EXPECT_EQ(a.blnSkipNTFS, b.blnSkipNTFS);
+    EXPECT_EQ(a.bytFilesVsDirs, b.bytFilesVsDirs);
+    for (const auto& attrib : kAttribOptions) {
+        EXPECT_EQ(a.*attrib.member, b.*attrib.member) << attrib.key;
+    }
+    for (int slot = 0; slot < OptionSettings::kStoredDefSearchSlots; ++slot) {
+        EXPECT_EQ(a.strDefSearchFolder[slot], b.strDefSearchFolder[slot]) << slot;
+        EXPECT_EQ(a.strDefSearchFolderTitle[slot], b.strDefSearchFolderTitle[slot]) << slot;
+    }
+    for (int column = 1; column <= 24; ++column) {
+        EXPECT_EQ(a.blnListItems[column], b.blnListItems[column]) << column;
+    }
+    EXPECT_EQ(a.blnLockColumnWidths, b.blnLockColumnWidths);
+    EXPECT_EQ(a.bytSortBy, b.bytSortBy);
+    EXPECT_EQ(a.blnSort, b.blnSort);
+    EXPECT_EQ(a.blnListDupsWhenSearchStringsNotExclusive,
+              b.blnListDupsWhenSearchStringsNotExclusive);
+    EXPECT_EQ(a.blnNoContextMenuWarning, b.blnNoContextMenuWarning);
+    EXPECT_EQ(a.blnNoColumnWarning, b.blnNoColumnWarning);
+    EXPECT_EQ(a.blnErrorLog, b.blnErrorLog);
+    EXPECT_EQ(a.blnFileLog, b.blnFileLog);
+    EXPECT_EQ(a.blnAutoMode, b.blnAutoMode);
+    EXPECT_EQ(a.sngDefWebSeconds, b.sngDefWebSeconds);
+    EXPECT_EQ(a.strDefWebSize, b.strDefWebSize);
+    EXPECT_EQ(a.blnAskWebTime, b.blnAskWebTime);
+    EXPECT_EQ(a.blnAskWebSize, b.blnAskWebSize);
+    EXPECT_EQ(a.blnAutoEnvVar, b.blnAutoEnvVar);
+    EXPECT_EQ(a.blnRemoveEnvVar, b.blnRemoveEnvVar);
+}
+
+TEST_F(OptionFileTest, WritesTheExactFileAndReadsItBackUnchanged) {
+    SetUnusualOptions(state.options);
+    state.envVars.strEnvVarName = {QStringLiteral("WORK"), QStringLiteral("HOME")};
+    state.envVars.strEnvVarValue = {work, home};
+    state.envVars.blnEnvVarInclude = {true, false};
+    state.envVars.bytEnvVarCount = 2;
+    state.envVars.intEnvVarLast = 1;
+    ASSERT_TRUE(SaveOptionFile(state));
+
+    const QString expected =
+        kHeader + QStringLiteral(
+                      "blnAllowAll = True\r\n"
+                      "blnAllowUserSelectSubfolders = True\r\n"
+                      "blnDefaultToIncludeSubfolders = True\r\n"
+                      "blnAutoOptions = False\r\n"
+                      "blnSkipNTFS = False\r\n"
+                      "bytFilesVsDirs = 3\r\n"
+                      "bytReadOnly = 1\r\n"
+                      "bytSystem = 1\r\n"
+                      "bytHidden = 2\r\n"
+                      "bytArchive = 0\r\n"
+                      "byt64 = 2\r\n"
+                      "byt128 = 1\r\n"
+                      "byt256 = 2\r\n"
+                      "byt512 = 1\r\n"
+                      "bytAlias = 2\r\n"
+                      "bytCompressed = 1\r\n"
+                      "strDefSearchFolder(0) = %HOME%/Documents[\r\n"
+                      "strDefSearchFolder(1) = /srv/a [old]|/srv/b[ Servers\r\n"
+                      "strDefSearchFolder(2) = [\r\n"
+                      "strDefSearchFolder(3) = [\r\n"
+                      "strDefSearchFolder(4) = [\r\n"
+                      "strDefSearchFolder(5) = [\r\n"
+                      "strDefSearchFolder(6) = [\r\n"
+                      "strDefSearchFolder(7) = [\r\n"
+                      "strDefSearchFolder(8) = [\r\n"
+                      "strDefSearchFolder(9) = [\r\n"
+                      "strDefSearchFolder(10) = [\r\n"
+                      "strDefSearchFolder(11) = [\r\n"
+                      "strDefSearchFolder(12) = [\r\n"
+                      "strDefSearchFolder(13) = [\r\n"
+                      "strDefSearchFolder(14) = [\r\n"
+                      "strDefSearchFolder(15) = [\r\n"
+                      "strDefSearchFolder(16) = [\r\n"
+                      "strDefSearchFolder(17) = [\r\n"
+                      "strDefSearchFolder(18) = /last[Last = one\r\n"
+                      "blnListItems (SizeSubItem) = True\r\n"
+                      "blnListItems (DateSubItem) = True\r\n"
+                      "blnListItems (TypeSubItem) = False\r\n"
+                      "blnListItems (ExtSubItem) = True\r\n"
+                      "blnListItems (VersionSubItem) = True\r\n"
+                      "blnListItems (ExeTypeSubItem) = False\r\n"
+                      "blnListItems (OSSubItem) = True\r\n"
+                      "blnListItems (AttributesSubItem) = True\r\n"
+                      "blnListItems (PathSubItem) = True\r\n"
+                      "blnListItems (PathNameSubItem) = False\r\n"
+                      "blnListItems (PathNameNoSrchSubItem) = True\r\n"
+                      "blnListItems (TargetPathOfLinkSubItem) = False\r\n"
+                      "blnListItems (TargetArgumentsOfLink) = True\r\n"
+                      "blnListItems (WorkingDirOfLinkSubItem) = True\r\n"
+                      "blnListItems (HotKeyOfLink) = False\r\n"
+                      "blnListItems (WindowStyleOfLink) = True\r\n"
+                      "blnListItems (DescriptionOfLink) = True\r\n"
+                      "blnListItems (IconPathNameOfLinkSubItem) = False\r\n"
+                      "blnListItems (PathNameLengthSubItem) = True\r\n"
+                      "blnListItems (FilesInFolder) = True\r\n"
+                      "blnListItems (FoldersInFolder) = False\r\n"
+                      "blnListItems (PathLevels) = True\r\n"
+                      "blnListItems (YRYearRank) = True\r\n"
+                      "blnListItems (SearchForEntry) = False\r\n"
+                      "blnLockColumnWidths = True\r\n"
+                      "bytSortBy = 12\r\n"
+                      "blnSort = True\r\n"
+                      "blnListDupsWhenSearchStringsNotExclusive = True\r\n"
+                      "blnNoContextMenuWarning = True\r\n"
+                      "blnNoColumnWarning = True\r\n"
+                      "blnErrorLog = False\r\n"
+                      "blnFileLog = False\r\n"
+                      "blnAutoMode = True\r\n"
+                      "sngDefWebSeconds = 2.5\r\n"
+                      "strDefWebSize = X - Maximimed\r\n"
+                      "blnAskWebTime = False\r\n"
+                      "blnAskWebSize = True\r\n"
+                      "blnAutoEnvVar = True\r\n"
+                      "blnRemoveEnvVar = True\r\n"
+                      "Include WORK 00\r\n"
+                      "Exclude HOME 01\r\n"
+                      "*EOF");
+    const QByteArray written = FileBytes(QStringLiteral("KVOptionFile.txt"));
+    EXPECT_EQ(QString::fromUtf8(written), expected);
+    EXPECT_EQ(written.count("\r\n"), 79);
+
+    AppState again;
+    again.platform = state.platform;
+    again.paths = state.paths;
+    OpenOptionFile(again);
+    ExpectSameOptions(again.options, state.options);
+    EXPECT_EQ(again.envVars.strEnvVarName, state.envVars.strEnvVarName);
+    EXPECT_EQ(again.envVars.blnEnvVarInclude, state.envVars.blnEnvVarInclude);
+    EXPECT_EQ(again.columns.intSortKey, 12);
+    EXPECT_EQ(again.columns.intSortOrder, 1);
+    EXPECT_TRUE(again.columns.blnSorted);
+    EXPECT_TRUE(prompter.asked.empty());
+    // A clean read leaves a byte-identical backup, and writing again changes nothing.
+    EXPECT_EQ(FileBytes(QStringLiteral("KVOptionFile.bak")), written);
+    ASSERT_TRUE(SaveOptionFile(again));
+    EXPECT_EQ(FileBytes(QStringLiteral("KVOptionFile.txt")), written);
+}
+
+TEST_F(OptionFileTest, NoFileGivesTheFirstStartDefaultsAndNoBackup) {
+    OpenOptionFile(state);
+    const OptionSettings& o = state.options;
+    EXPECT_FALSE(o.readerMarks.blnOptionFileFound);
+    EXPECT_FALSE(FileExists(QStringLiteral("KVOptionFile.bak")));
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_FALSE(o.blnAllowUserSelectSubfolders);
+    EXPECT_TRUE(o.readerMarks.includeSubFoldersEnabled);  // the box is disabled
+    EXPECT_TRUE(o.blnAutoOptions);
+    EXPECT_TRUE(o.blnSkipNTFS);
+    EXPECT_TRUE(o.readerMarks.filesVsDirs);
+    EXPECT_EQ(o.bytFilesVsDirs, 0);
+    EXPECT_EQ(o.bytArchive, AttribGrey);
+    EXPECT_EQ(o.bytReadOnly, AttribUnchecked);
+    EXPECT_EQ(o.strDefSearchFolder[0], DefaultDocumentsFolder());
+    EXPECT_TRUE(o.strDefSearchFolderTitle[0].isEmpty());
+    for (int column = 1; column <= 24; ++column) {
+        EXPECT_TRUE(o.blnListItems[column]) << column;
+    }
+    EXPECT_TRUE(o.blnErrorLog);
+    EXPECT_TRUE(o.blnFileLog);
+    EXPECT_EQ(o.sngDefWebSeconds, 8.0F);
+    EXPECT_EQ(o.strDefWebSize, QStringLiteral("R - Normal"));
+    EXPECT_TRUE(o.blnAskWebTime);
+    EXPECT_TRUE(o.blnAskWebSize);
+    EXPECT_FALSE(o.blnNoContextMenuWarning);
+    EXPECT_EQ(state.columns.intSortOrder, 0);
+    EXPECT_TRUE(state.columns.blnSorted);
+    // The environment table is still built: every variable new, flag off.
+    ASSERT_EQ(state.envVars.bytEnvVarCount, 2);
+    EXPECT_EQ(state.envVars.blnEnvVarInclude, (std::vector<bool>{false, false}));
+
+    // The next exit writes a complete file.
+    ASSERT_TRUE(SaveOptionFile(state));
+    EXPECT_TRUE(FileBytes(QStringLiteral("KVOptionFile.txt")).endsWith("\r\n*EOF"));
+}
+
+TEST_F(OptionFileTest, MissingKeysTakeTheirOwnDefaults) {
+    WriteOptionFile(kHeader + QStringLiteral("blnAllowAll = True\r\n"
+                                             "strDefSearchFolder(3) = /kept[Kept\r\n"
+                                             "*EOF"));
+    OpenOptionFile(state);
+    const OptionSettings& o = state.options;
+    EXPECT_TRUE(o.readerMarks.blnOptionFileFound);
+    EXPECT_TRUE(o.blnAllowAll);
+    EXPECT_TRUE(o.blnAutoOptions);
+    EXPECT_TRUE(o.blnSkipNTFS);
+    EXPECT_TRUE(o.blnErrorLog);
+    EXPECT_TRUE(o.blnFileLog);
+    EXPECT_EQ(o.bytArchive, AttribGrey);
+    EXPECT_EQ(o.bytHidden, AttribUnchecked);
+    EXPECT_EQ(o.sngDefWebSeconds, 8.0F);
+    EXPECT_EQ(o.strDefWebSize, QStringLiteral("R"));
+    EXPECT_FALSE(o.blnAskWebTime);
+    EXPECT_FALSE(o.blnAskWebSize);
+    for (int column = 1; column <= 24; ++column) {
+        EXPECT_TRUE(o.blnListItems[column]) << column;
+    }
+    // Only the first entry takes its default; the entries the file names are kept.
+    EXPECT_EQ(o.strDefSearchFolder[0], DefaultDocumentsFolder());
+    EXPECT_EQ(o.strDefSearchFolder[3], QStringLiteral("/kept"));
+    EXPECT_EQ(o.strDefSearchFolderTitle[3], QStringLiteral("Kept"));
+    // Controls the file does not speak for are left alone.
+    EXPECT_FALSE(o.readerMarks.includeSubFoldersEnabled);
+    EXPECT_FALSE(o.readerMarks.filesVsDirs);
+    EXPECT_EQ(FileBytes(QStringLiteral("KVOptionFile.bak")),
+              FileBytes(QStringLiteral("KVOptionFile.txt")));
+}
+
+TEST_F(OptionFileTest, OnlyTheNamedColumnIsShown) {
+    WriteOptionFile(kHeader + QStringLiteral("blnListItems (SizeSubItem) = True\r\n*EOF"));
+    OpenOptionFile(state);
+    EXPECT_TRUE(state.options.blnListItems[1]);
+    for (int column = 2; column <= 24; ++column) {
+        EXPECT_FALSE(state.options.blnListItems[column]) << column;
+    }
+}
+
+TEST_F(OptionFileTest, AnotherVersionIsCopiedAndReportedThenReadCompletely) {
+    struct Case {
+        QString versionLine;
+        QString copyName;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("0.9.3"), QStringLiteral("KVOptionFile_0.9.3.txt")},
+        // Line 2 cannot lead the copy out of the data folder.
+        {QStringLiteral("../up/x"), QStringLiteral("KVOptionFile_.._up_x.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.versionLine.toStdString());
+        prompter.asked.clear();
+        const QString body =
+            QStringLiteral("Korvane Settings - Version\r\n") + c.versionLine +
+            QStringLiteral("\r\nold\r\nblnAutoMode = True\r\nbytSortBy = 4\r\n*EOF");
+        WriteOptionFile(body);
+        prompter.Answer(vbOK);
+        OpenOptionFile(state);
+        ASSERT_EQ(prompter.asked.size(), 1U);
+        EXPECT_EQ(prompter.Last().text,
+                  QStringLiteral("Since you have upgraded Korvane or possibly editted your options "
+                                 "manually, a backup named:\r\n\r\n") +
+                      tree.path(c.copyName) + QStringLiteral(" was created."));
+        EXPECT_EQ(prompter.Last().style, vbOKOnly);
+        EXPECT_EQ(FileBytes(c.copyName), body.toUtf8());
+        EXPECT_TRUE(state.options.blnAutoMode);
+        EXPECT_EQ(state.options.bytSortBy, 4);
+        EXPECT_EQ(FileBytes(QStringLiteral("KVOptionFile.bak")), body.toUtf8());
+    }
+}
+
+TEST_F(OptionFileTest, DamagedLinesAreSkippedAndTheRestStillApplies) {
+    // The backup of an earlier good file must survive a damaged one.
+    tree.AddFile(QStringLiteral("KVOptionFile.bak"), "good");
+    WriteOptionFile(kHeader + QStringLiteral("blnAutoOptions = Yes\r\n"  // no truth value
+                                             "bytArchive = 7\r\n"        // no attribute state
+                                             "strDefSearchFolder(x) = /a[A\r\n"
+                                             "Include WORK\r\n"  // no position
+                                             "bytHidden = 1\r\n"
+                                             "blnAllowUserSelectSubfolders = True\r\n"
+                                             "bytSortBy = 3\r\n"
+                                             "blnSort = True\r\n"
+                                             "Include HOME 01\r\n"
+                                             "*EOF"));
+    OpenOptionFile(state);
+    const OptionSettings& o = state.options;
+    EXPECT_TRUE(o.blnAutoOptions);          // key-missing default
+    EXPECT_EQ(o.bytArchive, AttribGrey);    // key-missing default
+    EXPECT_EQ(o.bytHidden, AttribChecked);  // lines after the damage still read
+    EXPECT_TRUE(o.blnAllowUserSelectSubfolders);
+    EXPECT_EQ(o.strDefWebSize, QStringLiteral("R"));
+    EXPECT_EQ(state.columns.intSortKey, 3);
+    EXPECT_EQ(state.columns.intSortOrder, 1);
+    // The damaged Include line still counts, so HOME keeps its saved position 1 and flag.
+    ASSERT_EQ(state.envVars.strEnvVarName,
+              (std::vector<QString>{QStringLiteral("HOME"), QStringLiteral("WORK")}));
+    EXPECT_EQ(state.envVars.blnEnvVarInclude, (std::vector<bool>{true, false}));
+    EXPECT_EQ(FileBytes(QStringLiteral("KVOptionFile.bak")), QByteArray("good"));
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(OptionFileTest, LineFormsReadAsTheWriterMeantThem) {
+    struct Case {
+        QString line;
+        std::function<void(const OptionSettings&)> check;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("strDefSearchFolder(0) = /a[b]/c[Title"),
+         [](const OptionSettings& o) {
+             EXPECT_EQ(o.strDefSearchFolder[0], QStringLiteral("/a[b]/c"));
+             EXPECT_EQ(o.strDefSearchFolderTitle[0], QStringLiteral("Title"));
+         }},
+        {QStringLiteral("strDefSearchFolder(0) = [Ignored"),
+         [](const OptionSettings& o) {
+             EXPECT_EQ(o.strDefSearchFolder[0], DefaultDocumentsFolder());
+             EXPECT_TRUE(o.strDefSearchFolderTitle[0].isEmpty());
+         }},
+        {QStringLiteral("sngDefWebSeconds = 2,5"),
+         [](const OptionSettings& o) { EXPECT_EQ(o.sngDefWebSeconds, 2.5F); }},
+        {QStringLiteral("sngDefWebSeconds = 12.25"),
+         [](const OptionSettings& o) { EXPECT_EQ(o.sngDefWebSeconds, 12.25F); }},
+        {QStringLiteral("blnAutoMode=True"),  // no blank: no key
+         [](const OptionSettings& o) { EXPECT_FALSE(o.blnAutoMode); }},
+        {QStringLiteral("blnautomode = True"),  // keys are exact
+         [](const OptionSettings& o) { EXPECT_FALSE(o.blnAutoMode); }},
+        {QStringLiteral("blnListItems (ShortPathSubItem) = False"),  // column 25 is never stored
+         [](const OptionSettings& o) {
+             for (int column = 1; column <= 24; ++column) {
+                 EXPECT_FALSE(o.blnListItems[column]) << column;
+             }
+         }},
+        {QStringLiteral("strDefWebSize = N - Minimized "),
+         [](const OptionSettings& o) {
+             EXPECT_EQ(o.strDefWebSize, QStringLiteral("N - Minimized "));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        state.options = {};
+        WriteOptionFile(kHeader + c.line + QStringLiteral("\r\n*EOF"));
+        OpenOptionFile(state);
+        c.check(state.options);
+    }
+}
+
+TEST_F(OptionFileTest, EnvironmentPositionsComeBackFromTheFile) {
+    const QString extra = tree.AddFolder(QStringLiteral("extra"));
+    env.process.insert(env.process.begin(), {QStringLiteral("EXTRA"), extra});
+    // Positions are whole numbers; a file cut short before "*EOF" keeps only position 0.
+    WriteOptionFile(
+        kHeader + QStringLiteral("Exclude GONE 00\r\nInclude WORK 01\r\nExclude HOME 02\r\n*EOF"));
+    OpenOptionFile(state);
+    EXPECT_EQ(state.envVars.strEnvVarName,
+              (std::vector<QString>{QStringLiteral("WORK"), QStringLiteral("HOME"),
+                                    QStringLiteral("EXTRA")}));
+    EXPECT_EQ(state.envVars.blnEnvVarInclude, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(state.envVars.intEnvVarLast, 2);
+
+    WriteOptionFile(kHeader + QStringLiteral("Include HOME 00\r\nInclude WORK 01\r\n"));
+    OpenOptionFile(state);
+    EXPECT_EQ(state.envVars.strEnvVarName,
+              (std::vector<QString>{QStringLiteral("HOME"), QStringLiteral("EXTRA"),
+                                    QStringLiteral("WORK")}));
+    EXPECT_EQ(state.envVars.blnEnvVarInclude, (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(OptionFileTest, TheHundredAndFirstEntryKeepsItsPosition) {
+    // 101 folders: position 100 is written with three digits and read back as 100, not 0.
+    env.process.clear();
+    for (int i = 0; i < 101; ++i) {
+        env.process.emplace_back(QStringLiteral("V%1").arg(i),
+                                 tree.AddFolder(QStringLiteral("v%1").arg(i)));
+    }
+    BuildEnvVarTable(state, SavedEnvList{});
+    ASSERT_EQ(state.envVars.bytEnvVarCount, 101);
+    state.envVars.blnEnvVarInclude[100] = true;
+    NoFileDefaults(state.options);
+    ASSERT_TRUE(SaveOptionFile(state));
+    EXPECT_TRUE(FileBytes(QStringLiteral("KVOptionFile.txt")).endsWith("Include V100 100\r\n*EOF"));
+
+    AppState again;
+    again.platform = state.platform;
+    again.paths = state.paths;
+    OpenOptionFile(again);
+    ASSERT_EQ(again.envVars.bytEnvVarCount, 101);
+    EXPECT_EQ(again.envVars.strEnvVarName[100], QStringLiteral("V100"));
+    EXPECT_TRUE(again.envVars.blnEnvVarInclude[100]);
+    EXPECT_FALSE(again.envVars.blnEnvVarInclude[0]);
+}
+
+TEST_F(OptionFileTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
+    WriteOptionFile(QStringLiteral("old contents"));
+    NoFileDefaults(state.options);
+    struct Case {
+        int error;
+        bool autoMode;
+        QString message;  // empty: no box
+    };
+    const QString rebuild =
+        QStringLiteral("Having trouble rebuilding new option file. \r\n\r\nBackup copy is - ") +
+        tree.root() +
+        QStringLiteral(
+            "/KVOptionFile.bak\r\n\r\nTo restore it first be sure 'Korvane' is no "
+            "longer running.\r\n\r\nSecond change the extension from .bak to .txt "
+            "\r\n\r\nIf your options are not that important to you next time you run "
+            "the program, a new blank Option file will be generated.");
+    const std::vector<Case> cases = {
+        {kErrPermissionDenied, false, rebuild},
+        {kErrPermissionDenied, true, rebuild},  // shown in Automatic mode too
+        {kErrDiskFull, false,
+         QStringLiteral("SaveOptionFile has not proceeded as expected. unexpected error 61 "
+                        "injected")},
+        {kErrDiskFull, true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        prompter.asked.clear();
+        state.options.blnAutoMode = c.autoMode;
+        fs.failWrite[state.paths.strOptionFile] = c.error;
+        if (!c.message.isEmpty()) {
+            prompter.Answer(vbOK);
+        }
+        EXPECT_FALSE(SaveOptionFile(state));
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(prompter.asked.empty());
+        } else {
+            ASSERT_EQ(prompter.asked.size(), 1U);
+            EXPECT_EQ(prompter.Last().text, c.message);
+            EXPECT_EQ(prompter.Last().style, vbOKOnly);
+        }
+        EXPECT_EQ(FileBytes(QStringLiteral("KVOptionFile.txt")), QByteArray("old contents"));
+    }
+}
+
+TEST_F(OptionFileTest, AnUnreadableFileRunsOnTheDefaultsWithoutBackup) {
+    WriteOptionFile(kHeader + QStringLiteral("blnAllowAll = True\r\n*EOF"));
+    fs.failRead[state.paths.strOptionFile] = kErrPermissionDenied;
+    OpenOptionFile(state);
+    EXPECT_FALSE(state.options.readerMarks.blnOptionFileFound);
+    EXPECT_FALSE(state.options.blnAllowAll);
+    EXPECT_TRUE(state.options.blnAskWebTime);
+    EXPECT_FALSE(FileExists(QStringLiteral("KVOptionFile.bak")));
+}
+
+}  // namespace
+}  // namespace korvane
