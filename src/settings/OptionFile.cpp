@@ -25,6 +25,28 @@ constexpr long kErrSubscriptOutOfRange = 9;
 constexpr long kErrTypeMismatch = 13;
 constexpr long kErrInvalidValue = 380;
 
+// The reader runs before the logs are open at start-up; its records wait for them then.
+void RecordReaderError(AppState& state, long number, const QString& description,
+                       const QString& path) {
+    PendingErrorRecord record{number,
+                              description,
+                              kReaderName,
+                              kModule,
+                              {},
+                              path,
+                              ResumeNext,
+                              kReaderName + QStringLiteral(" has not proceeded as expected."),
+                              state.paths.strOptionFile,
+                              kKindFile};
+    if (state.logs.strLogsReady == QStringLiteral("Yes")) {
+        LogError(state, record.number, record.description, record.routine, record.module,
+                 record.object, record.path, record.recovery, record.message,
+                 record.searchOrDestination, record.objectKind);
+    } else {
+        state.options.readerMarks.pendingRecords.push_back(std::move(record));
+    }
+}
+
 struct BoolKey {
     const char* key;
     bool OptionSettings::*member;
@@ -310,12 +332,10 @@ private:
 
     void Damaged(long number, const QString& what) {
         clean_ = false;
-        LogError(state_, number,
-                 what + QStringLiteral(" in line ") + QString::number(lineNumber_) +
-                     QStringLiteral(": ") + line_,
-                 kReaderName, kModule, {}, {}, ResumeNext,
-                 kReaderName + QStringLiteral(" has not proceeded as expected."),
-                 state_.paths.strOptionFile, kKindFile);
+        RecordReaderError(state_, number,
+                          what + QStringLiteral(" in line ") + QString::number(lineNumber_) +
+                              QStringLiteral(": ") + line_,
+                          {});
     }
 
     AppState& state_;
@@ -356,6 +376,15 @@ void ApplyListSort(AppState& state) {
 }
 
 }  // namespace
+
+void WritePendingOptionFileRecords(AppState& state) {
+    auto records = std::move(state.options.readerMarks.pendingRecords);
+    state.options.readerMarks.pendingRecords.clear();
+    for (const PendingErrorRecord& r : records) {
+        LogError(state, r.number, r.description, r.routine, r.module, r.object, r.path, r.recovery,
+                 r.message, r.searchOrDestination, r.objectKind);
+    }
+}
 
 QString OptionFileVersionText() {
     return QStringLiteral("1.0.0");
@@ -467,11 +496,15 @@ void OpenOptionFile(AppState& state) {
     QString text;
     bool readable = false;
     if (fs != nullptr && fs->Exists(file)) {
-        const FsResult read = fs->ReadTextFile(file, &text);
-        readable = read.ok();
-        if (!readable) {
-            // Without its contents the program runs on the defaults of a first start.
-            ErrorTail(state, read, kReaderName, kModule, {}, {}, file, kKindFile);
+        // Read again only when the user asks; otherwise the program runs on the defaults of a
+        // first start.
+        for (;;) {
+            const FsResult read = fs->ReadTextFile(file, &text);
+            readable = read.ok();
+            if (readable ||
+                ErrorTail(state, read, kReaderName, kModule, {}, {}, file, kKindFile) != Retry) {
+                break;
+            }
         }
     }
     if (!readable) {
@@ -497,9 +530,7 @@ void OpenOptionFile(AppState& state) {
                 vbOKOnly);
         } else {
             clean = false;
-            LogError(state, copied.number, copied.description, kReaderName, kModule, {}, copy,
-                     ResumeNext, kReaderName + QStringLiteral(" has not proceeded as expected."),
-                     file, kKindFile);
+            RecordReaderError(state, copied.number, copied.description, copy);
         }
     }
 
@@ -513,10 +544,8 @@ void OpenOptionFile(AppState& state) {
     if (clean && !state.paths.strOptionBackupFile.isEmpty()) {
         const FsResult backup = fs->WriteTextFile(state.paths.strOptionBackupFile, text);
         if (!backup.ok()) {
-            LogError(state, backup.number, backup.description, kReaderName, kModule, {},
-                     state.paths.strOptionBackupFile, ResumeNext,
-                     kReaderName + QStringLiteral(" has not proceeded as expected."), file,
-                     kKindFile);
+            RecordReaderError(state, backup.number, backup.description,
+                              state.paths.strOptionBackupFile);
         }
     }
 }

@@ -15,6 +15,10 @@ QString OptionFileVersionText();
 // line is skipped with one error-log record; its key takes the default of a missing key.
 void OpenOptionFile(AppState& state);
 
+// Writes the error records of the last read that came before the error log was open; the
+// start-up calls it once both logs are open.
+void WritePendingOptionFileRecords(AppState& state);
+
 // The whole option file as SaveOptionFile writes it.
 QString OptionFileText(AppState& state);
 

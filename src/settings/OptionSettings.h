@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace korvane {
 
@@ -21,6 +22,20 @@ enum FilesVsDirs : std::uint8_t {
     FindAllObjects = 2,
     FindFolders = 3,
     FindEmptyFolders = 4,
+};
+
+// An error-log record made before the error log was open, kept until it is.
+struct PendingErrorRecord {
+    long number = 0;
+    QString description;
+    QString routine;
+    QString module;
+    QString object;
+    QString path;
+    int recovery = 0;
+    QString message;
+    QString searchOrDestination;
+    int objectKind = 0;
 };
 
 // The user's options, one member per option-file key, named by the key. Before the option file
@@ -77,6 +92,8 @@ struct OptionSettings {
         bool includeSubFoldersEnabled = false;  // chkIncludeSubFolders enabled state was set
         bool includeSubFoldersValue = false;    // chkIncludeSubFolders value was set
         bool filesVsDirs = false;               // an object-kind button was selected
+        // Damaged lines found while the error log was not open yet.
+        std::vector<PendingErrorRecord> pendingRecords;
     } readerMarks;
 };
 

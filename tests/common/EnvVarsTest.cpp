@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "common/EnvVars.h"
 #include "common/platform/Environment.h"
-#include "support/LocalFileSystem.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -35,7 +35,7 @@ protected:
     }
 
     test::TempTree tree;
-    test::LocalFileSystem fs;
+    test::FaultyFileSystem fs;
     FakeEnvironment env;
     AppState state;
     QString home, tmp, sys, shell;

@@ -6,10 +6,11 @@
 
 #include "app/AppState.h"
 #include "common/EnvVars.h"
+#include "common/ErrorHandler.h"
 #include "common/platform/Environment.h"
 #include "settings/OptionFile.h"
 #include "support/FakePrompter.h"
-#include "support/LocalFileSystem.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -43,7 +44,7 @@ protected:
     bool FileExists(const QString& name) const { return QFile::exists(tree.path(name)); }
 
     test::TempTree tree;
-    test::LocalFileSystem fs;
+    test::FaultyFileSystem fs;
     FakeEnvironment env;
     test::FakePrompter prompter;
     AppState state;
@@ -376,6 +377,18 @@ TEST_F(OptionFileTest, DamagedLinesAreSkippedAndTheRestStillApplies) {
     EXPECT_EQ(state.envVars.blnEnvVarInclude, (std::vector<bool>{true, false}));
     EXPECT_EQ(FileBytes(QStringLiteral("KVOptionFile.bak")), QByteArray("good"));
     EXPECT_TRUE(prompter.asked.empty());
+
+    // One record per damaged line, written once the error log is open.
+    ASSERT_EQ(state.options.readerMarks.pendingRecords.size(), 4U);
+    state.paths.strErrorLogFile = tree.path(QStringLiteral("KVProgramError.log"));
+    OpenProgramErrorFile(state);
+    state.logs.strLogsReady = QStringLiteral("Yes");
+    WritePendingOptionFileRecords(state);
+    EXPECT_TRUE(state.options.readerMarks.pendingRecords.empty());
+    const QString log = QString::fromUtf8(FileBytes(QStringLiteral("KVProgramError.log")));
+    EXPECT_EQ(log.count(QStringLiteral(" Routine : OpenOptionFile")), 4);
+    EXPECT_TRUE(log.contains(QStringLiteral("No truth value in line 4: blnAutoOptions = Yes")));
+    EXPECT_TRUE(log.contains(QStringLiteral("No environment position in line 7: Include WORK")));
 }
 
 TEST_F(OptionFileTest, LineFormsReadAsTheWriterMeantThem) {
@@ -514,7 +527,12 @@ TEST_F(OptionFileTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
 TEST_F(OptionFileTest, AnUnreadableFileRunsOnTheDefaultsWithoutBackup) {
     WriteOptionFile(kHeader + QStringLiteral("blnAllowAll = True\r\n*EOF"));
     fs.failRead[state.paths.strOptionFile] = kErrPermissionDenied;
+    prompter.Answer(vbRetry);  // read again: fails again
+    prompter.Answer(vbCancel);
     OpenOptionFile(state);
+    ASSERT_EQ(prompter.asked.size(), 2U);
+    EXPECT_TRUE(prompter.Last().text.startsWith(
+        QStringLiteral("OpenOptionFile has not proceeded as expected.")));
     EXPECT_FALSE(state.options.readerMarks.blnOptionFileFound);
     EXPECT_FALSE(state.options.blnAllowAll);
     EXPECT_TRUE(state.options.blnAskWebTime);
