@@ -450,6 +450,10 @@ QString OptionFileText(AppState& state) {
 }
 
 bool SaveOptionFile(AppState& state) {
+    // Records of a start-up read that nobody wrote yet go to the error log now at the latest.
+    if (state.logs.strLogsReady == QStringLiteral("Yes")) {
+        WritePendingOptionFileRecords(state);
+    }
     const QString text = OptionFileText(state);
     FileSystem* fs = state.platform.fs;
     const FsResult written = fs != nullptr
