@@ -351,6 +351,9 @@ private:
 
 QStringList SplitLines(const QString& text) {
     QStringList lines = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n'))) {
+        lines.removeLast();  // a final line end starts no line of its own
+    }
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r'))) {
             line.chop(1);
@@ -462,18 +465,23 @@ bool SaveOptionFile(AppState& state) {
     if (written.ok()) {
         return true;
     }
+    Prompter* prompter = state.platform.prompter;
     if (written.number == kErrPermissionDenied) {
         // Shown in Automatic mode too: the user must know the options were not kept.
-        state.platform.prompter->MsgBox(
-            QStringLiteral("Having trouble rebuilding new option file. ") + kCrLf + kCrLf +
-                QStringLiteral("Backup copy is - ") + state.paths.strDataFolder +
-                QStringLiteral("/KVOptionFile.bak") + kCrLf + kCrLf +
-                QStringLiteral("To restore it first be sure 'Korvane' is no longer running.") +
-                kCrLf + kCrLf + QStringLiteral("Second change the extension from .bak to .txt ") +
-                kCrLf + kCrLf +
-                QStringLiteral("If your options are not that important to you next time you run "
-                               "the program, a new blank Option file will be generated."),
-            vbOKOnly);
+        if (prompter != nullptr) {
+            prompter->MsgBox(
+                QStringLiteral("Having trouble rebuilding new option file. ") + kCrLf + kCrLf +
+                    QStringLiteral("Backup copy is - ") + state.paths.strDataFolder +
+                    QStringLiteral("/KVOptionFile.bak") + kCrLf + kCrLf +
+                    QStringLiteral("To restore it first be sure 'Korvane' is no longer running.") +
+                    kCrLf + kCrLf +
+                    QStringLiteral("Second change the extension from .bak to .txt ") + kCrLf +
+                    kCrLf +
+                    QStringLiteral(
+                        "If your options are not that important to you next time you run "
+                        "the program, a new blank Option file will be generated."),
+                vbOKOnly);
+        }
         return false;
     }
     state.error.lngErrNumber = written.number;
@@ -482,8 +490,8 @@ bool SaveOptionFile(AppState& state) {
                                 QStringLiteral("unexpected error ") +
                                 QString::number(written.number) + QLatin1Char(' ') +
                                 written.description;
-    if (!state.options.blnAutoMode) {
-        state.platform.prompter->MsgBox(state.error.strErrMessage, vbOKOnly);
+    if (!state.options.blnAutoMode && prompter != nullptr) {
+        prompter->MsgBox(state.error.strErrMessage, vbOKOnly);
     }
     LogError(state, written.number, written.description, QStringLiteral("SaveOptionFile"),
              QStringLiteral("Module1"), {}, {}, 0, state.error.strErrMessage,
@@ -524,7 +532,7 @@ void OpenOptionFile(AppState& state) {
     if (lines.size() >= 2 && lines[1] != OptionFileVersionText()) {
         const QString copy = UpgradeCopyPath(file, lines[1]);
         const FsResult copied = fs->WriteTextFile(copy, text);
-        if (copied.ok()) {
+        if (copied.ok() && state.platform.prompter != nullptr) {
             // Shown in Automatic mode too.
             state.platform.prompter->MsgBox(
                 QStringLiteral("Since you have upgraded Korvane or possibly editted your options "
@@ -532,7 +540,7 @@ void OpenOptionFile(AppState& state) {
                     QStringLiteral("a backup named:") + kCrLf + kCrLf + copy +
                     QStringLiteral(" was created."),
                 vbOKOnly);
-        } else {
+        } else if (!copied.ok()) {
             clean = false;
             RecordReaderError(state, copied.number, copied.description, copy);
         }

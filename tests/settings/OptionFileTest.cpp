@@ -308,6 +308,14 @@ TEST_F(OptionFileTest, MissingKeysTakeTheirOwnDefaults) {
               FileBytes(QStringLiteral("KVOptionFile.txt")));
 }
 
+TEST_F(OptionFileTest, AFileOfOneLineHasNoVersionToCompare) {
+    WriteOptionFile(QStringLiteral("Korvane Settings - Version\r\n"));
+    OpenOptionFile(state);
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_TRUE(state.options.readerMarks.blnOptionFileFound);
+    EXPECT_EQ(state.options.strDefWebSize, QStringLiteral("R"));
+}
+
 TEST_F(OptionFileTest, OnlyTheNamedColumnIsShown) {
     WriteOptionFile(kHeader + QStringLiteral("blnListItems (SizeSubItem) = True\r\n*EOF"));
     OpenOptionFile(state);
