@@ -47,6 +47,9 @@ void CreateMissing247Folder(AppState& state, QString& path, bool isFolder);
 // asks through the prompt window frmAsk259 (unless an answer for all stands or Automatic Mode
 // answers Skip all) and leaves the answer in state.answers.bytLongPathAnswer; sets
 // blnLongPathAsked; returns false.
+// The fixed explanation the long-path prompt shows below its question.
+QString LongPathPromptInfo(const AppState& state);
+
 bool NotifyPathTooLong(AppState& state, const QString& text, const QString& path,
                        const QString& routine, const QString& window, bool newFile = false);
 
