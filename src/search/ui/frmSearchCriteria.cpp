@@ -1,7 +1,900 @@
+// The criteria panel's controls that a search reads, and the search itself: preparation,
+// refusals, locking, the loops (SearchEngine), the end phase and the continuations.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "app/AppState.h"
 #include "app/ui/frmSearch.h"
+#include "common/ActionLog.h"
+#include "common/ErrorHandler.h"
+#include "common/YieldToEvents.h"
+#include "common/platform/Prompter.h"
+#include "search/SearchParsing.h"
 
 namespace korvane {
 
-void frmSearch::BuildCriteriaPanel(QWidget*) {}
+namespace {
+
+const QColor kBlue(0, 0, 255);
+
+QString TidyPipes(QString text) {
+    if (text.endsWith(QLatin1Char('|')))
+        text.chop(1);
+    if (text.startsWith(QLatin1Char('|')))
+        text.remove(0, 1);
+    return text;
+}
+
+void SetLocked(QWidget* widget, bool locked) {
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (combo->lineEdit())
+            combo->lineEdit()->setReadOnly(locked);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setReadOnly(locked);
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+QString WidgetText(QWidget* widget) {
+    if (!widget)
+        return {};
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    return {};
+}
+
+bool IsBlankOrZeroText(const QString& text) {
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String("12:00:00 AM") ||
+           (!t.isEmpty() && t.toDouble() == 0.0 &&
+            (t == QLatin1String("0") || t.toDouble() == 0.0) &&
+            !t.contains(QRegularExpression(QStringLiteral("[^0-9.+-]"))));
+}
+
+bool IsOnlyDigitsText(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar ch : text) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+QDateTime DateFromCaption(const QString& caption) {
+    for (const QString& form :
+         {QStringLiteral("MM/dd/yyyy hh:mm:ss"), QStringLiteral("yyyy/MM/dd hh:mm:ss"),
+          QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy")}) {
+        const QDateTime when = QDateTime::fromString(caption.trimmed(), form);
+        if (when.isValid())
+            return when;
+    }
+    return QDateTime::fromString(caption.trimmed(), Qt::ISODate);
+}
+
+// Runs a slot of another concern of the main window when that concern provides it.
+void InvokeIfPresent(QObject* window, const char* slot) {
+    const QByteArray signature = QByteArray(slot) + "()";
+    if (window->metaObject()->indexOfMethod(signature.constData()) >= 0) {
+        QMetaObject::invokeMethod(window, slot, Qt::DirectConnection);
+    }
+}
+
+}  // namespace
+
+// The window's side of a running search: rows, captions and counters.
+class SearchWindowHost : public SearchHost {
+public:
+    explicit SearchWindowHost(frmSearch& window) : window_(window) {}
+
+    bool AddFileRow(const SearchHit&) override { return true; }
+    bool AddFolderRow(const SearchHit& object) override {
+        window_.listedFolders_.push_back(object.path);
+        return true;
+    }
+    void ShowCurrentFolder(const QString& caption, bool repaintNow) override {
+        pendingFolder_ = caption;
+        if (repaintNow)
+            ApplyPending(true);
+    }
+    void ShowSearchFor(const QString& caption) override {
+        if (window_.lblSearchFor_)
+            window_.lblSearchFor_->setText(caption);
+    }
+    void ShowExamined(qint64 files, qint64 folders) override {
+        pendingExamined_ = {files, folders};
+        examinedDirty_ = true;
+    }
+    void ShowFound(qint64 files, qint64 folders, bool repaintNow) override {
+        pendingFound_ = {files, folders};
+        foundDirty_ = true;
+        if (repaintNow)
+            ApplyPending(true);
+    }
+    void ShowSearching() override {
+        if (auto* status = window_.Control<QLabel>("lblStatus")) {
+            auto* repeat = window_.Control<QCheckBox>("chkRepeatSearch");
+            status->setText(repeat && repeat->isChecked() ? QStringLiteral("Repeat searching")
+                                                          : QStringLiteral("Searching"));
+            status->show();
+        }
+    }
+    void SearchEndedEarly(bool skipped) override { window_.ShowSearchEndedEarly(skipped); }
+    void SelectNone() override { window_.state_.selection = SelectionArrays{}; }
+    void Yield() override {
+        // Captions are drawn when events run, so set them just before.
+        if (yieldClock_.isValid() && yieldClock_.elapsed() < 30)
+            return;
+        yieldClock_.restart();
+        ApplyPending(false);
+        YieldToEvents();
+    }
+
+    void ApplyPending(bool repaint) {
+        if (!pendingFolder_.isNull() && window_.lblCurrentFolder_) {
+            window_.lblCurrentFolder_->setText(pendingFolder_);
+            if (repaint)
+                window_.lblCurrentFolder_->repaint();
+            pendingFolder_ = QString();
+        }
+        if (examinedDirty_) {
+            if (window_.lblNumOfFilesAttrib_) {
+                window_.lblNumOfFilesAttrib_->setText(QString::number(pendingExamined_.first));
+            }
+            if (window_.lblNumOfDirsAttrib_) {
+                window_.lblNumOfDirsAttrib_->setText(QString::number(pendingExamined_.second));
+            }
+            examinedDirty_ = false;
+        }
+        if (foundDirty_) {
+            if (window_.lblNumOfFilesFound_) {
+                window_.lblNumOfFilesFound_->setText(QString::number(pendingFound_.first));
+                if (repaint)
+                    window_.lblNumOfFilesFound_->repaint();
+            }
+            if (window_.lblNumOfDirsFound_) {
+                window_.lblNumOfDirsFound_->setText(QString::number(pendingFound_.second));
+                if (repaint)
+                    window_.lblNumOfDirsFound_->repaint();
+            }
+            foundDirty_ = false;
+        }
+    }
+
+private:
+    frmSearch& window_;
+    QString pendingFolder_;
+    std::pair<qint64, qint64> pendingExamined_{0, 0};
+    std::pair<qint64, qint64> pendingFound_{0, 0};
+    bool examinedDirty_ = false;
+    bool foundDirty_ = false;
+    QElapsedTimer yieldClock_;
+};
+
+template <class T>
+T* frmSearch::Control(const char* name) const {
+    return findChild<T*>(QString::fromLatin1(name));
+}
+
+void frmSearch::BuildCriteriaPanel(QWidget* panel) {
+    searchHost_ = std::make_unique<SearchWindowHost>(*this);
+    search_ = std::make_unique<SearchEngine>(state_, *searchHost_);
+
+    auto* grid = new QGridLayout(panel);
+    auto named = [](QWidget* widget, const char* name) {
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    };
+
+    cmbSearchFor_ = new QComboBox(panel);
+    cmbSearchFor_->setEditable(true);
+    named(cmbSearchFor_, "cmbSearchFor");
+    cmbDir_ = new QComboBox(panel);
+    cmbDir_->setEditable(true);
+    named(cmbDir_, "cmbDir");
+    grid->addWidget(new QLabel(QStringLiteral("Search For"), panel), 0, 0);
+    grid->addWidget(cmbSearchFor_, 0, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Search Location(s)"), panel), 1, 0);
+    grid->addWidget(cmbDir_, 1, 1, 1, 4);
+
+    cmdSearch_ = new QPushButton(QStringLiteral("Search - &Find"), panel);
+    named(cmdSearch_, "cmdSearch");
+    cmdStop_ = new QPushButton(QStringLiteral("Stop"), panel);
+    named(cmdStop_, "cmdStop");
+    cmdStop_->hide();
+    cmdNext_ = new QPushButton(QStringLiteral("Ne&xt Search"), panel);
+    named(cmdNext_, "cmdNext");
+    cmdNext_->hide();
+    grid->addWidget(cmdSearch_, 0, 5);
+    grid->addWidget(cmdStop_, 1, 5);
+    grid->addWidget(cmdNext_, 2, 5);
+
+    chkIncludeSubFolders_ = new QCheckBox(QStringLiteral("Include Subfolders"), panel);
+    named(chkIncludeSubFolders_, "chkIncludeSubFolders");
+    chkNot_ =
+        new QCheckBox(QStringLiteral("Display those &NOT matching 'Search For' string"), panel);
+    named(chkNot_, "chkNot");
+    chkFastSort_ = new QCheckBox(QStringLiteral("Fast Sort (no &grouping)"), panel);
+    named(chkFastSort_, "chkFastSort");
+    grid->addWidget(chkIncludeSubFolders_, 2, 0);
+    grid->addWidget(chkNot_, 2, 1, 1, 2);
+    grid->addWidget(chkFastSort_, 2, 3);
+
+    static const char* const kKinds[] = {"Files", "Empty Files", "All Objects", "Folders",
+                                         "Empty Folders"};
+    auto* kinds = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        optFilesVsDirs_[size_t(i)] = new QRadioButton(QString::fromLatin1(kKinds[i]), panel);
+        optFilesVsDirs_[size_t(i)]->setObjectName(QStringLiteral("optFilesVsDirs_%1").arg(i));
+        kinds->addWidget(optFilesVsDirs_[size_t(i)]);
+    }
+    optFilesVsDirs_[0]->setChecked(true);
+    grid->addLayout(kinds, 3, 0, 1, 5);
+
+    static const char* const kBoxes[kAttributeBoxCount] = {
+        "chkReadOnly",   "chkHidden", "chkSystem", "chkArchive", "chkAlias",
+        "chkCompressed", "chk256",    "chk512",    "chk64",      "chk128"};
+    static const char* const kCaptions[kAttributeBoxCount] = {
+        "Read Only",  "Hidden", "System", "Archive", "Alias",
+        "Compressed", "256",    "512",    "64",      "128"};
+    auto* attributes = new QHBoxLayout;
+    for (int i = 0; i < kAttributeBoxCount; ++i) {
+        auto* box = new QCheckBox(QString::fromLatin1(kCaptions[i]), panel);
+        box->setObjectName(QString::fromLatin1(kBoxes[i]));
+        box->setTristate(true);
+        box->setCheckState(i == kBoxArchive ? Qt::PartiallyChecked : Qt::Unchecked);
+        attributeBoxes_[size_t(i)] = box;
+        attributes->addWidget(box);
+    }
+    grid->addLayout(attributes, 4, 0, 1, 6);
+
+    cboSize_ = new QComboBox(panel);
+    cboSize_->setEditable(true);
+    named(cboSize_, "cboSize");
+    cboSize_->hide();
+    cboDate_ = new QComboBox(panel);
+    cboDate_->setEditable(true);
+    named(cboDate_, "cboDate");
+    cboDate_->hide();
+    grid->addWidget(cboSize_, 5, 1);
+    grid->addWidget(cboDate_, 5, 3);
+
+    auto counter = [&](const char* name, const char* tip, int row, int column) {
+        auto* label = new QLabel(QStringLiteral("0"), panel);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setToolTip(QString::fromLatin1(tip));
+        grid->addWidget(label, row, column);
+        return label;
+    };
+    grid->addWidget(new QLabel(QStringLiteral("Matching files found"), panel), 6, 0);
+    lblNumOfFilesFound_ =
+        counter("lblNumOfFilesFound", "Number of files that match the search.", 6, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Files in Search Folder found"), panel), 6, 2);
+    lblNumOfFilesAttrib_ =
+        counter("lblNumOfFilesAttrib",
+                "Number of files in the search folders (regardless of match).", 6, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Matching folders Found"), panel), 7, 0);
+    lblNumOfDirsFound_ =
+        counter("lblNumOfDirsFound", "Number of folders that match the search.", 7, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Folders in Search Folder found"), panel), 7, 2);
+    lblNumOfDirsAttrib_ =
+        counter("lblNumOfDirsAttrib",
+                "Number of folders in the search folders (regardless of match).", 7, 3);
+
+    lblCurrentFolder_ = new QLabel(panel);
+    named(lblCurrentFolder_, "lblCurrentFolder");
+    lblSearchFor_ = new QLabel(panel);
+    named(lblSearchFor_, "lblSearchFor");
+    grid->addWidget(lblSearchFor_, 8, 0, 1, 6);
+    grid->addWidget(lblCurrentFolder_, 9, 0, 1, 6);
+
+    connect(cmdSearch_, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    connect(cmdStop_, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
+    connect(cmdNext_, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    // Enter in the two boxes starts a search after the key has been handled.
+    connect(cmbSearchFor_->lineEdit(), &QLineEdit::returnPressed, this, [this] { QueueSearch(); });
+    connect(cmbDir_->lineEdit(), &QLineEdit::returnPressed, this, [this] { QueueSearch(); });
+}
+
+void frmSearch::QueueSearch() {
+    QTimer::singleShot(0, this, [this] { cmdSearch_Click(); });
+}
+
+FilesVsDirs frmSearch::SelectedObjectKind() const {
+    for (int i = 0; i < 5; ++i) {
+        if (optFilesVsDirs_[size_t(i)] && optFilesVsDirs_[size_t(i)]->isChecked()) {
+            return FilesVsDirs(i);
+        }
+    }
+    return kFiles;
+}
+
+SearchCriteria frmSearch::ReadSearchCriteria() const {
+    SearchCriteria criteria;
+    criteria.kind = SelectedObjectKind();
+    criteria.includeSubFolders = chkIncludeSubFolders_->isChecked();
+    criteria.notMatching = chkNot_->isChecked();
+    if (auto* oneEach = Control<QCheckBox>("chkOneEach"))
+        criteria.oneEach = oneEach->isChecked();
+    criteria.folderCountColumnsShown =
+        state_.options.blnListItems[20] || state_.options.blnListItems[21];
+    for (int i = 0; i < kAttributeBoxCount; ++i) {
+        switch (attributeBoxes_[size_t(i)]->checkState()) {
+            case Qt::Checked:
+                criteria.attributeStates[size_t(i)] = kAttribMustHave;
+                break;
+            case Qt::PartiallyChecked:
+                criteria.attributeStates[size_t(i)] = kAttribEither;
+                break;
+            default:
+                criteria.attributeStates[size_t(i)] = kAttribMustNotHave;
+                break;
+        }
+    }
+    SizeDateCriteria& sd = criteria.sizeDate;
+    if (auto* chkSize = Control<QCheckBox>("chkSize"))
+        sd.sizeChecked = chkSize->checkState() != Qt::Unchecked;
+    if (auto* chkDate = Control<QCheckBox>("chkDate"))
+        sd.dateChecked = chkDate->checkState() == Qt::Checked;
+    sd.sizeCondition = cboSize_->currentText();
+    sd.dateCondition = cboDate_->currentText();
+    sd.size1 = WidgetText(Control<QWidget>("txtSize1")).toDouble();
+    sd.size2 = WidgetText(Control<QWidget>("txtSize2")).toDouble();
+    sd.date1 = DateFromCaption(WidgetText(Control<QWidget>("lblDate1")));
+    sd.date2 = DateFromCaption(WidgetText(Control<QWidget>("lblDate2")));
+    if (auto* type = Control<QLabel>("lblDateType")) {
+        const QString caption = type->text();
+        if (caption == QLatin1String("Date = Modified Date")) {
+            sd.dateType = DateType::Modified;
+        } else if (caption == QLatin1String("Date = Created Date")) {
+            sd.dateType = DateType::Created;
+        } else if (caption == QLatin1String("Date = Last Accessed Date")) {
+            sd.dateType = DateType::LastAccessed;
+        } else {
+            sd.dateType = DateType::Unknown;
+        }
+    }
+    const QString target = WidgetText(Control<QWidget>("cboTargetPath"));
+    criteria.targetFilter = target.trimmed().isEmpty() ? QString() : target.toUpper();
+    return criteria;
+}
+
+// ---------------------------------------------------------------- size and date checks
+
+void frmSearch::ValidateSizeCriteria() {
+    auto* chkSize = Control<QCheckBox>("chkSize");
+    if (!chkSize || chkSize->checkState() == Qt::Unchecked)
+        return;
+    const QString condition = cboSize_->currentText();
+    const QString size1 = WidgetText(Control<QWidget>("txtSize1"));
+    const QString size2 = WidgetText(Control<QWidget>("txtSize2"));
+    QString refusal;
+    auto firstBox = [&]() {
+        if (size1.isEmpty() || !IsOnlyDigitsText(size1) || size1.toLongLong() > 2147483647LL) {
+            refusal = QStringLiteral("You did not enter a valid file size in the first box.");
+        }
+    };
+    if (IsBlankOrZeroText(condition)) {
+        refusal = condition + QStringLiteral(" is not a valid selection for file size search.");
+    } else if (condition == QLatin1String("Range")) {
+        if (IsBlankOrZeroText(size2) || !IsOnlyDigitsText(size2) ||
+            size2.toLongLong() > 2147483647LL) {
+            refusal = QStringLiteral("You did not enter a valid file size in the second box.");
+        } else if (!IsOnlyDigitsText(size1)) {
+            refusal = QStringLiteral("You did not enter a valid file size in the first box.");
+        } else if (size1.toLongLong() > size2.toLongLong()) {
+            refusal = QStringLiteral(
+                " When searching by file size range the first box\r\n"
+                "must be less than the second box.");
+        } else {
+            firstBox();
+        }
+    } else if (condition == QLatin1String("At Least") || condition == QLatin1String("At Most")) {
+        firstBox();
+    } else {
+        refusal = condition + QStringLiteral(" is not a valid selection for file size search.");
+    }
+    if (refusal.isEmpty())
+        return;
+    if (state_.platform.prompter)
+        state_.platform.prompter->MsgBox(refusal, vbOKOnly);
+    search_->blnErrorPreparingForSearch = true;
+}
+
+void frmSearch::ValidateDateCriteria() {
+    auto* chkDate = Control<QCheckBox>("chkDate");
+    if (!chkDate || chkDate->checkState() != Qt::Checked)
+        return;
+    const QString condition = cboDate_->currentText();
+    const QDateTime date1 = DateFromCaption(WidgetText(Control<QWidget>("lblDate1")));
+    const QDateTime date2 = DateFromCaption(WidgetText(Control<QWidget>("lblDate2")));
+    QString refusal;
+    if (IsBlankOrZeroText(condition) ||
+        (condition != QLatin1String("Range") && condition != QLatin1String("Before") &&
+         condition != QLatin1String("Since"))) {
+        refusal = condition + QStringLiteral(" is not a valid selection for date search.");
+    } else if (condition == QLatin1String("Range") && !date2.isValid()) {
+        refusal = QStringLiteral("You did not enter a valid date.");
+    } else if (condition == QLatin1String("Range") && date1.isValid() && date2 < date1) {
+        refusal = QStringLiteral(
+            " When searching by date range the first box\r\n"
+            "must be less than the second box.");
+    } else if (!date1.isValid()) {
+        refusal = QStringLiteral("You did not enter a valid date.");
+    }
+    if (refusal.isEmpty())
+        return;
+    if (state_.platform.prompter)
+        state_.platform.prompter->MsgBox(refusal, vbOKOnly);
+    search_->blnErrorPreparingForSearch = true;
+}
+
+// ---------------------------------------------------------------- locking
+
+void frmSearch::LockDuringSearch() {
+    for (const char* name : {"cmbSearchFor", "cboTargetPath", "cmbDir", "cboSize", "txtSize1",
+                             "txtSize2", "cboDate"}) {
+        SetLocked(Control<QWidget>(name), true);
+    }
+    for (const char* name :
+         {"chkNot", "chkIncludeSubFolders", "chkReadOnly", "chkHidden", "chkSystem", "chkArchive",
+          "chkAlias", "chkCompressed", "chkOneEach", "chkSize", "chkDate", "cboDate"}) {
+        if (auto* widget = Control<QWidget>(name))
+            widget->setEnabled(false);
+    }
+    const FilesVsDirs kind = SelectedObjectKind();
+    for (auto* option : optFilesVsDirs_)
+        option->setEnabled(false);
+    optFilesVsDirs_[size_t(kind)]->setChecked(true);
+    for (const char* name : {"cmdClearFolders", "cmdSearch", "cmdBrowse"}) {
+        if (auto* widget = Control<QWidget>(name))
+            widget->setEnabled(false);
+    }
+    for (const char* name :
+         {"mnuBrowse_ClearNow", "mnuTools_AutomatedPlayListGen",
+          "mnuTools_AutomatedPlayListGen_Full", "mnuTools_LoadPlayList", "mnuTools_BrowserUseText",
+          "mnuTools_MakeFolders", "mnuTools_NumericIncrement", "mnuTools_AutomatedMove"}) {
+        if (auto* action = Control<QAction>(name))
+            action->setEnabled(false);
+    }
+}
+
+void frmSearch::UnlockAfterSearch() {
+    // The options window unlocks the criteria itself when it closes.
+    if (auto* options = findChild<QWidget*>(QStringLiteral("frmOptions"));
+        options && options->isVisible()) {
+        return;
+    }
+    for (const char* name : {"cmbSearchFor", "cboTargetPath", "cmbDir", "cboSize", "txtSize1",
+                             "txtSize2", "cboDate"}) {
+        SetLocked(Control<QWidget>(name), false);
+    }
+    for (const char* name :
+         {"chkNot", "chkIncludeSubFolders", "chkReadOnly", "chkHidden", "chkSystem", "chkArchive",
+          "chkAlias", "chkCompressed", "chkOneEach", "chkSize", "chkDate"}) {
+        if (auto* widget = Control<QWidget>(name))
+            widget->setEnabled(true);
+    }
+    for (auto* option : optFilesVsDirs_)
+        option->setEnabled(true);
+    for (const char* name : {"cmdClearFolders", "cmdSearch", "cmdBrowse"}) {
+        if (auto* widget = Control<QWidget>(name))
+            widget->setEnabled(true);
+    }
+    for (const char* name :
+         {"mnuBrowse_ClearNow", "mnuTools_AutomatedPlayListGen",
+          "mnuTools_AutomatedPlayListGen_Full", "mnuTools_LoadPlayList", "mnuTools_BrowserUseText",
+          "mnuTools_MakeFolders", "mnuTools_NumericIncrement"}) {
+        if (auto* action = Control<QAction>(name))
+            action->setEnabled(true);
+    }
+    if (auto* widget = Control<QWidget>("cboDate"))
+        widget->setEnabled(true);
+    const FilesVsDirs kind = SelectedObjectKind();
+    if (!chkIncludeSubFolders_->isChecked() || kind == kEmptyFiles || kind == kFiles) {
+        if (auto* action = Control<QAction>("mnuTools_AutomatedMove"))
+            action->setEnabled(true);
+    }
+}
+
+void frmSearch::ReEnableAfterSearch() {
+    UnlockAfterSearch();
+    for (const char* name : {"fraSelection", "fraStandardAction", "cmdDoVersionSort"}) {
+        if (auto* widget = Control<QWidget>(name))
+            widget->show();
+    }
+    for (const char* name :
+         {"mnuRun", "mnuActions", "mnuTools_CreateMPLfromCombo", "mnuTools_NameVersionSort",
+          "mnuTools_RemoveUnAndMove", "mnuTools_BypassMPL", "mnuTools_NewSearchFor"}) {
+        if (auto* action = Control<QAction>(name))
+            action->setEnabled(true);
+        if (auto* menu = Control<QWidget>(name))
+            menu->setEnabled(true);
+    }
+    if (optFilesVsDirs_[0]->isChecked()) {
+        if (auto* action = Control<QAction>("mnuTools_FolderSummary"))
+            action->setEnabled(true);
+    }
+}
+
+void frmSearch::TurnOnChkNot() {
+    cmdNext_->hide();
+    const QString text = cmbSearchFor_->currentText();
+    if (!text.contains(QLatin1Char('[')) && !text.contains(QLatin1Char('#')) &&
+        !text.contains(QLatin1Char('|'))) {
+        chkNot_->show();
+    }
+}
+
+// ---------------------------------------------------------------- stop and next
+
+void frmSearch::cmdStop_Click() {
+    search_->blnStopClicked = true;
+    state_.selection = SelectionArrays{};
+    WriteToActionLog(state_, LogTime(state_) + QStringLiteral(" User selected to stop search."));
+    // The running search unlocks the window when it has ended; unlocking here would let a new
+    // search start while the old one still unwinds.
+    if (!searchRunning_)
+        UnlockAfterSearch();
+    cmbSearchFor_->setFocus();
+}
+
+void frmSearch::cmdNext_Click() {
+    search_->blnNextPressed = true;
+    WriteToActionLog(
+        state_,
+        LogTime(state_) + QStringLiteral(" User selected to skip to next automated search."));
+}
+
+void frmSearch::ShowSearchEndedEarly(bool skipped) {
+    auto* status = Control<QLabel>("lblStatus");
+    if (status) {
+        status->setText(skipped ? QStringLiteral("Search skipped")
+                                : QStringLiteral("Search stopped prematurely"));
+        status->show();
+    }
+    if (!skipped) {
+        if (auto* total = Control<QWidget>("lblTotalSize"))
+            total->show();
+    }
+    lblCurrentFolder_->hide();
+    lblSearchFor_->hide();
+    if (auto* list = Control<QWidget>("lstMain"))
+        list->show();
+    cmdStop_->hide();
+    if (!skipped)
+        TurnOnChkNot();
+}
+
+void frmSearch::ResetFoundCounters() {
+    search_->ResetFound();
+    lblNumOfFilesFound_->setText(QStringLiteral("0"));
+    lblNumOfDirsFound_->setText(QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------- the search
+
+void frmSearch::cmdSearch_Click() {
+    if (searchRunning_) {
+        // A search is still running or unwinding: its tables and list must not be swept away.
+        WriteToActionLog(
+            state_,
+            LogTime(state_) + QStringLiteral(" Search not started: a search is still running."));
+        return;
+    }
+    searchRunning_ = true;
+    bool again = false;
+    do {
+        again = RunOneSearch();
+    } while (again);
+    searchRunning_ = false;
+    if (cmdSearch_->isEnabled()) {
+        cmbSearchFor_->setFocus();
+    } else if (auto* repeat = Control<QWidget>("chkRepeatSearch")) {
+        repeat->setFocus();
+    }
+}
+
+bool frmSearch::PrepareSearch() {
+    SearchEngine& s = *search_;
+    s.blnSearchInAppFolder = false;
+    s.blnRecycleBinAllowed = false;
+    QString searchFor = cmbSearchFor_->currentText();
+    while (searchFor.startsWith(QLatin1String("  ")))
+        searchFor.remove(0, 2);
+    cmbSearchFor_->setCurrentText(searchFor);
+
+    if (state_.automation.blnPlaylistMode) {
+        // Leaving the playlist duplicate mode belongs to the playlist window; the flag is enough
+        // for the search.
+        InvokeIfPresent(this, "mnuPlayListWarning_Click");
+        state_.automation.blnPlaylistMode = false;
+    }
+
+    auto* repeat = Control<QCheckBox>("chkRepeatSearch");
+    if (!s.blnDeleteEmptyFoldersPass && chkIncludeSubFolders_->isChecked() && repeat &&
+        repeat->isChecked() && SelectedObjectKind() == kEmptyFolders && state_.platform.prompter) {
+        const int style = vbYesNo + vbCritical + vbDefaultButton2;
+        if (state_.platform.prompter->MsgBox(
+                QStringLiteral(
+                    "Would you like every empty folder, that matches the search criteria, "
+                    "in the search folder automatically deleted?"),
+                style) == vbYes &&
+            state_.platform.prompter->MsgBox(
+                QStringLiteral("Are you sure?,\r\n\r\nThis will continue repeat searching and "
+                               "deleting until none are found."),
+                style) == vbYes) {
+            s.blnDeleteEmptyFoldersPass = true;
+        }
+    }
+    cmbDir_->setCurrentText(TidyPipes(cmbDir_->currentText()));
+
+    // The size and date boxes are checked before the list is emptied, so a typo does not cost
+    // the rows the user has.
+    s.blnErrorPreparingForSearch = false;
+    ValidateSizeCriteria();
+    if (!s.blnErrorPreparingForSearch)
+        ValidateDateCriteria();
+    if (s.blnErrorPreparingForSearch) {
+        s.blnDeleteEmptyFoldersPass = false;
+        return false;
+    }
+
+    s.lngRefreshInterval = 999;
+    s.blnStopClicked = false;
+    s.blnNextPressed = false;
+    listedFolders_.clear();
+    ResetFoundCounters();
+    if (auto* list = Control<QWidget>("lstMain"))
+        list->show();
+    lblCurrentFolder_->clear();
+    lblSearchFor_->clear();
+    return true;
+}
+
+void frmSearch::EndSearchEarlyDuringPreparation() {
+    UnlockAfterSearch();
+    if (search_->blnNextPressed && !search_->blnStopClicked) {
+        search_->AutomatedNext();
+    } else {
+        search_->StopSearch();
+    }
+}
+
+bool frmSearch::RunOneSearch() {
+    SearchEngine& s = *search_;
+    if (!PrepareSearch()) {
+        // Refused before anything changed: the list and the criteria stay as they were.
+        return false;
+    }
+    SearchEnd end = SearchEnd::Stopped;
+    bool locked = false;
+    try {
+        LockDuringSearch();
+        locked = true;
+        auto checkPoint = [&]() {
+            if (s.blnErrorPreparingForSearch || s.blnStopClicked || s.blnNextPressed) {
+                EndSearchEarlyDuringPreparation();
+                end =
+                    s.blnNextPressed && !s.blnStopClicked ? SearchEnd::Skipped : SearchEnd::Stopped;
+                return true;
+            }
+            return false;
+        };
+        if (!checkPoint()) {
+            auto* status = Control<QLabel>("lblStatus");
+            auto* repeat = Control<QCheckBox>("chkRepeatSearch");
+            if (status) {
+                status->setText(repeat && repeat->isChecked() ? QStringLiteral("Repeat searching")
+                                                              : QStringLiteral("Searching"));
+                status->show();
+            }
+            lblCurrentFolder_->show();
+            lblSearchFor_->show();
+            if (auto* list = Control<QWidget>("lstMain"))
+                list->hide();
+            cmdStop_->show();
+            if (state_.automation.blnAutoMove || state_.automation.blnAutoPlaylist) {
+                cmdNext_->show();
+                chkNot_->setChecked(false);
+                chkNot_->hide();
+            }
+            if (auto* total = Control<QWidget>("lblTotalSize"))
+                total->hide();
+            state_.selection = SelectionArrays{};
+            YieldToEventsNow();
+        }
+        if (!checkPoint()) {
+            s.SetCriteria(ReadSearchCriteria());
+            if (cmbDir_->currentText().trimmed().isEmpty()) {
+                const auto entries = DefaultSearchEntriesForSearch(state_);
+                if (!entries.empty())
+                    cmbDir_->setCurrentText(RemoveTrailingSlash(entries.front().second));
+            }
+            for (auto& entry : state_.searchFolders.strSearchFolder)
+                entry.clear();
+            for (auto& entry : state_.searchFolders.strSearchFolderShort)
+                entry.clear();
+            for (auto& entry : state_.searchFor.strSearchFor)
+                entry.clear();
+            state_.searchFolders.intSearchFolderCount = 0;
+            QString locations = cmbDir_->currentText();
+            QString boxText = locations;
+            ParseSearchFolder(state_, s, locations, false, &boxText);
+            cmbDir_->setCurrentText(boxText);
+            bool turnOffNot = false;
+            if (!s.blnErrorPreparingForSearch) {
+                ParseSearchFor(state_, s, cmbSearchFor_->currentText(), chkNot_->isChecked(),
+                               &turnOffNot);
+            }
+            if (turnOffNot) {
+                chkNot_->setChecked(false);
+                chkNot_->hide();
+                SearchCriteria criteria = s.criteria;
+                criteria.notMatching = false;
+                s.SetCriteria(criteria);
+            }
+        }
+        if (!checkPoint()) {
+            // The histories remember what was searched.
+            for (QComboBox* box : {cmbDir_, cmbSearchFor_}) {
+                const QString text = box->currentText();
+                if (!text.trimmed().isEmpty() && text.size() < 1024 && box->findText(text) < 0) {
+                    box->addItem(text);
+                }
+            }
+            WriteToActionLog(state_, LogTime(state_) +
+                                         QStringLiteral(" User selected to search for ") +
+                                         s.KindLogText() + QStringLiteral(" with '") +
+                                         cmbSearchFor_->currentText() + QStringLiteral("' in ") +
+                                         cmbDir_->currentText());
+            lblNumOfFilesAttrib_->setText(QStringLiteral("0"));
+            lblNumOfDirsAttrib_->setText(QStringLiteral("0"));
+            s.lngFilesExaminedShown = 0;
+            s.lngFoldersExaminedShown = 0;
+            s.blnSearchHadErrors = false;
+            end = s.RunSearchLoops();
+        }
+    } catch (const std::exception& failure) {
+        ErrorTail(state_, 0, QString::fromLocal8Bit(failure.what()),
+                  QStringLiteral("cmdSearch_Click"), QStringLiteral("frmSearch"), QString(),
+                  QString(), cmbDir_->currentText(), kKindUnknown);
+        s.blnSearchHadErrors = true;
+        s.StopSearch();
+        end = SearchEnd::Stopped;
+    }
+    Q_UNUSED(locked);
+    FinishSearch(end);
+    return ContinueAfterSearch(end);
+}
+
+void frmSearch::FinishSearch(SearchEnd end) {
+    SearchEngine& s = *search_;
+    if (end == SearchEnd::Normal) {
+        WriteToActionLog(
+            state_,
+            LogTime(state_) + (s.blnSearchHadErrors
+                                   ? QStringLiteral(" Search ended with errors; see the error log.")
+                                   : QStringLiteral(" Normal end to search")));
+        if (auto* status = Control<QLabel>("lblStatus"))
+            status->clear();
+        lblCurrentFolder_->hide();
+        lblSearchFor_->hide();
+        if (auto* list = Control<QWidget>("lstMain"))
+            list->show();
+        cmdStop_->hide();
+        TurnOnChkNot();
+        if (auto* total = Control<QWidget>("lblTotalSize"))
+            total->show();
+    }
+    // The end phase runs however the search ended.
+    s.EraseFolderTable();
+    searchHost_->Yield();
+    static_cast<SearchWindowHost*>(searchHost_.get())->ApplyPending(false);
+    lblNumOfFilesFound_->setText(QString::number(s.lngFilesFound));
+    lblNumOfDirsFound_->setText(QString::number(s.lngFoldersFound));
+    lblNumOfFilesAttrib_->setText(QString::number(s.lngFilesExaminedShown));
+    lblNumOfDirsAttrib_->setText(QString::number(s.lngFoldersExaminedShown));
+    ReEnableAfterSearch();
+    if (s.lngFilesFound + s.lngFoldersFound > 0) {
+        if (auto* edit = Control<QWidget>("cmdEditTargets")) {
+            const bool targetShown = state_.columns.intColumnWidth[12] != 0;
+            const FilesVsDirs kind = s.criteria.kind;
+            edit->setVisible(targetShown && (kind == kFiles || kind == kAllObjects));
+        }
+    }
+    for (const char* name :
+         {"lblNumOfFilesFound", "lblNumOfFilesSelected", "lblNumOfDirsAttrib",
+          "lblNumOfFilesAttrib", "lblNumOfDirsFound", "lblNumOfDirsSelected", "lblTotalSize"}) {
+        SetTextColour(Control<QWidget>(name), kBlue);
+    }
+    if (auto* groups = Control<QLabel>("lblGroups"))
+        groups->setText(QStringLiteral("1"));
+    // Regrouping the list after a search belongs to the list's own work (unless Fast Sort).
+    if (!chkFastSort_->isChecked())
+        InvokeIfPresent(this, "GroupListAfterSearch");
+}
+
+bool frmSearch::ContinueAfterSearch(SearchEnd end) {
+    SearchEngine& s = *search_;
+    bool searchAgain = false;
+    if (s.blnDeleteEmptyFoldersPass) {
+        if (s.lngFoldersFound == 0) {
+            s.blnDeleteEmptyFoldersPass = false;
+            if (state_.platform.prompter) {
+                state_.platform.prompter->MsgBox(
+                    QStringLiteral(
+                        "All empty folders, matching search criteria, have been deleted."),
+                    vbOKOnly);
+            }
+            return false;
+        }
+        const QStringList folders = listedFolders_;
+        InvokeIfPresent(this, "cmdSelectAll_Click");
+        InvokeIfPresent(this, "cmdDeleteSelected_Click");
+        qsizetype deleted = 0;
+        for (const QString& folder : folders) {
+            if (!QFileInfo(folder).exists() && !QFileInfo(folder).isSymLink())
+                ++deleted;
+        }
+        state_.action.blnActionDone = false;
+        state_.action.blnActionCancelled = false;
+        if (deleted == 0) {
+            // Nothing went away: searching again would find the same folders for ever.
+            s.blnDeleteEmptyFoldersPass = false;
+            WriteToActionLog(
+                state_, LogTime(state_) +
+                            QStringLiteral(" Repeat search ended: no empty folder was deleted."));
+        } else {
+            if (auto* status = Control<QLabel>("lblStatus")) {
+                status->setText(QStringLiteral("Repeat Searching"));
+                status->show();
+            }
+            searchAgain = true;
+        }
+    }
+    if (state_.automation.blnAutoMove) {
+        InvokeIfPresent(this, "cmdSelectAll_Click");
+        InvokeIfPresent(this, "cmdMoveSelected_Click");
+        state_.action.blnActionDone = false;
+        state_.action.blnActionCancelled = false;
+    }
+    if (state_.automation.blnAutoPlaylist) {
+        InvokeIfPresent(this, "cmdSelectAll_Click");
+        state_.action.blnActionDone = false;
+        state_.action.blnActionCancelled = false;
+    }
+    if (!s.blnStopClicked && !searchAgain)
+        state_.selection = SelectionArrays{};
+    Q_UNUSED(end);
+    YieldToEvents();
+    return searchAgain;
+}
 
 }  // namespace korvane

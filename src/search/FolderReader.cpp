@@ -1,0 +1,184 @@
+#include "search/FolderReader.h"
+
+#include <QFile>
+#include <QTimeZone>
+
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+
+namespace korvane {
+
+namespace {
+
+ObjectKind KindFromMode(mode_t mode) {
+    if (S_ISDIR(mode))
+        return ObjectKind::Folder;
+    if (S_ISREG(mode))
+        return ObjectKind::File;
+    if (S_ISLNK(mode))
+        return ObjectKind::Link;
+    return ObjectKind::Other;
+}
+
+ObjectKind KindFromDirentType(unsigned char type) {
+    switch (type) {
+        case DT_DIR:
+            return ObjectKind::Folder;
+        case DT_REG:
+            return ObjectKind::File;
+        case DT_LNK:
+            return ObjectKind::Link;
+        case DT_UNKNOWN:
+            return ObjectKind::Missing;  // the caller asks lstat
+        default:
+            return ObjectKind::Other;
+    }
+}
+
+bool IsAscii(const char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+QDateTime FromStatxTime(const struct statx_timestamp& ts) {
+    return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, Qt::UTC);
+}
+
+}  // namespace
+
+QString JoinPath(const QString& folder, const QString& name) {
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+FsResult ReadFolder(const QString& path, FolderListing* listing) {
+    listing->entries.clear();
+    listing->undecodableNames.clear();
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return FsErrorFromErrno(errno, true, path);
+    struct stat folderStat {};
+    if (::fstat(fd, &folderStat) == 0) {
+        listing->device = folderStat.st_dev;
+        listing->inode = folderStat.st_ino;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int err = errno;
+        ::close(fd);
+        return FsErrorFromErrno(err, true, path);
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        const size_t length = std::strlen(raw);
+        ListedName listed;
+        if (IsAscii(raw, length)) {
+            listed.name = QString::fromLatin1(raw, qsizetype(length));
+        } else {
+            const QByteArray bytes(raw, qsizetype(length));
+            listed.name = QString::fromUtf8(bytes);
+            if (listed.name.toUtf8() != bytes) {
+                listing->undecodableNames.push_back(bytes);
+                continue;
+            }
+        }
+        listed.kind = KindFromDirentType(entry->d_type);
+        if (listed.kind == ObjectKind::Missing) {
+            struct stat entryStat {};
+            listed.kind = ::fstatat(fd, raw, &entryStat, AT_SYMLINK_NOFOLLOW) == 0
+                              ? KindFromMode(entryStat.st_mode)
+                              : ObjectKind::Other;
+        }
+        listing->entries.push_back(std::move(listed));
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0)
+        return FsErrorFromErrno(readError, true, path);
+    return FsResult::Success();
+}
+
+int AttributeWordOf(const QString& name, ObjectKind kind, std::uint32_t mode, bool sparse,
+                    bool compressed) {
+    int word = 0;
+    if (mode != 0 && (mode & S_IWUSR) == 0 && kind != ObjectKind::Link)
+        word |= kAttrReadOnly;
+    if (name.startsWith(QLatin1Char('.')))
+        word |= kAttrHidden;
+    switch (kind) {
+        case ObjectKind::Folder:
+            word |= kAttrDirectory;
+            break;
+        case ObjectKind::File:
+            word |= kAttrArchive;
+            break;
+        case ObjectKind::Link:
+            word |= kAttrAlias;
+            break;
+        case ObjectKind::Other:
+            word |= kAttrSystem;
+            if (S_ISCHR(mode) || S_ISBLK(mode))
+                word |= kAttrDevice;
+            break;
+        case ObjectKind::Missing:
+            break;
+    }
+    if (sparse)
+        word |= kAttrSparse;
+    if (compressed)
+        word |= kAttrCompressed;
+    return word;
+}
+
+int AttributeBitsWithoutStat() {
+    // Hidden comes from the name, system, archive and alias from the listed kind. Device needs
+    // the mode (a FIFO is system but not device); read-only, sparse and compressed need a stat.
+    return kAttrHidden | kAttrSystem | kAttrArchive | kAttrAlias | kAttrNormal | kAttrTemporary;
+}
+
+FsResult StatObject(const QString& path, ObjectInfo* info) {
+    *info = ObjectInfo{};
+    const QByteArray encoded = QFile::encodeName(path);
+    struct statx sx {};
+    if (::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+        return FsErrorFromErrno(errno, false, path);
+    }
+    info->kind = KindFromMode(sx.stx_mode);
+    info->mode = sx.stx_mode;
+    info->size = qint64(sx.stx_size);
+    info->device = (std::uint64_t(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    info->inode = sx.stx_ino;
+    info->modified = FromStatxTime(sx.stx_mtime);
+    info->accessed = FromStatxTime(sx.stx_atime);
+    info->created = (sx.stx_mask & STATX_BTIME) ? FromStatxTime(sx.stx_btime) : info->modified;
+    if (info->kind == ObjectKind::Link) {
+        struct stat target {};
+        info->linkToFolder = ::stat(encoded.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+    }
+    // A hole of at least a page: small files kept inline by the file system have no blocks
+    // of their own and are not sparse.
+    const bool sparse =
+        info->kind == ObjectKind::File && qint64(sx.stx_blocks) * 512 + 4096 <= qint64(sx.stx_size);
+    const bool compressed = (sx.stx_attributes_mask & STATX_ATTR_COMPRESSED) &&
+                            (sx.stx_attributes & STATX_ATTR_COMPRESSED);
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    info->attributes =
+        AttributeWordOf(path.mid(slash + 1), info->kind, sx.stx_mode, sparse, compressed);
+    return FsResult::Success();
+}
+
+}  // namespace korvane

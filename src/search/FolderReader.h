@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+#include "common/platform/FileSystem.h"
+#include "common/platform/FsResult.h"
+
+namespace korvane {
+
+// One name read from a folder, with the kind the listing gives without a stat (a symbolic
+// link is a Link, whatever it points to).
+struct ListedName {
+    QString name;
+    ObjectKind kind = ObjectKind::Other;
+};
+
+// Everything one reading of a folder gives: its entries (without "." and ".."), the names that
+// could not be decoded, and the folder's own device and inode.
+struct FolderListing {
+    std::vector<ListedName> entries;
+    std::vector<QByteArray> undecodableNames;  // bytes that do not survive decoding
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+// Reads a folder once, in the order the system gives its entries. Names whose bytes are not
+// valid UTF-8 are not listed: decoding them would name a different, unreachable object.
+FsResult ReadFolder(const QString& path, FolderListing* listing);
+
+// lstat-based look-up of one object (links described, not followed), with its attribute word
+// in the program's bits. Dates are kept in UTC; the caller shows them in local time.
+FsResult StatObject(const QString& path, ObjectInfo* info);
+
+// The attribute word of an object as the program compares it: read-only (owner may not write),
+// hidden (name begins with "."), system (FIFO, socket, device), archive (regular file), device
+// 64, sparse 512, alias 1024 (symbolic link), compressed 2048; directory 16 for folders.
+int AttributeWordOf(const QString& name, ObjectKind kind, std::uint32_t mode, bool sparse,
+                    bool compressed);
+
+// The attribute bits that the name and the listed kind alone decide, without a stat.
+int AttributeBitsWithoutStat();
+
+// Joins a folder and a name with one "/" ("/" itself takes no second one).
+QString JoinPath(const QString& folder, const QString& name);
+
+}  // namespace korvane

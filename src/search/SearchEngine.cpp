@@ -1,0 +1,895 @@
+#include "search/SearchEngine.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+#include "app/AppState.h"
+#include "common/ActionLog.h"
+#include "common/ErrorHandler.h"
+#include "common/platform/Mounts.h"
+#include "common/platform/Prompter.h"
+
+namespace korvane {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmSearch");
+const QString kDirMarker = QStringLiteral("Dir function not performed yet");
+const QString kRowLimitMessage = QStringLiteral(
+    " You are about to run out of memory this application can use, stopping the search at "
+    "250,000 objects in the list.");
+
+QString OwnName(const QString& path) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+bool EndsWithBlank(const QString& name) {
+    return name.endsWith(QLatin1Char(' '));
+}
+
+bool IsShortcutName(const QString& name) {
+    return name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
+}
+
+// True when `inner` is `outer` or lies below it, comparing whole path components.
+bool IsSameOrInside(const QString& inner, const QString& outer) {
+    if (outer.isEmpty())
+        return false;
+    if (inner == outer)
+        return true;
+    const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
+    return inner.startsWith(prefix);
+}
+
+}  // namespace
+
+QString RemoveTrailingSlash(const QString& path) {
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        return path.left(path.size() - 1);
+    return path;
+}
+
+SearchEngine::SearchEngine(AppState& state, SearchHost& host) : state_(state), host_(host) {}
+
+void SearchEngine::SetCriteria(const SearchCriteria& newCriteria) {
+    criteria = newCriteria;
+    masks = BuildSelectedAttributesVariable(criteria.attributeStates);
+}
+
+void SearchEngine::ResetFound() {
+    lngFilesFound = 0;
+    lngFoldersFound = 0;
+    lngFilesSearched = 0;
+    lngLastFolderIndex = 0;
+    lngFilesExaminedShown = 0;
+    lngFoldersExaminedShown = 0;
+}
+
+void SearchEngine::SetCurrentPattern(const QString& pattern) {
+    state_.searchFor.strCurrentSearchFor = pattern;
+    blnLikeOpPattern = IsLikeOpPattern(pattern);
+    nameTest_ = NameTest(pattern, criteria.notMatching);
+}
+
+void SearchEngine::SetSearchRoot(const QString& root) {
+    strSearchRoot = RemoveTrailingSlash(root);
+    strCurrentFolder = strSearchRoot;  // no short forms here
+}
+
+QString SearchEngine::KindLogText() const {
+    static const char* const kTexts[] = {"files", "empty files", "files and folders", "folders",
+                                         "empty folders"};
+    QString text = QString::fromLatin1(kTexts[criteria.kind]);
+    if (criteria.includeSubFolders)
+        text += QStringLiteral(" and search subfolders");
+    return text;
+}
+
+void SearchEngine::Log(const QString& text) {
+    WriteToActionLog(state_, LogTime(state_) + text);
+}
+
+int SearchEngine::ReportError(const FsResult& failure, const QString& routine,
+                              const QString& object, const QString& path, const QString& search,
+                              int objectKind) {
+    blnSearchHadErrors = true;
+    return ErrorTail(state_, failure, routine, kModule, object, path, search, objectKind);
+}
+
+bool SearchEngine::CheckFlags() {
+    if (blnStopClicked) {
+        StopSearch();
+        return true;
+    }
+    if (blnNextPressed) {
+        AutomatedNext();
+        return true;
+    }
+    return false;
+}
+
+bool SearchEngine::YieldAndCheck() {
+    host_.Yield();
+    return CheckFlags();
+}
+
+// ---------------------------------------------------------------- counters, stop and next
+
+bool SearchEngine::TrackDirsFound() {
+    ++lngFoldersFound;
+    ++lngRowsSinceRefresh;
+    const bool repaint = lngRowsSinceRefresh > lngRefreshInterval;
+    if (repaint)
+        lngRowsSinceRefresh = 0;
+    host_.ShowFound(lngFilesFound, lngFoldersFound, repaint);
+    if (lngFilesFound + lngFoldersFound >= lngRowLimit && !blnStopClicked) {
+        // An unattended run must never wait for a click.
+        if (state_.options.blnAutoMode || !state_.platform.prompter) {
+            Log(kRowLimitMessage);
+        } else {
+            state_.platform.prompter->MsgBox(kRowLimitMessage, vbOKOnly);
+        }
+        blnStopClicked = true;
+    }
+    return YieldAndCheck();
+}
+
+bool SearchEngine::TrackFilesFound() {
+    ++lngFilesFound;
+    ++lngRowsSinceRefresh;
+    // The examined-files counter never shows fewer files than were found.
+    if (lngFilesExaminedShown < lngFilesFound) {
+        lngFilesExaminedShown = std::max(lngFilesSearched, lngFilesFound);
+        host_.ShowExamined(lngFilesExaminedShown, lngFoldersExaminedShown);
+    }
+    const bool repaint = lngRowsSinceRefresh > lngRefreshInterval;
+    if (repaint)
+        lngRowsSinceRefresh = 0;
+    host_.ShowFound(lngFilesFound, lngFoldersFound, repaint);
+    if (lngFilesFound + lngFoldersFound >= lngRowLimit && !blnStopClicked) {
+        if (state_.options.blnAutoMode || !state_.platform.prompter) {
+            Log(kRowLimitMessage);
+        } else {
+            state_.platform.prompter->MsgBox(kRowLimitMessage, vbOKOnly);
+        }
+        blnStopClicked = true;
+    }
+    return YieldAndCheck();
+}
+
+bool SearchEngine::TrackFileSearched() {
+    ++lngFilesSearched;
+    ++lngFilesSinceRefresh;
+    if (lngFilesSinceRefresh > lngRefreshInterval) {
+        if (lngFilesSearched > lngFilesExaminedShown) {
+            lngFilesExaminedShown = lngFilesSearched;
+            host_.ShowExamined(lngFilesExaminedShown, lngFoldersExaminedShown);
+        }
+        lngFilesSinceRefresh = 0;
+    }
+    return YieldAndCheck();
+}
+
+namespace {
+qint64 RefreshIntervalFor(qint64 n, bool sizeOrDate) {
+    if (n < 1000)
+        return 0;
+    if (n < 10000)
+        return sizeOrDate ? 0 : 9;
+    return sizeOrDate ? 9 : 99;
+}
+}  // namespace
+
+void SearchEngine::SetRefreshCounters() {
+    lngRefreshInterval = RefreshIntervalFor(
+        lngFilesSearched, criteria.sizeDate.sizeChecked || criteria.sizeDate.dateChecked);
+}
+
+void SearchEngine::SetRefreshCountersFolders() {
+    lngRefreshInterval = RefreshIntervalFor(
+        lngLastFolderIndex, criteria.sizeDate.sizeChecked || criteria.sizeDate.dateChecked);
+}
+
+void SearchEngine::StopSearch() {
+    blnDeleteEmptyFoldersPass = false;
+    host_.SearchEndedEarly(false);
+}
+
+void SearchEngine::AutomatedNext() {
+    blnDeleteEmptyFoldersPass = false;
+    host_.SearchEndedEarly(true);
+}
+
+void SearchEngine::RaiseExaminedCounters() {
+    bool changed = false;
+    if (lngFilesSearched > lngFilesExaminedShown) {
+        lngFilesExaminedShown = lngFilesSearched;
+        changed = true;
+    }
+    if (lngFoldersBefore + lngLastFolderIndex > lngFoldersExaminedShown) {
+        lngFoldersExaminedShown = lngFoldersBefore + lngLastFolderIndex;
+        changed = true;
+    }
+    if (changed)
+        host_.ShowExamined(lngFilesExaminedShown, lngFoldersExaminedShown);
+}
+
+// ---------------------------------------------------------------- folder table
+
+void SearchEngine::EraseFolderTable() {
+    table_.clear();
+    table_.shrink_to_fit();
+    walkedFolders_.clear();
+    blnLikeOpTableBuilt = false;
+}
+
+bool SearchEngine::DetectRecycleBin(const QString& path) const {
+    if (blnRecycleBinAllowed)
+        return false;
+    const QString name = OwnName(path);
+    const QString parent = path.left(std::max<qsizetype>(path.size() - name.size() - 1, 1));
+    if (name == QLatin1String("lost+found"))
+        return true;
+    // The trash of the home folder and the trash folders at the top of every mount.
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = qEnvironmentVariable("HOME") + QStringLiteral("/.local/share");
+    if (name == QLatin1String("Trash") && parent == RemoveTrailingSlash(dataHome))
+        return true;
+    if (name.startsWith(QLatin1String(".Trash-")) || name == QLatin1String(".Trash")) {
+        if (!state_.platform.mounts)
+            return true;
+        return state_.platform.mounts->IsRoot(parent);
+    }
+    return false;
+}
+
+bool SearchEngine::AddToFolderArray(qint32 parent, const QString& name) {
+    // A folder whose name ends in a blank is never tabled.
+    if (EndsWithBlank(name))
+        return false;
+    const QString path = JoinPath(table_[size_t(parent)].path, name);
+    if (DetectRecycleBin(path))
+        return false;
+    TabledFolder folder;
+    folder.path = path;
+    folder.parent = parent;
+    table_.push_back(std::move(folder));
+    lngLastFolderIndex = qint64(table_.size()) - 1;
+    return true;
+}
+
+SearchEngine::Step SearchEngine::EnsureRead(qint32 index, const QString& routine) {
+    if (table_[size_t(index)].read)
+        return Step::Continue;
+    if (table_[size_t(index)].notWalked)
+        return Step::NextFolder;
+    const QString path = table_[size_t(index)].path;
+    strDirEntry = kDirMarker;
+    strDirPattern = JoinPath(path, QString());
+    for (;;) {
+        FolderListing listing;
+        const FsResult result = ReadFolder(path, &listing);
+        if (result.ok()) {
+            TabledFolder& folder = table_[size_t(index)];
+            const std::pair<std::uint64_t, std::uint64_t> id{listing.device, listing.inode};
+            const qint32 parent = folder.parent;
+            folder.device = listing.device;
+            // Another file system begins here: never walk into proc, sysfs and their kin.
+            const bool newDevice = parent < 0 || table_[size_t(parent)].device != listing.device;
+            if (newDevice && state_.platform.mounts &&
+                state_.platform.mounts->MountOf(path).pseudo) {
+                folder.notWalked = true;
+                return Step::NextFolder;
+            }
+            if (!walkedFolders_.insert(id).second) {
+                folder.notWalked = true;
+                Log(QStringLiteral(" Skipped ") + path +
+                    QStringLiteral(" as the same folder was already searched under another path."));
+                return Step::NextFolder;
+            }
+            for (const QByteArray& bytes : listing.undecodableNames) {
+                Log(QStringLiteral(" Skipped an object in ") + path +
+                    QStringLiteral(" whose name is not valid UTF-8: ") +
+                    QString::fromLatin1(bytes.toPercentEncoding()));
+            }
+            folder.undecodable = qint32(listing.undecodableNames.size());
+            folder.entries = std::move(listing.entries);
+            folder.read = true;
+            return Step::Continue;
+        }
+        if (result.number == kErrPathNotFound || result.number == kErrFileNotFound) {
+            // The folder went away since it was tabled.
+            table_[size_t(index)].notWalked = true;
+            return Step::NextFolder;
+        }
+        FsResult failure = result;
+        // A folder that may not be read counts as a bad name, as the error handler knows it
+        // (the option to skip security warnings then passes over it without a question).
+        if (failure.number == kErrPermissionDenied)
+            failure.number = kErrBadFileName;
+        const int action =
+            ReportError(failure, routine, strDirEntry, path, strDirPattern, kKindUnknown);
+        if (action == Retry)
+            continue;
+        table_[size_t(index)].notWalked = true;
+        if (action == GiveUp || action == GiveUpFolder || action == ResumeNext) {
+            return Step::NextFolder;
+        }
+        return Step::EndRoutine;
+    }
+}
+
+SearchEngine::Step SearchEngine::WalkFolder(qint32 index, bool fullWalk, const QString& routine) {
+    const Step read = EnsureRead(index, routine);
+    if (read != Step::Continue)
+        return read;
+    TabledFolder* folder = &table_[size_t(index)];
+    if (folder->walked)
+        return Step::Continue;
+    folder->walked = true;
+    const QString folderPath = folder->path;
+    const QString folderName = OwnName(folderPath);
+    const bool nestedRecoveryParent =
+        folderName.compare(QLatin1String("recovery-mode"), Qt::CaseInsensitive) == 0;
+    const size_t count = folder->entries.size();
+    for (size_t e = 0; e < count; ++e) {
+        const ListedName entry = table_[size_t(index)].entries[e];
+        if (YieldAndCheck())
+            return Step::EndRoutine;
+        strDirEntry = entry.name;
+        if (entry.kind == ObjectKind::Folder) {
+            // A recovery folder inside a recovery folder of the same name is left alone.
+            if (fullWalk && nestedRecoveryParent &&
+                entry.name.compare(QLatin1String("recovery-mode"), Qt::CaseInsensitive) == 0) {
+                Log(QStringLiteral(" Skipped ") + JoinPath(folderPath, entry.name) +
+                    QStringLiteral(" as nested Recovery-Mode folders are not allowed (Ubuntu)."));
+                continue;
+            }
+            if (fullWalk) {
+                ++table_[size_t(index)].foldersInFolder;
+                if (criteria.includeSubFolders || index == 0)
+                    AddToFolderArray(index, entry.name);
+                if (YieldAndCheck())
+                    return Step::EndRoutine;
+            } else {
+                AddToFolderArray(0, entry.name);
+            }
+        } else {
+            if (fullWalk) {
+                ++table_[size_t(index)].filesInFolder;
+                if (criteria.includeSubFolders || index == 0) {
+                    if (TrackFileSearched())
+                        return Step::EndRoutine;
+                }
+            } else if (TrackFileSearched()) {
+                return Step::EndRoutine;
+            }
+        }
+    }
+    strDirEntry = kDirMarker;
+    return Step::Continue;
+}
+
+void SearchEngine::BuildTable(bool fullWalk) {
+    const QString routine = fullWalk ? QStringLiteral("BuildSubFoldersArray")
+                                     : QStringLiteral("BuildSubFoldersArrayLevelOne");
+    // The search folder's own entries may have been read by the root search already.
+    if (table_.empty() || table_[0].path != strSearchRoot) {
+        EraseFolderTable();
+        TabledFolder root;
+        root.path = strSearchRoot;
+        table_.push_back(std::move(root));
+    } else {
+        table_.resize(1);
+        table_[0].walked = false;
+        table_[0].filesInFolder = 0;
+        table_[0].foldersInFolder = 0;
+    }
+    lngLastFolderIndex = 0;
+    host_.ShowCurrentFolder(QStringLiteral("Building list of folders with - ") + strSearchRoot,
+                            true);
+    if (!fullWalk) {
+        WalkFolder(0, false, routine);
+        RaiseExaminedCounters();
+        return;
+    }
+    qint64 levelStart = 0;
+    qint64 levelEnd = 0;
+    while (levelStart <= lngLastFolderIndex) {
+        for (qint64 i = levelStart; i <= levelEnd; ++i) {
+            host_.ShowCurrentFolder(
+                QStringLiteral("Building list of folders with - ") + table_[size_t(i)].path, false);
+            const Step step = WalkFolder(qint32(i), true, routine);
+            if (step == Step::EndRoutine)
+                return;
+        }
+        levelStart = levelEnd + 1;
+        levelEnd = lngLastFolderIndex;
+        RaiseExaminedCounters();
+        if (YieldAndCheck())
+            return;
+    }
+}
+
+void SearchEngine::BuildSubFoldersArray() {
+    BuildTable(true);
+}
+
+void SearchEngine::BuildSubFoldersArrayLevelOne() {
+    BuildTable(false);
+}
+
+void SearchEngine::BuildSubFoldersArrayLikeOp() {
+    if (table_.size() <= 1 || !table_[0].walked)
+        BuildTable(true);
+}
+
+void SearchEngine::BuildSubFoldersArrayLevelOneLikeOp() {
+    if (table_.size() <= 1 || !table_[0].walked)
+        BuildTable(false);
+}
+
+// ---------------------------------------------------------------- Find routines
+
+bool SearchEngine::PatternFitsPathLimit(const QString& folder) {
+    const QString pattern = JoinPath(
+        folder, criteria.notMatching ? QStringLiteral("*") : state_.searchFor.strCurrentSearchFor);
+    strDirPattern = pattern;
+    if (pattern.size() <= state_.platform.limits.maxPath)
+        return true;
+    const QString text = QStringLiteral("The routine is attempting to search with the string ") +
+                         pattern + QStringLiteral(" which holds ") +
+                         QString::number(pattern.size()) +
+                         QStringLiteral(" characters. The search string is too long to be used.");
+    if (state_.options.blnAutoMode || !state_.platform.prompter) {
+        Log(QStringLiteral(" ") + text);
+    } else {
+        state_.platform.prompter->MsgBox(text, vbOKOnly);
+        Log(QStringLiteral(" ") + text);
+    }
+    blnStopClicked = true;
+    return false;
+}
+
+SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, const ListedName& entry,
+                                             bool emptyFiles, const QString& routine,
+                                             bool* rowAdded, bool* ended) {
+    *rowAdded = false;
+    *ended = false;
+    if (!nameTest_.Passes(entry.name))
+        return Step::Continue;
+    const QString folder = table_[size_t(folderIndex)].path;
+    strDirEntry = entry.name;
+    SearchHit found;
+    found.name = entry.name;
+    found.folder = folder;
+    found.path = JoinPath(folder, entry.name);
+    found.isFile = true;
+    for (;;) {
+        const FsResult result = StatObject(found.path, &found.info);
+        if (result.ok())
+            break;
+        // An object that went away since the folder was read is passed over quietly.
+        if (result.number == kErrFileNotFound || result.number == kErrPathNotFound) {
+            return Step::Continue;
+        }
+        const int action =
+            ReportError(result, routine, strDirEntry, folder, strDirPattern, kKindFile);
+        if (action == Retry)
+            continue;
+        if (action == GiveUp || action == ResumeNext)
+            return Step::Continue;
+        if (action == GiveUpFolder)
+            return Step::NextFolder;
+        return Step::EndRoutine;
+    }
+    if (found.info.isFolder())
+        return Step::Continue;
+    if (!DoesObjectMatchAttributesSelected(found.info.attributes, true, masks)) {
+        return Step::Continue;
+    }
+    if (criteria.sizeDate.dateType == DateType::Unknown)
+        return Step::Continue;
+    found.date = ObjectDate(found.info, criteria.sizeDate.dateType);
+    if (emptyFiles) {
+        if (found.info.size != 0)
+            return Step::Continue;
+        if (!FoundEmptyFileMeetsDateCriteria(criteria.sizeDate, found.info))
+            return Step::Continue;
+    } else {
+        if (!FoundFileMeetsSizeAndDateCriteria(criteria.sizeDate, found.info)) {
+            return Step::Continue;
+        }
+        if (IsShortcutName(entry.name) &&
+            !FoundFileMeetsLinkTargetCriteria(found.path, criteria.targetFilter, &found.link)) {
+            return Step::Continue;
+        }
+    }
+    found.searchForIndex = intSearchForIndex;
+    found.searchFolderIndex = intSearchFolderIndex;
+    if (host_.AddFileRow(found)) {
+        *rowAdded = true;
+        if (TrackFilesFound()) {
+            *ended = true;
+            return Step::EndRoutine;
+        }
+    } else if (YieldAndCheck()) {
+        *ended = true;
+        return Step::EndRoutine;
+    }
+    return Step::Continue;
+}
+
+void SearchEngine::FindFilesOfFolder(qint32 index, bool emptyFiles, bool oneEach,
+                                     const QString& routine, Step* outcome) {
+    *outcome = Step::Continue;
+    Step read = EnsureRead(index, routine);
+    if (read == Step::EndRoutine) {
+        *outcome = Step::EndRoutine;
+        return;
+    }
+    if (read != Step::Continue)
+        return;
+    const QString folder = table_[size_t(index)].path;
+    if (!PatternFitsPathLimit(folder))
+        return;  // the stop flag ends the routine at its next poll
+    host_.ShowCurrentFolder(QStringLiteral("Current search folder - ") + folder,
+                            lngRefreshInterval == 0);
+    strDirEntry = kDirMarker;
+    const size_t count = table_[size_t(index)].entries.size();
+    for (size_t e = 0; e < count; ++e) {
+        const ListedName entry = table_[size_t(index)].entries[e];
+        if (entry.kind == ObjectKind::Folder)
+            continue;
+        bool added = false;
+        bool ended = false;
+        const Step step = ExamineFile(index, entry, emptyFiles, routine, &added, &ended);
+        if (step == Step::EndRoutine) {
+            *outcome = Step::EndRoutine;
+            return;
+        }
+        if (step == Step::NextFolder)
+            return;
+        if (added && oneEach)
+            return;
+    }
+    strDirEntry = kDirMarker;
+}
+
+void SearchEngine::FindFilesAtRoot() {
+    if (table_.empty() || table_[0].path != strSearchRoot) {
+        EraseFolderTable();
+        TabledFolder root;
+        root.path = strSearchRoot;
+        table_.push_back(std::move(root));
+    }
+    if (YieldAndCheck())
+        return;
+    Step outcome;
+    FindFilesOfFolder(0, false, criteria.oneEach, QStringLiteral("FindFilesAtRoot"), &outcome);
+}
+
+void SearchEngine::FindEmptyFilesAtRoot() {
+    if (table_.empty() || table_[0].path != strSearchRoot) {
+        EraseFolderTable();
+        TabledFolder root;
+        root.path = strSearchRoot;
+        table_.push_back(std::move(root));
+    }
+    if (YieldAndCheck())
+        return;
+    Step outcome;
+    FindFilesOfFolder(0, true, false, QStringLiteral("FindEmptyFilesAtRoot"), &outcome);
+}
+
+void SearchEngine::FindFilesInSubFolders(qint64& index) {
+    for (; index < qint64(table_.size()); ++index) {
+        if (YieldAndCheck())
+            return;
+        Step outcome;
+        FindFilesOfFolder(qint32(index), false, criteria.oneEach,
+                          QStringLiteral("FindFilesInSubFolders"), &outcome);
+        if (outcome == Step::EndRoutine)
+            return;
+    }
+}
+
+void SearchEngine::FindEmptyFilesInSubFolders(qint64& index) {
+    for (; index < qint64(table_.size()); ++index) {
+        if (YieldAndCheck())
+            return;
+        Step outcome;
+        FindFilesOfFolder(qint32(index), true, false, QStringLiteral("FindEmptyFilesInSubFolders"),
+                          &outcome);
+        if (outcome == Step::EndRoutine)
+            return;
+    }
+}
+
+SearchEngine::Step SearchEngine::ExamineFolder(qint32 index, const QString& routine, bool* dateRead,
+                                               bool* ended) {
+    *dateRead = true;
+    *ended = false;
+    const QString path = table_[size_t(index)].path;
+    strFolderName = OwnName(path);
+    if (!nameTest_.Passes(strFolderName))
+        return Step::Continue;
+    SearchHit found;
+    found.name = strFolderName;
+    found.folder = path.left(std::max<qsizetype>(path.size() - strFolderName.size() - 1, 1));
+    found.path = path;
+    found.isFile = false;
+    for (;;) {
+        const FsResult result = StatObject(path, &found.info);
+        if (result.ok())
+            break;
+        *dateRead = false;
+        if (result.number == kErrFileNotFound || result.number == kErrPathNotFound) {
+            return Step::Continue;
+        }
+        const int action =
+            ReportError(result, routine, strFolderName, path,
+                        QStringLiteral("'") + strSearchRoot + QStringLiteral("'"), kKindFolder);
+        if (action == Retry) {
+            *dateRead = true;
+            continue;
+        }
+        if (action == GiveUp || action == GiveUpFolder || action == ResumeNext) {
+            return Step::Continue;
+        }
+        return Step::EndRoutine;
+    }
+    if (!found.info.isFolder()) {
+        *dateRead = false;
+        return Step::Continue;
+    }
+    if (!DoesObjectMatchAttributesSelected(found.info.attributes, false, masks)) {
+        return Step::Continue;
+    }
+    if (criteria.sizeDate.dateType == DateType::Unknown) {
+        *dateRead = false;
+        return Step::Continue;
+    }
+    found.date = ObjectDate(found.info, criteria.sizeDate.dateType);
+    if (!FoundFolderMeetsDateCriteria(criteria.sizeDate, found.info))
+        return Step::Continue;
+    found.searchForIndex = intSearchForIndex;
+    found.searchFolderIndex = intSearchFolderIndex;
+    found.filesInFolder = table_[size_t(index)].filesInFolder;
+    found.foldersInFolder = table_[size_t(index)].foldersInFolder;
+    if (host_.AddFolderRow(found)) {
+        if (TrackDirsFound()) {
+            *ended = true;
+            return Step::EndRoutine;
+        }
+    } else if (YieldAndCheck()) {
+        *ended = true;
+        return Step::EndRoutine;
+    }
+    return Step::Continue;
+}
+
+void SearchEngine::FindFoldersInSubFolders(qint64& index) {
+    for (; index < qint64(table_.size()); ++index) {
+        host_.ShowCurrentFolder(
+            QStringLiteral("Current search folder - ") + table_[size_t(index)].path,
+            lngRefreshInterval == 0);
+        if (YieldAndCheck())
+            return;
+        bool dateRead = false;
+        bool ended = false;
+        const Step step = ExamineFolder(qint32(index), QStringLiteral("FindFoldersInSubFolders"),
+                                        &dateRead, &ended);
+        if (step == Step::EndRoutine)
+            return;
+    }
+}
+
+void SearchEngine::FindFoldersInSubFoldersLikeOp(qint64& index) {
+    FindFoldersInSubFolders(index);
+}
+
+bool SearchEngine::FolderIsEmpty(qint32 index) const {
+    const TabledFolder& folder = table_[size_t(index)];
+    return folder.read && !folder.notWalked && folder.entries.empty() && folder.undecodable == 0;
+}
+
+void SearchEngine::FindEmptyFoldersInSubFolders(qint64& index) {
+    const QString routine = QStringLiteral("FindEmptyFoldersInSubFolders");
+    for (; index < qint64(table_.size()); ++index) {
+        host_.ShowCurrentFolder(
+            QStringLiteral("Current search folder - ") + table_[size_t(index)].path,
+            lngRefreshInterval == 0);
+        const Step read = EnsureRead(qint32(index), routine);
+        if (read == Step::EndRoutine)
+            return;
+        if (YieldAndCheck())
+            return;
+        if (read != Step::Continue || !FolderIsEmpty(qint32(index)))
+            continue;
+        bool dateRead = false;
+        bool ended = false;
+        if (ExamineFolder(qint32(index), routine, &dateRead, &ended) == Step::EndRoutine)
+            return;
+    }
+}
+
+void SearchEngine::FindEmptyFoldersInSubFoldersLikeOp(qint64& index) {
+    FindEmptyFoldersInSubFolders(index);
+}
+
+void SearchEngine::FindFilesAndFoldersInSubFolders(qint64& index) {
+    const QString routine = QStringLiteral("FindFilesAndFoldersInSubFolders");
+    for (; index < qint64(table_.size()); ++index) {
+        if (!criteria.sizeDate.sizeChecked) {
+            bool dateRead = true;
+            bool ended = false;
+            if (ExamineFolder(qint32(index), routine, &dateRead, &ended) == Step::EndRoutine) {
+                return;
+            }
+            // A folder whose date cannot be read is passed over with its files.
+            if (!dateRead)
+                continue;
+        }
+        if (YieldAndCheck())
+            return;
+        Step outcome;
+        FindFilesOfFolder(qint32(index), false, false, routine, &outcome);
+        if (outcome == Step::EndRoutine)
+            return;
+    }
+}
+
+void SearchEngine::FindFilesAndFoldersInSubFoldersLikeOp(qint64& index) {
+    // Both kinds of patterns use one table, so the one-visit routine serves them.
+    FindFilesAndFoldersInSubFolders(index);
+}
+
+// ---------------------------------------------------------------- the loops
+
+SearchEnd SearchEngine::RunSearchLoops() {
+    const int folderCount = state_.searchFolders.intSearchFolderCount;
+    const int patternCount = state_.searchFor.intSearchForCount;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString dataFolder = RemoveTrailingSlash(state_.paths.strDataFolder);
+    const QString kind = KindLogText();
+    auto ended = [this]() { return blnStopClicked ? SearchEnd::Stopped : SearchEnd::Skipped; };
+
+    for (intSearchFolderIndex = 1; intSearchFolderIndex <= folderCount; ++intSearchFolderIndex) {
+        EraseFolderTable();
+        const qint64 fileBase = lngFilesExaminedShown;
+        const qint64 folderBase = lngFoldersExaminedShown;
+        SetSearchRoot(state_.searchFolders.strSearchFolder[size_t(intSearchFolderIndex)]);
+        blnSearchInAppFolder = false;
+        blnSearchIsAppFolder = false;
+        if (state_.paths.blnAppInProtectedFolder && (IsSameOrInside(strSearchRoot, programFolder) ||
+                                                     IsSameOrInside(strSearchRoot, dataFolder))) {
+            blnSearchInAppFolder = true;
+            blnSearchIsAppFolder = strSearchRoot == programFolder;
+        }
+
+        for (intSearchForIndex = 1; intSearchForIndex <= patternCount; ++intSearchForIndex) {
+            const QString pattern = state_.searchFor.strSearchFor[size_t(intSearchForIndex)];
+            Log(QStringLiteral(" Start portion of search for ") + kind + QStringLiteral(" with ") +
+                pattern + QStringLiteral(" in ") + strSearchRoot);
+            lngFilesSearched = fileBase;
+            lngFoldersBefore = folderBase;
+            SetCurrentPattern(pattern);
+            host_.ShowSearchFor(QStringLiteral("Current search string - ") +
+                                (criteria.notMatching ? QStringLiteral("Not ") : QString()) +
+                                pattern);
+            host_.ShowCurrentFolder(QStringLiteral("Current search folder - ") + strSearchRoot,
+                                    true);
+            if (YieldAndCheck())
+                return ended();
+            strDirPattern = JoinPath(strCurrentFolder, pattern);
+
+            switch (criteria.kind) {
+                case kFiles:
+                case kAllObjects:
+                    FindFilesAtRoot();
+                    if (YieldAndCheck())
+                        return ended();
+                    break;
+                case kEmptyFiles:
+                    FindEmptyFilesAtRoot();
+                    break;
+                default:
+                    break;
+            }
+            host_.ShowSearching();
+            host_.SelectNone();
+
+            qint64 position = 1;
+            if (criteria.includeSubFolders) {
+                if (intSearchForIndex == 1) {
+                    BuildSubFoldersArray();
+                    if (blnLikeOpPattern) {
+                        blnLikeOpTableBuilt = true;
+                        BuildSubFoldersArrayLikeOp();
+                    }
+                } else if (blnLikeOpPattern && !blnLikeOpTableBuilt) {
+                    blnLikeOpTableBuilt = true;
+                    BuildSubFoldersArrayLikeOp();
+                }
+                if (YieldAndCheck())
+                    return ended();
+                SetRefreshCounters();
+                switch (criteria.kind) {
+                    case kFiles:
+                        FindFilesInSubFolders(position);
+                        break;
+                    case kAllObjects:
+                        if (blnLikeOpPattern) {
+                            FindFilesAndFoldersInSubFoldersLikeOp(position);
+                        } else {
+                            FindFilesAndFoldersInSubFolders(position);
+                        }
+                        break;
+                    case kEmptyFolders:
+                        lngRefreshInterval = 0;
+                        if (blnLikeOpPattern) {
+                            FindEmptyFoldersInSubFoldersLikeOp(position);
+                        } else {
+                            FindEmptyFoldersInSubFolders(position);
+                        }
+                        break;
+                    case kEmptyFiles:
+                        lngRefreshInterval = 0;
+                        FindEmptyFilesInSubFolders(position);
+                        break;
+                    case kFolders:
+                        SetRefreshCountersFolders();
+                        if (blnLikeOpPattern) {
+                            FindFoldersInSubFoldersLikeOp(position);
+                        } else {
+                            FindFoldersInSubFolders(position);
+                        }
+                        break;
+                }
+            } else {
+                // Only the search folder's own files were wanted (a folder has no size).
+                if (criteria.sizeDate.sizeChecked)
+                    continue;
+                if (intSearchForIndex == 1) {
+                    if (criteria.folderCountColumnsShown) {
+                        BuildSubFoldersArray();
+                    } else {
+                        BuildSubFoldersArrayLevelOne();
+                    }
+                    if (blnLikeOpPattern)
+                        blnLikeOpTableBuilt = true;
+                } else if (blnLikeOpPattern && !blnLikeOpTableBuilt) {
+                    blnLikeOpTableBuilt = true;
+                    if (YieldAndCheck())
+                        return ended();
+                }
+                SetRefreshCounters();
+                switch (criteria.kind) {
+                    case kFolders:
+                        SetRefreshCountersFolders();
+                        FindFoldersInSubFolders(position);
+                        break;
+                    case kAllObjects:
+                        FindFoldersInSubFolders(position);
+                        break;
+                    case kEmptyFolders:
+                        lngRefreshInterval = 0;
+                        FindEmptyFoldersInSubFolders(position);
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (YieldAndCheck())
+                return ended();
+        }
+    }
+    return SearchEnd::Normal;
+}
+
+}  // namespace korvane

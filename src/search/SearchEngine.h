@@ -1,0 +1,208 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "common/platform/FileSystem.h"
+#include "search/AttributeMatching.h"
+#include "search/FolderReader.h"
+#include "search/NameMatching.h"
+#include "search/SearchCriteria.h"
+
+namespace korvane {
+
+struct AppState;
+
+// One object a search lists, with what the one stat of the search found out about it.
+struct SearchHit {
+    QString name;    // own name
+    QString folder;  // long path of the folder that holds it
+    QString path;    // long path
+    bool isFile = true;
+    ObjectInfo info;
+    QDateTime date;  // the date of the chosen date type, local time
+    LinkFields link;
+    int searchForIndex = 1;      // position of the pattern that found it
+    int searchFolderIndex = 1;   // position of its search folder
+    qint32 filesInFolder = 0;    // folder rows: files directly inside
+    qint32 foldersInFolder = 0;  // folder rows: subfolders directly inside
+};
+
+// What a search needs of the window it runs in. The window lists the rows, shows the captions
+// and counters and lets events run; the search keeps every number itself.
+class SearchHost {
+public:
+    virtual ~SearchHost() = default;
+    // Lists one object; true when a new row was added (false when it was listed already).
+    virtual bool AddFileRow(const SearchHit& object) = 0;
+    virtual bool AddFolderRow(const SearchHit& object) = 0;
+    // lblCurrentFolder; `repaintNow` asks for the label to be drawn at once.
+    virtual void ShowCurrentFolder(const QString& caption, bool repaintNow) = 0;
+    virtual void ShowSearchFor(const QString& caption) = 0;  // lblSearchFor
+    // lblNumOfFilesAttrib and lblNumOfDirsAttrib: objects in the search folders.
+    virtual void ShowExamined(qint64 files, qint64 folders) = 0;
+    // lblNumOfFilesFound and lblNumOfDirsFound.
+    virtual void ShowFound(qint64 files, qint64 folders, bool repaintNow) = 0;
+    // lblStatus during the search ("Searching", "Repeat searching").
+    virtual void ShowSearching() = 0;
+    // The window's side of ending a search early: `skipped` for Next Search, else Stop.
+    virtual void SearchEndedEarly(bool skipped) = 0;
+    virtual void SelectNone() = 0;  // cmdSelectNone_Click
+    // Lets window events run (time-gated).
+    virtual void Yield() = 0;
+};
+
+// One folder of the table of a search folder: entry 0 is the search folder itself, its
+// subfolders follow level by level. A folder is read once; its entries serve the walk and every
+// Find routine of every pattern.
+struct TabledFolder {
+    QString path;
+    qint32 parent = -1;
+    qint32 filesInFolder = 0;    // counted by the full walks
+    qint32 foldersInFolder = 0;  // counted by the full walks
+    bool read = false;           // entries below are the folder's content
+    bool walked = false;         // the walk has handled the entries
+    bool notWalked = false;      // listed as a folder, but its content is not searched
+    qint32 undecodable = 0;      // names left out because they cannot be decoded
+    std::uint64_t device = 0;
+    std::vector<ListedName> entries;
+};
+
+// How a search ended.
+enum class SearchEnd { Normal, Stopped, Skipped };
+
+// The search engine of the main window: the folder walks, the name and attribute tests, the
+// Find routines, the counters and the loops over search folders and patterns. Logic only: the
+// window reaches it through SearchHost. Every long loop yields and polls the stop and skip flags.
+class SearchEngine {
+public:
+    SearchEngine(AppState& state, SearchHost& host);
+
+    // --- requests and state of the running search (the window reads and sets them) ---
+    bool blnStopClicked = false;
+    bool blnNextPressed = false;
+    bool blnErrorPreparingForSearch = false;
+    bool blnDeleteEmptyFoldersPass = false;
+    bool blnRecycleBinAllowed = false;
+    bool blnFolderErrorReported = false;
+    bool blnSearchInAppFolder = false;
+    bool blnSearchIsAppFolder = false;
+    bool blnLikeOpPattern = false;
+    bool blnLikeOpTableBuilt = false;
+    bool blnSearchHadErrors = false;  // a folder or object failed and was reported
+
+    int intSearchFolderIndex = 0;
+    int intSearchForIndex = 0;
+    QString strSearchRoot;
+    QString strCurrentFolder;
+    QString strDirPattern;
+    QString strDirEntry;
+    QString strFolderName;
+
+    qint64 lngFilesSearched = 0;
+    qint64 lngFoldersBefore = 0;
+    qint64 lngFilesFound = 0;
+    qint64 lngFoldersFound = 0;
+    qint64 lngLastFolderIndex = 0;
+    qint64 lngRowsSinceRefresh = 0;
+    qint64 lngFilesSinceRefresh = 0;
+    qint64 lngRefreshInterval = 999;
+    // The numbers shown in lblNumOfFilesAttrib and lblNumOfDirsAttrib; they only rise.
+    qint64 lngFilesExaminedShown = 0;
+    qint64 lngFoldersExaminedShown = 0;
+
+    // The most objects a list may hold; tests lower it.
+    qint64 lngRowLimit = 250000;
+
+    AttributeMasks masks;
+    SearchCriteria criteria;
+
+    // --- the search ---
+    // Takes the criteria and builds the attribute masks (BuildSelectedAttributesVariable).
+    void SetCriteria(const SearchCriteria& newCriteria);
+    // Every search folder with every pattern (the loops of the search).
+    SearchEnd RunSearchLoops();
+    // Empties the counters of a new list.
+    void ResetFound();
+
+    // --- folder table ---
+    void BuildSubFoldersArray();
+    void BuildSubFoldersArrayLevelOne();
+    // One table serves both kinds of patterns: the LikeOp walks build it only when missing.
+    void BuildSubFoldersArrayLikeOp();
+    void BuildSubFoldersArrayLevelOneLikeOp();
+    bool AddToFolderArray(qint32 parent, const QString& name);
+    bool DetectRecycleBin(const QString& path) const;
+    void EraseFolderTable();
+    const std::vector<TabledFolder>& FolderTable() const { return table_; }
+
+    // --- Find routines (the index is the table position to start at, 1 from the driver) ---
+    void FindFilesAtRoot();
+    void FindEmptyFilesAtRoot();
+    void FindFilesInSubFolders(qint64& index);
+    void FindEmptyFilesInSubFolders(qint64& index);
+    void FindFoldersInSubFolders(qint64& index);
+    void FindFoldersInSubFoldersLikeOp(qint64& index);
+    void FindEmptyFoldersInSubFolders(qint64& index);
+    void FindEmptyFoldersInSubFoldersLikeOp(qint64& index);
+    void FindFilesAndFoldersInSubFolders(qint64& index);
+    void FindFilesAndFoldersInSubFoldersLikeOp(qint64& index);
+
+    // --- counters, stop and next ---
+    // Count one listed object; true when the search must end (stop, skip or the row limit).
+    bool TrackDirsFound();
+    bool TrackFilesFound();
+    bool TrackFileSearched();
+    void SetRefreshCounters();
+    void SetRefreshCountersFolders();
+    void StopSearch();
+    void AutomatedNext();
+
+    // The pattern and table the Find routines use; set by the loops (tests set them directly).
+    void SetCurrentPattern(const QString& pattern);
+    void SetSearchRoot(const QString& root);
+
+    // Kind text of the action log ("files", ... with " and search subfolders").
+    QString KindLogText() const;
+
+private:
+    enum class Step { Continue, NextEntry, NextFolder, EndRoutine };
+
+    bool YieldAndCheck();
+    bool CheckFlags();
+    void Log(const QString& text);
+    void RaiseExaminedCounters();
+    int ReportError(const FsResult& failure, const QString& routine, const QString& object,
+                    const QString& path, const QString& search, int objectKind);
+
+    // Reads table entry i when it has not been read. False when its content cannot be searched.
+    Step EnsureRead(qint32 index, const QString& routine);
+    Step WalkFolder(qint32 index, bool fullWalk, const QString& routine);
+    void BuildTable(bool fullWalk);
+
+    // The file pipeline of one listed entry; `rowAdded` tells whether it was listed.
+    Step ExamineFile(qint32 folderIndex, const ListedName& entry, bool emptyFiles,
+                     const QString& routine, bool* rowAdded, bool* ended);
+    // The folder pipeline of table entry i; `dateRead` false when the folder could not be read.
+    Step ExamineFolder(qint32 index, const QString& routine, bool* dateRead, bool* ended);
+    bool FolderIsEmpty(qint32 index) const;
+    void FindFilesOfFolder(qint32 index, bool emptyFiles, bool oneEach, const QString& routine,
+                           Step* outcome);
+    bool PatternFitsPathLimit(const QString& folder);
+
+    AppState& state_;
+    SearchHost& host_;
+    NameTest nameTest_;
+    std::vector<TabledFolder> table_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> walkedFolders_;
+};
+
+// Splits a multiple-object search's pieces and the rest of the search's helpers.
+QString RemoveTrailingSlash(const QString& path);
+
+}  // namespace korvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace korvane {
+
+struct AppState;
+class SearchEngine;
+
+// Splits the Search Location(s) text at "|" into the search-folder table (state.searchFolders):
+// default-search titles become their folders, environment variables are expanded, and folders
+// that do not exist, are files or overlap each other are refused in one collected report
+// (silent: no report, no box text). Every refusal sets blnErrorPreparingForSearch and leaves the
+// folder count at 0. `boxText` receives the text the location box shows afterwards.
+void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, bool silent,
+                       QString* boxText);
+
+// Splits the Search For text at "|" into state.searchFor, wraps plain words in "*", asks whether
+// to cancel patterns that may overlap and refuses more than 99 patterns. `turnOffNot` is set
+// when NOT must be switched off (several patterns).
+void ParseSearchFor(AppState& state, SearchEngine& search, const QString& text, bool notChecked,
+                    bool* turnOffNot);
+
+// Every "?" of a pattern becomes "*".
+void SubstituteWildcard(QString& pattern);
+
+// The default search entries as the location box lists them (title, "|"-joined folders); entry
+// 0 is the fallback location of an empty box. Until the default search folders are built, entry
+// 0 is the home folder and there are no titles.
+std::vector<std::pair<QString, QString>> DefaultSearchEntriesForSearch(const AppState& state);
+
+// Expands %NAME% markers from the environment; unknown markers stay as written.
+QString ExpandEnvironmentInPath(const AppState& state, const QString& path);
+
+// The path as the file system spells it: the exact path when it exists, else the unique
+// case-insensitive match of each component; the empty text when nothing is there. `kind`
+// becomes "File" or "Folder" (a link to a folder given as the path itself is a folder).
+QString ObjectCaseOfPath(const QString& path, QString* kind);
+
+// True when the path is a trash folder, lies inside one, or is a lost+found folder.
+bool IsInsideTrash(const QString& path);
+
+}  // namespace korvane

@@ -1,0 +1,287 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "app/AppState.h"
+#include "common/platform/Clock.h"
+#include "search/SearchEngine.h"
+#include "support/FakePrompter.h"
+#include "support/TempTree.h"
+
+static void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+static void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << list.join(QStringLiteral(" | ")).toStdString();
+}
+
+namespace korvane {
+namespace {
+
+// Records what a search lists and lets a test stop it after so many rows.
+class RecordingHost : public SearchHost {
+public:
+    std::vector<SearchHit> rows;
+    int endedEarly = 0;
+    int stopAfterRows = -1;
+    SearchEngine* engine = nullptr;
+
+    bool AddFileRow(const SearchHit& object) override { return Add(object); }
+    bool AddFolderRow(const SearchHit& object) override { return Add(object); }
+    void ShowCurrentFolder(const QString&, bool) override {}
+    void ShowSearchFor(const QString&) override {}
+    void ShowExamined(qint64, qint64) override {}
+    void ShowFound(qint64, qint64, bool) override {}
+    void ShowSearching() override {}
+    void SearchEndedEarly(bool) override { ++endedEarly; }
+    void SelectNone() override {}
+    void Yield() override {}
+
+private:
+    bool Add(const SearchHit& object) {
+        for (const SearchHit& row : rows) {
+            if (row.path == object.path) return false;
+        }
+        rows.push_back(object);
+        if (stopAfterRows >= 0 && int(rows.size()) >= stopAfterRows) engine->blnStopClicked = true;
+        return true;
+    }
+};
+
+// A small tree with the cases the walk must handle: nested levels, empty files and folders, a
+// hidden file, a link back to the root (a loop), the home trash, lost+found and nested
+// recovery folders.
+class SearchEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.AddFile(QStringLiteral("a.txt"), "a");
+        tree.AddFile(QStringLiteral("b.mp3"), "b");
+        tree.AddFile(QStringLiteral(".hidden.txt"), "h");
+        tree.AddFile(QStringLiteral("empty.txt"));
+        tree.AddFile(QStringLiteral("Sub1/c.txt"), "c");
+        tree.AddFile(QStringLiteral("Sub1/zero.dat"));
+        tree.AddFile(QStringLiteral("Sub1/Deep/d.txt"), "d");
+        tree.AddFolder(QStringLiteral("Sub1/EmptyDeep"));
+        tree.AddFile(QStringLiteral("Sub2/e.TXT"), "e");
+        tree.AddLink(QStringLiteral("Sub2/loop"), tree.root());
+        tree.AddFolder(QStringLiteral("EmptyTop"));
+        tree.AddFile(QStringLiteral("lost+found/x.txt"), "x");
+        tree.AddFile(QStringLiteral("share/Trash/files/t.txt"), "t");
+        tree.AddFile(QStringLiteral("recovery-mode/g.txt"), "g");
+        tree.AddFile(QStringLiteral("recovery-mode/Recovery-Mode/f.txt"), "f");
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(tree.path(QStringLiteral("share"))));
+
+        state.platform.prompter = &prompter;
+        state.platform.clock = &clock;
+        state.options.blnFileLog = true;
+        state.paths.strActionLogFile = logDir.path() + QStringLiteral("/action.log");
+        host.engine = &engine;
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", savedDataHome); }
+
+    void SearchFor(FilesVsDirs kind, bool subFolders, const QStringList& patterns) {
+        SearchCriteria criteria;
+        criteria.kind = kind;
+        criteria.includeSubFolders = subFolders;
+        criteria.attributeStates = attributes;
+        engine.SetCriteria(criteria);
+        state.searchFolders.strSearchFolder[1] = tree.root();
+        state.searchFolders.intSearchFolderCount = 1;
+        for (int i = 0; i < patterns.size(); ++i) state.searchFor.strSearchFor[size_t(i + 1)] = patterns[i];
+        state.searchFor.intSearchForCount = int(patterns.size());
+        lastEnd = engine.RunSearchLoops();
+    }
+
+    QStringList Listed() const {
+        QStringList listed;
+        for (const SearchHit& row : host.rows) {
+            listed << row.path.mid(tree.root().size() + 1) + (row.isFile ? QString() : QStringLiteral("/"));
+        }
+        listed.sort();
+        return listed;
+    }
+
+    QString ActionLog() const {
+        QFile file(state.paths.strActionLogFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    test::TempTree tree;
+    QTemporaryDir logDir;
+    test::FakePrompter prompter;
+    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 30))};
+    AppState state;
+    RecordingHost host;
+    SearchEngine engine{state, host};
+    std::array<int, kAttributeBoxCount> attributes{0, 0, 0, 2, 0, 0, 0, 0, 0, 0};
+    SearchEnd lastEnd = SearchEnd::Normal;
+    QByteArray savedDataHome;
+};
+
+struct KindCase {
+    const char* what;
+    FilesVsDirs kind;
+    bool subFolders;
+    QStringList patterns;
+    QStringList expected;
+};
+
+TEST_F(SearchEngineTest, EachKindWithAndWithoutSubfolders) {
+    const KindCase cases[] = {
+        {"files below", kFiles, true, {QStringLiteral("*.txt")},
+         {"Sub1/Deep/d.txt", "Sub1/c.txt", "Sub2/e.TXT", "a.txt", "empty.txt", "recovery-mode/g.txt"}},
+        {"files of the folder only", kFiles, false, {QStringLiteral("*.txt")}, {"a.txt", "empty.txt"}},
+        {"empty files below", kEmptyFiles, true, {QStringLiteral("*")}, {"Sub1/zero.dat", "empty.txt"}},
+        {"empty files of the folder only", kEmptyFiles, false, {QStringLiteral("*")}, {"empty.txt"}},
+        {"folders below", kFolders, true, {QStringLiteral("*deep*")}, {"Sub1/Deep/", "Sub1/EmptyDeep/"}},
+        {"direct folders", kFolders, false, {QStringLiteral("*")},
+         {"EmptyTop/", "Sub1/", "Sub2/", "recovery-mode/", "share/"}},
+        {"empty folders below", kEmptyFolders, true, {QStringLiteral("*")}, {"EmptyTop/", "Sub1/EmptyDeep/"}},
+        {"direct empty folders", kEmptyFolders, false, {QStringLiteral("*")}, {"EmptyTop/"}},
+        {"all objects of the folder", kAllObjects, false, {QStringLiteral("*")},
+         {"EmptyTop/", "Sub1/", "Sub2/", "a.txt", "b.mp3", "empty.txt", "recovery-mode/", "share/"}},
+        {"all objects below", kAllObjects, true, {QStringLiteral("*e*")},
+         {"EmptyTop/", "Sub1/Deep/", "Sub1/EmptyDeep/", "Sub1/zero.dat", "Sub2/e.TXT", "empty.txt",
+          "recovery-mode/", "share/"}},
+        {"two patterns, one of them with a bracket", kFiles, true,
+         {QStringLiteral("*.mp3"), QStringLiteral("[*")}, {"b.mp3"}},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.rows.clear();
+        engine.ResetFound();
+        SearchFor(c.kind, c.subFolders, c.patterns);
+        EXPECT_EQ(lastEnd, SearchEnd::Normal);
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(Listed(), expected);
+    }
+}
+
+TEST_F(SearchEngineTest, WalkTablesLevelByLevelAndSkipsTrashLostFoundAndNestedRecovery) {
+    SearchCriteria criteria;
+    criteria.includeSubFolders = true;
+    engine.SetCriteria(criteria);
+    engine.SetSearchRoot(tree.root());
+    engine.BuildSubFoldersArray();
+    const auto& table = engine.FolderTable();
+    ASSERT_FALSE(table.empty());
+    EXPECT_EQ(table[0].path, tree.root());
+    QStringList tabled;
+    std::vector<int> depth;
+    for (size_t i = 1; i < table.size(); ++i) {
+        const QString relative = table[i].path.mid(tree.root().size() + 1);
+        tabled << relative;
+        depth.push_back(int(relative.count(QLatin1Char('/'))));
+        // Every entry is its parent's path, "/" and its own name.
+        EXPECT_TRUE(table[i].path.startsWith(table[size_t(table[i].parent)].path + QLatin1Char('/')));
+        EXPECT_LT(table[i].parent, int(i));
+    }
+    EXPECT_TRUE(std::is_sorted(depth.begin(), depth.end())) << tabled.join(QLatin1Char(' ')).toStdString();
+    QStringList sorted = tabled;
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{"EmptyTop", "Sub1", "Sub1/Deep", "Sub1/EmptyDeep", "Sub2",
+                                   "recovery-mode", "share"}));
+    EXPECT_EQ(engine.lngLastFolderIndex, qint64(table.size()) - 1);
+    EXPECT_TRUE(ActionLog().contains(QStringLiteral("as nested Recovery-Mode folders are not allowed (Ubuntu).")));
+    // The counts of the root: its files and its subfolders, the skipped ones included.
+    EXPECT_EQ(table[0].filesInFolder, 4);
+    EXPECT_EQ(table[0].foldersInFolder, 6);
+}
+
+TEST_F(SearchEngineTest, TrashAndLostFoundAreSearchedWhenAskedFor) {
+    engine.blnRecycleBinAllowed = true;
+    SearchFor(kFiles, true, {QStringLiteral("*.txt")});
+    EXPECT_TRUE(Listed().contains(QStringLiteral("share/Trash/files/t.txt")));
+    EXPECT_TRUE(Listed().contains(QStringLiteral("lost+found/x.txt")));
+}
+
+TEST_F(SearchEngineTest, LinkToAFolderIsListedButNeverWalked) {
+    attributes[kBoxAlias] = kAttribEither;
+    SearchFor(kAllObjects, true, {QStringLiteral("*")});
+    EXPECT_EQ(lastEnd, SearchEnd::Normal);
+    const QStringList listed = Listed();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Sub2/loop")));
+    EXPECT_EQ(listed.filter(QStringLiteral("loop/")).size(), 0);
+    EXPECT_EQ(listed.count(QStringLiteral("a.txt")), 1);
+}
+
+TEST_F(SearchEngineTest, HiddenObjectsFollowTheHiddenBox) {
+    attributes[kBoxHidden] = kAttribMustHave;
+    SearchFor(kFiles, false, {QStringLiteral("*")});
+    EXPECT_EQ(Listed(), QStringList{QStringLiteral(".hidden.txt")});
+}
+
+TEST_F(SearchEngineTest, NamesThatCannotBeDecodedAreSkippedAndLogged) {
+    const QByteArray bad = QFile::encodeName(tree.root()) + "/bad\xff.txt";
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    SearchFor(kFiles, false, {QStringLiteral("*.txt")});
+    EXPECT_EQ(Listed(), (QStringList{"a.txt", "empty.txt"}));
+    EXPECT_TRUE(ActionLog().contains(QStringLiteral("bad%FF.txt")));
+    ::unlink(bad.constData());
+}
+
+TEST_F(SearchEngineTest, RowLimitStopsTheSearchAndKeepsTheRows) {
+    engine.lngRowLimit = 3;
+    prompter.Answer(vbOK);
+    SearchFor(kFiles, true, {QStringLiteral("*")});
+    EXPECT_EQ(lastEnd, SearchEnd::Stopped);
+    EXPECT_EQ(host.rows.size(), 3u);
+    EXPECT_TRUE(engine.blnStopClicked);
+    EXPECT_GE(host.endedEarly, 1);
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text,
+              QStringLiteral(" You are about to run out of memory this application can use, "
+                             "stopping the search at 250,000 objects in the list."));
+}
+
+TEST_F(SearchEngineTest, RowLimitInAutomaticModeIsLoggedNotAsked) {
+    state.options.blnAutoMode = true;
+    engine.lngRowLimit = 2;
+    SearchFor(kAllObjects, true, {QStringLiteral("*")});
+    EXPECT_EQ(lastEnd, SearchEnd::Stopped);
+    EXPECT_EQ(host.rows.size(), 2u);
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_TRUE(ActionLog().contains(QStringLiteral("stopping the search at 250,000 objects")));
+}
+
+TEST_F(SearchEngineTest, StopEndsTheSearchAtTheNextCheck) {
+    host.stopAfterRows = 1;
+    SearchFor(kFiles, true, {QStringLiteral("*"), QStringLiteral("*.txt")});
+    EXPECT_EQ(lastEnd, SearchEnd::Stopped);
+    EXPECT_EQ(host.rows.size(), 1u);
+}
+
+TEST_F(SearchEngineTest, RefreshIntervalFollowsTheExaminedCount) {
+    struct Case {
+        qint64 examined;
+        bool size;
+        qint64 interval;
+    };
+    const Case cases[] = {{100, false, 0}, {5000, false, 9}, {10000, false, 99}, {10000, true, 9},
+                          {5000, true, 0}};
+    for (const Case& c : cases) {
+        SearchCriteria criteria;
+        criteria.sizeDate.sizeChecked = c.size;
+        engine.SetCriteria(criteria);
+        engine.lngFilesSearched = c.examined;
+        engine.SetRefreshCounters();
+        EXPECT_EQ(engine.lngRefreshInterval, c.interval) << c.examined;
+    }
+}
+
+TEST_F(SearchEngineTest, ExaminedCounterNeverShowsFewerFilesThanFound) {
+    SearchFor(kFiles, true, {QStringLiteral("*")});
+    EXPECT_GE(engine.lngFilesExaminedShown, engine.lngFilesFound);
+    EXPECT_GT(engine.lngFoldersExaminedShown, 0);
+}
+
+}  // namespace
+}  // namespace korvane
