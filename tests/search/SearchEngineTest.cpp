@@ -9,12 +9,13 @@
 #include <algorithm>
 
 #include "app/AppState.h"
+#include "common/ActionLog.h"
 #include "common/platform/Clock.h"
 #include "search/SearchEngine.h"
 #include "support/FakePrompter.h"
+#include "support/QtPrinters.h"
 #include "support/TempTree.h"
 
-static void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 static void PrintTo(const QStringList& list, std::ostream* out) {
     *out << list.join(QStringLiteral(" | ")).toStdString();
 }
@@ -44,10 +45,12 @@ public:
 private:
     bool Add(const SearchHit& object) {
         for (const SearchHit& row : rows) {
-            if (row.path == object.path) return false;
+            if (row.path == object.path)
+                return false;
         }
         rows.push_back(object);
-        if (stopAfterRows >= 0 && int(rows.size()) >= stopAfterRows) engine->blnStopClicked = true;
+        if (stopAfterRows >= 0 && int(rows.size()) >= stopAfterRows)
+            engine->blnStopClicked = true;
         return true;
     }
 };
@@ -80,6 +83,8 @@ protected:
         state.platform.clock = &clock;
         state.options.blnFileLog = true;
         state.paths.strActionLogFile = logDir.path() + QStringLiteral("/action.log");
+        OpenActionLog(state);
+        state.logs.strLogsReady = QStringLiteral("Yes");
         host.engine = &engine;
     }
     void TearDown() override { qputenv("XDG_DATA_HOME", savedDataHome); }
@@ -92,7 +97,8 @@ protected:
         engine.SetCriteria(criteria);
         state.searchFolders.strSearchFolder[1] = tree.root();
         state.searchFolders.intSearchFolderCount = 1;
-        for (int i = 0; i < patterns.size(); ++i) state.searchFor.strSearchFor[size_t(i + 1)] = patterns[i];
+        for (int i = 0; i < patterns.size(); ++i)
+            state.searchFor.strSearchFor[size_t(i + 1)] = patterns[i];
         state.searchFor.intSearchForCount = int(patterns.size());
         lastEnd = engine.RunSearchLoops();
     }
@@ -100,7 +106,8 @@ protected:
     QStringList Listed() const {
         QStringList listed;
         for (const SearchHit& row : host.rows) {
-            listed << row.path.mid(tree.root().size() + 1) + (row.isFile ? QString() : QStringLiteral("/"));
+            listed << row.path.mid(tree.root().size() + 1) +
+                          (row.isFile ? QString() : QStringLiteral("/"));
         }
         listed.sort();
         return listed;
@@ -133,23 +140,60 @@ struct KindCase {
 
 TEST_F(SearchEngineTest, EachKindWithAndWithoutSubfolders) {
     const KindCase cases[] = {
-        {"files below", kFiles, true, {QStringLiteral("*.txt")},
-         {"Sub1/Deep/d.txt", "Sub1/c.txt", "Sub2/e.TXT", "a.txt", "empty.txt", "recovery-mode/g.txt"}},
-        {"files of the folder only", kFiles, false, {QStringLiteral("*.txt")}, {"a.txt", "empty.txt"}},
-        {"empty files below", kEmptyFiles, true, {QStringLiteral("*")}, {"Sub1/zero.dat", "empty.txt"}},
-        {"empty files of the folder only", kEmptyFiles, false, {QStringLiteral("*")}, {"empty.txt"}},
-        {"folders below", kFolders, true, {QStringLiteral("*deep*")}, {"Sub1/Deep/", "Sub1/EmptyDeep/"}},
-        {"direct folders", kFolders, false, {QStringLiteral("*")},
+        {"files below",
+         kFiles,
+         true,
+         {QStringLiteral("*.txt")},
+         {"Sub1/Deep/d.txt", "Sub1/c.txt", "Sub2/e.TXT", "a.txt", "empty.txt",
+          "recovery-mode/g.txt"}},
+        {"files of the folder only",
+         kFiles,
+         false,
+         {QStringLiteral("*.txt")},
+         {"a.txt", "empty.txt"}},
+        {"empty files below",
+         kEmptyFiles,
+         true,
+         {QStringLiteral("*")},
+         {"Sub1/zero.dat", "empty.txt"}},
+        {"empty files of the folder only",
+         kEmptyFiles,
+         false,
+         {QStringLiteral("*")},
+         {"empty.txt"}},
+        {"folders below",
+         kFolders,
+         true,
+         {QStringLiteral("*deep*")},
+         {"Sub1/Deep/", "Sub1/EmptyDeep/"}},
+        {"direct folders",
+         kFolders,
+         false,
+         {QStringLiteral("*")},
          {"EmptyTop/", "Sub1/", "Sub2/", "recovery-mode/", "share/"}},
-        {"empty folders below", kEmptyFolders, true, {QStringLiteral("*")}, {"EmptyTop/", "Sub1/EmptyDeep/"}},
+        {"empty folders below",
+         kEmptyFolders,
+         true,
+         {QStringLiteral("*")},
+         {"EmptyTop/", "Sub1/EmptyDeep/"}},
         {"direct empty folders", kEmptyFolders, false, {QStringLiteral("*")}, {"EmptyTop/"}},
-        {"all objects of the folder", kAllObjects, false, {QStringLiteral("*")},
-         {"EmptyTop/", "Sub1/", "Sub2/", "a.txt", "b.mp3", "empty.txt", "recovery-mode/", "share/"}},
-        {"all objects below", kAllObjects, true, {QStringLiteral("*e*")},
+        {"all objects of the folder",
+         kAllObjects,
+         false,
+         {QStringLiteral("*")},
+         {"EmptyTop/", "Sub1/", "Sub2/", "a.txt", "b.mp3", "empty.txt", "recovery-mode/",
+          "share/"}},
+        {"all objects below",
+         kAllObjects,
+         true,
+         {QStringLiteral("*e*")},
          {"EmptyTop/", "Sub1/Deep/", "Sub1/EmptyDeep/", "Sub1/zero.dat", "Sub2/e.TXT", "empty.txt",
           "recovery-mode/", "share/"}},
-        {"two patterns, one of them with a bracket", kFiles, true,
-         {QStringLiteral("*.mp3"), QStringLiteral("[*")}, {"b.mp3"}},
+        {"two patterns, one of them with a bracket",
+         kFiles,
+         true,
+         {QStringLiteral("*.mp3"), QStringLiteral("[*")},
+         {"b.mp3"}},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,16 +223,19 @@ TEST_F(SearchEngineTest, WalkTablesLevelByLevelAndSkipsTrashLostFoundAndNestedRe
         tabled << relative;
         depth.push_back(int(relative.count(QLatin1Char('/'))));
         // Every entry is its parent's path, "/" and its own name.
-        EXPECT_TRUE(table[i].path.startsWith(table[size_t(table[i].parent)].path + QLatin1Char('/')));
+        EXPECT_TRUE(
+            table[i].path.startsWith(table[size_t(table[i].parent)].path + QLatin1Char('/')));
         EXPECT_LT(table[i].parent, int(i));
     }
-    EXPECT_TRUE(std::is_sorted(depth.begin(), depth.end())) << tabled.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(std::is_sorted(depth.begin(), depth.end()))
+        << tabled.join(QLatin1Char(' ')).toStdString();
     QStringList sorted = tabled;
     sorted.sort();
     EXPECT_EQ(sorted, (QStringList{"EmptyTop", "Sub1", "Sub1/Deep", "Sub1/EmptyDeep", "Sub2",
                                    "recovery-mode", "share"}));
     EXPECT_EQ(engine.lngLastFolderIndex, qint64(table.size()) - 1);
-    EXPECT_TRUE(ActionLog().contains(QStringLiteral("as nested Recovery-Mode folders are not allowed (Ubuntu).")));
+    EXPECT_TRUE(ActionLog().contains(
+        QStringLiteral("as nested Recovery-Mode folders are not allowed (Ubuntu).")));
     // The counts of the root: its files and its subfolders, the skipped ones included.
     EXPECT_EQ(table[0].filesInFolder, 4);
     EXPECT_EQ(table[0].foldersInFolder, 6);
@@ -265,8 +312,8 @@ TEST_F(SearchEngineTest, RefreshIntervalFollowsTheExaminedCount) {
         bool size;
         qint64 interval;
     };
-    const Case cases[] = {{100, false, 0}, {5000, false, 9}, {10000, false, 99}, {10000, true, 9},
-                          {5000, true, 0}};
+    const Case cases[] = {
+        {100, false, 0}, {5000, false, 9}, {10000, false, 99}, {10000, true, 9}, {5000, true, 0}};
     for (const Case& c : cases) {
         SearchCriteria criteria;
         criteria.sizeDate.sizeChecked = c.size;

@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include "app/AppState.h"
+#include "app/ResultList.h"
+#include "app/ResultRows.h"
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
@@ -113,10 +115,27 @@ class SearchWindowHost : public SearchHost {
 public:
     explicit SearchWindowHost(frmSearch& window) : window_(window) {}
 
-    bool AddFileRow(const SearchHit&) override { return true; }
-    bool AddFolderRow(const SearchHit& object) override {
-        window_.listedFolders_.push_back(object.path);
-        return true;
+    // The row builders count every row they add through the search's trackers, so these
+    // report no row of their own.
+    bool AddFileRow(const SearchHit& hit) override {
+        ResultRows& rows = PrepareRows(hit);
+        rows.link.strTargetPathOfLink = hit.link.strLinkTarget;
+        rows.link.strTargetArgumentsOfLink = hit.link.strLinkArguments;
+        rows.link.strWorkingDirOfLink = hit.link.strLinkWorkingDir;
+        rows.link.strHotKeyOfLink = hit.link.strLinkHotKey;
+        rows.link.strWindowStyleOfLink = hit.link.strLinkWindowStyle;
+        rows.link.strDescriptionOfLink = hit.link.strLinkDescription;
+        rows.link.strIconPathNameOfLink = hit.link.strLinkIconLocation;
+        rows.GetFileInfoForList(hit.name, hit.folder, hit.folder, hit.path, hit.path,
+                                hit.searchForIndex == 1, FoundFrom(hit));
+        return false;
+    }
+    bool AddFolderRow(const SearchHit& hit) override {
+        window_.listedFolders_.push_back(hit.path);
+        ResultRows& rows = PrepareRows(hit);
+        rows.AddFolderToListBox(hit.name, hit.path, hit.path, QString(), hit.searchForIndex == 1,
+                                hit.filesInFolder, hit.foldersInFolder, FoundFrom(hit));
+        return false;
     }
     void ShowCurrentFolder(const QString& caption, bool repaintNow) override {
         pendingFolder_ = caption;
@@ -188,6 +207,26 @@ public:
     }
 
 private:
+    ResultRows& PrepareRows(const SearchHit& hit) {
+        ResultRows& rows = window_.Rows();
+        const SearchEngine& search = *window_.search_;
+        rows.search.intSearchForIndex = hit.searchForIndex;
+        rows.search.intSearchFolderIndex = hit.searchFolderIndex;
+        rows.search.strSearchFolder = search.strSearchRoot;
+        rows.search.strCurrentFolder = search.strCurrentFolder;
+        rows.search.blnSearchInAppFolder = search.blnSearchInAppFolder;
+        rows.search.blnSearchIsAppFolder = search.blnSearchIsAppFolder;
+        rows.search.strDirArgument = search.strDirPattern;
+        return rows;
+    }
+    static FoundObject FoundFrom(const SearchHit& hit) {
+        FoundObject found;
+        found.size = hit.info.size;
+        found.date = hit.date;
+        found.attributes = hit.info.attributes;
+        return found;
+    }
+
     frmSearch& window_;
     QString pendingFolder_;
     std::pair<qint64, qint64> pendingExamined_{0, 0};
@@ -667,9 +706,12 @@ bool frmSearch::PrepareSearch() {
     }
 
     s.lngRefreshInterval = 999;
+    Rows().trackFilesFound = [this] { search_->TrackFilesFound(); };
+    Rows().trackDirsFound = [this] { search_->TrackDirsFound(); };
     s.blnStopClicked = false;
     s.blnNextPressed = false;
     listedFolders_.clear();
+    ResultModel().Clear();
     ResetFoundCounters();
     if (auto* list = Control<QWidget>("lstMain"))
         list->show();

@@ -1,0 +1,194 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/AppState.h"
+#include "app/ResultList.h"
+#include "app/ui/frmSearch.h"
+#include "common/ActionLog.h"
+#include "common/platform/Clock.h"
+#include "support/FakePrompter.h"
+#include "support/QtPrinters.h"
+#include "support/TempTree.h"
+
+namespace korvane {
+namespace {
+
+// Answers like FakePrompter, and can run something while a question is open (as a user would
+// click while a message box shows).
+class ReentrantPrompter : public test::FakePrompter {
+public:
+    std::function<void()> whileAsking;
+    int MsgBox(const QString& text, int style, const QString& title) override {
+        if (whileAsking) {
+            auto action = std::move(whileAsking);
+            whileAsking = nullptr;
+            action();
+        }
+        return FakePrompter::MsgBox(text, style, title);
+    }
+};
+
+class frmSearchCriteriaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.AddFile(QStringLiteral("docs/readme.txt"), "r");
+        tree.AddFile(QStringLiteral("docs/notes.md"), "n");
+        tree.AddFile(QStringLiteral("docs/image.png"), "i");
+        tree.AddFile(QStringLiteral("docs/sub/deep.txt"), "d");
+        tree.AddFolder(QStringLiteral("docs2"));
+        state.platform.prompter = &prompter;
+        state.platform.clock = &clock;
+        state.options.blnFileLog = true;
+        state.paths.strDataFolder = logs.root();
+        state.paths.strActionLogFile = logs.path(QStringLiteral("action.log"));
+        OpenActionLog(state);
+        state.logs.strLogsReady = QStringLiteral("Yes");
+        window = std::make_unique<frmSearch>(state);
+        window->show();
+    }
+
+    template <class T>
+    T* Find(const char* name) {
+        auto* widget = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    void Type(const char* box, const QString& text) {
+        auto* combo = Find<QComboBox>(box);
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), text);
+    }
+
+    void ClickSearch() { QTest::mouseClick(Find<QPushButton>("cmdSearch"), Qt::LeftButton); }
+
+    QString ActionLog() const {
+        QFile file(state.paths.strActionLogFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    void ExpectUnlocked() {
+        EXPECT_TRUE(Find<QPushButton>("cmdSearch")->isEnabled());
+        EXPECT_FALSE(Find<QComboBox>("cmbSearchFor")->lineEdit()->isReadOnly());
+        EXPECT_FALSE(Find<QComboBox>("cmbDir")->lineEdit()->isReadOnly());
+        EXPECT_TRUE(Find<QCheckBox>("chkIncludeSubFolders")->isEnabled());
+        EXPECT_FALSE(window->IsSearchRunning());
+    }
+
+    test::TempTree tree;
+    test::TempTree logs;
+    ReentrantPrompter prompter;
+    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(10, 0))};
+    AppState state;
+    std::unique_ptr<frmSearch> window;
+};
+
+TEST_F(frmSearchCriteriaTest, MissingFolderIsRefusedWithOneReport) {
+    prompter.Answer(vbOK);
+    Type("cmbSearchFor", QStringLiteral("*.txt"));
+    Type("cmbDir", tree.path(QStringLiteral("nowhere")));
+    ClickSearch();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].title, QStringLiteral("ParseSearchFolder"));
+    EXPECT_TRUE(prompter.asked[0].text.startsWith(
+        QStringLiteral("This search folder does not exist, it is a file, or it contains multiple "
+                       "environment variables AND is over 4095 characters in length:")));
+    EXPECT_TRUE(prompter.asked[0].text.contains(tree.path(QStringLiteral("nowhere"))));
+    EXPECT_EQ(state.searchFolders.intSearchFolderCount, 0);
+    EXPECT_TRUE(window->Search().blnErrorPreparingForSearch);
+    EXPECT_FALSE(ActionLog().contains(QStringLiteral(" User selected to search for ")));
+    ExpectUnlocked();
+}
+
+TEST_F(frmSearchCriteriaTest, OverlappingFoldersAreRefusedButNeighboursAreNot) {
+    prompter.Answer(vbOK);
+    Type("cmbSearchFor", QStringLiteral("*.txt"));
+    Type("cmbDir", tree.path(QStringLiteral("docs")) + QLatin1Char('|') +
+                       tree.path(QStringLiteral("docs/sub")));
+    ClickSearch();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.asked[0].text.startsWith(
+        QStringLiteral("These search folders are NOT mutually exclusive: ")));
+    EXPECT_EQ(state.searchFolders.intSearchFolderCount, 0);
+    ExpectUnlocked();
+
+    // "docs" and "docs2" share their first letters, not a folder.
+    prompter.asked.clear();
+    Type("cmbDir",
+         tree.path(QStringLiteral("docs")) + QLatin1Char('|') + tree.path(QStringLiteral("docs2")));
+    ClickSearch();
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_EQ(state.searchFolders.intSearchFolderCount, 2);
+    EXPECT_TRUE(ActionLog().contains(QStringLiteral(" Normal end to search")));
+}
+
+TEST_F(frmSearchCriteriaTest, SizeTypoIsRefusedBeforeTheListIsEmptied) {
+    auto* chkSize = new QCheckBox(window.get());
+    chkSize->setObjectName(QStringLiteral("chkSize"));
+    chkSize->setChecked(true);
+    Find<QComboBox>("cboSize")->setEditText(QStringLiteral("Range"));
+    Find<QLabel>("lblNumOfFilesFound")->setText(QStringLiteral("7"));
+    prompter.Answer(vbOK);
+    Type("cmbSearchFor", QStringLiteral("*.txt"));
+    Type("cmbDir", tree.root());
+    ClickSearch();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text,
+              QStringLiteral("You did not enter a valid file size in the second box."));
+    EXPECT_EQ(Find<QLabel>("lblNumOfFilesFound")->text(), QStringLiteral("7"));
+    EXPECT_FALSE(ActionLog().contains(QStringLiteral(" User selected to search for ")));
+    ExpectUnlocked();
+}
+
+TEST_F(frmSearchCriteriaTest, TooManyPatternsAreRefused) {
+    prompter.Answer(vbOK);
+    QStringList patterns;
+    for (int i = 0; i < 100; ++i)
+        patterns << QStringLiteral("*.e%1").arg(i);
+    Find<QComboBox>("cmbSearchFor")->setEditText(patterns.join(QLatin1Char('|')));
+    Type("cmbDir", tree.root());
+    ClickSearch();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.asked[0].text.startsWith(QStringLiteral("At most 99 search strings")));
+    EXPECT_FALSE(ActionLog().contains(QStringLiteral(" User selected to search for ")));
+    ExpectUnlocked();
+}
+
+TEST_F(frmSearchCriteriaTest, SearchStartedWhileOneRunsIsRefused) {
+    // Two plain words may overlap: the question is asked while the search is being prepared,
+    // and a second Search arrives meanwhile.
+    prompter.whileAsking = [this] { window->cmdSearch_Click(); };
+    prompter.Answer(vbNo);
+    Type("cmbSearchFor", QStringLiteral("readme|notes"));
+    Type("cmbDir", tree.root());
+    ClickSearch();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.asked[0].text.startsWith(
+        QStringLiteral("Search strings may not be mutually exclusive")));
+    const QString log = ActionLog();
+    EXPECT_EQ(log.count(QStringLiteral(" Search not started: a search is still running.")), 1);
+    EXPECT_EQ(log.count(QStringLiteral(" Normal end to search")), 1);
+    ExpectUnlocked();
+}
+
+TEST_F(frmSearchCriteriaTest, StopOnlyAsksTheRunningSearchToEnd) {
+    window->cmdStop_Click();
+    EXPECT_TRUE(window->Search().blnStopClicked);
+    EXPECT_TRUE(ActionLog().contains(QStringLiteral(" User selected to stop search.")));
+    // The next search clears the request and runs normally.
+    Type("cmbSearchFor", QStringLiteral("*.md"));
+    Type("cmbDir", tree.root());
+    ClickSearch();
+    EXPECT_FALSE(window->Search().blnStopClicked);
+    EXPECT_TRUE(ActionLog().contains(QStringLiteral(" Normal end to search")));
+}
+
+}  // namespace
+}  // namespace korvane
