@@ -7,12 +7,12 @@ namespace korvane {
 AttributeMasks BuildSelectedAttributesVariable(const std::array<int, kAttributeBoxCount>& states) {
     AttributeMasks masks;
     for (int box = 0; box < kAttributeBoxCount; ++box) {
-        if (states[box] == kAttribMustHave)
+        if (states[box] == AttribChecked)
             masks.intAttribMustHave += kAttributeBoxBits[box];
     }
     masks.intAttribMayHave = masks.intAttribMustHave;
     for (int box = 0; box < kAttributeBoxCount; ++box) {
-        if (states[box] == kAttribEither)
+        if (states[box] == AttribGrey)
             masks.intAttribMayHave += kAttributeBoxBits[box];
     }
     return masks;

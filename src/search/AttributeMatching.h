@@ -3,14 +3,9 @@
 #include <array>
 #include <cstdint>
 
-namespace korvane {
+#include "settings/OptionSettings.h"
 
-// The three states of an attribute box.
-enum AttribState : int {
-    kAttribMustNotHave = 0,  // unchecked: objects with the attribute are left out
-    kAttribMustHave = 1,     // checked: only objects with the attribute
-    kAttribEither = 2,       // grey: both
-};
+namespace korvane {
 
 // The ten attribute boxes in the order the masks are built from them, with their bits.
 enum AttributeBox : int {

@@ -10,15 +10,6 @@
 
 namespace korvane {
 
-// The object kind a search lists (the index of optFilesVsDirs).
-enum FilesVsDirs : int {
-    kFiles = 0,
-    kEmptyFiles = 1,
-    kAllObjects = 2,
-    kFolders = 3,
-    kEmptyFolders = 4,
-};
-
 // Which date of an object the date condition compares.
 enum class DateType { Modified, Created, LastAccessed, Unknown };
 
@@ -38,7 +29,7 @@ struct SizeDateCriteria {
 
 // Everything a search reads from the criteria panel, taken when it starts.
 struct SearchCriteria {
-    FilesVsDirs kind = kFiles;
+    FilesVsDirs kind = FindFiles;
     bool includeSubFolders = false;        // chkIncludeSubFolders
     bool notMatching = false;              // chkNot
     bool oneEach = false;                  // chkOneEach

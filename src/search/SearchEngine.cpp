@@ -789,13 +789,13 @@ SearchEnd SearchEngine::RunSearchLoops() {
             strDirPattern = JoinPath(strCurrentFolder, pattern);
 
             switch (criteria.kind) {
-                case kFiles:
-                case kAllObjects:
+                case FindFiles:
+                case FindAllObjects:
                     FindFilesAtRoot();
                     if (YieldAndCheck())
                         return ended();
                     break;
-                case kEmptyFiles:
+                case FindEmptyFiles:
                     FindEmptyFilesAtRoot();
                     break;
                 default:
@@ -820,17 +820,17 @@ SearchEnd SearchEngine::RunSearchLoops() {
                     return ended();
                 SetRefreshCounters();
                 switch (criteria.kind) {
-                    case kFiles:
+                    case FindFiles:
                         FindFilesInSubFolders(position);
                         break;
-                    case kAllObjects:
+                    case FindAllObjects:
                         if (blnLikeOpPattern) {
                             FindFilesAndFoldersInSubFoldersLikeOp(position);
                         } else {
                             FindFilesAndFoldersInSubFolders(position);
                         }
                         break;
-                    case kEmptyFolders:
+                    case FindEmptyFolders:
                         lngRefreshInterval = 0;
                         if (blnLikeOpPattern) {
                             FindEmptyFoldersInSubFoldersLikeOp(position);
@@ -838,11 +838,11 @@ SearchEnd SearchEngine::RunSearchLoops() {
                             FindEmptyFoldersInSubFolders(position);
                         }
                         break;
-                    case kEmptyFiles:
+                    case FindEmptyFiles:
                         lngRefreshInterval = 0;
                         FindEmptyFilesInSubFolders(position);
                         break;
-                    case kFolders:
+                    case FindFolders:
                         SetRefreshCountersFolders();
                         if (blnLikeOpPattern) {
                             FindFoldersInSubFoldersLikeOp(position);
@@ -870,14 +870,14 @@ SearchEnd SearchEngine::RunSearchLoops() {
                 }
                 SetRefreshCounters();
                 switch (criteria.kind) {
-                    case kFolders:
+                    case FindFolders:
                         SetRefreshCountersFolders();
                         FindFoldersInSubFolders(position);
                         break;
-                    case kAllObjects:
+                    case FindAllObjects:
                         FindFoldersInSubFolders(position);
                         break;
-                    case kEmptyFolders:
+                    case FindEmptyFolders:
                         lngRefreshInterval = 0;
                         FindEmptyFoldersInSubFolders(position);
                         break;

@@ -37,11 +37,21 @@ bool ContainsFolder(const QString& outer, const QString& inner) {
 }  // namespace
 
 std::vector<std::pair<QString, QString>> DefaultSearchEntriesForSearch(const AppState& state) {
+    std::vector<std::pair<QString, QString>> entries;
+    const auto& options = state.options;
+    for (size_t i = 0; i < options.strDefSearchFolder.size(); ++i) {
+        if (!options.strDefSearchFolder[i].isEmpty()) {
+            entries.emplace_back(options.strDefSearchFolderTitle[i], options.strDefSearchFolder[i]);
+        }
+    }
+    if (!entries.empty() && !options.strDefSearchFolder[0].isEmpty())
+        return entries;
     QString home =
         state.platform.env ? state.platform.env->Value(QStringLiteral("HOME")) : QString();
     if (home.isEmpty())
         home = QDir::homePath();
-    return {{QStringLiteral(" Home "), home}};
+    entries.insert(entries.begin(), {QString(), home});
+    return entries;
 }
 
 QString ExpandEnvironmentInPath(const AppState& state, const QString& path) {

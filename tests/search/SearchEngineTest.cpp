@@ -141,56 +141,56 @@ struct KindCase {
 TEST_F(SearchEngineTest, EachKindWithAndWithoutSubfolders) {
     const KindCase cases[] = {
         {"files below",
-         kFiles,
+         FindFiles,
          true,
          {QStringLiteral("*.txt")},
          {"Sub1/Deep/d.txt", "Sub1/c.txt", "Sub2/e.TXT", "a.txt", "empty.txt",
           "recovery-mode/g.txt"}},
         {"files of the folder only",
-         kFiles,
+         FindFiles,
          false,
          {QStringLiteral("*.txt")},
          {"a.txt", "empty.txt"}},
         {"empty files below",
-         kEmptyFiles,
+         FindEmptyFiles,
          true,
          {QStringLiteral("*")},
          {"Sub1/zero.dat", "empty.txt"}},
         {"empty files of the folder only",
-         kEmptyFiles,
+         FindEmptyFiles,
          false,
          {QStringLiteral("*")},
          {"empty.txt"}},
         {"folders below",
-         kFolders,
+         FindFolders,
          true,
          {QStringLiteral("*deep*")},
          {"Sub1/Deep/", "Sub1/EmptyDeep/"}},
         {"direct folders",
-         kFolders,
+         FindFolders,
          false,
          {QStringLiteral("*")},
          {"EmptyTop/", "Sub1/", "Sub2/", "recovery-mode/", "share/"}},
         {"empty folders below",
-         kEmptyFolders,
+         FindEmptyFolders,
          true,
          {QStringLiteral("*")},
          {"EmptyTop/", "Sub1/EmptyDeep/"}},
-        {"direct empty folders", kEmptyFolders, false, {QStringLiteral("*")}, {"EmptyTop/"}},
+        {"direct empty folders", FindEmptyFolders, false, {QStringLiteral("*")}, {"EmptyTop/"}},
         {"all objects of the folder",
-         kAllObjects,
+         FindAllObjects,
          false,
          {QStringLiteral("*")},
          {"EmptyTop/", "Sub1/", "Sub2/", "a.txt", "b.mp3", "empty.txt", "recovery-mode/",
           "share/"}},
         {"all objects below",
-         kAllObjects,
+         FindAllObjects,
          true,
          {QStringLiteral("*e*")},
          {"EmptyTop/", "Sub1/Deep/", "Sub1/EmptyDeep/", "Sub1/zero.dat", "Sub2/e.TXT", "empty.txt",
           "recovery-mode/", "share/"}},
         {"two patterns, one of them with a bracket",
-         kFiles,
+         FindFiles,
          true,
          {QStringLiteral("*.mp3"), QStringLiteral("[*")},
          {"b.mp3"}},
@@ -243,14 +243,14 @@ TEST_F(SearchEngineTest, WalkTablesLevelByLevelAndSkipsTrashLostFoundAndNestedRe
 
 TEST_F(SearchEngineTest, TrashAndLostFoundAreSearchedWhenAskedFor) {
     engine.blnRecycleBinAllowed = true;
-    SearchFor(kFiles, true, {QStringLiteral("*.txt")});
+    SearchFor(FindFiles, true, {QStringLiteral("*.txt")});
     EXPECT_TRUE(Listed().contains(QStringLiteral("share/Trash/files/t.txt")));
     EXPECT_TRUE(Listed().contains(QStringLiteral("lost+found/x.txt")));
 }
 
 TEST_F(SearchEngineTest, LinkToAFolderIsListedButNeverWalked) {
-    attributes[kBoxAlias] = kAttribEither;
-    SearchFor(kAllObjects, true, {QStringLiteral("*")});
+    attributes[kBoxAlias] = AttribGrey;
+    SearchFor(FindAllObjects, true, {QStringLiteral("*")});
     EXPECT_EQ(lastEnd, SearchEnd::Normal);
     const QStringList listed = Listed();
     EXPECT_TRUE(listed.contains(QStringLiteral("Sub2/loop")));
@@ -259,8 +259,8 @@ TEST_F(SearchEngineTest, LinkToAFolderIsListedButNeverWalked) {
 }
 
 TEST_F(SearchEngineTest, HiddenObjectsFollowTheHiddenBox) {
-    attributes[kBoxHidden] = kAttribMustHave;
-    SearchFor(kFiles, false, {QStringLiteral("*")});
+    attributes[kBoxHidden] = AttribChecked;
+    SearchFor(FindFiles, false, {QStringLiteral("*")});
     EXPECT_EQ(Listed(), QStringList{QStringLiteral(".hidden.txt")});
 }
 
@@ -269,7 +269,7 @@ TEST_F(SearchEngineTest, NamesThatCannotBeDecodedAreSkippedAndLogged) {
     const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    SearchFor(kFiles, false, {QStringLiteral("*.txt")});
+    SearchFor(FindFiles, false, {QStringLiteral("*.txt")});
     EXPECT_EQ(Listed(), (QStringList{"a.txt", "empty.txt"}));
     EXPECT_TRUE(ActionLog().contains(QStringLiteral("bad%FF.txt")));
     ::unlink(bad.constData());
@@ -278,7 +278,7 @@ TEST_F(SearchEngineTest, NamesThatCannotBeDecodedAreSkippedAndLogged) {
 TEST_F(SearchEngineTest, RowLimitStopsTheSearchAndKeepsTheRows) {
     engine.lngRowLimit = 3;
     prompter.Answer(vbOK);
-    SearchFor(kFiles, true, {QStringLiteral("*")});
+    SearchFor(FindFiles, true, {QStringLiteral("*")});
     EXPECT_EQ(lastEnd, SearchEnd::Stopped);
     EXPECT_EQ(host.rows.size(), 3u);
     EXPECT_TRUE(engine.blnStopClicked);
@@ -292,7 +292,7 @@ TEST_F(SearchEngineTest, RowLimitStopsTheSearchAndKeepsTheRows) {
 TEST_F(SearchEngineTest, RowLimitInAutomaticModeIsLoggedNotAsked) {
     state.options.blnAutoMode = true;
     engine.lngRowLimit = 2;
-    SearchFor(kAllObjects, true, {QStringLiteral("*")});
+    SearchFor(FindAllObjects, true, {QStringLiteral("*")});
     EXPECT_EQ(lastEnd, SearchEnd::Stopped);
     EXPECT_EQ(host.rows.size(), 2u);
     EXPECT_TRUE(prompter.asked.empty());
@@ -301,7 +301,7 @@ TEST_F(SearchEngineTest, RowLimitInAutomaticModeIsLoggedNotAsked) {
 
 TEST_F(SearchEngineTest, StopEndsTheSearchAtTheNextCheck) {
     host.stopAfterRows = 1;
-    SearchFor(kFiles, true, {QStringLiteral("*"), QStringLiteral("*.txt")});
+    SearchFor(FindFiles, true, {QStringLiteral("*"), QStringLiteral("*.txt")});
     EXPECT_EQ(lastEnd, SearchEnd::Stopped);
     EXPECT_EQ(host.rows.size(), 1u);
 }
@@ -325,7 +325,7 @@ TEST_F(SearchEngineTest, RefreshIntervalFollowsTheExaminedCount) {
 }
 
 TEST_F(SearchEngineTest, ExaminedCounterNeverShowsFewerFilesThanFound) {
-    SearchFor(kFiles, true, {QStringLiteral("*")});
+    SearchFor(FindFiles, true, {QStringLiteral("*")});
     EXPECT_GE(engine.lngFilesExaminedShown, engine.lngFilesFound);
     EXPECT_GT(engine.lngFoldersExaminedShown, 0);
 }

@@ -371,7 +371,7 @@ FilesVsDirs frmSearch::SelectedObjectKind() const {
             return FilesVsDirs(i);
         }
     }
-    return kFiles;
+    return FindFiles;
 }
 
 SearchCriteria frmSearch::ReadSearchCriteria() const {
@@ -386,13 +386,13 @@ SearchCriteria frmSearch::ReadSearchCriteria() const {
     for (int i = 0; i < kAttributeBoxCount; ++i) {
         switch (attributeBoxes_[size_t(i)]->checkState()) {
             case Qt::Checked:
-                criteria.attributeStates[size_t(i)] = kAttribMustHave;
+                criteria.attributeStates[size_t(i)] = AttribChecked;
                 break;
             case Qt::PartiallyChecked:
-                criteria.attributeStates[size_t(i)] = kAttribEither;
+                criteria.attributeStates[size_t(i)] = AttribGrey;
                 break;
             default:
-                criteria.attributeStates[size_t(i)] = kAttribMustNotHave;
+                criteria.attributeStates[size_t(i)] = AttribUnchecked;
                 break;
         }
     }
@@ -556,7 +556,7 @@ void frmSearch::UnlockAfterSearch() {
     if (auto* widget = Control<QWidget>("cboDate"))
         widget->setEnabled(true);
     const FilesVsDirs kind = SelectedObjectKind();
-    if (!chkIncludeSubFolders_->isChecked() || kind == kEmptyFiles || kind == kFiles) {
+    if (!chkIncludeSubFolders_->isChecked() || kind == FindEmptyFiles || kind == FindFiles) {
         if (auto* action = Control<QAction>("mnuTools_AutomatedMove"))
             action->setEnabled(true);
     }
@@ -678,7 +678,8 @@ bool frmSearch::PrepareSearch() {
 
     auto* repeat = Control<QCheckBox>("chkRepeatSearch");
     if (!s.blnDeleteEmptyFoldersPass && chkIncludeSubFolders_->isChecked() && repeat &&
-        repeat->isChecked() && SelectedObjectKind() == kEmptyFolders && state_.platform.prompter) {
+        repeat->isChecked() && SelectedObjectKind() == FindEmptyFolders &&
+        state_.platform.prompter) {
         const int style = vbYesNo + vbCritical + vbDefaultButton2;
         if (state_.platform.prompter->MsgBox(
                 QStringLiteral(
@@ -868,7 +869,7 @@ void frmSearch::FinishSearch(SearchEnd end) {
         if (auto* edit = Control<QWidget>("cmdEditTargets")) {
             const bool targetShown = state_.columns.intColumnWidth[12] != 0;
             const FilesVsDirs kind = s.criteria.kind;
-            edit->setVisible(targetShown && (kind == kFiles || kind == kAllObjects));
+            edit->setVisible(targetShown && (kind == FindFiles || kind == FindAllObjects));
         }
     }
     for (const char* name :
