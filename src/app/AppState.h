@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 #include "app/ActionRequest.h"
 #include "app/ColumnSettings.h"
 #include "app/DataFilePaths.h"
@@ -61,7 +63,9 @@ struct AppState {
     ExternalPrograms programs;
     ColumnSettings columns;
 
-    QString strActiveForm;
+    QString strActiveForm;  // the program window activated last
+    // Shortcut window styles by number: 1 "Normal", 3 "Maximized", 7 "Minimized".
+    std::array<QString, 8> strWindowStyleName;
 };
 
 }  // namespace korvane

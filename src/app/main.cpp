@@ -1,19 +1,53 @@
 #include <QApplication>
+#include <QStringList>
 
 #include "app/AppState.h"
 #include "app/ui/frmSearch.h"
+#include "common/Format.h"
+#include "common/platform/Clock.h"
+#include "common/platform/Environment.h"
+#include "common/platform/FileSystem.h"
+#include "common/platform/Launcher.h"
+#include "common/platform/Mounts.h"
+#include "common/platform/PathLimits.h"
+#include "common/platform/Trash.h"
 #include "common/ui/QtPrompter.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
 
+    // The services live for the whole run; the windows only borrow them.
+    korvane::FileSystem fs;
+    korvane::SystemMounts mounts;
+    korvane::SystemEnvironment env;
+    korvane::SystemClock clock;
     korvane::QtPrompter prompter;
+    korvane::SystemLauncher launcher;
+    const std::unique_ptr<korvane::Trash> trash = korvane::MakeSystemTrash(mounts);
+
     korvane::AppState state;
+    state.platform.fs = &fs;
+    state.platform.mounts = &mounts;
+    state.platform.env = &env;
+    state.platform.clock = &clock;
     state.platform.prompter = &prompter;
+    state.platform.launcher = &launcher;
+    state.platform.trash = trash.get();
+    state.platform.locale = korvane::FormatLocale::System();
+    state.platform.limits = korvane::PathLimits::Linux();
+    state.paths.strAppFolder = QApplication::applicationDirPath();
+
+    // The one argument arrives from argv already unquoted; words a shell split apart are joined
+    // back as the whole text after the program's name.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const QString commandLine = arguments.join(QLatin1Char(' '));
 
     korvane::frmSearch window(state);
     prompter.SetOwner(&window);
+    if (!window.Form_Load(commandLine)) {
+        return 1;
+    }
     window.show();
     return QApplication::exec();
 }

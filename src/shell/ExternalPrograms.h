@@ -15,6 +15,9 @@ struct ExternalPrograms {
     bool blnVLCFound = false;
     QString strVLC;
     QString strBrowser;
+    // Fallbacks for opening objects without an association.
+    bool blnStarShellFound = false;
+    bool blnUnknownShellFound = false;
 };
 
 }  // namespace korvane

@@ -1,17 +1,69 @@
 #include "app/ui/frmSearch.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "actions/ActionWindowPreload.h"
 #include "app/AppState.h"
+#include "app/CommandLine.h"
+#include "app/StartUp.h"
+#include "common/ActionLog.h"
+#include "common/ErrorHandler.h"
 #include "common/platform/Prompter.h"
+#include "common/platform/Trash.h"
+#include "common/ui/frmProgress.h"
+#include "settings/DefaultSearchFolders.h"
+#include "settings/HistoryFiles.h"
+#include "settings/OptionFile.h"
+#include "shell/ExternalProgramsLookup.h"
 
 namespace korvane {
+
+namespace {
+
+// 12000 x 7450 twips.
+constexpr int kMinWidth = 800;
+constexpr int kMinHeight = 497;
+
+const QString kTooSmallMessage = QStringLiteral(
+    " Korvane is ending as it is to large for this screen size.\r\n\r\n"
+    "800x549 is minimun size required.\r\n\r\n"
+    "Recomend changing settings or turning off any screen partitioning software."
+    "\r\n\r\n1680x1050 or 1600x1200, both work great for tiling Korvane 2x2.");
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    if (!widget) {
+        return;
+    }
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+// Runs a button's handler as a click would, also while the button is disabled.
+void RunClickHandler(QWidget* window, const QString& name) {
+    if (auto* button = window->findChild<QAbstractButton*>(name)) {
+        emit button->clicked(false);
+    }
+}
+
+}  // namespace
 
 frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(ProgramName());
-    resize(800, 497);
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(kMinWidth, kMinHeight);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -20,13 +72,252 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     fraResults_ = new QWidget(central);
     fraResults_->setObjectName(QStringLiteral("fraResults"));
     layout->addWidget(fraCriteria_);
+    // The list and the counter rows below it take every pixel the window grows by.
     layout->addWidget(fraResults_, 1);
     setCentralWidget(central);
 
     BuildCriteriaPanel(fraCriteria_);
     BuildResultList(fraResults_);
+    Form_Initialize();
+
+    // The window sees Ctrl+A and Escape before the focused control does.
+    qApp->installEventFilter(this);
 }
 
-frmSearch::~frmSearch() = default;
+frmSearch::~frmSearch() {
+    qApp->removeEventFilter(this);
+}
+
+void frmSearch::Form_Initialize() {
+    blnNameWarningShown = false;
+    blnTrailingSpWarningShown = false;
+}
+
+bool frmSearch::Form_Load(const QString& commandLine) {
+    state_.strWindowStyleName = {QString(), QStringLiteral("Normal"),
+                                 QString(), QStringLiteral("Maximized"),
+                                 QString(), QString(),
+                                 QString(), QStringLiteral("Minimized")};
+    state_.action.blnActionCancelled = true;
+
+    // The data folder; without a usable one nothing could be saved, so the program does not
+    // start half set up.
+    const DataFolderChoice choice =
+        ChooseDataFolder(state_.paths.strAppFolder, state_.platform.env);
+    if (!choice.problem.isEmpty()) {
+        if (state_.platform.prompter) {
+            state_.platform.prompter->MsgBox(
+                choice.problem + QStringLiteral("\r\n\r\nKorvane is ending."), vbCritical, {});
+        }
+        return false;
+    }
+    state_.paths.strDataFolder = choice.strDataFolder;
+    state_.paths.blnAppInProtectedFolder = choice.blnAppInProtectedFolder;
+    BuildDataFilePaths(state_.paths, CurrentTime(state_));
+
+    state_.programs.blnNotepadFound = false;
+    FindNotepad(state_);
+    FindWordPad(state_);
+    FindWinAmp(state_);
+    FindVLC(state_);
+
+    AddBuiltInPatterns();
+    if (!OpenSearchHistoryFile(state_)) {
+        return false;
+    }
+    OpenOptionFile(state_);
+    ApplyOptionsToControls();
+
+    OpenActionLog(state_);
+    OpenProgramErrorFile(state_);
+    state_.logs.strLogsReady = QStringLiteral("Yes");
+    WritePendingOptionFileRecords(state_);
+
+    setWindowTitle(MainCaption());
+    if (auto* list = findChild<QWidget*>(QStringLiteral("lstMain"))) {
+        list->hide();
+    }
+    if (auto* browse = findChild<QAbstractButton*>(QStringLiteral("optBrowse_0"))) {
+        browse->click();
+    }
+    SetTextColour(findChild<QWidget*>(QStringLiteral("lblCurrentFolder")), QColor(0, 0, 255));
+    SetTextColour(findChild<QWidget*>(QStringLiteral("lblSearchFor")), QColor(255, 0, 0));
+
+    ApplyCommandLine(CommandLineOptions(state_, commandLine));
+    FillSizeAndDateChoices();
+    resize(kMinWidth, kMinHeight);
+    FindShellVerbFallbacks(state_);
+
+    if (auto* menu = findChild<QAction*>(QStringLiteral("mnuTools_CreateMPLfromCombo"))) {
+        menu->setEnabled(true);
+    }
+    if (auto* status = findChild<QLabel*>(QStringLiteral("lblStatus"))) {
+        status->clear();
+    }
+
+    if (!OpenFolderHistoryFile2(state_)) {
+        return false;
+    }
+    UpdateDefSearchFolders(state_);
+    if (state_.strActiveForm != QStringLiteral("frmDialog")) {
+        PreloadActionWindow(state_);
+    }
+    // From here on closing the window closes the logs and saves; a start that ended early has
+    // nothing to save.
+    blnLoaded_ = true;
+    return true;
+}
+
+void frmSearch::AddBuiltInPatterns() {
+    auto* box = findChild<QComboBox*>(QStringLiteral("cmbSearchFor"));
+    if (!box) {
+        return;
+    }
+    const QString builtIn[] = {QStringLiteral("  *.lnk"), QStringLiteral("  *.mpl"),
+                               QStringLiteral("  *.url")};
+    for (int i = 0; i < 3; ++i) {
+        if (box->itemText(i) != builtIn[i]) {
+            box->insertItem(i, builtIn[i]);
+        }
+    }
+}
+
+void frmSearch::FillSizeAndDateChoices() {
+    struct Choice {
+        const char* text;
+        int code;
+    };
+    const auto fill = [this](const char* name, std::initializer_list<Choice> choices) {
+        auto* box = findChild<QComboBox*>(QString::fromLatin1(name));
+        if (!box) {
+            return;
+        }
+        box->clear();
+        for (const Choice& c : choices) {
+            box->addItem(QString::fromLatin1(c.text), c.code);
+        }
+    };
+    fill("cboSize", {{"At Least", 4}, {"At Most", 2}, {"Range", 1}});
+    fill("cboDate", {{"Before", 32}, {"Since", 16}, {"Range", 8}});
+}
+
+void frmSearch::ApplyCommandLine(const CommandLineResult& result) {
+    const char* name = result.target == CommandLineResult::Location  ? "cmbDir"
+                       : result.target == CommandLineResult::Pattern ? "cmbSearchFor"
+                                                                     : nullptr;
+    if (!name) {
+        return;
+    }
+    if (auto* box = findChild<QComboBox*>(QString::fromLatin1(name))) {
+        box->setEditText(result.text);
+    }
+}
+
+void frmSearch::Form_Unload() {
+    if (blnUnloaded_ || !blnLoaded_) {
+        return;
+    }
+    blnUnloaded_ = true;
+
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible()) {
+            window->close();
+        }
+    }
+    UnloadActionWindow(state_);
+
+    CloseActionLog(state_);
+    // A log the user did not ask for goes to the trash rather than piling up.
+    if (!state_.options.blnFileLog && state_.platform.trash && !state_.logs.blnActionLogFailed &&
+        QFile::exists(state_.paths.strActionLogFile)) {
+        state_.platform.trash->MoveToTrash(state_.paths.strActionLogFile);
+    }
+    SaveSearchHistoryFile(state_);
+    SaveFolderHistoryFile2(state_);
+    SaveOptionFile(state_);
+    CloseProgramErrorFile(state_);
+}
+
+void frmSearch::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void frmSearch::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmSearch::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+        (state_.automation.blnAutoMove || state_.automation.blnAutoPlaylist)) {
+        // An automated run keeps its window in view.
+        QTimer::singleShot(0, this, [this] { showNormal(); });
+    }
+}
+
+void frmSearch::Form_Resize() {
+    if (isMinimized()) {
+        return;
+    }
+    if (auto* progress = findChild<frmProgress*>(QStringLiteral("frmProgress"));
+        progress && progress->isVisible()) {
+        return;
+    }
+    SizeDropDownToWindow(QStringLiteral("cmbDir"));
+    SizeDropDownToWindow(QStringLiteral("cmbSearchFor"));
+    if (isMaximized() && (width() < kMinWidth || height() < kMinHeight) && !blnEndingForScreen_) {
+        blnEndingForScreen_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (state_.platform.prompter) {
+                state_.platform.prompter->MsgBox(kTooSmallMessage, vbOKOnly, {});
+            }
+            close();
+        });
+    }
+}
+
+void frmSearch::SizeDropDownToWindow(const QString& comboName) {
+    auto* box = findChild<QComboBox*>(comboName);
+    if (!box || !box->isVisible()) {
+        return;
+    }
+    const int top = box->mapTo(this, QPoint(0, 0)).y();
+    const int available = height() - top - box->height() - 5;
+    const int rowHeight = qMax(1, box->view() ? box->view()->sizeHintForRow(0) : 0);
+    const int rows = available / (rowHeight > 1 ? rowHeight : box->fontMetrics().height() + 4);
+    box->setMaxVisibleItems(qMax(1, rows));
+}
+
+bool frmSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // A key the focused control ignores travels on to its parents as the same event:
+        // handle it at its first receiver only.
+        const bool travelling =
+            event == lastKeyEvent_ && lastKeyReceiver_ && widget->isAncestorOf(lastKeyReceiver_);
+        lastKeyEvent_ = event;
+        lastKeyReceiver_ = widget;
+        if (!travelling && widget->window() == this) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
+                Form_KeyPress(1);
+            } else if (key->key() == Qt::Key_Escape) {
+                Form_KeyPress(27);
+            }
+        }
+    }
+    // Never consumed: the focused control still gets the key.
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmSearch::Form_KeyPress(int keyAscii) {
+    if (keyAscii == 1) {
+        RunClickHandler(this, QStringLiteral("cmdSelectAll"));
+    } else if (keyAscii == 27) {
+        RunClickHandler(this, QStringLiteral("cmdStop"));
+    }
+}
 
 }  // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -21,6 +22,7 @@ namespace korvane {
 
 struct AppState;
 class ResultListModel;
+struct CommandLineResult;
 
 // The main window: the search criteria, the result list and every menu.
 //
@@ -38,6 +40,41 @@ public:
     // Puts the options read from the option file into the controls that show them.
     void ApplyOptionsToControls();
 
+    // ---- start-up, shutdown, layout and keys (app/ui/frmSearch.cpp)
+    // Brings the program into its working state, in order: data folder and data files, the
+    // histories and options, the two logs, the caption, the command line, the choice lists.
+    // False when the program must end without showing the window.
+    bool Form_Load(const QString& commandLine);
+    // Closes the other windows and the logs and saves histories and options. Runs once, when
+    // the window closes (also when the screen is too small for it).
+    void Form_Unload();
+    // Puts what the command line asks for into the location or the pattern box.
+    void ApplyCommandLine(const CommandLineResult& result);
+
+    bool blnNameWarningShown = false;
+    bool blnTrailingSpWarningShown = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Initialize();
+    void Form_Resize();
+    void Form_KeyPress(int keyAscii);
+    void FillSizeAndDateChoices();
+    void AddBuiltInPatterns();
+    void SizeDropDownToWindow(const QString& comboName);
+
+    bool blnLoaded_ = false;
+    bool blnUnloaded_ = false;
+    bool blnEndingForScreen_ = false;
+    const QEvent* lastKeyEvent_ = nullptr;
+    QPointer<QWidget> lastKeyReceiver_;
+
+public:
     // ---- result list (app/ui/frmSearchList.cpp)
     // The list's rows and the builders that add them.
     ResultListModel& ResultModel() { return *lstMainModel_; }

@@ -27,7 +27,9 @@ std::vector<BoxButton> ButtonsForStyle(int style) {
                     {QMessageBox::Retry, vbRetry},
                     {QMessageBox::Ignore, vbIgnore}};
         case vbYesNoCancel:
-            return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            return {{QMessageBox::Yes, vbYes},
+                    {QMessageBox::No, vbNo},
+                    {QMessageBox::Cancel, vbCancel}};
         case vbYesNo:
             return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
         case vbRetryCancel:

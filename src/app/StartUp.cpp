@@ -1,0 +1,84 @@
+#include "app/StartUp.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include "app/AppState.h"
+#include "common/ActionLog.h"
+#include "common/platform/Environment.h"
+
+namespace korvane {
+
+namespace {
+
+bool WritableFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+QString UserDataHome(const Environment* env) {
+    const auto value = [env](const char* name) {
+        return env ? env->Value(QString::fromLatin1(name)) : qEnvironmentVariable(name);
+    };
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
+    const QString xdg = value("XDG_DATA_HOME");
+    if (xdg.startsWith(QLatin1Char('/'))) {
+        return QDir::cleanPath(xdg);
+    }
+    const QString home = value("HOME");
+    if (home.startsWith(QLatin1Char('/'))) {
+        return QDir::cleanPath(home + QStringLiteral("/.local/share"));
+    }
+    return {};
+}
+
+}  // namespace
+
+DataFolderChoice ChooseDataFolder(const QString& programFolder, const Environment* env) {
+    DataFolderChoice choice;
+    const QString own = QDir::cleanPath(programFolder);
+    if (!programFolder.isEmpty() && WritableFolder(own)) {
+        choice.strDataFolder = own;
+        return choice;
+    }
+    choice.blnAppInProtectedFolder = true;
+    const QString base = UserDataHome(env);
+    if (base.isEmpty()) {
+        choice.problem = QStringLiteral(
+            "Neither the program's folder nor a home folder can hold "
+            "Korvane's data (HOME is not set).");
+        return choice;
+    }
+    choice.strDataFolder = base + QStringLiteral("/korvane");
+    if (!QDir().mkpath(choice.strDataFolder)) {
+        choice.problem = QStringLiteral("Korvane could not create its data folder ") +
+                         choice.strDataFolder + QLatin1Char('.');
+    } else if (!WritableFolder(choice.strDataFolder)) {
+        choice.problem = QStringLiteral("Korvane cannot write to its data folder ") +
+                         choice.strDataFolder + QLatin1Char('.');
+    }
+    return choice;
+}
+
+void BuildDataFilePaths(DataFilePaths& paths, const QDateTime& start) {
+    const QString& folder = paths.strDataFolder;
+    paths.strDestHistoryFile = folder + QStringLiteral("/KVFDFolderHistoryFile.txt");
+    paths.strSearchForHistoryFile = folder + QStringLiteral("/KVFSSearchHistoryFile.txt");
+    paths.strFolderHistoryFile = folder + QStringLiteral("/KVFSFolderHistoryFile.txt");
+    paths.strTargetPathFile = folder + QStringLiteral("/KVTargetPathFile.txt");
+    paths.strActionLogFile = ActionLogName(folder, start);
+    paths.strErrorLogFile = folder + QStringLiteral("/KVProgramError.log");
+    paths.strOptionFile = folder + QStringLiteral("/KVOptionFile.txt");
+    paths.strOptionBackupFile = folder + QStringLiteral("/KVOptionFile.bak");
+}
+
+QString MainCaption() {
+    return QStringLiteral("Search Form - Korvane v") + QString::number(kVersionMajor) +
+           QLatin1Char('.') + QString::number(kVersionMinor) + QLatin1Char('.') +
+           QString::number(kVersionRevision) +
+           QStringLiteral("  -  free software, provided as is, without any warranty");
+}
+
+}  // namespace korvane

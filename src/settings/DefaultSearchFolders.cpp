@@ -1,0 +1,7 @@
+#include "settings/DefaultSearchFolders.h"
+
+namespace korvane {
+
+void UpdateDefSearchFolders(AppState&) {}
+
+}  // namespace korvane

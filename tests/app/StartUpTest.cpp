@@ -1,0 +1,239 @@
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/AppState.h"
+#include "app/CommandLine.h"
+#include "app/StartUp.h"
+#include "app/ui/frmSearch.h"
+#include "common/ActionLog.h"
+#include "common/ErrorHandler.h"
+#include "common/platform/Clock.h"
+#include "common/platform/Environment.h"
+#include "common/platform/FileSystem.h"
+#include "common/platform/Trash.h"
+#include "support/FakePrompter.h"
+#include "support/TempTree.h"
+
+namespace korvane {
+namespace {
+
+const QString kBr = QStringLiteral("\r\n");
+
+QString Read(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+class RecordingTrash : public Trash {
+public:
+    QStringList trashed;
+    TrashOutcome MoveToTrash(const QString& path) override {
+        trashed << path;
+        return {TrashOutcome::Trashed, 0, {}, {}};
+    }
+};
+
+class StartUpTest : public ::testing::Test {
+protected:
+    StartUpTest() : clock(QDateTime(QDate(2026, 12, 13), QTime(22, 45, 10))) {
+        state.platform.clock = &clock;
+        state.platform.prompter = &prompter;
+        state.platform.env = &env;
+        state.platform.trash = &trash;
+        state.platform.fs = &fs;
+        state.platform.locale = FormatLocale::EnglishUS();
+        state.paths.strAppFolder = tree.root();
+    }
+
+    QString GeneralNow() const { return FormatGeneralDate(clock.Now(), state.platform.locale); }
+
+    test::TempTree tree;
+    FixedClock clock;
+    test::FakePrompter prompter;
+    FakeEnvironment env;
+    RecordingTrash trash;
+    FileSystem fs;
+    AppState state;
+};
+
+TEST_F(StartUpTest, DataFolderIsTheProgramFolderWhenWritableElseTheUserDataFolder) {
+    DataFolderChoice own = ChooseDataFolder(tree.root(), &env);
+    EXPECT_EQ(own.strDataFolder, tree.root());
+    EXPECT_FALSE(own.blnAppInProtectedFolder);
+    EXPECT_TRUE(own.problem.isEmpty());
+
+    // A program folder that cannot be used: the data goes under XDG_DATA_HOME, levels made.
+    env.process = {{QStringLiteral("XDG_DATA_HOME"), tree.path(QStringLiteral("x/y/share"))},
+                   {QStringLiteral("HOME"), tree.path(QStringLiteral("home"))}};
+    DataFolderChoice user = ChooseDataFolder(tree.path(QStringLiteral("gone")), &env);
+    EXPECT_EQ(user.strDataFolder, tree.path(QStringLiteral("x/y/share/korvane")));
+    EXPECT_TRUE(user.blnAppInProtectedFolder);
+    EXPECT_TRUE(QFileInfo(user.strDataFolder).isDir());
+
+    // A relative XDG_DATA_HOME is ignored in favour of the home folder's.
+    env.process[0].second = QStringLiteral("relative/share");
+    EXPECT_EQ(ChooseDataFolder(tree.path(QStringLiteral("gone")), &env).strDataFolder,
+              tree.path(QStringLiteral("home/.local/share/korvane")));
+
+    // A file where the folder must go: no data folder, and the reason is given.
+    tree.AddFile(QStringLiteral("blocked"));
+    env.process[0].second = tree.path(QStringLiteral("blocked/share"));
+    EXPECT_FALSE(ChooseDataFolder(tree.path(QStringLiteral("gone")), &env).problem.isEmpty());
+}
+
+TEST_F(StartUpTest, DataFilePathsAreBuiltUnderTheDataFolder) {
+    state.paths.strDataFolder = QStringLiteral("/d");
+    BuildDataFilePaths(state.paths, clock.Now());
+    const DataFilePaths& p = state.paths;
+    EXPECT_EQ(p.strDestHistoryFile, QStringLiteral("/d/KVFDFolderHistoryFile.txt"));
+    EXPECT_EQ(p.strSearchForHistoryFile, QStringLiteral("/d/KVFSSearchHistoryFile.txt"));
+    EXPECT_EQ(p.strFolderHistoryFile, QStringLiteral("/d/KVFSFolderHistoryFile.txt"));
+    EXPECT_EQ(p.strTargetPathFile, QStringLiteral("/d/KVTargetPathFile.txt"));
+    EXPECT_EQ(p.strActionLogFile, QStringLiteral("/d/KVAction 12.13.26 22.45.10.log"));
+    EXPECT_EQ(p.strErrorLogFile, QStringLiteral("/d/KVProgramError.log"));
+    EXPECT_EQ(p.strOptionFile, QStringLiteral("/d/KVOptionFile.txt"));
+    EXPECT_EQ(p.strOptionBackupFile, QStringLiteral("/d/KVOptionFile.bak"));
+}
+
+TEST_F(StartUpTest, StartAndCloseWriteBothLogsAndTrashAnUnwantedActionLog) {
+    // The first start finds no option file (logging on by default) and saves one at exit; the
+    // second start reads it with logging switched off.
+    for (const bool logging : {true, false}) {
+        SCOPED_TRACE(logging);
+        trash.trashed.clear();
+        QFile::remove(tree.path(QStringLiteral("KVAction 12.13.26 22.45.10.log")));
+        if (!logging) {
+            QFile options(tree.path(QStringLiteral("KVOptionFile.txt")));
+            ASSERT_TRUE(options.open(QIODevice::ReadOnly));
+            QByteArray text = options.readAll();
+            options.close();
+            ASSERT_TRUE(text.contains("blnFileLog = True"));
+            text.replace("blnFileLog = True", "blnFileLog = False");
+            ASSERT_TRUE(options.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            options.write(text);
+        }
+        state.logs.strLogsReady.clear();
+        {
+            frmSearch window(state);
+            ASSERT_TRUE(window.Form_Load(QString()));
+            EXPECT_TRUE(
+                window.windowTitle().startsWith(QStringLiteral("Search Form - Korvane v1.0.0")));
+            EXPECT_EQ(state.logs.strLogsReady, QStringLiteral("Yes"));
+            const QString actionLog = tree.path(QStringLiteral("KVAction 12.13.26 22.45.10.log"));
+            EXPECT_EQ(state.paths.strActionLogFile, actionLog);
+            EXPECT_EQ(Read(actionLog), QStringLiteral("Opened Log at ") + GeneralNow() + kBr + kBr +
+                                           (logging ? QStringLiteral("Logging is turned on.")
+                                                    : QStringLiteral("Logging is turned off.")) +
+                                           kBr + kBr);
+            EXPECT_EQ(Read(tree.path(QStringLiteral("KVProgramError.log"))),
+                      QStringLiteral("Opened Error Log at ") + GeneralNow() + kBr + kBr);
+            window.close();
+            EXPECT_TRUE(Read(actionLog).endsWith(kBr + QStringLiteral("Closed Log at ") +
+                                                 GeneralNow() + kBr));
+            EXPECT_TRUE(
+                Read(tree.path(QStringLiteral("KVProgramError.log")))
+                    .endsWith(kBr + QStringLiteral("Closed Error Log at ") + GeneralNow() + kBr));
+            EXPECT_EQ(trash.trashed, logging ? QStringList() : QStringList{actionLog});
+        }
+    }
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(StartUpTest, UnusableDataFolderEndsTheStartWithOneMessage) {
+    tree.AddFile(QStringLiteral("blocked"));
+    state.paths.strAppFolder = tree.path(QStringLiteral("gone"));
+    env.process = {{QStringLiteral("XDG_DATA_HOME"), tree.path(QStringLiteral("blocked"))}};
+    prompter.Answer(vbOK);
+    frmSearch window(state);
+    EXPECT_FALSE(window.Form_Load(QString()));
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.Last().text.endsWith(QStringLiteral("Korvane is ending.")));
+    EXPECT_TRUE(state.paths.strActionLogFile.isEmpty());
+    window.close();  // nothing to close or save
+}
+
+TEST_F(StartUpTest, CommandLineBecomesLocationOrPattern) {
+    state.paths.strDataFolder = tree.root();
+    BuildDataFilePaths(state.paths, clock.Now());
+    state.options.blnFileLog = true;
+    OpenActionLog(state);
+    OpenProgramErrorFile(state);
+    state.logs.strLogsReady = QStringLiteral("Yes");
+
+    const QString music = tree.AddFolder(QStringLiteral("Music"));
+    const QString folderMpl = tree.AddFolder(QStringLiteral("Odd.mpl"));
+    const QString list = tree.AddFile(QStringLiteral("List.MPL"), "/A\r\n/B\r\n*EOF\r\n/C\r\n");
+    const QString open = tree.AddFile(QStringLiteral("Open.mpl"), "/A\n\n/B");
+    const QString report = tree.AddFile(QStringLiteral("Docs/Report.doc"));
+
+    struct Case {
+        QString argument;
+        CommandLineResult::Target target;
+        QString text;
+    };
+    const Case cases[] = {
+        {QString(), CommandLineResult::None, QString()},
+        {music + QStringLiteral("/"), CommandLineResult::Location, music},
+        {folderMpl, CommandLineResult::Location, folderMpl},
+        {list, CommandLineResult::Location, QStringLiteral("/A|/B|")},
+        {open, CommandLineResult::Location, QStringLiteral("/A||/B|")},
+        {report, CommandLineResult::Pattern, QStringLiteral("Report.doc")},
+        {tree.path(QStringLiteral("two words.txt")), CommandLineResult::None, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        const CommandLineResult result = CommandLineOptions(state, c.argument);
+        EXPECT_EQ(result.target, c.target);
+        EXPECT_EQ(result.text, c.text);
+    }
+    // The list without its end mark gained one, and the repair was logged; the next read
+    // needs no repair.
+    EXPECT_EQ(Read(open), QStringLiteral("/A\n\n/B\r\n*EOF"));
+    const QString entry = LogTime(state) + QStringLiteral(" MPL file: ") + open +
+                          QStringLiteral(" was opened, it did not have *EOF.") + kBr +
+                          QStringLiteral("Added *EOF mark for next usage.");
+    EXPECT_EQ(Read(state.paths.strActionLogFile).count(entry), 1);
+    EXPECT_EQ(CommandLineOptions(state, open).text, QStringLiteral("/A||/B|"));
+    EXPECT_EQ(Read(state.paths.strActionLogFile).count(entry), 1);
+    // A name that is neither file nor folder is recorded without a box.
+    EXPECT_TRUE(Read(state.paths.strErrorLogFile).contains(QStringLiteral(" Recovery : 4")));
+    EXPECT_TRUE(prompter.asked.empty());
+    CloseActionLog(state);
+    CloseProgramErrorFile(state);
+}
+
+TEST_F(StartUpTest, CommandLineFillsTheBoxesAndKeysReachTheirButtons) {
+    frmSearch window(state);
+    auto* cmbDir = window.findChild<QComboBox*>(QStringLiteral("cmbDir"));
+    if (!cmbDir) {
+        cmbDir = new QComboBox(&window);
+        cmbDir->setObjectName(QStringLiteral("cmbDir"));
+        cmbDir->setEditable(true);
+    }
+    window.ApplyCommandLine({CommandLineResult::Location, QStringLiteral("/A|/B|")});
+    EXPECT_EQ(cmbDir->currentText(), QStringLiteral("/A|/B|"));
+
+    // Escape stops and Ctrl+A selects whichever control has the focus, even with the button
+    // disabled, and the control still gets the key.
+    int stops = 0, selects = 0;
+    auto* stop = new QPushButton(&window);
+    stop->setObjectName(QStringLiteral("cmdStop"));
+    stop->setEnabled(false);
+    auto* all = new QPushButton(&window);
+    all->setObjectName(QStringLiteral("cmdSelectAll"));
+    QObject::connect(stop, &QPushButton::clicked, [&] { ++stops; });
+    QObject::connect(all, &QPushButton::clicked, [&] { ++selects; });
+    window.show();
+    QTest::keyClick(cmbDir, Qt::Key_Escape);
+    QTest::keyClick(cmbDir, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(selects, 1);
+}
+
+}  // namespace
+}  // namespace korvane
