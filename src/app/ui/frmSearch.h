@@ -79,6 +79,8 @@ public:
     // The list's rows and the builders that add them.
     ResultListModel& ResultModel() { return *lstMainModel_; }
     ResultRows& Rows() { return *resultRows_; }
+    // Shows the columns the options ask for, at their widths.
+    void ApplyResultColumns();
 
     // ---- the search (search/ui/frmSearchCriteria.cpp) (search/ui/frmSearchCriteria.cpp) ---
     // Runs a search with the criteria shown. Refused while a search is still running.

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTreeView>
+
+#include "app/AppState.h"
+#include "app/ResultList.h"
+#include "app/ui/frmSearch.h"
+#include "support/FakePrompter.h"
+
+namespace korvane {
+namespace {
+
+TEST(frmSearchListTest, TheListShowsTheModelInReportStyle) {
+    test::FakePrompter prompter;
+    AppState state;
+    state.platform.prompter = &prompter;
+    state.options.blnListItems[SizeSubItem] = true;
+    state.options.blnListItems[PathSubItem] = true;
+    frmSearch window(state);
+    auto* list = window.findChild<QTreeView*>(QStringLiteral("lstMain"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model(), &window.ResultModel());
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(list->model()->headerData(9, Qt::Horizontal).toString(), "Path\\Name");
+    EXPECT_FALSE(list->isColumnHidden(NameColumn));
+    EXPECT_FALSE(list->isColumnHidden(SizeSubItem));
+    EXPECT_TRUE(list->isColumnHidden(DateSubItem));
+    EXPECT_TRUE(list->isColumnHidden(ShortPathSubItem));
+    EXPECT_TRUE(list->isColumnHidden(SearchFolderIndexSubItem));
+    EXPECT_EQ(list->columnWidth(PathSubItem), 3764 / 15);
+}
+
+}  // namespace
+}  // namespace korvane
