@@ -1,5 +1,11 @@
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QStringList>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "app/AppState.h"
 #include "app/ui/frmSearch.h"
@@ -12,6 +18,39 @@
 #include "common/platform/PathLimits.h"
 #include "common/platform/Trash.h"
 #include "common/ui/QtPrompter.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// A session that ends (SIGTERM, SIGHUP) or Ctrl+C in a terminal closes the main window as the
+// user would, so the logs are closed and the histories and options saved.
+void CloseOnTerminationSignals(QWidget& window) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        window.close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -48,6 +87,7 @@ int main(int argc, char* argv[]) {
     if (!window.Form_Load(commandLine)) {
         return 1;
     }
+    CloseOnTerminationSignals(window);
     window.show();
     return QApplication::exec();
 }
