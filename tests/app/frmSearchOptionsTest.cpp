@@ -1,12 +1,17 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 
 #include "app/AppState.h"
 #include "app/ui/frmSearch.h"
+#include "common/platform/Clock.h"
+#include "common/platform/Environment.h"
+#include "common/platform/FileSystem.h"
 #include "support/FakePrompter.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
@@ -95,6 +100,68 @@ TEST_F(frmSearchOptionsTest, ControlsTheFileDoesNotMentionAreLeftAlone) {
     EXPECT_TRUE(include->isEnabled());
     EXPECT_FALSE(include->isChecked());
     EXPECT_TRUE(kinds[2]->isChecked());
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A new user's runs: the first exit leaves a complete option file, an edit to it takes effect
+// at the next start, and a damaged line there ends up in the error log.
+TEST(frmSearchOptionsRunTest, TheOptionFileIsWrittenAtExitAndReadAtTheNextStart) {
+    test::TempTree tree;
+    test::FakePrompter prompter;
+    FakeEnvironment env;
+    FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)));
+    FileSystem fs;
+    AppState state;
+    state.platform.prompter = &prompter;
+    state.platform.env = &env;
+    state.platform.clock = &clock;
+    state.platform.fs = &fs;
+    state.platform.locale = FormatLocale::EnglishUS();
+    state.paths.strAppFolder = tree.root();
+    const QString optionFile = tree.path(QStringLiteral("KVOptionFile.txt"));
+    {
+        frmSearch window(state);
+        ASSERT_TRUE(window.Form_Load(QString()));
+        window.close();
+    }
+    const QByteArray first = ReadBytes(optionFile);
+    EXPECT_TRUE(first.startsWith("Korvane Settings - Version\r\n1.0.0\r\n"));
+    EXPECT_TRUE(first.endsWith("\r\nblnRemoveEnvVar = False\r\n*EOF"));
+    EXPECT_EQ(first.count("\r\n"), 77);
+    EXPECT_FALSE(QFile::exists(tree.path(QStringLiteral("KVOptionFile.bak"))));
+
+    QByteArray edited = first;
+    edited.replace("bytHidden = 0", "bytHidden = 1");
+    edited.replace("blnAutoMode = False", "blnAutoMode = Maybe");
+    {
+        QFile file(optionFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(edited);
+    }
+    state.logs.strLogsReady.clear();
+    state.options = {};
+    {
+        frmSearch window(state);
+        ASSERT_TRUE(window.Form_Load(QString()));
+        auto* hidden = window.findChild<QCheckBox*>(QStringLiteral("chkHidden"));
+        ASSERT_NE(hidden, nullptr);
+        EXPECT_EQ(hidden->checkState(), Qt::Checked);
+        EXPECT_EQ(hidden->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        const QString log =
+            QString::fromUtf8(ReadBytes(tree.path(QStringLiteral("KVProgramError.log"))));
+        EXPECT_EQ(log.count(QStringLiteral(" Routine : OpenOptionFile")), 1);
+        EXPECT_TRUE(log.contains(QStringLiteral("blnAutoMode = Maybe")));
+        window.close();
+    }
+    // The damaged file was not taken as the backup; the file is whole again after the exit.
+    EXPECT_FALSE(QFile::exists(tree.path(QStringLiteral("KVOptionFile.bak"))));
+    EXPECT_TRUE(ReadBytes(optionFile).contains("bytHidden = 1\r\n"));
+    EXPECT_TRUE(ReadBytes(optionFile).contains("blnAutoMode = False\r\n"));
+    EXPECT_TRUE(prompter.asked.empty());
 }
 
 }  // namespace
