@@ -144,6 +144,35 @@ TEST_F(StartUpTest, StartAndCloseWriteBothLogsAndTrashAnUnwantedActionLog) {
     EXPECT_TRUE(prompter.asked.empty());
 }
 
+TEST_F(StartUpTest, StartFillsChoicesAndPatternsAndAppliesTheCommandLine) {
+    const QString music = tree.AddFolder(QStringLiteral("Music"));
+    frmSearch window(state);
+    ASSERT_TRUE(window.Form_Load(music + QStringLiteral("/")));
+    const auto items = [&window](const char* name) {
+        QStringList texts;
+        if (auto* box = window.findChild<QComboBox*>(QString::fromLatin1(name))) {
+            for (int i = 0; i < box->count(); ++i) {
+                texts << box->itemText(i) + QLatin1Char('=') + box->itemData(i).toString();
+            }
+        }
+        return texts;
+    };
+    if (window.findChild<QComboBox*>(QStringLiteral("cboSize"))) {
+        EXPECT_EQ(items("cboSize"), (QStringList{"At Least=4", "At Most=2", "Range=1"}));
+        EXPECT_EQ(items("cboDate"), (QStringList{"Before=32", "Since=16", "Range=8"}));
+    }
+    if (auto* patterns = window.findChild<QComboBox*>(QStringLiteral("cmbSearchFor"))) {
+        ASSERT_GE(patterns->count(), 3);
+        EXPECT_EQ(patterns->itemText(0), QStringLiteral("  *.lnk"));
+        EXPECT_EQ(patterns->itemText(1), QStringLiteral("  *.mpl"));
+        EXPECT_EQ(patterns->itemText(2), QStringLiteral("  *.url"));
+    }
+    if (auto* location = window.findChild<QComboBox*>(QStringLiteral("cmbDir"))) {
+        EXPECT_EQ(location->currentText(), music);
+    }
+    window.close();
+}
+
 TEST_F(StartUpTest, UnusableDataFolderEndsTheStartWithOneMessage) {
     tree.AddFile(QStringLiteral("blocked"));
     state.paths.strAppFolder = tree.path(QStringLiteral("gone"));
