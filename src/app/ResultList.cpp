@@ -165,6 +165,12 @@ ResultListModel::~ResultListModel() = default;
 
 std::uint32_t ResultListModel::InternFolder(const QString& path, const QString& shortPath,
                                             const QString& altPath) {
+    // Rows come folder by folder: the folder of the last row is the likely one.
+    if (lastFolder_ < folders_.size()) {
+        const ResultFolder& last = folders_[lastFolder_];
+        if (last.path == path && last.shortPath == shortPath && last.altPath == altPath)
+            return lastFolder_;
+    }
     // Most folders have one form only; key on all three so a redirected or shortened form of
     // the same folder gets its own record.
     QString key = path;
@@ -172,11 +178,14 @@ std::uint32_t ResultListModel::InternFolder(const QString& path, const QString& 
         key += QChar(0) + shortPath + QChar(0) + altPath;
     }
     const auto found = folderIndex_.constFind(key);
-    if (found != folderIndex_.cend())
+    if (found != folderIndex_.cend()) {
+        lastFolder_ = *found;
         return *found;
+    }
     const auto index = std::uint32_t(folders_.size());
     folders_.push_back({path, shortPath == path ? path : shortPath, altPath});
     folderIndex_.insert(key, index);
+    lastFolder_ = index;
     return index;
 }
 
@@ -231,6 +240,7 @@ void ResultListModel::Clear() {
     shown_ = 0;
     folders_.clear();
     folderIndex_.clear();
+    lastFolder_ = std::uint32_t(-1);
     texts_.resize(1);
     textIndex_.clear();
     InvalidateIndex();
@@ -568,6 +578,49 @@ void ResultListModel::InvalidateIndex() {
     indexedFull_ = -1;
 }
 
+namespace {
+
+bool HasExplicitCell(const ResultRow& r, int column) {
+    if (!r.extra)
+        return false;
+    for (const auto& cell : r.extra->cells) {
+        if (cell.first == column)
+            return true;
+    }
+    return false;
+}
+
+// folder + "/" + name equals `text`, without making the joined text.
+bool JoinedEquals(const QString& folder, const QString& name, const QString& text) {
+    const bool slash = folder.endsWith(QLatin1Char('/'));
+    const qsizetype length = folder.size() + (slash ? 0 : 1) + name.size();
+    if (text.size() != length || !text.startsWith(folder) || !text.endsWith(name))
+        return false;
+    return slash || text[folder.size()] == QLatin1Char('/');
+}
+
+}  // namespace
+
+int ResultListModel::ListedLength(int row) const {
+    const ResultRow& r = rows_[size_t(row)];
+    if (HasExplicitCell(r, PathNameLengthSubItem))
+        return LeadingNumber(CellText(row, PathNameLengthSubItem));
+    const ResultFolder& f = folders_[r.folder];
+    if (r.kind == ResultRow::kFolder)
+        return int(f.path.size());
+    return int(f.path.size() + (f.path.endsWith(QLatin1Char('/')) ? 0 : 1) + r.name.size());
+}
+
+bool ResultListModel::CellEquals(int row, int column, const QString& text) const {
+    const ResultRow& r = rows_[size_t(row)];
+    if (HasExplicitCell(r, column) || r.kind == ResultRow::kFolder)
+        return CellText(row, column) == text;
+    const ResultFolder& f = folders_[r.folder];
+    if (column == ShortPathSubItem)
+        return JoinedEquals(f.shortPath, r.name, text);
+    return JoinedEquals(f.path, r.name, text);  // cell 9 of a file row without its own text
+}
+
 int ResultListModel::FindListedObject(int pathNameLength, const QString& shortPathName,
                                       const QString& pathName, bool byFullPath) const {
     auto& hash = byFullPath ? fullIndex_ : shortIndex_;
@@ -575,14 +628,14 @@ int ResultListModel::FindListedObject(int pathNameLength, const QString& shortPa
     if (indexed < 0)
         indexed = 0;
     // Bring the index up to the rows appended since the last look-up.
+    hash.reserve(RowCount());
     for (; indexed < RowCount(); ++indexed) {
         if (rows_[size_t(indexed)].kind == ResultRow::kSpacer)
             continue;
         if (byFullPath) {
             hash.insert(FullKey(CellText(indexed, PathNameSubItem)), indexed);
         } else {
-            hash.insert(ShortKey(LeadingNumber(CellText(indexed, PathNameLengthSubItem)),
-                                 CellText(indexed, ShortPathSubItem)),
+            hash.insert(ShortKey(ListedLength(indexed), CellText(indexed, ShortPathSubItem)),
                         indexed);
         }
     }
@@ -590,14 +643,13 @@ int ResultListModel::FindListedObject(int pathNameLength, const QString& shortPa
     int first = -1;
     for (auto it = hash.constFind(key); it != hash.cend() && it.key() == key; ++it) {
         const int row = it.value();
-        if (first >= 0 && row > first)
+        if ((first >= 0 && row > first) || rows_[size_t(row)].kind == ResultRow::kSpacer)
             continue;
         if (RowText(row).isEmpty())
             continue;
-        const bool match =
-            byFullPath ? CellText(row, PathNameSubItem) == pathName
-                       : LeadingNumber(CellText(row, PathNameLengthSubItem)) == pathNameLength &&
-                             CellText(row, ShortPathSubItem) == shortPathName;
+        const bool match = byFullPath ? CellEquals(row, PathNameSubItem, pathName)
+                                      : ListedLength(row) == pathNameLength &&
+                                            CellEquals(row, ShortPathSubItem, shortPathName);
         if (match)
             first = row;
     }

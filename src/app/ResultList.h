@@ -210,6 +210,8 @@ private:
     QString ComputedCellText(const ResultRow& row, int column) const;
     QString YearRankOf(const ResultRow& row) const;
     QString CountText(qint64 count) const;
+    int ListedLength(int row) const;  // the number cell 19 starts with
+    bool CellEquals(int row, int column, const QString& text) const;
     void InvalidateIndex();
     void ScheduleFlush();
 
@@ -217,6 +219,7 @@ private:
     int shown_ = 0;  // rows the views know of
     std::vector<ResultFolder> folders_;
     QHash<QString, std::uint32_t> folderIndex_;
+    std::uint32_t lastFolder_ = std::uint32_t(-1);
     std::vector<QString> texts_;
     QHash<QString, std::uint32_t> textIndex_;
     FormatLocale locale_;

@@ -35,6 +35,22 @@ QString JoinPath(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
+// folder + "/" + name equals `text`, without making the joined text.
+bool JoinedEquals(const QString& folder, const QString& name, const QString& text) {
+    const bool slash = folder.endsWith(QLatin1Char('/'));
+    const qsizetype length = folder.size() + (slash ? 0 : 1) + name.size();
+    if (text.size() != length || !text.startsWith(folder) || !text.endsWith(name))
+        return false;
+    return slash || text[folder.size()] == QLatin1Char('/');
+}
+
+bool AnyLinkValue(const LinkColumnValues& link) {
+    return !link.strTargetPathOfLink.isEmpty() || !link.strTargetArgumentsOfLink.isEmpty() ||
+           !link.strWorkingDirOfLink.isEmpty() || !link.strHotKeyOfLink.isEmpty() ||
+           !link.strWindowStyleOfLink.isEmpty() || !link.strDescriptionOfLink.isEmpty() ||
+           !link.strIconPathNameOfLink.isEmpty();
+}
+
 // Shortens a shortcut field that is over the path limit, as the cells show such paths.
 QString ShortenedLinkField(AppState& state, const QString& value) {
     if (value.size() <= state.platform.limits.maxPath)
@@ -120,9 +136,9 @@ FsResult ResultRows::GetFileInfoForList(const QString& nameIn, const QString& fo
         altFolder = MixShortAndLongPath(state_, folder, shortFolder);
 
     const QString extension = NameExtension(name);
-    const QString extensionLower = extension.toLower();
+    const bool isUrl = extension.compare(QLatin1String("url"), Qt::CaseInsensitive) == 0;
     const bool isShortcut =
-        extensionLower == QLatin1String("lnk") || extensionLower == QLatin1String("url");
+        isUrl || extension.compare(QLatin1String("lnk"), Qt::CaseInsensitive) == 0;
     QString altPathName;
     if (pathName.size() > limits.maxPath) {
         int limit = isShortcut ? limits.NearLimit() : limits.maxPath;
@@ -187,7 +203,7 @@ FsResult ResultRows::GetFileInfoForList(const QString& nameIn, const QString& fo
         if (!text.isEmpty())
             row.EnsureExtra().cells.emplace_back(column, text);
     };
-    const bool regularPath = JoinPath(folder, name) == pathName;
+    const bool regularPath = JoinedEquals(folder, name, pathName);
     if (!altPathName.isEmpty() && altPathName != pathName) {
         setCell(PathNameSubItem, altPathName);
     } else if (!regularPath) {
@@ -199,23 +215,26 @@ FsResult ResultRows::GetFileInfoForList(const QString& nameIn, const QString& fo
         if (!row.relativeFromShort)
             setCell(PathNameNoSrchSubItem, pathName.mid(row.relativeCut));
     }
-    if (JoinPath(shortFolder, name) != shortPathName) {
+    if (!JoinedEquals(shortFolder, name, shortPathName)) {
         setCell(ShortPathSubItem, shortPathName);
         setCell(PathLevels, FormatNumber(qint64(shortPathName.count(QLatin1Char('/'))),
                                          QStringLiteral("0#"), state_.platform.locale));
         if (row.relativeFromShort)
             setCell(PathNameNoSrchSubItem, shortPathName.mid(row.relativeCut));
     }
-    QString target = link.strTargetPathOfLink;
-    if (extensionLower != QLatin1String("url"))
-        target = ShortenedLinkField(state_, target);
-    setCell(TargetPathOfLinkSubItem, target);
-    setCell(TargetArgumentsOfLink, link.strTargetArgumentsOfLink);
-    setCell(WorkingDirOfLinkSubItem, ShortenedLinkField(state_, link.strWorkingDirOfLink));
-    setCell(HotKeyOfLink, link.strHotKeyOfLink);
-    setCell(WindowStyleOfLink, link.strWindowStyleOfLink);
-    setCell(DescriptionOfLink, link.strDescriptionOfLink);
-    setCell(IconPathNameOfLinkSubItem, ShortenedLinkField(state_, link.strIconPathNameOfLink));
+    if (AnyLinkValue(link)) {
+        QString target = link.strTargetPathOfLink;
+        if (!isUrl)
+            target = ShortenedLinkField(state_, target);
+        setCell(TargetPathOfLinkSubItem, target);
+        setCell(TargetArgumentsOfLink, link.strTargetArgumentsOfLink);
+        setCell(WorkingDirOfLinkSubItem, ShortenedLinkField(state_, link.strWorkingDirOfLink));
+        setCell(HotKeyOfLink, link.strHotKeyOfLink);
+        setCell(WindowStyleOfLink, link.strWindowStyleOfLink);
+        setCell(DescriptionOfLink, link.strDescriptionOfLink);
+        setCell(IconPathNameOfLinkSubItem, ShortenedLinkField(state_, link.strIconPathNameOfLink));
+        link.Clear();
+    }
 
     if (options.blnAllowAll) {
         row.flags |= ResultRow::kExpertToolTip;
@@ -227,14 +246,14 @@ FsResult ResultRows::GetFileInfoForList(const QString& nameIn, const QString& fo
         } else {
             tip = shortenedForToolTip();
         }
-        if (tip != JoinPath(folder, name))
+        if (!JoinedEquals(folder, name, tip))
             row.EnsureExtra().toolTip = tip;
     } else {
-        model_.SetListToolTip(ListToolTipText());
+        if (model_.ListToolTip().isEmpty())
+            model_.SetListToolTip(ListToolTipText());
     }
 
     model_.AppendRow(std::move(row));
-    link.Clear();
     return {};
 }
 
