@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRandomGenerator>
+
+#include <sys/stat.h>
 
 #include "PeBuilder.h"
 #include "app/ExeInfo.h"
@@ -142,6 +145,13 @@ TEST(ExeInfoTest, ReadsFilesOnDiskButNotPipes) {
     GetExeInfo(tree.path("missing.exe"), version, os);
     EXPECT_EQ(version, "");
     EXPECT_EQ(GetFileExeType(tree.path("missing.exe")), "");
+
+    // A pipe is never opened: reading it would wait for a writer.
+    const QString pipe = tree.path("pipe.exe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    GetExeInfo(pipe, version, os);
+    EXPECT_EQ(version, "");
+    EXPECT_EQ(GetFileExeType(pipe), "");
 }
 
 }  // namespace

@@ -223,6 +223,25 @@ TEST_F(ResultRowsTest, FolderRowCellsAndTheDuplicateRule) {
     EXPECT_EQ(Cell(1, YRYearRank), "2001-007");
 }
 
+TEST_F(ResultRowsTest, AFolderOverThePathLimitShowsItsAlternativePath) {
+    state.platform.limits = PathLimits::Windows();
+    rows.search.strSearchFolder = "/s";
+    rows.search.strCurrentFolder = "/s";
+    const QString path = "/s/" + QString(297, 'p');
+    const QString shortPath = "/s/PPPPPP~1";
+    const QString alternative = "/s/" + QString(200, 'a');
+    FoundObject found = Found();
+    found.attributes = kAttrDirectory;
+    rows.AddFolderToListBox("deep", path, shortPath, alternative, true, 1, 2, found);
+    EXPECT_EQ(Cell(0, PathSubItem), alternative);
+    EXPECT_EQ(Cell(0, PathNameSubItem), alternative);
+    EXPECT_EQ(Cell(0, PathNameLengthSubItem), "300");
+    EXPECT_EQ(Cell(0, PathNameNoSrchSubItem), "PPPPPP~1");  // below the search folder, short form
+    EXPECT_EQ(Cell(0, ShortPathSubItem), shortPath);
+    EXPECT_EQ(Cell(0, PathLevels), "02");
+    EXPECT_EQ(Cell(0, AttributesSubItem), "");
+}
+
 TEST_F(ResultRowsTest, AVanishedFileIsReportedAndNotListed) {
     const QString path = tree.path("gone.txt");
     const FsResult result =
@@ -241,8 +260,7 @@ TEST_F(ResultRowsTest, ExpertModeGivesEachRowItsPath) {
 
 TEST(ResultListModelTest, PassesTheModelTesterThroughFillsRegroupsAndRemovals) {
     ResultListModel model;
-    QAbstractItemModelTester tester(&model,
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto folder = model.InternFolder("/data", "/data");
     for (int i = 0; i < 10; ++i) {
         ResultRow row;
