@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -39,6 +40,15 @@ ObjectKind KindFromDirentType(unsigned char type) {
             return ObjectKind::Other;
     }
 }
+
+// The record getdents64 fills (not declared by the C library).
+struct LinuxDirent64 {
+    std::uint64_t d_ino;
+    std::int64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
 
 bool IsAscii(const char* text, size_t length) {
     for (size_t i = 0; i < length; ++i) {
@@ -72,40 +82,48 @@ FsResult ReadFolder(const QString& path, FolderListing* listing) {
         listing->device = folderStat.st_dev;
         listing->inode = folderStat.st_ino;
     }
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int err = errno;
-        ::close(fd);
-        return FsErrorFromErrno(err, true, path);
-    }
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* raw = entry->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
-            continue;
-        const size_t length = std::strlen(raw);
-        ListedName listed;
-        if (IsAscii(raw, length)) {
-            listed.name = QString::fromLatin1(raw, qsizetype(length));
-        } else {
-            const QByteArray bytes(raw, qsizetype(length));
-            listed.name = QString::fromUtf8(bytes);
-            if (listed.name.toUtf8() != bytes) {
-                listing->undecodableNames.push_back(bytes);
+    // getdents64 straight into a buffer: no DIR stream and its extra calls per folder.
+    alignas(8) char buffer[32768];
+    int readError = 0;
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
                 continue;
+            readError = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        for (long offset = 0; offset < got;) {
+            const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer + offset);
+            offset += entry->d_reclen;
+            const char* raw = entry->d_name;
+            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                continue;
+            const size_t length = std::strlen(raw);
+            ListedName listed;
+            if (IsAscii(raw, length)) {
+                listed.name = QString::fromLatin1(raw, qsizetype(length));
+            } else {
+                const QByteArray bytes(raw, qsizetype(length));
+                listed.name = QString::fromUtf8(bytes);
+                if (listed.name.toUtf8() != bytes) {
+                    listing->undecodableNames.push_back(bytes);
+                    continue;
+                }
             }
+            listed.kind = KindFromDirentType(entry->d_type);
+            if (listed.kind == ObjectKind::Missing) {
+                struct stat entryStat {};
+                listed.kind = ::fstatat(fd, raw, &entryStat, AT_SYMLINK_NOFOLLOW) == 0
+                                  ? KindFromMode(entryStat.st_mode)
+                                  : ObjectKind::Other;
+            }
+            listing->entries.push_back(std::move(listed));
         }
-        listed.kind = KindFromDirentType(entry->d_type);
-        if (listed.kind == ObjectKind::Missing) {
-            struct stat entryStat {};
-            listed.kind = ::fstatat(fd, raw, &entryStat, AT_SYMLINK_NOFOLLOW) == 0
-                              ? KindFromMode(entryStat.st_mode)
-                              : ObjectKind::Other;
-        }
-        listing->entries.push_back(std::move(listed));
     }
-    const int readError = errno;
-    ::closedir(dir);
+    ::close(fd);
     if (readError != 0)
         return FsErrorFromErrno(readError, true, path);
     return FsResult::Success();
@@ -150,13 +168,26 @@ int AttributeBitsWithoutStat() {
 }
 
 FsResult StatObject(const QString& path, ObjectInfo* info) {
+    return StatObjectIn(-1, QString(), path, info);
+}
+
+int OpenFolderForStat(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+FsResult StatObjectIn(int folderFd, const QString& name, const QString& path, ObjectInfo* info) {
     *info = ObjectInfo{};
     const QByteArray encoded = QFile::encodeName(path);
     struct statx sx {};
-    if (::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+    // Relative to the open folder the system looks up one name instead of the whole path.
+    const int result =
+        folderFd >= 0
+            ? ::statx(folderFd, QFile::encodeName(name).constData(),
+                      AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &sx)
+            : ::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                      STATX_BASIC_STATS | STATX_BTIME, &sx);
+    if (result != 0)
         return FsErrorFromErrno(errno, false, path);
-    }
     info->kind = KindFromMode(sx.stx_mode);
     info->mode = sx.stx_mode;
     info->size = qint64(sx.stx_size);

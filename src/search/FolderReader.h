@@ -34,6 +34,11 @@ FsResult ReadFolder(const QString& path, FolderListing* listing);
 // lstat-based look-up of one object (links described, not followed), with its attribute word
 // in the program's bits. Dates are kept in UTC; the caller shows them in local time.
 FsResult StatObject(const QString& path, ObjectInfo* info);
+// The same for the entry `name` of a folder opened with OpenFolderForStat (`path` is its full
+// path, for the attribute word and the reports); folderFd -1 looks the path up whole.
+FsResult StatObjectIn(int folderFd, const QString& name, const QString& path, ObjectInfo* info);
+// Opens a folder for StatObjectIn (O_PATH); -1 when it cannot be opened.
+int OpenFolderForStat(const QString& path);
 
 // The attribute word of an object as the program compares it: read-only (owner may not write),
 // hidden (name begins with "."), system (FIFO, socket, device), archive (regular file), device

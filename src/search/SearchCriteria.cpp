@@ -43,7 +43,9 @@ QDateTime ObjectDate(const ObjectInfo& info, DateType type) {
     }
     if (!date.isValid())
         date = info.modified;
-    return QDateTime::fromSecsSinceEpoch(date.toSecsSinceEpoch());
+    // Kept in UTC: turning 200,000 dates into local time costs more than the whole walk; the
+    // list shows them in local time.
+    return QDateTime::fromSecsSinceEpoch(date.toSecsSinceEpoch(), Qt::UTC);
 }
 
 bool FoundFileMeetsSizeAndDateCriteria(const SizeDateCriteria& c, const ObjectInfo& info) {

@@ -39,7 +39,7 @@ struct SearchCriteria {
     QString targetFilter;  // upper-cased text of cboTargetPath, empty for none
 };
 
-// The date of an object by the date type chosen (local time, whole seconds).
+// The date of an object by the date type chosen, to the whole second (in UTC).
 QDateTime ObjectDate(const ObjectInfo& info, DateType type);
 
 // Size and date conditions of a file (Files and All Objects).

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 #include "app/AppState.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
@@ -53,6 +55,26 @@ QString RemoveTrailingSlash(const QString& path) {
 }
 
 SearchEngine::SearchEngine(AppState& state, SearchHost& host) : state_(state), host_(host) {}
+
+SearchEngine::~SearchEngine() {
+    CloseStatFolder();
+}
+
+int SearchEngine::StatFolder(qint32 index) {
+    if (index != statFolderIndex_) {
+        CloseStatFolder();
+        statFolderFd_ = OpenFolderForStat(table_[size_t(index)].path);
+        statFolderIndex_ = index;
+    }
+    return statFolderFd_;
+}
+
+void SearchEngine::CloseStatFolder() {
+    if (statFolderFd_ >= 0)
+        ::close(statFolderFd_);
+    statFolderFd_ = -1;
+    statFolderIndex_ = -1;
+}
 
 void SearchEngine::SetCriteria(const SearchCriteria& newCriteria) {
     criteria = newCriteria;
@@ -220,6 +242,7 @@ void SearchEngine::RaiseExaminedCounters() {
 // ---------------------------------------------------------------- folder table
 
 void SearchEngine::EraseFolderTable() {
+    CloseStatFolder();
     table_.clear();
     table_.shrink_to_fit();
     walkedFolders_.clear();
@@ -470,7 +493,8 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, const ListedNam
     found.path = JoinPath(folder, entry.name);
     found.isFile = true;
     for (;;) {
-        const FsResult result = StatObject(found.path, &found.info);
+        const FsResult result =
+            StatObjectIn(StatFolder(folderIndex), entry.name, found.path, &found.info);
         if (result.ok())
             break;
         // An object that went away since the folder was read is passed over quietly.

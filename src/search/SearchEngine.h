@@ -82,6 +82,9 @@ enum class SearchEnd { Normal, Stopped, Skipped };
 class SearchEngine {
 public:
     SearchEngine(AppState& state, SearchHost& host);
+    ~SearchEngine();
+    SearchEngine(const SearchEngine&) = delete;
+    SearchEngine& operator=(const SearchEngine&) = delete;
 
     // --- requests and state of the running search (the window reads and sets them) ---
     bool blnStopClicked = false;
@@ -195,8 +198,15 @@ private:
                            Step* outcome);
     bool PatternFitsPathLimit(const QString& folder);
 
+    // The folder whose files are being examined, held open so each file is looked up by its
+    // name alone.
+    int StatFolder(qint32 index);
+    void CloseStatFolder();
+
     AppState& state_;
     SearchHost& host_;
+    int statFolderFd_ = -1;
+    qint32 statFolderIndex_ = -1;
     NameTest nameTest_;
     std::vector<TabledFolder> table_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> walkedFolders_;
