@@ -166,6 +166,14 @@ int main(int argc, char** argv) {
     std::printf("read every cell of %d rows: %lld ms (%lld characters)\n", readRows,
                 static_cast<long long>(timer.elapsed()), static_cast<long long>(characters));
 
+    // What a sort by Year-Rank reads: the cell of every row.
+    timer.restart();
+    qint64 ranked = 0;
+    for (int row = 0; row < model.RowCount(); ++row)
+        ranked += model.CellText(row, YRYearRank).isEmpty() ? 0 : 1;
+    std::printf("Year-Rank cell of every row: %lld ms (%lld with one)\n",
+                static_cast<long long>(timer.elapsed()), static_cast<long long>(ranked));
+
     // A second Search-For entry over the same tree: every object is already listed.
     rows.search.intSearchForIndex = 2;
     timer.restart();

@@ -1,5 +1,7 @@
 #include "app/YearRank.h"
 
+#include <QStringList>
+
 #include <array>
 #include <vector>
 
@@ -13,6 +15,7 @@ struct YearRankRow {
     QString pattern;  // upper case
     QString output;
     Accept accept;
+    QStringList runs;  // the pattern's runs of literal characters; a text without one can't match
 };
 
 const std::vector<YearRankRow>& YearRankTable() {
@@ -21,7 +24,21 @@ const std::vector<YearRankRow>& YearRankTable() {
             "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
         std::vector<YearRankRow> rows;
         auto add = [&](const QString& pattern, const char* output, Accept accept) {
-            rows.push_back({pattern.toUpper(), QString::fromLatin1(output), accept});
+            const QString upper = pattern.toUpper();
+            QStringList runs;
+            QString run;
+            for (QChar c : upper) {
+                if (c == QLatin1Char('#') || c == QLatin1Char('?')) {
+                    if (!run.isEmpty())
+                        runs << run;
+                    run.clear();
+                } else {
+                    run += c;
+                }
+            }
+            if (!run.isEmpty())
+                runs << run;
+            rows.push_back({upper, QString::fromLatin1(output), accept, runs});
         };
         auto L = [](const char* text) { return QString::fromLatin1(text); };
         add(L("########"), "1234-56", Accept::Year1);
@@ -227,6 +244,15 @@ QString MakeYearRank(const QString& text, int intYearLimit) {
     const size_t firstRow = digits >= 3 ? 0 : table.size() - 3;
     for (size_t r = firstRow; r < table.size(); ++r) {
         const auto& row = table[r];
+        bool possible = true;
+        for (const QString& run : row.runs) {
+            if (!upper.contains(run)) {
+                possible = false;
+                break;
+            }
+        }
+        if (!possible)
+            continue;
         const int length = row.pattern.size();
         for (int start = text.size() - length; start >= 0; --start) {
             if (WindowMatches(upper, start, row.pattern) &&
