@@ -190,5 +190,39 @@ TEST_F(frmSearchCriteriaTest, StopOnlyAsksTheRunningSearchToEnd) {
     EXPECT_TRUE(ActionLog().contains(QStringLiteral(" Normal end to search")));
 }
 
+TEST_F(frmSearchCriteriaTest, TypedSearchListsRowsAndCountsThem) {
+    QTest::mouseClick(Find<QCheckBox>("chkIncludeSubFolders"), Qt::LeftButton);
+    Type("cmbSearchFor", QStringLiteral("*.txt|*.md"));
+    Type("cmbDir", tree.path(QStringLiteral("docs")));
+    ClickSearch();
+    EXPECT_TRUE(prompter.asked.empty());
+    const ResultListModel& model = window->ResultModel();
+    QStringList names;
+    for (int row = 0; row < model.RowCount(); ++row) {
+        if (model.Kind(row) == RowKind::File)
+            names << model.RowText(row);
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"deep.txt", "notes.md", "readme.txt"}));
+    for (int row = 0; row < model.RowCount(); ++row) {
+        if (model.RowText(row) == QLatin1String("readme.txt")) {
+            EXPECT_EQ(model.CellText(row, PathNameSubItem),
+                      tree.path(QStringLiteral("docs/readme.txt")));
+        }
+    }
+    EXPECT_EQ(Find<QLabel>("lblNumOfFilesFound")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Find<QLabel>("lblNumOfDirsFound")->text(), QStringLiteral("0"));
+    EXPECT_GE(Find<QLabel>("lblNumOfFilesAttrib")->text().toInt(), 3);
+    const QString log = ActionLog();
+    EXPECT_TRUE(
+        log.contains(QStringLiteral(" User selected to search for files and search "
+                                    "subfolders with '*.txt|*.md' in ")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" Normal end to search")));
+    EXPECT_GT(log.lastIndexOf(QStringLiteral(" Normal end to search")),
+              log.lastIndexOf(QStringLiteral(" Start portion of search for ")));
+    ExpectUnlocked();
+    EXPECT_FALSE(Find<QPushButton>("cmdStop")->isVisible());
+}
+
 }  // namespace
 }  // namespace korvane
