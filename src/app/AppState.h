@@ -66,6 +66,9 @@ struct AppState {
     QString strActiveForm;  // the program window activated last
     // Shortcut window styles by number: 1 "Normal", 3 "Maximized", 7 "Minimized".
     std::array<QString, 8> strWindowStyleName;
+    // The options were applied with Fast Sort off: the main window regroups on its next
+    // activation.
+    bool blnRegroupAfterOptions = false;
 };
 
 }  // namespace korvane

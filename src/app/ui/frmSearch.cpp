@@ -82,6 +82,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
 
     // The window sees Ctrl+A and Escape before the focused control does.
     qApp->installEventFilter(this);
+    BuildListWork();
 }
 
 frmSearch::~frmSearch() {

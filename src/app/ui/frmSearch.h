@@ -2,10 +2,12 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QWindow>
 
 #include <array>
 #include <memory>
 
+#include "app/Grouping.h"
 #include "app/ResultRows.h"
 #include "search/SearchEngine.h"
 
@@ -155,6 +157,79 @@ private:
     QLabel* lblNumOfDirsAttrib_ = nullptr;
     QLabel* lblCurrentFolder_ = nullptr;
     QLabel* lblSearchFor_ = nullptr;
+
+    // --- Working with the result list: selection, sorting, grouping, widths, list events,
+    // clearing and the hand-back on activation (app/ui/frmSearchListWork.cpp) ---
+public:
+    // Empties the list and resets every display that only makes sense with a result.
+    void ClearList();
+    // Rebuilds the selection arrays, the selection counters and the total size.
+    void BuildFileArray();
+    void cmdSelectAll_Click();
+    void cmdSelectAllDirs_Click();
+    void cmdSelectAllFiles_Click();
+    void cmdSelectNone_Click();
+    void cmdSelectReverse_Click();
+    // A click on a column header; `headerIndex` counts from 1 (1 is the Name column).
+    void lstMain_ColumnClick(int headerIndex);
+    void cmdDoVersionSort_Click();
+    void mnuTools_NameVersionSort_Click();
+    // The regroup sequence over the current rows: copy, refill grouped, empty the copy.
+    long PlacelstMainInArray(long rowCount);
+    void GrouplstMain(long rowCount, long& itemCount, int groupColumn);
+    void RemoveUnusedListItems();
+    // Sorts on the list's sort column when it keeps itself sorted, regroups unless Fast Sort
+    // is ticked, rebuilds the selection and shows the groups: the end of a search.
+    void SortAndGroupAfterSearch();
+    void SetColumnWidths();
+    void ShowProgress(const QString& mode);
+    static void SizeFormToMain(QWidget* form, QWidget* control);
+    // What the main window does each time it becomes active after another window of the
+    // program: regroup after the options, repeat the search or empty the list after an action,
+    // and put the focus where it is needed next.
+    void Form_Activate();
+    // True while a sort or a regroup rebuilds the list; list commands are refused meanwhile.
+    bool IsListBusy() const { return blnListBusy_; }
+    long GroupCount() const { return intGroupCount_; }
+
+    // The list's own sort state: the sort column, 0 ascending / 1 descending, and whether the
+    // list keeps itself in that order.
+    struct ListSortState {
+        int SortKey = 0;
+        int SortOrder = 0;
+        bool Sorted = true;
+    };
+    ListSortState lstMainSort;
+    bool blnRepeatAfterDelete = false;  // set by the delete command before it hands back
+    long lngSelectedIndex = 0;          // the row picked last (from 1)
+    QString strSelectedPathName;
+    QString strSelectedType;
+
+private:
+    friend class ListWorkEvents;
+    // Creates the selection buttons and the controls of this concern that the layout lacks,
+    // and connects the list's events. Runs last in the constructor.
+    void BuildListWork();
+    void lstMain_Click();
+    void lstMain_ItemClick(int row);
+    void lstMain_KeyDown(int key);
+    void lstMain_MouseUp(Qt::MouseButton button, const QPoint& position);
+    void lstMain_DblClick(int row);
+    void RunSelectCommand(int command);
+    void ShowGroups(long groups);
+    void SetProgressStage(const QString& caption, long maximum, long value);
+    void SetProgressValue(long value);
+    void ShowContextMenu(const QPoint& position);
+    void OnFocusWindowChanged(QWindow* now);
+
+    ListSnapshot strListArray;
+    long intGroupCount_ = 1;
+    long lngRightClickCount = 0;
+    bool blnLeftButtonDown = false;
+    bool blnListBusy_ = false;
+    bool blnListInSortOrder_ = false;
+    bool blnActivatedOnce_ = false;
+    QPointer<QWindow> lastFocusWindow_;
 };
 
 }  // namespace korvane

@@ -1,0 +1,162 @@
+// Times the result-list work at the list's limit of 250,000 rows: a column sort with regrouping
+// (through the main window, as a header click runs it), the version sort, and the selection
+// rebuild over every row selected. Run by hand:  build/.../bench/listwork_bench [rows]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+#include <cstdio>
+#include <ctime>
+#include <random>
+
+#include "app/AppState.h"
+#include "app/Grouping.h"
+#include "app/ResultList.h"
+#include "app/Sorting.h"
+#include "app/ui/frmSearch.h"
+#include "common/platform/Clock.h"
+#include "common/platform/Prompter.h"
+
+namespace {
+
+class SilentPrompter : public korvane::Prompter {
+public:
+    int MsgBox(const QString&, int, const QString&) override { return korvane::vbOK; }
+    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString GetExistingDirectory(const QString&, const QString&) override { return {}; }
+    int ShowPrompt(const korvane::PromptRequest&) override { return 0; }
+};
+
+void Fill(korvane::ResultListModel& model, int rows) {
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> folderPick(0, 2499);
+    std::uniform_int_distribution<int> namePick(0, 59999);
+    std::uniform_int_distribution<qint64> sizePick(0, 5'000'000'000LL);
+    std::uniform_int_distribution<int> versionPick(0, 30);
+    const char* extensions[] = {"txt", "mp3", "jpg", "dll", "pdf", "cpp", "h"};
+    std::vector<korvane::ResultRow> batch;
+    batch.reserve(size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        korvane::ResultRow row;
+        const QString folder = QStringLiteral("/home/user/data/f%1/sub%2")
+                                   .arg(folderPick(random))
+                                   .arg(i % 7);
+        row.folder = model.InternFolder(folder, folder);
+        row.name = QStringLiteral("file %1.%2").arg(namePick(random)).arg(
+            QLatin1String(extensions[i % 7]));
+        row.size = sizePick(random);
+        row.date = 1'600'000'000 + sizePick(random) % 100'000'000;
+        const int v = versionPick(random);
+        if (v > 0) {
+            row.versionText = model.InternText(QStringLiteral(" %1.%2. 0.%3").arg(v).arg(v % 4).arg(i % 3));
+        }
+        row.relativeCut = std::uint16_t(16);
+        batch.push_back(std::move(row));
+    }
+    model.AppendRows(std::move(batch));
+    model.FlushPending();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 250000;
+
+    SilentPrompter prompter;
+    korvane::FixedClock clock(QDateTime::currentDateTime());
+    korvane::AppState state;
+    state.platform.prompter = &prompter;
+    state.platform.clock = &clock;
+    korvane::frmSearch window(state);
+    window.show();
+    korvane::ResultListModel& model = window.ResultModel();
+    Fill(model, rows);
+    window.lstMainSort.Sorted = false;
+    std::printf("rows: %d\n", rows);
+
+    // Wall time, and the time this thread ran (the fairer figure on a busy machine).
+    struct Timer {
+        QElapsedTimer wall;
+        double cpuStart = 0;
+        static double Cpu() {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+        }
+        void start() {
+            wall.start();
+            cpuStart = Cpu();
+        }
+    } timer;
+    auto report = [&](const char* what, double budgetMs) {
+        const double ms = double(timer.wall.nsecsElapsed()) / 1e6;
+        const double cpu = Timer::Cpu() - timer.cpuStart;
+        std::printf("%-40s %7.1f ms wall %7.1f ms cpu  (budget %.0f ms)%s\n", what, ms, cpu,
+                    budgetMs, cpu > budgetMs ? "  OVER" : "");
+    };
+
+    if (qEnvironmentVariableIsSet("LISTWORK_STAGES")) {
+        // Each stage of a sort on its own, to see where the time goes.
+        const int column = qEnvironmentVariableIntValue("LISTWORK_STAGES");
+        timer.start();
+        const auto keys = korvane::ColumnKeys(model, column);
+        report("  stage: keys (Size)", 0);
+        timer.start();
+        const auto order = korvane::SortedRowOrder(model, column, false, keys,
+                                                       korvane::RowsWithText(model));
+        report("  stage: sort", 0);
+        timer.start();
+        long items = 0;
+        const auto grouped = korvane::GroupedOrder(order, keys, items);
+        report("  stage: group order", 0);
+        timer.start();
+        model.Rearrange(grouped);
+        report("  stage: model rearrange", 0);
+        timer.start();
+        QApplication::processEvents();
+        report("  stage: events after reset (view)", 0);
+        timer.start();
+        const auto names = korvane::ColumnKeys(model, korvane::NameColumn);
+        report("  stage: keys (Name)", 0);
+        timer.start();
+        korvane::RemoveUnusedListItems(model, nullptr);
+        report("  stage: remove spacers", 0);
+        QApplication::processEvents();
+    }
+    timer.start();
+    window.lstMain_ColumnClick(korvane::SizeSubItem + 1);
+    report("column sort + regroup (Size)", 500);
+    timer.start();
+    window.lstMain_ColumnClick(korvane::NameColumn + 1);
+    report("column sort + regroup (Name)", 500);
+    timer.start();
+    window.lstMain_ColumnClick(korvane::ExtSubItem + 1);
+    report("column sort + regroup (Ext, many ties)", 500);
+    timer.start();
+    window.lstMain_ColumnClick(korvane::DateSubItem + 1);
+    report("column sort + regroup (Date)", 500);
+    timer.start();
+    window.cmdDoVersionSort_Click();
+    report("version sort + regroup", 500);
+
+    auto* list = window.findChild<QTreeView*>(QStringLiteral("lstMain"));
+    list->selectAll();
+    timer.start();
+    window.BuildFileArray();
+    report("BuildFileArray, all rows selected", 200);
+    std::printf("selected entries: %ld, groups shown: %ld\n", state.selection.lngSelUBound + 1,
+                window.GroupCount());
+    timer.start();
+    window.cmdSelectReverse_Click();
+    window.cmdSelectAllFiles_Click();
+    report("Reverse, then All Files", 500);
+    return 0;
+}

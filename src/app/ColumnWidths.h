@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+
+namespace korvane {
+
+// Shares the width of a hidden column out between the Path and Path\Name columns: the first and
+// third hidden columns widen Path, every other one Path\Name.
+void SplitColumnWidth(long& total1, long& total2, int& counter, int width);
+
+// What the column widths are computed from (widths in twips; column c is list column c).
+struct ColumnWidthInputs {
+    std::array<bool, 27> shown{};         // blnListItems
+    std::array<int, 27> stored{};         // intColumnWidth
+    std::array<int, 27> current{};        // the widths the list shows now
+    bool pathColumnOff = false;           // blnPathColumnOff
+    bool lockColumnWidths = false;        // blnLockColumnWidths
+};
+
+// The widths columns 1 to 26 get when the set of shown columns changed. The Name column (0) is
+// never changed: the result keeps `current[0]`.
+std::array<int, 27> ComputeColumnWidths(const ColumnWidthInputs& in);
+
+}  // namespace korvane

@@ -1,0 +1,212 @@
+#include "app/Selection.h"
+
+#include <QItemSelection>
+#include <QItemSelectionModel>
+
+#include "app/AppState.h"
+#include "app/Grouping.h"
+#include "app/ResultList.h"
+#include "app/Sorting.h"
+#include "common/ActionLog.h"
+#include "common/ErrorHandler.h"
+
+namespace korvane {
+
+namespace {
+
+const QString kFolderType = QStringLiteral("  File Folder");
+
+// Error numbers the error tail reports for a bad row, as the program's runtime would raise them.
+constexpr long kErrSubscript = 9;
+constexpr long kErrTypeMismatch = 13;
+constexpr long kErrInvalidCall = 5;
+
+bool HoldsShortComponent(const QString& text) {
+    return text.contains(QLatin1Char('~'));
+}
+
+bool SizeValue(const ResultListModel& model, int row, qint64& size) {
+    const ResultRow& r = model.Row(row);
+    if (!HasExplicitCell(r, SizeSubItem) && !(r.flags & ResultRow::kNoDate)) {
+        size = r.size;
+        return true;
+    }
+    const QString text = model.CellText(row, SizeSubItem);
+    if (text.isEmpty()) {
+        return false;
+    }
+    qint64 value = 0;
+    for (const QChar ch : text) {
+        if (ch.isDigit()) {
+            value = value * 10 + ch.digitValue();
+        }
+    }
+    size = value;
+    return true;
+}
+
+}  // namespace
+
+SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
+                                QItemSelectionModel* selection, const ObjectCaseLookup& lookup) {
+    SelectionArrays& sel = state.selection;
+    const bool playlistMode = state.automation.blnPlaylistMode;
+    const int rowCount = model.RowCount();
+    const size_t slotCount = static_cast<size_t>(rowCount) + 1;
+
+    sel.strSelName.assign(slotCount, QString());
+    sel.strSelPathName.assign(slotCount, QString());
+    sel.blnSelIsFile.assign(slotCount, false);
+    sel.strSelShortPath.assign(slotCount, QString());
+    sel.blnSelNoDate.assign(slotCount, false);
+    if (playlistMode) {
+        sel.strSelRelPath.clear();
+    } else {
+        sel.strSelRelPath.assign(slotCount, QString());
+    }
+    sel.lngSelUBound = -1;
+
+    SelectionDisplay shown;
+    long j = 0;
+    qint64 total = 0;
+    const std::vector<char> selected = SelectedRowFlags(model, selection);
+
+    // Leaves on an error the user did not ask to step over: the entries so far stand.
+    auto fail = [&](long number, const QString& description, int row) {
+        const QString object = row >= 0 ? model.RowText(row) : QString();
+        const QString path = row >= 0 ? model.CellText(row, PathSubItem) : QString();
+        return ErrorTail(state, number, description, QStringLiteral("BuildFileArray"),
+                         QStringLiteral("frmSearch"), object, path, QString(), kKindUnknown);
+    };
+
+    for (int row = 0; row < rowCount; ++row) {
+        const ResultRow& r = model.Row(row);
+        const RowKind kind = model.Kind(row);
+        qint64 size = 0;
+        if (!r.name.isEmpty() && kind == RowKind::File && SizeValue(model, row, size)) {
+            total += size;
+        }
+        if (selected[static_cast<size_t>(row)]) {
+            // Spacer rows cannot be selected (the model makes them unselectable) and the flags
+            // leave them out, so they never give an entry.
+            if (kind == RowKind::Folder || kind == RowKind::File) {
+                const bool isFile = kind == RowKind::File;
+                const bool noDate = isFile && DateCellEmpty(model, row);
+                QString pathName = model.CellText(row, PathNameSubItem);
+                if (HoldsShortComponent(pathName) && !(playlistMode && noDate) && lookup) {
+                    pathName = lookup(pathName, isFile);
+                }
+                if (pathName.isEmpty()) {
+                    // Gone since it was listed: no action may get an empty path.
+                    WriteToActionLog(state, LogTime(state) + QStringLiteral(" ") + r.name +
+                                                QStringLiteral(" was left out of the selection "
+                                                               "as it no longer exists."));
+                    continue;
+                }
+                QString relPath;
+                if (!playlistMode) {
+                    relPath = model.CellText(row, PathNameNoSrchSubItem);
+                    while (HoldsShortComponent(relPath)) {
+                        bool isNumber = false;
+                        const int k = model.CellText(row, SearchFolderIndexSubItem).toInt(&isNumber);
+                        long number = 0;
+                        if (!isNumber) {
+                            number = kErrTypeMismatch;
+                        } else if (k < 0 || k > SearchFolderTable::kMaxEntries ||
+                                   static_cast<size_t>(k) >=
+                                       state.searchFolders.strSearchFolder.size()) {
+                            number = kErrSubscript;
+                        } else {
+                            const qsizetype cut = state.searchFolders.strSearchFolder[size_t(k)]
+                                                      .size() + 1;
+                            if (pathName.size() >= cut) {
+                                relPath = pathName.mid(cut);
+                                break;
+                            }
+                            number = kErrInvalidCall;
+                        }
+                        const int action =
+                            fail(number, QStringLiteral("The relative path could not be made."), row);
+                        if (action == 2) {
+                            continue;  // the user asked to try again
+                        }
+                        if (action == 3) {
+                            break;  // go on with the cell as it stands
+                        }
+                        sel.lngSelUBound = j - 1;
+                        return shown;
+                    }
+                    sel.strSelRelPath[size_t(j)] = relPath;
+                }
+                sel.strSelPathName[size_t(j)] = pathName;
+                sel.strSelName[size_t(j)] = r.name;
+                sel.blnSelIsFile[size_t(j)] = isFile;
+                sel.blnSelNoDate[size_t(j)] = noDate;
+                sel.strSelShortPath[size_t(j)] = model.CellText(row, ShortPathSubItem);
+                if (isFile) {
+                    ++shown.files;
+                    const QString ext = model.CellText(row, ExtSubItem);
+                    if (ext == QLatin1String("lnk") || ext == QLatin1String("url")) {
+                        shown.hasShortcut = true;
+                    }
+                } else {
+                    ++shown.folders;
+                }
+                ++j;
+            }
+        }
+    }
+    shown.totalSize = FormatNumber(total, QStringLiteral("#,###,###,###,##0"), state.platform.locale);
+    sel.lngSelUBound = j - 1;
+    shown.completed = true;
+    return shown;
+}
+
+std::vector<char> RowsToSelect(const ResultListModel& model, SelectCommand command,
+                               const std::vector<char>& selectedNow, bool playlistMode) {
+    const int rowCount = model.RowCount();
+    std::vector<char> flags(static_cast<size_t>(rowCount), 0);
+    for (int row = 0; row < rowCount; ++row) {
+        const size_t i = static_cast<size_t>(row);
+        const RowKind kind = model.Kind(row);
+        const bool isSpacer = kind == RowKind::Spacer;
+        // Missing playlist entries carry an empty Date cell; only then is the cell read.
+        auto dateFilled = [&] {
+            return !playlistMode || !DateCellEmpty(model, row);
+        };
+        switch (command) {
+            case SelectCommand::All:
+                flags[i] = !isSpacer && model.CellColour(row, DateSubItem) != kColourBlack &&
+                           dateFilled();
+                break;
+            case SelectCommand::AllFolders:
+                flags[i] = model.CellText(row, TypeSubItem) == kFolderType;
+                break;
+            case SelectCommand::AllFiles:
+                flags[i] = model.CellText(row, TypeSubItem) != kFolderType && dateFilled();
+                break;
+            case SelectCommand::Reverse: {
+                const bool was = i < selectedNow.size() && selectedNow[i];
+                flags[i] = !was && !model.Row(row).name.isEmpty() && dateFilled();
+                break;
+            }
+        }
+    }
+    return flags;
+}
+
+QString SelectCommandLogText(SelectCommand command) {
+    switch (command) {
+        case SelectCommand::All:
+            return QStringLiteral(" User selected all files and folders");
+        case SelectCommand::AllFolders:
+            return QStringLiteral(" User selected all folders");
+        case SelectCommand::AllFiles:
+            return QStringLiteral(" User selected all files.");
+        case SelectCommand::Reverse:
+            return QStringLiteral(" User selected to reverse current selection.");
+    }
+    return {};
+}
+
+}  // namespace korvane

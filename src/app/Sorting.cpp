@@ -1,0 +1,262 @@
+#include "app/Sorting.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+#include "app/ResultList.h"
+#include "app/VersionOrder.h"
+#include "common/YieldToEvents.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr size_t kSortChunk = 16384;
+// Rows between two looks at the clock of the event pump: reading the clock costs more than
+// the work on one row.
+constexpr int kRowsPerYield = 2048;
+
+void YieldEvery(int row) {
+    if ((row & (kRowsPerYield - 1)) == 0) {
+        YieldToEvents();
+    }
+}
+
+// The digits of a cell read as one number, group separators and other marks skipped.
+qint64 NumberFromText(const QString& text) {
+    qint64 value = 0;
+    bool any = false;
+    for (const QChar ch : text) {
+        if (ch.isDigit()) {
+            if (value < std::numeric_limits<qint64>::max() / 10) {
+                value = value * 10 + ch.digitValue();
+            }
+            any = true;
+        }
+    }
+    return any ? value : kEmptyNumber;
+}
+
+CellKey KeyOf(const ResultListModel& model, int row, int column) {
+    CellKey key;
+    key.numeric = IsNumericColumn(column);
+    const ResultRow& r = model.Row(row);
+    if (column == DateSubItem) {
+        if (r.kind == ResultRow::kSpacer) {
+            key.number = kEmptyNumber;
+        } else if (!HasExplicitCell(r, column) && !(r.flags & ResultRow::kNoDate)) {
+            key.number = r.date;  // the shown text is this instant to the second
+        } else {
+            const QString text = model.CellText(row, column);
+            if (text.isEmpty()) {
+                key.number = kEmptyNumber;
+            } else {
+                QString digits;
+                for (const QChar ch : text) {
+                    if (ch.isDigit()) {
+                        digits += ch;
+                    }
+                }
+                const QDateTime when =
+                    QDateTime::fromString(digits, QStringLiteral("yyyyMMddHHmmss"));
+                key.number = when.isValid() ? when.toSecsSinceEpoch() : NumberFromText(text);
+            }
+        }
+        return key;
+    }
+    if (column == SizeSubItem && r.kind == ResultRow::kFile && !HasExplicitCell(r, column) &&
+        !(r.flags & ResultRow::kNoDate)) {
+        key.number = r.size;
+        return key;
+    }
+    const QString text = column == NameColumn ? r.name : model.CellText(row, column);
+    if (key.numeric) {
+        key.number = NumberFromText(text);
+    } else {
+        key.text = text.toCaseFolded();
+    }
+    return key;
+}
+
+int CompareText(const QString& a, const QString& b) {
+    const int c = QString::compare(a, b, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Stable on equal keys only through the comparator's own tie-break, which is total; sorting in
+// chunks and merging lets the window breathe between steps on 250,000 rows.
+template <class Less>
+std::vector<int> ChunkedSort(std::vector<int> order, Less less) {
+    const size_t n = order.size();
+    for (size_t start = 0; start < n; start += kSortChunk) {
+        std::sort(order.begin() + start, order.begin() + std::min(n, start + kSortChunk), less);
+        YieldToEvents();
+    }
+    std::vector<int> buffer(n);
+    for (size_t width = kSortChunk; width < n; width *= 2) {
+        for (size_t left = 0; left < n; left += 2 * width) {
+            const size_t mid = std::min(n, left + width);
+            const size_t right = std::min(n, left + 2 * width);
+            std::merge(order.begin() + left, order.begin() + mid, order.begin() + mid,
+                       order.begin() + right, buffer.begin() + left, less);
+            YieldToEvents();
+        }
+        order.swap(buffer);
+    }
+    return order;
+}
+
+std::vector<QString> FoldedNames(const ResultListModel& model) {
+    std::vector<QString> names(static_cast<size_t>(model.RowCount()));
+    for (int row = 0; row < model.RowCount(); ++row) {
+        names[static_cast<size_t>(row)] = model.Row(row).name.toCaseFolded();
+        YieldEvery(row);
+    }
+    return names;
+}
+
+// Name (folded, then exact), then the folder: a total order over distinct objects, read
+// without building any text.
+int CompareTieBreak(const ResultListModel& model, const std::vector<QString>& folded, int a,
+                    int b) {
+    int c = CompareText(folded[size_t(a)], folded[size_t(b)]);
+    const ResultRow& x = model.Row(a);
+    const ResultRow& y = model.Row(b);
+    if (c == 0) {
+        c = CompareText(x.name, y.name);
+    }
+    if (c == 0 && x.folder != y.folder) {
+        c = CompareText(model.Folder(x.folder).path, model.Folder(y.folder).path);
+        if (c == 0) {
+            c = x.folder < y.folder ? -1 : 1;
+        }
+    }
+    if (c == 0) {
+        c = a < b ? -1 : (a > b ? 1 : 0);
+    }
+    return c;
+}
+
+}  // namespace
+
+bool HasExplicitCell(const ResultRow& row, int column) {
+    if (!row.extra) {
+        return false;
+    }
+    for (const auto& [c, text] : row.extra->cells) {
+        if (c == column) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DateCellEmpty(const ResultListModel& model, int row) {
+    const ResultRow& r = model.Row(row);
+    if (r.kind == ResultRow::kSpacer) {
+        return true;
+    }
+    if (HasExplicitCell(r, DateSubItem)) {
+        return model.CellText(row, DateSubItem).isEmpty();
+    }
+    return (r.flags & ResultRow::kNoDate) != 0;
+}
+
+bool IsNumericColumn(int column) {
+    switch (column) {
+        case SizeSubItem:
+        case DateSubItem:
+        case PathNameLengthSubItem:
+        case FilesInFolder:
+        case FoldersInFolder:
+        case PathLevels:
+        case SearchFolderIndexSubItem:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column) {
+    std::vector<CellKey> keys(static_cast<size_t>(model.RowCount()));
+    for (int row = 0; row < model.RowCount(); ++row) {
+        keys[static_cast<size_t>(row)] = KeyOf(model, row, column);
+        YieldEvery(row);
+    }
+    return keys;
+}
+
+int CompareKeys(const CellKey& a, const CellKey& b) {
+    if (a.numeric && b.numeric) {
+        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    }
+    return CompareText(a.text, b.text);
+}
+
+std::vector<int> RowsWithText(const ResultListModel& model) {
+    std::vector<int> rows;
+    rows.reserve(static_cast<size_t>(model.RowCount()));
+    for (int row = 0; row < model.RowCount(); ++row) {
+        if (!model.Row(row).name.isEmpty()) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::vector<int> SortedRowOrder(const ResultListModel& model, int column, bool descending,
+                                const std::vector<CellKey>& keys, std::vector<int> rows) {
+    const bool byName = column == NameColumn;
+    std::vector<QString> ownFolded;
+    if (!byName) {
+        ownFolded = FoldedNames(model);
+    }
+    std::vector<QString> nameKeys;
+    if (byName) {
+        // The Name column's keys are the folded names already.
+        nameKeys.resize(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            nameKeys[i] = keys[i].text;
+        }
+    }
+    const std::vector<QString>& folded = byName ? nameKeys : ownFolded;
+    return ChunkedSort(std::move(rows), [&](int a, int b) {
+        int c = byName ? CompareText(folded[size_t(a)], folded[size_t(b)])
+                       : CompareKeys(keys[size_t(a)], keys[size_t(b)]);
+        if (descending) {
+            c = -c;
+        }
+        if (c == 0) {
+            c = CompareTieBreak(model, folded, a, b);
+        }
+        return c < 0;
+    });
+}
+
+std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int> rows,
+                                  std::vector<QString>* foldedNames) {
+    std::vector<QString> ownFolded = FoldedNames(model);
+    const std::vector<QString>& folded = ownFolded;
+    std::vector<std::vector<qint64>> versions(folded.size());
+    for (int row = 0; row < model.RowCount(); ++row) {
+        versions[size_t(row)] = ParseVersion(model.CellText(row, VersionSubItem));
+        YieldEvery(row);
+    }
+    std::vector<int> order = ChunkedSort(std::move(rows), [&](int a, int b) {
+        int c = CompareText(folded[size_t(a)], folded[size_t(b)]);
+        if (c == 0) {
+            c = CompareVersionsDescending(versions[size_t(a)], versions[size_t(b)]);
+        }
+        if (c == 0) {
+            c = CompareTieBreak(model, folded, a, b);
+        }
+        return c < 0;
+    });
+    if (foldedNames) {
+        *foldedNames = std::move(ownFolded);
+    }
+    return order;
+}
+
+}  // namespace korvane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace korvane {
+
+class ResultListModel;
+
+// The value a cell sorts and groups by. Counting columns (sizes, lengths, counts, levels, the
+// search folder index) and the date sort on their numbers, so 13-digit sizes and 4-digit lengths
+// keep numeric order; every other column on its text, folded to one letter case.
+struct CellKey {
+    bool numeric = false;
+    qint64 number = 0;  // numeric cells; kEmptyNumber for an empty cell
+    QString text;       // other cells, case-folded
+};
+constexpr qint64 kEmptyNumber = std::numeric_limits<qint64>::min();
+
+bool IsNumericColumn(int column);
+
+struct ResultRow;
+// Whether a cell was given its text explicitly (it then wins over the cell's rule).
+bool HasExplicitCell(const ResultRow& row, int column);
+// Whether a row's Date cell is empty (spacer rows, playlist entries whose file is missing),
+// without formatting the date.
+bool DateCellEmpty(const ResultListModel& model, int row);
+
+// The sort and group key of every row for one column, in row order.
+std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column);
+
+// < 0, 0, > 0 as `a` sorts before, with or after `b`; 0 also means "same group".
+int CompareKeys(const CellKey& a, const CellKey& b);
+
+// Called between stages of long list work: lets the window repaint and shows progress.
+using ListProgress = std::function<void(long value)>;
+
+// The rows that are not spacer rows, in list order.
+std::vector<int> RowsWithText(const ResultListModel& model);
+
+// `rows` sorted on `column` (ascending unless `descending`; `keys` by model row), ties broken
+// on the name, then on the folder, so the order is the same on every run. Yields to events as
+// it goes.
+std::vector<int> SortedRowOrder(const ResultListModel& model, int column, bool descending,
+                                const std::vector<CellKey>& keys, std::vector<int> rows);
+
+// The version sort's order of `rows`: name ascending, then within one name the version from the
+// highest down (part by part as numbers, empty versions last), then the folder. Hands back the
+// folded names (by model row) when asked, for grouping on the name.
+std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int> rows,
+                                  std::vector<QString>* foldedNames = nullptr);
+
+}  // namespace korvane

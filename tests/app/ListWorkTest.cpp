@@ -1,0 +1,485 @@
+// Selection, sorting, grouping, the version sort, clearing and the hand-back on activation,
+// driven through the main window as a user's clicks would drive them.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "app/AppState.h"
+#include "app/ColumnWidths.h"
+#include "app/ResultList.h"
+#include "app/VersionOrder.h"
+#include "app/ui/frmSearch.h"
+#include "common/ActionLog.h"
+#include "common/platform/Clock.h"
+#include "common/platform/Launcher.h"
+#include "support/FakePrompter.h"
+
+namespace korvane {
+namespace {
+
+const QString kFolderType = QStringLiteral("  File Folder");
+
+class ListWorkTest : public ::testing::Test {
+protected:
+    ListWorkTest() : clock(QDateTime(QDate(2026, 12, 14), QTime(13, 5, 9))) {
+        state.platform.prompter = &prompter;
+        state.platform.clock = &clock;
+        state.platform.launcher = &launcher;
+        state.paths.strActionLogFile = dir.path() + QStringLiteral("/action.log");
+        state.options.blnFileLog = true;
+        OpenActionLog(state);
+        window = std::make_unique<frmSearch>(state);
+        fastSort = new QCheckBox(QStringLiteral("Fast Sort (no &grouping)"), window.get());
+        fastSort->setObjectName(QStringLiteral("chkFastSort"));
+        repeat = new QCheckBox(QStringLiteral("&Repeat Search After Action"), window.get());
+        repeat->setObjectName(QStringLiteral("chkRepeatSearch"));
+        search = new QPushButton(QStringLiteral("&Search"), window.get());
+        search->setObjectName(QStringLiteral("cmdSearch"));
+        QObject::connect(search, &QPushButton::clicked, [this] { ++searches; });
+        editTargets = new QPushButton(window.get());
+        editTargets->setObjectName(QStringLiteral("cmdEditTargets"));
+        window->lstMainSort.Sorted = false;  // rows stand in the order the tests add them
+    }
+
+    ResultListModel& Model() { return window->ResultModel(); }
+    QTreeView* List() { return window->findChild<QTreeView*>(QStringLiteral("lstMain")); }
+    QString Label(const char* name) {
+        auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+
+    int Add(const QString& name, bool isFile, qint64 size = 1, const QString& version = {},
+            const QString& folder = QStringLiteral("/data")) {
+        ResultRow row;
+        row.name = name;
+        row.kind = isFile ? ResultRow::kFile : ResultRow::kFolder;
+        row.folder = Model().InternFolder(isFile ? folder : folder + QLatin1Char('/') + name,
+                                          isFile ? folder : folder + QLatin1Char('/') + name);
+        row.size = size;
+        row.date = 1'700'000'000;
+        row.versionText = Model().InternText(version);
+        row.relativeCut = static_cast<std::uint16_t>(folder.size() + 1);
+        const int at = Model().AppendRow(std::move(row));
+        Model().FlushPending();
+        return at;
+    }
+    int AddFile(const QString& name, qint64 size = 1, const QString& version = {}) {
+        return Add(name, true, size, version);
+    }
+
+    QStringList Names() {
+        QStringList names;
+        for (int row = 0; row < Model().RowCount(); ++row) {
+            names << Model().RowText(row);
+        }
+        return names;
+    }
+    QStringList Selected() {
+        QStringList names;
+        for (int row = 0; row < Model().RowCount(); ++row) {
+            if (List()->selectionModel()->isRowSelected(row, QModelIndex())) {
+                names << Model().RowText(row);
+            }
+        }
+        return names;
+    }
+    void Select(const QList<int>& rows) {
+        for (int row : rows) {
+            List()->selectionModel()->select(
+                Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    QStringList LogEntries() {
+        QFile file(state.paths.strActionLogFile);
+        QStringList entries;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
+                if (line.startsWith(QStringLiteral("12/14/2026 13:05:09"))) {
+                    entries << line.mid(19);
+                }
+            }
+        }
+        return entries;
+    }
+    // Regroups the list as it stands, on `column`, as the end of a search does.
+    long Regroup(int groupColumn = 1) {
+        const long r = window->PlacelstMainInArray(Model().RowCount());
+        long items = 0;
+        window->GrouplstMain(r, items, groupColumn);
+        return items;
+    }
+
+    QTemporaryDir dir;
+    test::FakePrompter prompter;
+    FixedClock clock;
+    RecordingLauncher launcher;
+    AppState state;
+    std::unique_ptr<frmSearch> window;
+    QCheckBox* fastSort = nullptr;
+    QCheckBox* repeat = nullptr;
+    QPushButton* search = nullptr;
+    QPushButton* editTargets = nullptr;
+    int searches = 0;
+};
+
+TEST_F(ListWorkTest, GroupsNeighboursWithEqualKeysBetweenSpacerRows) {
+    struct Case {
+        QStringList keys;
+        QStringList rows;
+        long items;
+    };
+    const QString S;  // a spacer row
+    const std::vector<Case> cases = {
+        {{}, {}, 0},
+        {{"A"}, {"A"}, 1},
+        {{"A", "A", "B", "B", "B", "C"}, {"A", "A", S, "B", "B", "B", S, "C"}, 8},
+        {{"A", "B", "A"}, {"A", S, "B", S, "A"}, 5},
+        {{"Report.txt", "REPORT.TXT"}, {"Report.txt", "REPORT.TXT"}, 2},
+        {{"A ", "A"}, {"A ", S, "A"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.join(QLatin1Char(',')).toStdString());
+        window->ClearList();
+        for (const QString& key : c.keys) {
+            AddFile(key);
+        }
+        const long items = Regroup();
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(Names(), c.rows);
+    }
+    // The groups a caller shows: A,A,B,B,B,C gives 3; no rows gives 1.
+    EXPECT_EQ(GroupCount(8, 6), 3);
+    EXPECT_EQ(GroupCount(0, 0), 1);
+}
+
+TEST_F(ListWorkTest, RegroupKeepsSelectionAndNeverSelectsSpacers) {
+    AddFile("A");
+    AddFile("B");
+    AddFile("B");
+    AddFile("C");
+    Select({1, 3});
+    Regroup();
+    EXPECT_EQ(Names(), (QStringList{"A", "", "B", "B", "", "C"}));
+    EXPECT_EQ(Selected(), (QStringList{"B", "C"}));
+}
+
+TEST_F(ListWorkTest, HeaderClickSortsOnValuesAndFlipsOnSecondClick) {
+    AddFile("small", 5);
+    AddFile("huge", 1'000'000'000'000);  // thirteen digits
+    AddFile("b-twenty", 20);
+    AddFile("a-twenty", 20);
+    window->lstMain_ColumnClick(SizeSubItem + 1);
+    EXPECT_EQ(Names(), (QStringList{"small", "", "a-twenty", "b-twenty", "", "huge"}));
+    EXPECT_EQ(Label("lblGroups"), QStringLiteral("3"));
+    window->lstMain_ColumnClick(SizeSubItem + 1);
+    // Reversed, and equal sizes still stand by name.
+    EXPECT_EQ(Names(), (QStringList{"huge", "", "a-twenty", "b-twenty", "", "small"}));
+    EXPECT_EQ(LogEntries(), (QStringList{" User selected to sort by column - Size",
+                                         " User selected to sort by column - Size"}));
+
+    // Another column keeps the order set: descending stays descending.
+    fastSort->setChecked(true);
+    window->lstMain_ColumnClick(NameColumn + 1);
+    EXPECT_EQ(Names(), (QStringList{"small", "huge", "b-twenty", "a-twenty"}));
+    EXPECT_EQ(Label("lblGroups"), QStringLiteral("1"));
+}
+
+TEST_F(ListWorkTest, HeaderClickKeepsTheSelectionAndIsIgnoredInPlaylistMode) {
+    AddFile("c");
+    AddFile("a");
+    AddFile("b");
+    Select({0});
+    window->lstMain_ColumnClick(NameColumn + 1);
+    EXPECT_EQ(Selected(), QStringList{"c"});
+    EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("1"));
+
+    state.automation.blnPlaylistMode = true;
+    const QStringList before = Names();
+    window->lstMain_ColumnClick(NameColumn + 1);
+    EXPECT_EQ(Names(), before);
+    EXPECT_EQ(LogEntries().size(), 1);
+}
+
+TEST_F(ListWorkTest, VersionSortPutsHighestVersionFirstWithinEachName) {
+    EXPECT_LT(CompareVersionsDescending(ParseVersion(" 10. 0"), ParseVersion(" 9. 0")), 0);
+    EXPECT_LT(CompareVersionsDescending(ParseVersion("1.0"), ParseVersion("")), 0);
+    EXPECT_EQ(CompareVersionsDescending(ParseVersion("2.0"), ParseVersion("2.0.0")), 0);
+
+    AddFile("a.dll", 1, " 1.0. 0.0");
+    AddFile("b.dll", 1, " 2.0. 0.0");
+    AddFile("a.dll", 1, "");
+    AddFile("A.DLL", 1, " 10.0. 0.0");
+    AddFile("a.dll", 1, " 9.0. 0.0");
+    Select({1});
+    window->cmdDoVersionSort_Click();
+    QStringList shown;
+    for (int row = 0; row < Model().RowCount(); ++row) {
+        shown << Model().RowText(row) + QLatin1Char('=') + Model().CellText(row, VersionSubItem);
+    }
+    EXPECT_EQ(shown, (QStringList{"A.DLL= 10.0. 0.0", "a.dll= 9.0. 0.0", "a.dll= 1.0. 0.0",
+                                  "a.dll=", "=", "b.dll= 2.0. 0.0"}));
+    EXPECT_EQ(Label("lblGroups"), QStringLiteral("2"));
+    EXPECT_EQ(Selected(), QStringList{"b.dll"});
+    EXPECT_EQ(LogEntries(), QStringList{" User selected to do version sort."});
+
+    fastSort->setChecked(true);
+    window->cmdDoVersionSort_Click();
+    EXPECT_EQ(Names(), (QStringList{"A.DLL", "a.dll", "a.dll", "a.dll", "b.dll"}));
+    EXPECT_EQ(Label("lblGroups"), QStringLiteral("1"));
+}
+
+TEST_F(ListWorkTest, SelectionCommandsMarkRowsRebuildAndLog) {
+    Add("docs", false);
+    AddFile("a.txt", 1000);
+    AddFile("b.lnk", 234);
+    Add("music", false);
+    AddFile("c.txt", 1'000'000);
+    window->lstMainSort.SortKey = TypeSubItem;
+    Regroup(TypeSubItem + 1);  // folders, spacer, files: spacer rows in the list
+    ASSERT_EQ(Names(), (QStringList{"docs", "", "a.txt", "b.lnk", "", "music", "", "c.txt"}));
+
+    window->cmdSelectAll_Click();
+    EXPECT_EQ(Selected(), (QStringList{"docs", "a.txt", "b.lnk", "music", "c.txt"}));
+    EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("3"));
+    EXPECT_EQ(Label("lblNumOfDirsSelected"), QStringLiteral("2"));
+    EXPECT_EQ(Label("lblTotalSize"), QStringLiteral("1,001,234"));
+    EXPECT_FALSE(editTargets->isHidden());
+    EXPECT_EQ(state.selection.lngSelUBound, 4);
+    EXPECT_EQ(state.selection.strSelPathName[1], QStringLiteral("/data/a.txt"));
+    EXPECT_FALSE(state.selection.blnSelIsFile[0]);
+    EXPECT_EQ(state.selection.strSelRelPath[2], QStringLiteral("b.lnk"));
+
+    window->cmdSelectAllDirs_Click();
+    EXPECT_EQ(Selected(), (QStringList{"docs", "music"}));
+    EXPECT_TRUE(editTargets->isHidden());
+
+    window->cmdSelectAllFiles_Click();
+    EXPECT_EQ(Selected(), (QStringList{"a.txt", "b.lnk", "c.txt"}));
+    EXPECT_EQ(state.selection.lngSelUBound, 2);
+
+    window->cmdSelectReverse_Click();
+    EXPECT_EQ(Selected(), (QStringList{"docs", "music"}));
+    window->cmdSelectReverse_Click();
+    EXPECT_EQ(Selected(), (QStringList{"a.txt", "b.lnk", "c.txt"}));
+
+    window->cmdSelectNone_Click();
+    EXPECT_TRUE(Selected().isEmpty());
+    EXPECT_EQ(state.selection.lngSelUBound, -1);
+    EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("0"));
+    EXPECT_EQ(Label("lblTotalSize"), QStringLiteral("1,001,234"));  // every file row counts
+
+    EXPECT_EQ(LogEntries(), (QStringList{" User selected all files and folders",
+                                         " User selected all folders", " User selected all files.",
+                                         " User selected to reverse current selection.",
+                                         " User selected to reverse current selection."}));
+}
+
+TEST_F(ListWorkTest, PlaylistModeSelectsOnlyEntriesWhoseFileWasFound) {
+    state.automation.blnPlaylistMode = true;
+    AddFile("found.mp3");
+    const int missing = AddFile("missing.mp3");
+    Model().MutableRow(missing).flags |= ResultRow::kNoDate;
+    window->cmdSelectAll_Click();
+    EXPECT_EQ(Selected(), QStringList{"found.mp3"});
+    EXPECT_TRUE(state.selection.strSelRelPath.empty());
+    Select({missing});
+    window->BuildFileArray();
+    EXPECT_EQ(state.selection.lngSelUBound, 1);
+    EXPECT_TRUE(state.selection.blnSelNoDate[1]);
+    EXPECT_EQ(state.selection.strSelPathName[1], QStringLiteral("/data/missing.mp3"));
+}
+
+TEST_F(ListWorkTest, SelectedObjectFoundGoneIsLeftOutWithALogLine) {
+    QFile(dir.path() + QStringLiteral("/kept~1.txt")).open(QIODevice::WriteOnly);
+    Add("kept~1.txt", true, 1, {}, dir.path());
+    Add("gone~1.txt", true, 1, {}, dir.path());
+    AddFile("plain.txt");
+    Select({0, 1, 2});
+    window->BuildFileArray();
+    EXPECT_EQ(state.selection.lngSelUBound, 1);
+    EXPECT_EQ(state.selection.strSelName[0], QStringLiteral("kept~1.txt"));
+    EXPECT_EQ(state.selection.strSelName[1], QStringLiteral("plain.txt"));
+    EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("2"));
+    EXPECT_EQ(LogEntries(),
+              QStringList{" gone~1.txt was left out of the selection as it no longer exists."});
+}
+
+TEST_F(ListWorkTest, ClearListResetsTheWindowToItsIdleState) {
+    AddFile("a.txt");
+    window->cmdSelectAll_Click();
+    auto* version = window->findChild<QWidget*>(QStringLiteral("cmdDoVersionSort"));
+    ASSERT_NE(version, nullptr);
+    version->show();
+    auto* deleteButton = new QPushButton(window.get());
+    deleteButton->setObjectName(QStringLiteral("cmdDeleteSelected"));
+    deleteButton->hide();
+    window->ClearList();
+    EXPECT_EQ(Model().RowCount(), 0);
+    EXPECT_EQ(Label("lblNumOfFilesSelected"), QString());
+    EXPECT_EQ(Label("lblTotalSize"), QString());
+    EXPECT_EQ(Label("lblStatus"), QString());
+    EXPECT_TRUE(version->isHidden());
+    EXPECT_TRUE(editTargets->isHidden());
+    EXPECT_FALSE(deleteButton->isHidden());
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("fraSelection"))->isHidden());
+}
+
+TEST_F(ListWorkTest, ActivationRepeatsOrEmptiesAfterAnAction) {
+    struct Case {
+        const char* what;
+        bool done, cancelled, repeatTicked, repeatAfterDelete;
+        int searches;
+        bool emptied;
+    };
+    const std::vector<Case> cases = {
+        {"move, repeat ticked", true, false, true, false, 1, false},
+        {"move, repeat unticked", true, false, false, false, 0, true},
+        {"copy", false, false, true, false, 0, false},
+        {"cancel", false, true, true, false, 0, false},
+        {"delete, repeat ticked", false, false, true, true, 1, false},
+        {"delete, repeat unticked", false, false, false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->ClearList();
+        AddFile("a.txt");
+        searches = 0;
+        state.action.blnActionDone = c.done;
+        state.action.blnActionCancelled = c.cancelled;
+        state.action.strCreateFileKind = QStringLiteral("Create Txt");
+        repeat->setChecked(c.repeatTicked);
+        window->blnRepeatAfterDelete = c.repeatAfterDelete;
+        window->Form_Activate();
+        EXPECT_EQ(searches, c.searches);
+        EXPECT_EQ(Model().RowCount() == 0, c.emptied);
+        EXPECT_FALSE(state.action.blnActionDone);
+        EXPECT_EQ(state.action.blnActionCancelled, c.cancelled);
+        EXPECT_TRUE(state.action.strCreateFileKind.isEmpty());
+        // The delete's repeat request is used up at this hand-back, honoured or not.
+        EXPECT_FALSE(window->blnRepeatAfterDelete);
+        repeat->setChecked(true);
+        window->Form_Activate();
+        EXPECT_EQ(searches, c.searches);
+    }
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(ListWorkTest, ActivationRegroupsOnceAfterTheOptions) {
+    AddFile("A");
+    AddFile("A");
+    AddFile("B");
+    Regroup();
+    state.strActiveForm = QStringLiteral("frmOptions");
+    state.blnRegroupAfterOptions = true;
+    window->Form_Activate();
+    EXPECT_EQ(Names(), (QStringList{"A", "A", "", "B"}));
+    window->Form_Activate();  // back from the still open options window
+    EXPECT_EQ(Names(), (QStringList{"A", "A", "", "B"}));
+
+    window->RemoveUnusedListItems();
+    fastSort->setChecked(true);
+    state.blnRegroupAfterOptions = true;
+    window->Form_Activate();
+    EXPECT_EQ(Names(), (QStringList{"A", "A", "B"}));
+}
+
+TEST_F(ListWorkTest, DoubleClickActsOnTheRowUnderThePointer) {
+    window->show();
+    AddFile("a.txt");
+    AddFile("b.txt");
+    Regroup();
+    ASSERT_EQ(Names(), (QStringList{"a.txt", "", "b.txt"}));
+    QTreeView* list = List();
+    QApplication::processEvents();
+    auto at = [&](int row) { return list->visualRect(Model().index(row, 0)).center(); };
+    // A double click arrives after the press of its first click.
+    auto doubleClick = [&](int row) {
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at(row));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at(row));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at(row));
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
+    doubleClick(2);
+    EXPECT_EQ(launcher.opened, QStringList{"/data/b.txt"});
+    doubleClick(1);  // a spacer row
+    EXPECT_EQ(launcher.opened.size(), 1);
+
+    launcher.fail = true;
+    prompter.Answer(vbOK);
+    doubleClick(0);
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.Last().text.startsWith(
+        QStringLiteral("Unable to find any way to open that file, There is most likely")));
+}
+
+TEST_F(ListWorkTest, ContextMenuWarningComesOnceAtTheFirstRightClick) {
+    window->show();
+    prompter.Answer(vbOK);
+    QTreeView* list = List();
+    const QPoint empty(5, list->viewport()->height() - 5);
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, empty);
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, empty);
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.Last().style, vbOKOnly + vbCritical);
+    EXPECT_TRUE(prompter.Last().text.startsWith(
+        QStringLiteral("Taking actions with the context menu may change search results.\r\n\r\n")));
+}
+
+TEST(ColumnWidthsTest, HiddenColumnsWidenPathAndPathName) {
+    ColumnWidthInputs base;
+    for (int c = 0; c < 27; ++c) {
+        base.stored[size_t(c)] = 100 * (c + 1);
+        base.shown[size_t(c)] = c <= 24;
+        base.current[size_t(c)] = 7;
+    }
+    struct Case {
+        const char* what;
+        std::vector<int> hidden;
+        bool pathOff;
+        int path, pathName;
+    };
+    const std::vector<Case> cases = {
+        {"all shown", {}, false, 900, 1000},
+        {"2 and 4 hidden", {2, 4}, false, 900 + 300, 1000 + 500},
+        {"five hidden", {1, 2, 3, 4, 5}, false, 900 + 200 + 400, 1000 + 300 + 500 + 600},
+        {"path off and hidden", {2, 8}, true, 0, 1000 + 300 + 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColumnWidthInputs in = base;
+        in.pathColumnOff = c.pathOff;
+        for (int h : c.hidden) {
+            in.shown[size_t(h)] = false;
+        }
+        const auto widths = ComputeColumnWidths(in);
+        EXPECT_EQ(widths[8], c.path);
+        EXPECT_EQ(widths[9], c.pathName);
+        EXPECT_EQ(widths[0], 7);  // the Name column is never changed
+        EXPECT_EQ(widths[25], 0);
+        EXPECT_EQ(widths[26], 0);
+        for (int h : c.hidden) {
+            EXPECT_EQ(widths[size_t(h)], 0);
+        }
+    }
+
+    ColumnWidthInputs locked = base;
+    locked.lockColumnWidths = true;
+    locked.current[3] = 0;  // newly shown
+    locked.shown[4] = false;
+    const auto widths = ComputeColumnWidths(locked);
+    EXPECT_EQ(widths[2], 7);    // the user's width stands
+    EXPECT_EQ(widths[3], 400);  // the stored width for a column shown again
+    EXPECT_EQ(widths[4], 0);
+}
+
+}  // namespace
+}  // namespace korvane
