@@ -43,17 +43,18 @@ void Fill(korvane::ResultListModel& model, int rows) {
     batch.reserve(size_t(rows));
     for (int i = 0; i < rows; ++i) {
         korvane::ResultRow row;
-        const QString folder = QStringLiteral("/home/user/data/f%1/sub%2")
-                                   .arg(folderPick(random))
-                                   .arg(i % 7);
+        const QString folder =
+            QStringLiteral("/home/user/data/f%1/sub%2").arg(folderPick(random)).arg(i % 7);
         row.folder = model.InternFolder(folder, folder);
-        row.name = QStringLiteral("file %1.%2").arg(namePick(random)).arg(
-            QLatin1String(extensions[i % 7]));
+        row.name = QStringLiteral("file %1.%2")
+                       .arg(namePick(random))
+                       .arg(QLatin1String(extensions[i % 7]));
         row.size = sizePick(random);
         row.date = 1'600'000'000 + sizePick(random) % 100'000'000;
         const int v = versionPick(random);
         if (v > 0) {
-            row.versionText = model.InternText(QStringLiteral(" %1.%2. 0.%3").arg(v).arg(v % 4).arg(i % 3));
+            row.versionText =
+                model.InternText(QStringLiteral(" %1.%2. 0.%3").arg(v).arg(v % 4).arg(i % 3));
         }
         row.relativeCut = std::uint16_t(16);
         batch.push_back(std::move(row));
@@ -65,8 +66,8 @@ void Fill(korvane::ResultListModel& model, int rows) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 250000;
 
@@ -79,7 +80,7 @@ int main(int argc, char* argv[]) {
     window.show();
     korvane::ResultListModel& model = window.ResultModel();
     Fill(model, rows);
-    window.lstMainSort.Sorted = false;
+    state.columns.blnSorted = false;
     std::printf("rows: %d\n", rows);
 
     // Wall time, and the time this thread ran (the fairer figure on a busy machine).
@@ -110,8 +111,8 @@ int main(int argc, char* argv[]) {
         const auto keys = korvane::ColumnKeys(model, column);
         report("  stage: keys (Size)", 0);
         timer.start();
-        const auto order = korvane::SortedRowOrder(model, column, false, keys,
-                                                       korvane::RowsWithText(model));
+        const auto order =
+            korvane::SortedRowOrder(model, column, false, keys, korvane::RowsWithText(model));
         report("  stage: sort", 0);
         timer.start();
         long items = 0;

@@ -10,11 +10,11 @@ void SplitColumnWidth(long& total1, long& total2, int& counter, int width);
 
 // What the column widths are computed from (widths in twips; column c is list column c).
 struct ColumnWidthInputs {
-    std::array<bool, 27> shown{};         // blnListItems
-    std::array<int, 27> stored{};         // intColumnWidth
-    std::array<int, 27> current{};        // the widths the list shows now
-    bool pathColumnOff = false;           // blnPathColumnOff
-    bool lockColumnWidths = false;        // blnLockColumnWidths
+    std::array<bool, 27> shown{};   // blnListItems
+    std::array<int, 27> stored{};   // intColumnWidth
+    std::array<int, 27> current{};  // the widths the list shows now
+    bool pathColumnOff = false;     // blnPathColumnOff
+    bool lockColumnWidths = false;  // blnLockColumnWidths
 };
 
 // The widths columns 1 to 26 get when the set of shown columns changed. The Name column (0) is

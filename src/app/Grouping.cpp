@@ -86,9 +86,8 @@ std::vector<int> GroupedOrder(const std::vector<int>& rows, const std::vector<Ce
     itemCount = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
         ++itemCount;
-        if (r > 0 &&
-            CompareKeys(keys[static_cast<size_t>(rows[r])],
-                        keys[static_cast<size_t>(rows[r - 1])]) != 0) {
+        if (r > 0 && CompareKeys(keys[static_cast<size_t>(rows[r])],
+                                 keys[static_cast<size_t>(rows[r - 1])]) != 0) {
             ++itemCount;
             order.push_back(-1);
         }

@@ -108,7 +108,8 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
                     relPath = model.CellText(row, PathNameNoSrchSubItem);
                     while (HoldsShortComponent(relPath)) {
                         bool isNumber = false;
-                        const int k = model.CellText(row, SearchFolderIndexSubItem).toInt(&isNumber);
+                        const int k =
+                            model.CellText(row, SearchFolderIndexSubItem).toInt(&isNumber);
                         long number = 0;
                         if (!isNumber) {
                             number = kErrTypeMismatch;
@@ -117,16 +118,16 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
                                        state.searchFolders.strSearchFolder.size()) {
                             number = kErrSubscript;
                         } else {
-                            const qsizetype cut = state.searchFolders.strSearchFolder[size_t(k)]
-                                                      .size() + 1;
+                            const qsizetype cut =
+                                state.searchFolders.strSearchFolder[size_t(k)].size() + 1;
                             if (pathName.size() >= cut) {
                                 relPath = pathName.mid(cut);
                                 break;
                             }
                             number = kErrInvalidCall;
                         }
-                        const int action =
-                            fail(number, QStringLiteral("The relative path could not be made."), row);
+                        const int action = fail(
+                            number, QStringLiteral("The relative path could not be made."), row);
                         if (action == 2) {
                             continue;  // the user asked to try again
                         }
@@ -156,7 +157,8 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
             }
         }
     }
-    shown.totalSize = FormatNumber(total, QStringLiteral("#,###,###,###,##0"), state.platform.locale);
+    shown.totalSize =
+        FormatNumber(total, QStringLiteral("#,###,###,###,##0"), state.platform.locale);
     sel.lngSelUBound = j - 1;
     shown.completed = true;
     return shown;
@@ -171,13 +173,11 @@ std::vector<char> RowsToSelect(const ResultListModel& model, SelectCommand comma
         const RowKind kind = model.Kind(row);
         const bool isSpacer = kind == RowKind::Spacer;
         // Missing playlist entries carry an empty Date cell; only then is the cell read.
-        auto dateFilled = [&] {
-            return !playlistMode || !DateCellEmpty(model, row);
-        };
+        auto dateFilled = [&] { return !playlistMode || !DateCellEmpty(model, row); };
         switch (command) {
             case SelectCommand::All:
-                flags[i] = !isSpacer && model.CellColour(row, DateSubItem) != kColourBlack &&
-                           dateFilled();
+                flags[i] =
+                    !isSpacer && model.CellColour(row, DateSubItem) != kColourBlack && dateFilled();
                 break;
             case SelectCommand::AllFolders:
                 flags[i] = model.CellText(row, TypeSubItem) == kFolderType;

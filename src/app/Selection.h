@@ -14,10 +14,10 @@ class ResultListModel;
 
 // What the selection rebuild shows besides the arrays.
 struct SelectionDisplay {
-    bool completed = false;  // false: left on an error; the labels keep what they showed
-    long files = 0;          // lblNumOfFilesSelected
-    long folders = 0;        // lblNumOfDirsSelected
-    QString totalSize;       // lblTotalSize
+    bool completed = false;    // false: left on an error; the labels keep what they showed
+    long files = 0;            // lblNumOfFilesSelected
+    long folders = 0;          // lblNumOfDirsSelected
+    QString totalSize;         // lblTotalSize
     bool hasShortcut = false;  // show cmdEditTargets
 };
 

@@ -20,6 +20,7 @@
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/platform/Clock.h"
+#include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
 #include "support/FakePrompter.h"
 
@@ -34,6 +35,7 @@ protected:
         state.platform.prompter = &prompter;
         state.platform.clock = &clock;
         state.platform.launcher = &launcher;
+        state.platform.fs = &fs;
         state.paths.strActionLogFile = dir.path() + QStringLiteral("/action.log");
         state.options.blnFileLog = true;
         OpenActionLog(state);
@@ -47,7 +49,7 @@ protected:
         QObject::connect(search, &QPushButton::clicked, [this] { ++searches; });
         editTargets = new QPushButton(window.get());
         editTargets->setObjectName(QStringLiteral("cmdEditTargets"));
-        window->lstMainSort.Sorted = false;  // rows stand in the order the tests add them
+        state.columns.blnSorted = false;  // rows stand in the order the tests add them
     }
 
     ResultListModel& Model() { return window->ResultModel(); }
@@ -102,7 +104,8 @@ protected:
         QFile file(state.paths.strActionLogFile);
         QStringList entries;
         if (file.open(QIODevice::ReadOnly)) {
-            for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
+            for (const QString& line :
+                 QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
                 if (line.startsWith(QStringLiteral("12/14/2026 13:05:09"))) {
                     entries << line.mid(19);
                 }
@@ -122,6 +125,7 @@ protected:
     test::FakePrompter prompter;
     FixedClock clock;
     RecordingLauncher launcher;
+    FileSystem fs;
     AppState state;
     std::unique_ptr<frmSearch> window;
     QCheckBox* fastSort = nullptr;
@@ -243,7 +247,7 @@ TEST_F(ListWorkTest, SelectionCommandsMarkRowsRebuildAndLog) {
     AddFile("b.lnk", 234);
     Add("music", false);
     AddFile("c.txt", 1'000'000);
-    window->lstMainSort.SortKey = TypeSubItem;
+    state.columns.intSortKey = TypeSubItem;
     Regroup(TypeSubItem + 1);  // folders, spacer, files: spacer rows in the list
     ASSERT_EQ(Names(), (QStringList{"docs", "", "a.txt", "b.lnk", "", "music", "", "c.txt"}));
 

@@ -162,44 +162,36 @@ private:
     // clearing and the hand-back on activation (app/ui/frmSearchListWork.cpp) ---
 public:
     // Empties the list and resets every display that only makes sense with a result.
-    void ClearList();
+    Q_INVOKABLE void ClearList();
     // Rebuilds the selection arrays, the selection counters and the total size.
-    void BuildFileArray();
-    void cmdSelectAll_Click();
-    void cmdSelectAllDirs_Click();
-    void cmdSelectAllFiles_Click();
-    void cmdSelectNone_Click();
-    void cmdSelectReverse_Click();
+    Q_INVOKABLE void BuildFileArray();
+    Q_INVOKABLE void cmdSelectAll_Click();
+    Q_INVOKABLE void cmdSelectAllDirs_Click();
+    Q_INVOKABLE void cmdSelectAllFiles_Click();
+    Q_INVOKABLE void cmdSelectNone_Click();
+    Q_INVOKABLE void cmdSelectReverse_Click();
     // A click on a column header; `headerIndex` counts from 1 (1 is the Name column).
     void lstMain_ColumnClick(int headerIndex);
-    void cmdDoVersionSort_Click();
-    void mnuTools_NameVersionSort_Click();
+    Q_INVOKABLE void cmdDoVersionSort_Click();
+    Q_INVOKABLE void mnuTools_NameVersionSort_Click();
     // The regroup sequence over the current rows: copy, refill grouped, empty the copy.
     long PlacelstMainInArray(long rowCount);
     void GrouplstMain(long rowCount, long& itemCount, int groupColumn);
-    void RemoveUnusedListItems();
+    Q_INVOKABLE void RemoveUnusedListItems();
     // Sorts on the list's sort column when it keeps itself sorted, regroups unless Fast Sort
     // is ticked, rebuilds the selection and shows the groups: the end of a search.
-    void SortAndGroupAfterSearch();
-    void SetColumnWidths();
+    Q_INVOKABLE void GroupListAfterSearch();
+    Q_INVOKABLE void SetColumnWidths();
     void ShowProgress(const QString& mode);
     static void SizeFormToMain(QWidget* form, QWidget* control);
     // What the main window does each time it becomes active after another window of the
     // program: regroup after the options, repeat the search or empty the list after an action,
     // and put the focus where it is needed next.
-    void Form_Activate();
+    Q_INVOKABLE void Form_Activate();
     // True while a sort or a regroup rebuilds the list; list commands are refused meanwhile.
     bool IsListBusy() const { return blnListBusy_; }
     long GroupCount() const { return intGroupCount_; }
 
-    // The list's own sort state: the sort column, 0 ascending / 1 descending, and whether the
-    // list keeps itself in that order.
-    struct ListSortState {
-        int SortKey = 0;
-        int SortOrder = 0;
-        bool Sorted = true;
-    };
-    ListSortState lstMainSort;
     bool blnRepeatAfterDelete = false;  // set by the delete command before it hands back
     long lngSelectedIndex = 0;          // the row picked last (from 1)
     QString strSelectedPathName;

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,7 +28,7 @@
 #include "app/Sorting.h"
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
-#include "common/platform/FileSystem.h"
+#include "common/PathCase.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
@@ -142,8 +141,8 @@ public:
             } else if (mouse->button() == Qt::LeftButton &&
                        !window_.lstMain->indexAt(mouse->position().toPoint()).isValid()) {
                 // A click beside the rows changes the selection too.
-                QMetaObject::invokeMethod(&window_, [this] { window_.lstMain_Click(); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &window_, [this] { window_.lstMain_Click(); }, Qt::QueuedConnection);
             }
         } else if (event->type() == QEvent::KeyPress && watched == window_.lstMain) {
             window_.lstMain_KeyDown(static_cast<QKeyEvent*>(event)->key());
@@ -285,10 +284,10 @@ void frmSearch::Form_Activate() {
             RemoveUnusedListItems();
             const long n = lstMainModel_->RowCount();
             const long r = PlacelstMainInArray(n);
-            lstMainSort.Sorted = false;
+            state_.columns.blnSorted = false;
             repaint();
             long items = 0;
-            GrouplstMain(r, items, lstMainSort.SortKey + 1);
+            GrouplstMain(r, items, state_.columns.intSortKey + 1);
             strListArray.Clear();
             blnListBusy_ = false;
         }
@@ -358,9 +357,8 @@ void frmSearch::ClearList() {
         lstMainModel_->Clear();
     }
     strListArray.Clear();
-    const char* counters[] = {"lblNumOfFilesSelected", "lblNumOfDirsSelected",
-                              "lblNumOfFilesFound",    "lblNumOfDirsFound",
-                              "lblNumOfFilesAttrib",   "lblNumOfDirsAttrib",
+    const char* counters[] = {"lblNumOfFilesSelected", "lblNumOfDirsSelected", "lblNumOfFilesFound",
+                              "lblNumOfDirsFound",     "lblNumOfFilesAttrib",  "lblNumOfDirsAttrib",
                               "lblTotalSize"};
     for (const char* name : counters) {
         if (auto* label = Named<QLabel>(this, name)) {
@@ -371,6 +369,9 @@ void frmSearch::ClearList() {
     }
     for (const char* name : counters) {
         SetCaption(this, name, QString());
+    }
+    if (search_) {
+        Search().ResetFound();
     }
     SetVisibleByName(this, "fraSelection", false);
     SetVisibleByName(this, "fraStandardAction", false);
@@ -405,11 +406,9 @@ void frmSearch::BuildFileArray() {
     const SelectionDisplay shown = korvane::BuildFileArray(
         state_, *lstMainModel_, lstMain ? lstMain->selectionModel() : nullptr,
         [this](const QString& path, bool isFile) {
-            // No short names here: the path stands as written while the object is there.
-            (void)isFile;
-            const bool there = state_.platform.fs ? state_.platform.fs->Exists(path)
-                                                  : QFileInfo::exists(path);
-            return there ? path : QString();
+            QString text = path;
+            QString kind = isFile ? QStringLiteral("File") : QStringLiteral("Folder");
+            return GetObjectCase(state_, text, kind);
         });
     if (shown.completed) {
         SetCaption(this, "lblTotalSize", shown.totalSize);
@@ -566,12 +565,12 @@ long frmSearch::PlacelstMainInArray(long rowCount) {
     lstMainModel_->FlushPending();
     // A list that keeps itself sorted shows its rows in sort order even while a search added
     // them at the end: put them in that order before copying.
-    if (lstMainSort.Sorted && !blnListInSortOrder_ && lstMainModel_->RowCount() > 1) {
-        const std::vector<CellKey> keys = ColumnKeys(*lstMainModel_, lstMainSort.SortKey);
+    if (state_.columns.blnSorted && !blnListInSortOrder_ && lstMainModel_->RowCount() > 1) {
+        const std::vector<CellKey> keys = ColumnKeys(*lstMainModel_, state_.columns.intSortKey);
         RearrangeKeepingSelection(
             *lstMainModel_, lstMain ? lstMain->selectionModel() : nullptr,
-            SortedRowOrder(*lstMainModel_, lstMainSort.SortKey, lstMainSort.SortOrder != 0, keys,
-                           RowsWithText(*lstMainModel_)));
+            SortedRowOrder(*lstMainModel_, state_.columns.intSortKey,
+                           state_.columns.intSortOrder != 0, keys, RowsWithText(*lstMainModel_)));
         blnListInSortOrder_ = true;
     }
     return korvane::PlacelstMainInArray(*lstMainModel_,
@@ -610,7 +609,7 @@ void frmSearch::ShowGroups(long groups) {
     SetCaption(this, "lblGroups", QString::number(groups));
 }
 
-void frmSearch::SortAndGroupAfterSearch() {
+void frmSearch::GroupListAfterSearch() {
     if (blnListBusy_ || !lstMainModel_) {
         return;
     }
@@ -620,12 +619,12 @@ void frmSearch::SortAndGroupAfterSearch() {
         RemoveUnusedListItems();
         const long n = lstMainModel_->RowCount();
         const long r = PlacelstMainInArray(n);
-        lstMainSort.Sorted = false;
+        state_.columns.blnSorted = false;
         long items = 0;
-        GrouplstMain(r, items, lstMainSort.SortKey + 1);
+        GrouplstMain(r, items, state_.columns.intSortKey + 1);
         strListArray.Clear();
         groups = korvane::GroupCount(items, n);
-    } else if (lstMainSort.Sorted && !blnListInSortOrder_) {
+    } else if (state_.columns.blnSorted && !blnListInSortOrder_) {
         PlacelstMainInArray(0);  // sorts only
     }
     blnListBusy_ = false;
@@ -656,29 +655,30 @@ void frmSearch::lstMain_ColumnClick(int headerIndex) {
         ShowProgress(QStringLiteral("Show"));
     }
     SetProgressStage(QString(), c, -1);
-    WriteToActionLog(state_, LogTime(state_) + QStringLiteral(" User selected to sort by column - ") +
+    WriteToActionLog(state_, LogTime(state_) +
+                                 QStringLiteral(" User selected to sort by column - ") +
                                  lstMainModel_->headerData(column, Qt::Horizontal).toString());
     // The old spacer rows are left out of the sort, and the list is rebuilt once at the end.
     std::vector<int> rows = RowsWithText(*lstMainModel_);
     const long n = static_cast<long>(rows.size());
     SetProgressStage(QStringLiteral("Sorting..."), n, n / 2);
     YieldToEventsNow();
-    if (lstMainSort.SortKey == column) {
-        lstMainSort.SortOrder = lstMainSort.SortOrder == 0 ? 1 : 0;
+    if (state_.columns.intSortKey == column) {
+        state_.columns.intSortOrder = state_.columns.intSortOrder == 0 ? 1 : 0;
     }
-    lstMainSort.SortKey = column;
-    lstMainSort.Sorted = true;
+    state_.columns.intSortKey = column;
+    state_.columns.blnSorted = true;
     QItemSelectionModel* selection = lstMain ? lstMain->selectionModel() : nullptr;
     const std::vector<CellKey> keys = ColumnKeys(*lstMainModel_, column);
-    const std::vector<int> order =
-        SortedRowOrder(*lstMainModel_, column, lstMainSort.SortOrder != 0, keys, std::move(rows));
+    const std::vector<int> order = SortedRowOrder(
+        *lstMainModel_, column, state_.columns.intSortOrder != 0, keys, std::move(rows));
     YieldToEventsNow();
 
     // The sorted order and its groups are put in place in one rebuild of the list.
     long total = 0;
     if (!IsTicked(this, "chkFastSort")) {
         SetProgressStage(QStringLiteral("Saving list items..."), -1, n);
-        lstMainSort.Sorted = false;
+        state_.columns.blnSorted = false;
         SetProgressStage(QStringLiteral("Grouping...."), -1, -1);
         RearrangeKeepingSelection(*lstMainModel_, selection, GroupedOrder(order, keys, total));
     } else {
@@ -687,7 +687,7 @@ void frmSearch::lstMain_ColumnClick(int headerIndex) {
     blnListInSortOrder_ = true;
     if (lstMain) {
         lstMain->header()->setSortIndicator(
-            column, lstMainSort.SortOrder == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+            column, state_.columns.intSortOrder == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
     YieldToEventsNow();
     blnListBusy_ = false;
@@ -719,7 +719,8 @@ void frmSearch::cmdDoVersionSort_Click() {
         ShowProgress(QStringLiteral("Show"));
     }
     SetProgressStage(QString(), items, -1);
-    WriteToActionLog(state_, LogTime(state_) + QStringLiteral(" User selected to do version sort."));
+    WriteToActionLog(state_,
+                     LogTime(state_) + QStringLiteral(" User selected to do version sort."));
     std::vector<int> rows = RowsWithText(*lstMainModel_);
     const long m = static_cast<long>(rows.size());
     SetProgressStage(QStringLiteral("Sorting..."), m, m / 2);
@@ -728,13 +729,13 @@ void frmSearch::cmdDoVersionSort_Click() {
     QItemSelectionModel* selection = lstMain ? lstMain->selectionModel() : nullptr;
     std::vector<QString> folded;
     const std::vector<int> order = VersionSortOrder(*lstMainModel_, std::move(rows), &folded);
-    lstMainSort.SortKey = NameColumn;
-    lstMainSort.SortOrder = 0;
-    lstMainSort.Sorted = true;
+    state_.columns.intSortKey = NameColumn;
+    state_.columns.intSortOrder = 0;
+    state_.columns.blnSorted = true;
     long total = 0;
     if (!IsTicked(this, "chkFastSort")) {
         SetProgressStage(QStringLiteral("Saving list items..."), -1, m);
-        lstMainSort.Sorted = false;
+        state_.columns.blnSorted = false;
         SetProgressStage(QStringLiteral("Grouping...."), -1, m / 2);
         std::vector<CellKey> names(folded.size());
         for (size_t i = 0; i < folded.size(); ++i) {
@@ -770,7 +771,8 @@ void frmSearch::SetColumnWidths() {
     in.lockColumnWidths = state_.options.blnLockColumnWidths;
     QHeaderView* header = lstMain->header();
     for (int c = 0; c < kListColumnCount && c < header->count(); ++c) {
-        in.current[size_t(c)] = header->isSectionHidden(c) ? 0 : header->sectionSize(c) * kTwipsPerPixel;
+        in.current[size_t(c)] =
+            header->isSectionHidden(c) ? 0 : header->sectionSize(c) * kTwipsPerPixel;
     }
     const std::array<int, 27> widths = ComputeColumnWidths(in);
     for (int c = 1; c < kListColumnCount && c < header->count(); ++c) {
