@@ -15,10 +15,6 @@ struct ColumnSettings {
     int intSortKey = 0;
     int intSortOrder = 0;
     bool blnSorted = false;
-
-    // The Path column was switched off (by the options or the playlist column set): its width
-    // goes to the Path\Name column.
-    bool blnPathColumnOff = false;
 };
 
 }  // namespace korvane

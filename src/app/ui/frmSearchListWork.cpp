@@ -767,6 +767,11 @@ void frmSearch::SetColumnWidths() {
     ColumnWidthInputs in;
     in.shown = state_.options.blnListItems;
     in.stored = state_.columns.intColumnWidth;
+    for (int c = 0; c < kListColumnCount; ++c) {
+        if (in.stored[size_t(c)] <= 0) {
+            in.stored[size_t(c)] = DefaultColumnWidth(c);  // 0 stands for the default width
+        }
+    }
     in.pathColumnOff = state_.columns.blnPathColumnOff;
     in.lockColumnWidths = state_.options.blnLockColumnWidths;
     QHeaderView* header = lstMain->header();
