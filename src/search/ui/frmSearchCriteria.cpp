@@ -176,6 +176,14 @@ public:
     }
 
     void ApplyPending(bool repaint) {
+        // Drawing a label for every folder of a large tree would cost more than reading it.
+        if (repaint) {
+            if (repaintClock_.isValid() && repaintClock_.elapsed() < 30) {
+                repaint = false;
+            } else {
+                repaintClock_.restart();
+            }
+        }
         if (!pendingFolder_.isNull() && window_.lblCurrentFolder_) {
             window_.lblCurrentFolder_->setText(pendingFolder_);
             if (repaint)
@@ -234,6 +242,7 @@ private:
     bool examinedDirty_ = false;
     bool foundDirty_ = false;
     QElapsedTimer yieldClock_;
+    QElapsedTimer repaintClock_;
 };
 
 template <class T>
