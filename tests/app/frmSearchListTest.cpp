@@ -29,6 +29,26 @@ TEST(frmSearchListTest, TheListShowsTheModelInReportStyle) {
     EXPECT_TRUE(list->isColumnHidden(ShortPathSubItem));
     EXPECT_TRUE(list->isColumnHidden(SearchFolderIndexSubItem));
     EXPECT_EQ(list->columnWidth(PathSubItem), 3764 / 15);
+
+    // Options read after the window was built are applied when the list is shown.
+    list->hide();
+    state.options.blnListItems[DateSubItem] = true;
+    window.show();
+    list->show();
+    EXPECT_FALSE(list->isColumnHidden(DateSubItem));
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(ColumnSettingsTest, WidthsStartAtTheColumnDefaults) {
+    const ColumnSettings columns;
+    for (int column = 0; column < kListColumnCount; ++column) {
+        EXPECT_EQ(columns.intColumnWidth[size_t(column)], DefaultColumnWidth(column)) << column;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
+#include <QEvent>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "app/AppState.h"
 #include "app/ResultList.h"
@@ -12,6 +15,21 @@ namespace korvane {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+
+// Runs a function whenever the watched widget is shown.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QObject* parent, std::function<void()> onShow)
+        : QObject(parent), onShow_(std::move(onShow)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            onShow_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onShow_;
+};
 
 }  // namespace
 
@@ -40,6 +58,9 @@ void frmSearch::BuildResultList(QWidget* area) {
     // The list's own tool tip follows the model's (set while rows are added outside Expert Mode).
     connect(lstMainModel_, &QAbstractItemModel::rowsInserted, lstMain,
             [this] { lstMain->setToolTip(lstMainModel_->ListToolTip()); });
+    // The options are read after the window is built: the columns follow them each time the
+    // list is shown (it is hidden until a search fills it).
+    lstMain->installEventFilter(new ShowWatcher(lstMain, [this] { ApplyResultColumns(); }));
     ApplyResultColumns();
 }
 
