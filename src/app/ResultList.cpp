@@ -673,7 +673,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return CellText(row, column);
         case Qt::ForegroundRole:
-            return ColourFromBgr(CellColour(row, column));
+            return QBrush(ColourFromBgr(CellColour(row, column)));
         case Qt::ToolTipRole: {
             QString tip = CellToolTip(row, column);
             if (tip.isEmpty())

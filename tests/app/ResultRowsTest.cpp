@@ -273,6 +273,8 @@ TEST(ResultListModelTest, PassesTheModelTesterThroughFillsRegroupsAndRemovals) {
     model.FlushPending();
     EXPECT_EQ(model.rowCount(), 10);
     EXPECT_EQ(model.data(model.index(3, 0)).toString(), "file3.txt");
+    EXPECT_EQ(model.data(model.index(3, DateSubItem), Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(0, 0, 255));
     EXPECT_EQ(model.headerData(17, Qt::Horizontal).toString(), "Descripton of Link (Comment)");
 
     model.Rearrange({9, -1, 0, 1, -1, 5});
