@@ -242,6 +242,25 @@ TEST_F(ResultRowsTest, AFolderOverThePathLimitShowsItsAlternativePath) {
     EXPECT_EQ(Cell(0, AttributesSubItem), "");
 }
 
+TEST_F(ResultRowsTest, AFileOverThePathLimitShowsMixedPaths) {
+    state.platform.limits = PathLimits::Windows();
+    rows.search.strSearchFolder = "/s";
+    rows.search.strCurrentFolder = "/s";
+    const QString folder = "/s/" + QString(200, 'p') + "/" + QString(60, 'q');
+    const QString shortFolder = "/s/PPPP~1/QQQQ~1";
+    FoundObject found = Found();
+    found.attributes = kAttrArchive;
+    EXPECT_TRUE(rows.GetFileInfoForList("name.txt", folder, shortFolder, folder + "/name.txt",
+                                        shortFolder + "/name.txt", true, found)
+                    .ok());
+    EXPECT_EQ(Cell(0, PathSubItem), "/s/PPPP~1/" + QString(60, 'q'));
+    EXPECT_EQ(Cell(0, PathNameSubItem), "/s/PPPP~1/" + QString(60, 'q') + "/name.txt");
+    EXPECT_EQ(Cell(0, PathNameLengthSubItem), "273");
+    EXPECT_EQ(Cell(0, ShortPathSubItem), shortFolder + "/name.txt");
+    EXPECT_EQ(Cell(0, PathNameNoSrchSubItem), "PPPP~1/QQQQ~1/name.txt");
+    EXPECT_EQ(Cell(0, PathLevels), "04");
+}
+
 TEST_F(ResultRowsTest, AVanishedFileIsReportedAndNotListed) {
     const QString path = tree.path("gone.txt");
     const FsResult result =
