@@ -165,7 +165,7 @@ public:
         }
     }
     void SearchEndedEarly(bool skipped) override { window_.ShowSearchEndedEarly(skipped); }
-    void SelectNone() override { window_.state_.selection = SelectionArrays{}; }
+    void SelectNone() override { window_.cmdSelectNone_Click(); }
     void Yield() override {
         // Captions are drawn when events run, so set them just before.
         if (yieldClock_.isValid() && yieldClock_.elapsed() < 30)
@@ -604,7 +604,7 @@ void frmSearch::TurnOnChkNot() {
 
 void frmSearch::cmdStop_Click() {
     search_->blnStopClicked = true;
-    state_.selection = SelectionArrays{};
+    BuildFileArray();
     WriteToActionLog(state_, LogTime(state_) + QStringLiteral(" User selected to stop search."));
     // The running search unlocks the window when it has ended; unlocking here would let a new
     // search start while the old one still unwinds.
@@ -721,7 +721,7 @@ bool frmSearch::PrepareSearch() {
     s.blnStopClicked = false;
     s.blnNextPressed = false;
     listedFolders_.clear();
-    ResultModel().Clear();
+    ClearList();
     ResetFoundCounters();
     if (auto* list = Control<QWidget>("lstMain"))
         list->show();
@@ -779,7 +779,7 @@ bool frmSearch::RunOneSearch() {
             }
             if (auto* total = Control<QWidget>("lblTotalSize"))
                 total->hide();
-            state_.selection = SelectionArrays{};
+            BuildFileArray();
             YieldToEventsNow();
         }
         if (!checkPoint()) {
@@ -888,9 +888,8 @@ void frmSearch::FinishSearch(SearchEnd end) {
     }
     if (auto* groups = Control<QLabel>("lblGroups"))
         groups->setText(QStringLiteral("1"));
-    // Regrouping the list after a search belongs to the list's own work (unless Fast Sort).
-    if (!chkFastSort_->isChecked())
-        InvokeIfPresent(this, "GroupListAfterSearch");
+    // Regroups unless Fast Sort is ticked, and shows the number of groups.
+    GroupListAfterSearch();
 }
 
 bool frmSearch::ContinueAfterSearch(SearchEnd end) {
@@ -908,7 +907,7 @@ bool frmSearch::ContinueAfterSearch(SearchEnd end) {
             return false;
         }
         const QStringList folders = listedFolders_;
-        InvokeIfPresent(this, "cmdSelectAll_Click");
+        cmdSelectAll_Click();
         InvokeIfPresent(this, "cmdDeleteSelected_Click");
         qsizetype deleted = 0;
         for (const QString& folder : folders) {
@@ -932,18 +931,18 @@ bool frmSearch::ContinueAfterSearch(SearchEnd end) {
         }
     }
     if (state_.automation.blnAutoMove) {
-        InvokeIfPresent(this, "cmdSelectAll_Click");
+        cmdSelectAll_Click();
         InvokeIfPresent(this, "cmdMoveSelected_Click");
         state_.action.blnActionDone = false;
         state_.action.blnActionCancelled = false;
     }
     if (state_.automation.blnAutoPlaylist) {
-        InvokeIfPresent(this, "cmdSelectAll_Click");
+        cmdSelectAll_Click();
         state_.action.blnActionDone = false;
         state_.action.blnActionCancelled = false;
     }
     if (!s.blnStopClicked && !searchAgain)
-        state_.selection = SelectionArrays{};
+        cmdSelectNone_Click();
     Q_UNUSED(end);
     YieldToEvents();
     return searchAgain;
