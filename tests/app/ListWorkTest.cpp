@@ -438,6 +438,20 @@ TEST_F(ListWorkTest, ContextMenuWarningComesOnceAtTheFirstRightClick) {
         QStringLiteral("Taking actions with the context menu may change search results.\r\n\r\n")));
 }
 
+TEST_F(ListWorkTest, ProgressWindowDisablesTheMainWindowUntilHidden) {
+    window->show();
+    window->ShowProgress(QStringLiteral("Show"));
+    auto* progress = window->findChild<QWidget*>(QStringLiteral("frmProgress"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_FALSE(window->isEnabled());
+    window->ShowProgress(QStringLiteral("hide"));  // only "Hide" hides
+    EXPECT_TRUE(progress->isVisible());
+    window->ShowProgress(QStringLiteral("Hide"));
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+}
+
 TEST(ColumnWidthsTest, HiddenColumnsWidenPathAndPathName) {
     ColumnWidthInputs base;
     for (int c = 0; c < 27; ++c) {

@@ -32,6 +32,7 @@
 #include "common/YieldToEvents.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
+#include "common/ui/frmProgress.h"
 
 namespace korvane {
 
@@ -492,37 +493,34 @@ void frmSearch::cmdSelectNone_Click() {
 // ---- progress
 
 void frmSearch::ShowProgress(const QString& mode) {
-    auto* window = Named<QWidget>(this, "frmProgress");
-    auto* bar = window ? window->findChild<QProgressBar*>(QStringLiteral("ProgressBar1")) : nullptr;
     if (mode == QLatin1String("Hide")) {
-        if (window) {
+        if (auto* window = findChild<frmProgress*>(QStringLiteral("frmProgress"))) {
             window->hide();
-        }
-        if (bar) {
-            bar->setValue(0);
+            window->ProgressBar1->setValue(0);
         }
         setEnabled(true);
     } else {
-        if (bar) {
-            bar->setMinimum(0);
-        }
-        if (window) {
-            window->show();
-            window->repaint();
-        }
+        frmProgress& window = ProgressWindow(state_, this);
+        window.ProgressBar1->setMinimum(0);
+        window.show();
+        window.repaint();
         setEnabled(false);
     }
 }
 
 void frmSearch::SetProgressStage(const QString& caption, long maximum, long value) {
-    auto* window = Named<QWidget>(this, "frmProgress");
+    // The window is made on first use; the stages of a short list leave it unmade.
+    if (!caption.isEmpty() && !findChild<frmProgress*>(QStringLiteral("frmProgress"))) {
+        ProgressWindow(state_, this);
+    }
+    auto* window = findChild<frmProgress*>(QStringLiteral("frmProgress"));
     if (!window) {
         return;
     }
     if (!caption.isEmpty()) {
         window->setWindowTitle(caption);
     }
-    if (auto* bar = window->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))) {
+    if (QProgressBar* bar = window->ProgressBar1) {
         if (maximum >= 0) {
             bar->setMaximum(int(std::min<long>(maximum, std::numeric_limits<int>::max())));
         }
@@ -533,7 +531,7 @@ void frmSearch::SetProgressStage(const QString& caption, long maximum, long valu
 }
 
 void frmSearch::SetProgressValue(long value) {
-    auto* window = Named<QWidget>(this, "frmProgress");
+    auto* window = findChild<frmProgress*>(QStringLiteral("frmProgress"));
     if (window && window->isVisible()) {
         SetProgressStage(QString(), -1, value);
     }
