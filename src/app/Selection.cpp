@@ -45,6 +45,30 @@ bool SizeValue(const ResultListModel& model, int row, qint64& size) {
     return true;
 }
 
+// The Ext cell reads "lnk" or "url": the lower-cased extension of the name.
+bool IsShortcutRow(const ResultListModel& model, int row) {
+    const ResultRow& r = model.Row(row);
+    if (HasExplicitCell(r, ExtSubItem)) {
+        const QString ext = model.CellText(row, ExtSubItem);
+        return ext == QLatin1String("lnk") || ext == QLatin1String("url");
+    }
+    return r.name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive) ||
+           r.name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
+}
+
+// The Short Path cell; where the folder has no other short form it is the same text as the
+// Path\Name cell already read, which is then shared instead of built again.
+QString ShortPathCell(const ResultListModel& model, int row, const QString& pathName) {
+    const ResultRow& r = model.Row(row);
+    const ResultFolder& folder = model.Folder(r.folder);
+    if (r.kind == ResultRow::kFile && !HasExplicitCell(r, ShortPathSubItem) &&
+        !HasExplicitCell(r, PathNameSubItem) && folder.altPath.isEmpty() &&
+        folder.shortPath == folder.path) {
+        return pathName;
+    }
+    return model.CellText(row, ShortPathSubItem);
+}
+
 }  // namespace
 
 SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
@@ -92,7 +116,8 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
             if (kind == RowKind::Folder || kind == RowKind::File) {
                 const bool isFile = kind == RowKind::File;
                 const bool noDate = isFile && DateCellEmpty(model, row);
-                QString pathName = model.CellText(row, PathNameSubItem);
+                const QString cellPathName = model.CellText(row, PathNameSubItem);
+                QString pathName = cellPathName;
                 if (HoldsShortComponent(pathName) && !(playlistMode && noDate) && lookup) {
                     pathName = lookup(pathName, isFile);
                 }
@@ -143,11 +168,10 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
                 sel.strSelName[size_t(j)] = r.name;
                 sel.blnSelIsFile[size_t(j)] = isFile;
                 sel.blnSelNoDate[size_t(j)] = noDate;
-                sel.strSelShortPath[size_t(j)] = model.CellText(row, ShortPathSubItem);
+                sel.strSelShortPath[size_t(j)] = ShortPathCell(model, row, cellPathName);
                 if (isFile) {
                     ++shown.files;
-                    const QString ext = model.CellText(row, ExtSubItem);
-                    if (ext == QLatin1String("lnk") || ext == QLatin1String("url")) {
+                    if (IsShortcutRow(model, row)) {
                         shown.hasShortcut = true;
                     }
                 } else {
