@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "app/AppState.h"
 #include "app/ui/frmSearch.h"
@@ -53,6 +54,11 @@ void CloseOnTerminationSignals(QWidget& window) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Without TZ, glibc re-reads /etc/localtime on every local-time conversion; listing a
+    // quarter of a million rows converts that many dates.
+    if (std::getenv("TZ") == nullptr) {
+        ::setenv("TZ", ":/etc/localtime", 0);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
 
