@@ -29,12 +29,6 @@ QString NameExtension(const QString& name) {
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-QString JoinPath(const QString& folder, const QString& name) {
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
-
 // folder + "/" + name equals `text`, without making the joined text.
 bool JoinedEquals(const QString& folder, const QString& name, const QString& text) {
     const bool slash = folder.endsWith(QLatin1Char('/'));
