@@ -1,6 +1,7 @@
 // Times the result-list work at the list's limit of 250,000 rows: a column sort with regrouping
 // (through the main window, as a header click runs it), the version sort, and the selection
 // rebuild over every row selected. Run by hand:  build/.../bench/listwork_bench [rows]
+// With LISTWORK_STAGES=<column> it first times each stage of one sort on its own.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
@@ -100,6 +101,10 @@ int main(int argc, char* argv[]) {
     auto report = [&](const char* what, double budgetMs) {
         const double ms = double(timer.wall.nsecsElapsed()) / 1e6;
         const double cpu = Timer::Cpu() - timer.cpuStart;
+        if (budgetMs <= 0) {
+            std::printf("%-40s %7.1f ms wall %7.1f ms cpu\n", what, ms, cpu);
+            return;
+        }
         std::printf("%-40s %7.1f ms wall %7.1f ms cpu  (budget %.0f ms)%s\n", what, ms, cpu,
                     budgetMs, cpu > budgetMs ? "  OVER" : "");
     };
