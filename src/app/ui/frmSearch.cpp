@@ -149,6 +149,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     resize(kMinWidth, kMinHeight);
     FindShellVerbFallbacks(state_);
 
+    ClearList();
     if (auto* menu = findChild<QAction*>(QStringLiteral("mnuTools_CreateMPLfromCombo"))) {
         menu->setEnabled(true);
     }
