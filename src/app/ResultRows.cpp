@@ -57,6 +57,28 @@ qint64 SecondsOf(const QDateTime& date) {
     return date.isValid() ? date.toSecsSinceEpoch() : 0;
 }
 
+// The date, attributes, search indexes and relative-path cut that file and folder rows share.
+void SetSharedRowFields(ResultRow& row, const FoundObject& found, int attributes,
+                        const RowSearchState& search, qsizetype pathLength,
+                        const PathLimits& limits) {
+    row.date = SecondsOf(found.date);
+    if (!found.date.isValid())
+        row.flags |= ResultRow::kNoDate;
+    if (attributes < 0) {
+        row.flags |= ResultRow::kNoAttributes;
+    } else {
+        row.attributes = std::uint16_t(attributes & 0xFFFF);
+    }
+    row.searchFolderIndex = std::uint16_t(std::clamp(search.intSearchFolderIndex, 0, 0xFFFF));
+    row.entry = std::uint8_t(std::clamp(search.intSearchForIndex, 0, 255));
+    // Past the path limit the relative path is cut from the current folder's short form.
+    const bool overLimit = pathLength - search.strSearchFolder.size() > limits.maxPath;
+    row.relativeFromShort = overLimit;
+    const qsizetype cut =
+        (overLimit ? search.strCurrentFolder.size() : search.strSearchFolder.size()) + 1;
+    row.relativeCut = std::uint16_t(std::min<qsizetype>(cut, 0xFFFF));
+}
+
 }  // namespace
 
 ResultRows::ResultRows(AppState& state, ResultListModel& model) : state_(state), model_(model) {}
@@ -168,29 +190,11 @@ FsResult ResultRows::GetFileInfoForList(const QString& nameIn, const QString& fo
     row.name = name;
     row.folder = model_.InternFolder(folder, shortFolder, altFolder);
     row.size = found.size;
-    row.date = SecondsOf(found.date);
-    if (!found.date.isValid())
-        row.flags |= ResultRow::kNoDate;
+    SetSharedRowFields(row, found, attributes, search, pathName.size(), limits);
     row.typeText = model_.InternText(typeCell);
     row.versionText = model_.InternText(versionText);
     row.exeText = model_.InternText(exeText);
     row.osText = model_.InternText(osText);
-    if (attributes < 0) {
-        row.flags |= ResultRow::kNoAttributes;
-    } else {
-        row.attributes = std::uint16_t(attributes & 0xFFFF);
-    }
-    row.searchFolderIndex = std::uint16_t(std::clamp(search.intSearchFolderIndex, 0, 0xFFFF));
-    row.entry = std::uint8_t(std::clamp(search.intSearchForIndex, 0, 255));
-
-    if (pathName.size() - search.strSearchFolder.size() > limits.maxPath) {
-        row.relativeFromShort = true;
-        row.relativeCut =
-            std::uint16_t(std::min<qsizetype>(search.strCurrentFolder.size() + 1, 0xFFFF));
-    } else {
-        row.relativeCut =
-            std::uint16_t(std::min<qsizetype>(search.strSearchFolder.size() + 1, 0xFFFF));
-    }
 
     // Texts the row cannot make from its folder and name.
     auto setCell = [&row](int column, const QString& text) {
@@ -317,24 +321,7 @@ void ResultRows::AddFolderToListBox(const QString& name, const QString& pathIn,
     row.folder = model_.InternFolder(path, shortPath, overLimit ? alternativePath : QString());
     row.size = filesCount;
     row.foldersCount = std::int32_t(std::clamp<qint64>(foldersCount, 0, 0x7FFFFFFF));
-    row.date = SecondsOf(found.date);
-    if (!found.date.isValid())
-        row.flags |= ResultRow::kNoDate;
-    if (attributes < 0) {
-        row.flags |= ResultRow::kNoAttributes;
-    } else {
-        row.attributes = std::uint16_t(attributes & 0xFFFF);
-    }
-    row.searchFolderIndex = std::uint16_t(std::clamp(search.intSearchFolderIndex, 0, 0xFFFF));
-    row.entry = std::uint8_t(std::clamp(search.intSearchForIndex, 0, 255));
-    if (path.size() - search.strSearchFolder.size() > limits.maxPath) {
-        row.relativeFromShort = true;
-        row.relativeCut =
-            std::uint16_t(std::min<qsizetype>(search.strCurrentFolder.size() + 1, 0xFFFF));
-    } else {
-        row.relativeCut =
-            std::uint16_t(std::min<qsizetype>(search.strSearchFolder.size() + 1, 0xFFFF));
-    }
+    SetSharedRowFields(row, found, attributes, search, path.size(), limits);
 
     if (options.blnAllowAll) {
         row.flags |= ResultRow::kExpertToolTip;

@@ -140,9 +140,7 @@ bool SearchEngine::YieldAndCheck() {
 
 // ---------------------------------------------------------------- counters, stop and next
 
-bool SearchEngine::TrackDirsFound() {
-    ++lngFoldersFound;
-    ++lngRowsSinceRefresh;
+bool SearchEngine::ShowFoundAndCheck() {
     const bool repaint = lngRowsSinceRefresh > lngRefreshInterval;
     if (repaint)
         lngRowsSinceRefresh = 0;
@@ -159,6 +157,12 @@ bool SearchEngine::TrackDirsFound() {
     return YieldAndCheck();
 }
 
+bool SearchEngine::TrackDirsFound() {
+    ++lngFoldersFound;
+    ++lngRowsSinceRefresh;
+    return ShowFoundAndCheck();
+}
+
 bool SearchEngine::TrackFilesFound() {
     ++lngFilesFound;
     ++lngRowsSinceRefresh;
@@ -167,19 +171,7 @@ bool SearchEngine::TrackFilesFound() {
         lngFilesExaminedShown = std::max(lngFilesSearched, lngFilesFound);
         host_.ShowExamined(lngFilesExaminedShown, lngFoldersExaminedShown);
     }
-    const bool repaint = lngRowsSinceRefresh > lngRefreshInterval;
-    if (repaint)
-        lngRowsSinceRefresh = 0;
-    host_.ShowFound(lngFilesFound, lngFoldersFound, repaint);
-    if (lngFilesFound + lngFoldersFound >= lngRowLimit && !blnStopClicked) {
-        if (state_.options.blnAutoMode || !state_.platform.prompter) {
-            Log(kRowLimitMessage);
-        } else {
-            state_.platform.prompter->MsgBox(kRowLimitMessage, vbOKOnly);
-        }
-        blnStopClicked = true;
-    }
-    return YieldAndCheck();
+    return ShowFoundAndCheck();
 }
 
 bool SearchEngine::TrackFileSearched() {

@@ -177,6 +177,8 @@ private:
     enum class Step { Continue, NextEntry, NextFolder, EndRoutine };
 
     bool YieldAndCheck();
+    // Redraws the found counters and stops the search at the row limit.
+    bool ShowFoundAndCheck();
     bool CheckFlags();
     void Log(const QString& text);
     void RaiseExaminedCounters();
