@@ -293,19 +293,77 @@ void ResultListModel::RemoveRowsAt(std::vector<int> rowNumbers) {
 void ResultListModel::Rearrange(const std::vector<int>& order) {
     FlushPending();
     beginResetModel();
-    std::vector<ResultRow> arranged;
-    arranged.reserve(order.size());
+    // The rows are permuted where they are instead of being moved into a new vector: on 250,000
+    // rows a fresh 20 MB buffer costs more in first-touch page faults than the moves themselves.
+    const size_t n = rows_.size();
+    // kept[i]: the row that goes to place i once the spacers are left out; the rows not named
+    // follow, to be dropped. spacersBefore[i]: spacer rows in front of kept[i].
+    std::vector<int> kept;
+    kept.reserve(n);
+    std::vector<int> spacersBefore;
+    spacersBefore.reserve(n);
+    std::vector<char> taken(n, 0);
+    int spacers = 0;
     for (int source : order) {
-        if (source >= 0 && source < RowCount() && rows_[size_t(source)].kind != 0xFF) {
-            arranged.push_back(std::move(rows_[size_t(source)]));
-            rows_[size_t(source)].kind = 0xFF;  // moved: a second mention is ignored
+        if (source >= 0 && size_t(source) < n && !taken[size_t(source)]) {
+            taken[size_t(source)] = 1;  // a second mention is ignored
+            kept.push_back(source);
+            spacersBefore.push_back(spacers);
         } else if (source == -1) {
-            ResultRow spacer;
-            spacer.kind = ResultRow::kSpacer;
-            arranged.push_back(std::move(spacer));
+            ++spacers;
         }
     }
-    rows_ = std::move(arranged);
+    const size_t keptCount = kept.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!taken[i]) {
+            kept.push_back(int(i));
+        }
+    }
+    // Place i takes the row from place kept[i]: follow each cycle once, one move per row.
+    std::vector<char>& done = taken;
+    std::fill(done.begin(), done.end(), 0);
+    for (size_t start = 0; start < n; ++start) {
+        if (done[start] || size_t(kept[start]) == start) {
+            done[start] = 1;
+            continue;
+        }
+        ResultRow carried = std::move(rows_[start]);
+        size_t place = start;
+        while (true) {
+            done[place] = 1;
+            const size_t from = size_t(kept[place]);
+            if (from == start) {
+                rows_[place] = std::move(carried);
+                break;
+            }
+            rows_[place] = std::move(rows_[from]);
+            place = from;
+        }
+    }
+    rows_.resize(keptCount);
+    // Spread the rows out from the back so each spacer row opens in front of its row; the
+    // trailing spacer rows (order ending on -1) come last.
+    const size_t total = keptCount + size_t(spacers);
+    rows_.resize(total);
+    for (size_t i = keptCount; i-- > 0;) {
+        const size_t to = i + size_t(spacersBefore[i]);
+        if (to != i) {
+            rows_[to] = std::move(rows_[i]);
+        }
+    }
+    size_t next = 0;  // the next place a row lands on; every gap in front of it is a spacer
+    for (size_t i = 0; i < keptCount; ++i) {
+        const size_t to = i + size_t(spacersBefore[i]);
+        for (; next < to; ++next) {
+            rows_[next] = ResultRow();
+            rows_[next].kind = ResultRow::kSpacer;
+        }
+        next = to + 1;
+    }
+    for (; next < total; ++next) {
+        rows_[next] = ResultRow();
+        rows_[next].kind = ResultRow::kSpacer;
+    }
     shown_ = RowCount();
     InvalidateIndex();
     endResetModel();

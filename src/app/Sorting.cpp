@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/ResultList.h"
 #include "app/VersionOrder.h"
@@ -116,27 +117,53 @@ std::vector<QString> FoldedNames(const ResultListModel& model) {
     return names;
 }
 
-// Name (folded, then exact), then the folder: a total order over distinct objects, read
-// without building any text.
-int CompareTieBreak(const ResultListModel& model, const std::vector<QString>& folded, int a,
-                    int b) {
-    int c = CompareText(folded[size_t(a)], folded[size_t(b)]);
-    const ResultRow& x = model.Row(a);
-    const ResultRow& y = model.Row(b);
-    if (c == 0) {
-        c = CompareText(x.name, y.name);
-    }
-    if (c == 0 && x.folder != y.folder) {
-        c = CompareText(model.Folder(x.folder).path, model.Folder(y.folder).path);
-        if (c == 0) {
-            c = x.folder < y.folder ? -1 : 1;
+// Name (folded, then exact), then the folder: a total order over distinct objects. The folders
+// are ranked by path once, so comparing two rows' folders reads two numbers, not two paths.
+class TieBreak {
+public:
+    TieBreak(const ResultListModel& model, const std::vector<QString>& folded)
+        : model_(model), folded_(folded) {
+        std::uint32_t folders = 0;
+        for (int row = 0; row < model.RowCount(); ++row) {
+            folders = std::max(folders, model.Row(row).folder + 1);
+        }
+        std::vector<std::uint32_t> byPath(folders);
+        for (std::uint32_t i = 0; i < folders; ++i) {
+            byPath[i] = i;
+        }
+        std::sort(byPath.begin(), byPath.end(), [&](std::uint32_t x, std::uint32_t y) {
+            const int c = CompareText(model.Folder(x).path, model.Folder(y).path);
+            return c != 0 ? c < 0 : x < y;
+        });
+        folderRank_.resize(folders);
+        for (std::uint32_t i = 0; i < folders; ++i) {
+            folderRank_[byPath[i]] = i;
         }
     }
-    if (c == 0) {
-        c = a < b ? -1 : (a > b ? 1 : 0);
+
+    // `foldedEqual`: the caller has found the folded names equal already.
+    int operator()(int a, int b, bool foldedEqual = false) const {
+        int c = foldedEqual ? 0 : CompareText(folded_[size_t(a)], folded_[size_t(b)]);
+        if (c != 0) {
+            return c;
+        }
+        const ResultRow& x = model_.Row(a);
+        const ResultRow& y = model_.Row(b);
+        c = CompareText(x.name, y.name);
+        if (c == 0 && x.folder != y.folder) {
+            c = folderRank_[x.folder] < folderRank_[y.folder] ? -1 : 1;
+        }
+        if (c == 0) {
+            c = a < b ? -1 : (a > b ? 1 : 0);
+        }
+        return c;
     }
-    return c;
-}
+
+private:
+    const ResultListModel& model_;
+    const std::vector<QString>& folded_;
+    std::vector<std::uint32_t> folderRank_;
+};
 
 }  // namespace
 
@@ -221,6 +248,7 @@ std::vector<int> SortedRowOrder(const ResultListModel& model, int column, bool d
         }
     }
     const std::vector<QString>& folded = byName ? nameKeys : ownFolded;
+    const TieBreak tieBreak(model, folded);
     return ChunkedSort(std::move(rows), [&](int a, int b) {
         int c = byName ? CompareText(folded[size_t(a)], folded[size_t(b)])
                        : CompareKeys(keys[size_t(a)], keys[size_t(b)]);
@@ -228,7 +256,7 @@ std::vector<int> SortedRowOrder(const ResultListModel& model, int column, bool d
             c = -c;
         }
         if (c == 0) {
-            c = CompareTieBreak(model, folded, a, b);
+            c = tieBreak(a, b, byName);
         }
         return c < 0;
     });
@@ -243,13 +271,14 @@ std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int>
         versions[size_t(row)] = ParseVersion(model.CellText(row, VersionSubItem));
         YieldEvery(row);
     }
+    const TieBreak tieBreak(model, folded);
     std::vector<int> order = ChunkedSort(std::move(rows), [&](int a, int b) {
         int c = CompareText(folded[size_t(a)], folded[size_t(b)]);
         if (c == 0) {
             c = CompareVersionsDescending(versions[size_t(a)], versions[size_t(b)]);
-        }
-        if (c == 0) {
-            c = CompareTieBreak(model, folded, a, b);
+            if (c == 0) {
+                c = tieBreak(a, b, true);
+            }
         }
         return c < 0;
     });

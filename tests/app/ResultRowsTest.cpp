@@ -313,6 +313,52 @@ TEST(ResultListModelTest, PassesTheModelTesterThroughFillsRegroupsAndRemovals) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// The rows are permuted in place: spacer rows anywhere, repeated and unknown row numbers, and
+// rows left out must all give the list the order asks for, each row with its own values.
+TEST(ResultListModelTest, RearrangeGivesTheAskedOrder) {
+    struct Case {
+        std::vector<int> order;
+        QString expected;  // row texts joined by ",", "-" for a spacer row
+    };
+    const std::vector<Case> cases = {
+        {{0, 1, 2, 3, 4, 5}, "0,1,2,3,4,5"},
+        {{5, 4, 3, 2, 1, 0}, "5,4,3,2,1,0"},
+        {{-1, 2, -1, -1, 0, -1}, "-,2,-,-,0,-"},
+        {{1, 1, 7, -2, 3, 1}, "1,3"},
+        {{4, -1, 5, 0, -1, 1, 2, 3}, "4,-,5,0,-,1,2,3"},
+        {{-1, -1}, "-,-"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        ResultListModel model;
+        const auto folder = model.InternFolder("/data", "/data");
+        for (int i = 0; i < 6; ++i) {
+            ResultRow row;
+            row.name = QString::number(i);
+            row.folder = folder;
+            row.size = i * 1000;
+            model.AppendRow(std::move(row));
+        }
+        model.SetCellText(3, TypeSubItem, QStringLiteral("three"));
+        model.Rearrange(c.order);
+        QStringList texts;
+        for (int r = 0; r < model.RowCount(); ++r) {
+            const QString text = model.RowText(r);
+            texts << (text.isEmpty() ? QStringLiteral("-") : text);
+            if (text.isEmpty()) {
+                EXPECT_EQ(model.Kind(r), RowKind::Spacer);
+                EXPECT_EQ(model.CellText(r, SizeSubItem), "");
+                EXPECT_EQ(model.CellText(r, TypeSubItem), "");
+            } else {
+                EXPECT_EQ(model.Row(r).size, text.toInt() * 1000);
+                EXPECT_EQ(model.CellText(r, TypeSubItem) == "three", text == "3");
+            }
+        }
+        EXPECT_EQ(texts.join(','), c.expected);
+        EXPECT_EQ(model.rowCount(), model.RowCount());
+    }
+}
+
 TEST(ResultListModelTest, ColumnTable) {
     EXPECT_EQ(ColumnKey(SizeSubItem), "SizeSubItem");
     EXPECT_EQ(ColumnKey(SearchFolderIndexSubItem), "SearchFolderIndexSubItem");
