@@ -121,7 +121,9 @@ std::vector<QString> FoldedNames(const ResultListModel& model) {
 // are ranked by path once, so comparing two rows' folders reads two numbers, not two paths.
 class TieBreak {
 public:
-    TieBreak(const ResultListModel& model, const std::vector<QString>& folded)
+    // Without `folded`, a row's name is folded the first time a tie needs it: most columns
+    // rarely tie, and folding 250,000 names up front costs more than their whole sort.
+    TieBreak(const ResultListModel& model, const std::vector<QString>* folded)
         : model_(model), folded_(folded) {
         std::uint32_t folders = 0;
         for (int row = 0; row < model.RowCount(); ++row) {
@@ -143,7 +145,7 @@ public:
 
     // `foldedEqual`: the caller has found the folded names equal already.
     int operator()(int a, int b, bool foldedEqual = false) const {
-        int c = foldedEqual ? 0 : CompareText(folded_[size_t(a)], folded_[size_t(b)]);
+        int c = foldedEqual ? 0 : CompareText(Folded(a), Folded(b));
         if (c != 0) {
             return c;
         }
@@ -161,7 +163,24 @@ public:
 
 private:
     const ResultListModel& model_;
-    const std::vector<QString>& folded_;
+    const QString& Folded(int row) const {
+        if (folded_) {
+            return (*folded_)[size_t(row)];
+        }
+        if (haveLazy_.empty()) {
+            lazy_.resize(size_t(model_.RowCount()));
+            haveLazy_.resize(size_t(model_.RowCount()), 0);
+        }
+        if (!haveLazy_[size_t(row)]) {
+            lazy_[size_t(row)] = model_.Row(row).name.toCaseFolded();
+            haveLazy_[size_t(row)] = 1;
+        }
+        return lazy_[size_t(row)];
+    }
+
+    const std::vector<QString>* folded_;
+    mutable std::vector<QString> lazy_;
+    mutable std::vector<char> haveLazy_;
     std::vector<std::uint32_t> folderRank_;
 };
 
@@ -234,24 +253,11 @@ std::vector<int> RowsWithText(const ResultListModel& model) {
 
 std::vector<int> SortedRowOrder(const ResultListModel& model, int column, bool descending,
                                 const std::vector<CellKey>& keys, std::vector<int> rows) {
+    // The Name column's keys are the folded names: a tie on them needs no second look.
     const bool byName = column == NameColumn;
-    std::vector<QString> ownFolded;
-    if (!byName) {
-        ownFolded = FoldedNames(model);
-    }
-    std::vector<QString> nameKeys;
-    if (byName) {
-        // The Name column's keys are the folded names already.
-        nameKeys.resize(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i) {
-            nameKeys[i] = keys[i].text;
-        }
-    }
-    const std::vector<QString>& folded = byName ? nameKeys : ownFolded;
-    const TieBreak tieBreak(model, folded);
+    const TieBreak tieBreak(model, nullptr);
     return ChunkedSort(std::move(rows), [&](int a, int b) {
-        int c = byName ? CompareText(folded[size_t(a)], folded[size_t(b)])
-                       : CompareKeys(keys[size_t(a)], keys[size_t(b)]);
+        int c = CompareKeys(keys[size_t(a)], keys[size_t(b)]);
         if (descending) {
             c = -c;
         }
@@ -271,7 +277,7 @@ std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int>
         versions[size_t(row)] = ParseVersion(model.CellText(row, VersionSubItem));
         YieldEvery(row);
     }
-    const TieBreak tieBreak(model, folded);
+    const TieBreak tieBreak(model, &folded);
     std::vector<int> order = ChunkedSort(std::move(rows), [&](int a, int b) {
         int c = CompareText(folded[size_t(a)], folded[size_t(b)]);
         if (c == 0) {
