@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/ResultRows.h"
+#include "common/PathHelpers.h"
 
 namespace korvane {
 
@@ -56,12 +57,6 @@ constexpr std::uint32_t kEntryColours[11] = {
 };
 
 constexpr qint64 kLargestBlueSize = 999'999'999'999;
-
-QString JoinPath(const QString& folder, const QString& name) {
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
 
 QString TwoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));

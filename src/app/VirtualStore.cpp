@@ -1,6 +1,7 @@
 #include "app/VirtualStore.h"
 
 #include "common/LongPaths.h"
+#include "common/PathHelpers.h"
 
 namespace korvane {
 
@@ -29,10 +30,6 @@ bool Like(const QString& text, int t, const QString& pattern, int p) {
         ++p;
     }
     return t == text.size();
-}
-
-QString JoinPath(const QString& folder, const QString& name) {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 }  // namespace

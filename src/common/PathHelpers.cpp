@@ -67,6 +67,10 @@ QString GetFolderWithSlash(const QString& text) {
     return text.endsWith(kSlash) ? text : text + kSlash;
 }
 
+QString JoinPath(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
 QString RemoveTrailSlash(const QString& text) {
     if (text.size() > 1 && text.endsWith(kSlash))
         return text.chopped(1);

@@ -28,6 +28,8 @@ QString GetParentFolderWithSlash(const QString& path);
 // The text followed by "/" unless it already ends with one; the empty text gives "/". The way to
 // put a name after a folder: GetFolderWithSlash(folder) + name works for "/" too.
 QString GetFolderWithSlash(const QString& text);
+// The folder followed by "/" and the name (one "/" also after the root).
+QString JoinPath(const QString& folder, const QString& name);
 
 // The text without one trailing "/"; the root "/" itself stays.
 QString RemoveTrailSlash(const QString& text);

@@ -64,12 +64,6 @@ QDateTime FromStatxTime(const struct statx_timestamp& ts) {
 
 }  // namespace
 
-QString JoinPath(const QString& folder, const QString& name) {
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
-
 FsResult ReadFolder(const QString& path, FolderListing* listing) {
     listing->entries.clear();
     listing->undecodableNames.clear();

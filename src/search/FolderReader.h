@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/FsResult.h"
 
@@ -48,8 +49,5 @@ int AttributeWordOf(const QString& name, ObjectKind kind, std::uint32_t mode, bo
 
 // The attribute bits that the name and the listed kind alone decide, without a stat.
 int AttributeBitsWithoutStat();
-
-// Joins a folder and a name with one "/" ("/" itself takes no second one).
-QString JoinPath(const QString& folder, const QString& name);
 
 }  // namespace korvane

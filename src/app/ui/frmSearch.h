@@ -209,6 +209,7 @@ private:
     void lstMain_DblClick(int row);
     void RunSelectCommand(int command);
     void ShowGroups(long groups);
+    void BeginListSort();
     void SetProgressStage(const QString& caption, long maximum, long value);
     void SetProgressValue(long value);
     void ShowContextMenu(const QPoint& position);

@@ -632,6 +632,23 @@ void frmSearch::GroupListAfterSearch() {
 
 // ---- column sort and version sort
 
+// Marks the list busy, says "Sorting" and shows the progress window for a long list.
+void frmSearch::BeginListSort() {
+    blnListBusy_ = true;
+    lstMainModel_->FlushPending();
+    if (auto* status = Named<QLabel>(this, "lblStatus")) {
+        status->setText(QStringLiteral("Sorting"));
+        status->setVisible(true);
+    }
+    repaint();
+    const long items = lstMainModel_->RowCount();
+    if (items - intGroupCount_ >= kProgressWindowRows && !IsTicked(this, "chkFastSort")) {
+        SetProgressStage(QStringLiteral("Removing Spacers..."), -1, -1);
+        ShowProgress(QStringLiteral("Show"));
+    }
+    SetProgressStage(QString(), items, -1);
+}
+
 void frmSearch::lstMain_ColumnClick(int headerIndex) {
     if (blnListBusy_ || !lstMainModel_ || state_.automation.blnPlaylistMode) {
         return;
@@ -640,19 +657,7 @@ void frmSearch::lstMain_ColumnClick(int headerIndex) {
     if (column < 0 || column >= kListColumnCount) {
         return;
     }
-    blnListBusy_ = true;
-    lstMainModel_->FlushPending();
-    if (auto* status = Named<QLabel>(this, "lblStatus")) {
-        status->setText(QStringLiteral("Sorting"));
-        status->setVisible(true);
-    }
-    repaint();
-    const long c = lstMainModel_->RowCount();
-    if (c - intGroupCount_ >= kProgressWindowRows && !IsTicked(this, "chkFastSort")) {
-        SetProgressStage(QStringLiteral("Removing Spacers..."), -1, -1);
-        ShowProgress(QStringLiteral("Show"));
-    }
-    SetProgressStage(QString(), c, -1);
+    BeginListSort();
     WriteToActionLog(state_, LogTime(state_) +
                                  QStringLiteral(" User selected to sort by column - ") +
                                  lstMainModel_->headerData(column, Qt::Horizontal).toString());
@@ -704,19 +709,7 @@ void frmSearch::cmdDoVersionSort_Click() {
     if (blnListBusy_ || !lstMainModel_) {
         return;
     }
-    blnListBusy_ = true;
-    lstMainModel_->FlushPending();
-    if (auto* status = Named<QLabel>(this, "lblStatus")) {
-        status->setText(QStringLiteral("Sorting"));
-        status->setVisible(true);
-    }
-    repaint();
-    const long items = lstMainModel_->RowCount();
-    if (items - intGroupCount_ >= kProgressWindowRows && !IsTicked(this, "chkFastSort")) {
-        SetProgressStage(QStringLiteral("Removing Spacers..."), -1, -1);
-        ShowProgress(QStringLiteral("Show"));
-    }
-    SetProgressStage(QString(), items, -1);
+    BeginListSort();
     WriteToActionLog(state_,
                      LogTime(state_) + QStringLiteral(" User selected to do version sort."));
     std::vector<int> rows = RowsWithText(*lstMainModel_);
