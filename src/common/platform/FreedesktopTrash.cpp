@@ -259,8 +259,8 @@ bool OwnedRealFolder(const QByteArray& path, uid_t uid) {
     return LStat(path, &st) && S_ISDIR(st.st_mode) && st.st_uid == uid;
 }
 
-// The trash of a mount other than the home one, following the two methods of the trash
-// specification; empty when neither can be used.
+// The trash of a mount other than the home one, by the two methods freedesktop.org gives
+// for it; empty when neither can be used.
 QByteArray TopDirTrash(const QByteArray& topDir) {
     const uid_t uid = ::getuid();
     const QByteArray uidText = QByteArray::number(qulonglong(uid));
