@@ -11,13 +11,13 @@
 #include <ctime>
 #include <random>
 
-#include "app/AppState.h"
-#include "app/Grouping.h"
-#include "app/ResultList.h"
-#include "app/Sorting.h"
 #include "app/ui/frmSearch.h"
 #include "common/platform/Clock.h"
 #include "common/platform/Prompter.h"
+#include "results/Grouping.h"
+#include "results/ResultList.h"
+#include "results/Sorting.h"
+#include "state/AppState.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/ResultList.h"
-#include "app/ResultRows.h"
 #include "common/platform/FileSystem.h"
+#include "results/ResultList.h"
+#include "results/ResultRows.h"
+#include "state/AppState.h"
 
 using namespace korvane;
 

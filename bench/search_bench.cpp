@@ -17,10 +17,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/AppState.h"
-#include "app/ResultList.h"
 #include "app/ui/frmSearch.h"
 #include "common/platform/Prompter.h"
+#include "results/ResultList.h"
+#include "state/AppState.h"
 
 namespace {
 

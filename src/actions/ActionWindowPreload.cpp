@@ -1,6 +1,6 @@
 #include "actions/ActionWindowPreload.h"
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/AppState.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/FileSystem.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

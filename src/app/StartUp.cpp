@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
-#include "app/AppState.h"
 #include "common/ActionLog.h"
 #include "common/platform/Environment.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

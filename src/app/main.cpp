@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "app/AppState.h"
 #include "app/ui/frmSearch.h"
 #include "common/Format.h"
 #include "common/platform/Clock.h"
@@ -19,6 +18,7 @@
 #include "common/platform/PathLimits.h"
 #include "common/platform/Trash.h"
 #include "common/ui/QtPrompter.h"
+#include "state/AppState.h"
 
 namespace {
 

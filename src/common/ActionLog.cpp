@@ -5,11 +5,12 @@
 
 #include <cmath>
 
-#include "app/AppState.h"
 #include "common/ErrorHandler.h"
+#include "common/Format.h"
 #include "common/LogFile.h"
 #include "common/platform/Clock.h"
 #include "common/platform/Prompter.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

@@ -2,11 +2,11 @@
 
 #include <QRegularExpression>
 
-#include "app/AppState.h"
 #include "common/ActionLog.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Mounts.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

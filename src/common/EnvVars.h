@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "common/EnvVarTable.h"
+#include "state/EnvVarTable.h"
 
 namespace korvane {
 

@@ -5,12 +5,13 @@
 
 #include <exception>
 
-#include "app/AppState.h"
 #include "common/ActionLog.h"
+#include "common/Format.h"
 #include "common/LogFile.h"
 #include "common/platform/FsResult.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
+#include "state/AppState.h"
 
 namespace korvane {
 
@@ -126,7 +127,8 @@ void HandleErrorBody(AppState& state, const QString& module, const QString& obje
                         "If it's a network location a net device or pc may be turned off.") +
                     Br() + Br() +
                     QStringLiteral(
-                        "also possible another program may have moved, deleted or renamed it.") +
+                        "also possible another program may have moved, deleted or renamed "
+                        "it.") +
                     Br() + Br() + QStringLiteral("Would you like to retry?");
                 const bool parsing =
                     e.strErrMessage.startsWith(QStringLiteral("ParseSearchFolder"));

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/AppState.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/PathHelpers.h"
@@ -10,6 +9,7 @@
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
 #include "common/platform/ShortNames.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

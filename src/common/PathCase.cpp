@@ -2,10 +2,10 @@
 
 #include <QStringList>
 
-#include "app/AppState.h"
 #include "common/PathHelpers.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

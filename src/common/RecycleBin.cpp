@@ -5,15 +5,15 @@
 
 #include <unistd.h>
 
-#include "app/AppState.h"
 #include "common/ActionLog.h"
-#include "common/DialogAnswers.h"
 #include "common/PathHelpers.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/FreedesktopTrash.h"
 #include "common/platform/FsResult.h"
 #include "common/platform/Trash.h"
+#include "state/AppState.h"
+#include "state/DialogAnswers.h"
 
 namespace korvane {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "settings/OptionSettings.h"
+#include "state/OptionSettings.h"
 
 namespace korvane {
 

@@ -6,11 +6,11 @@
 
 #include <unistd.h>
 
-#include "app/AppState.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "app/AppState.h"
 #include "common/platform/Environment.h"
 #include "common/platform/Prompter.h"
 #include "search/SearchEngine.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

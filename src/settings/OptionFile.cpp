@@ -5,11 +5,12 @@
 
 #include <cmath>
 
-#include "app/AppState.h"
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
+#include "settings/OptionDefaults.h"
+#include "state/AppState.h"
 
 namespace korvane {
 
@@ -362,8 +363,8 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
-// The copy made when the file comes from another version: "KVOptionFile_<line 2>.txt" beside it.
-// Line 2 is outside input, so it can only name a file in that folder.
+// The copy made when the file comes from another version: "KVOptionFile_<line 2>.txt" beside
+// it. Line 2 is outside input, so it can only name a file in that folder.
 QString UpgradeCopyPath(const QString& optionFile, const QString& versionLine) {
     QString name = versionLine;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));

@@ -1,6 +1,6 @@
 #include "shell/ExternalProgramsLookup.h"
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

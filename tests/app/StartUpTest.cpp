@@ -5,16 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/Format.h"
 #include "common/platform/Clock.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Trash.h"
+#include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/TempTree.h"
 

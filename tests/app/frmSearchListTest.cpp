@@ -3,9 +3,9 @@
 #include <QHeaderView>
 #include <QTreeView>
 
-#include "app/AppState.h"
-#include "app/ResultList.h"
 #include "app/ui/frmSearch.h"
+#include "results/ResultList.h"
+#include "state/AppState.h"
 #include "support/FakePrompter.h"
 
 namespace korvane {

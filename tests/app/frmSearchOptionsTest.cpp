@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "app/ui/frmSearch.h"
 #include "common/platform/Clock.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
+#include "settings/OptionDefaults.h"
+#include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/TempTree.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "app/ui/frmSearch.h"
+#include "state/AppState.h"
 #include "support/FakePrompter.h"
 
 namespace korvane {

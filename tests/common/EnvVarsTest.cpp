@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "common/EnvVars.h"
 #include "common/platform/Environment.h"
+#include "state/AppState.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempTree.h"
 

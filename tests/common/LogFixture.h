@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/Format.h"
 #include "common/platform/Clock.h"
+#include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/TempTree.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "common/PathCase.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
+#include "state/AppState.h"
 #include "support/TempTree.h"
 
 namespace korvane {

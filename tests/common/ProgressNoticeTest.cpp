@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "common/ui/frmNotice.h"
 #include "common/ui/frmProgress.h"
+#include "state/AppState.h"
 
 namespace korvane {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-#include "app/AppState.h"
 #include "common/ActionLog.h"
 #include "common/platform/Clock.h"
 #include "search/SearchEngine.h"
+#include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/QtPrinters.h"
 #include "support/TempTree.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "common/platform/Environment.h"
 #include "search/SearchEngine.h"
 #include "search/SearchParsing.h"
+#include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/QtPrinters.h"
 #include "support/TempTree.h"

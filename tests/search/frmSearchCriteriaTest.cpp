@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
-#include "app/ResultList.h"
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/platform/Clock.h"
+#include "results/ResultList.h"
+#include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/QtPrinters.h"
 #include "support/TempTree.h"

@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Environment.h"
+#include "settings/OptionDefaults.h"
 #include "settings/OptionFile.h"
+#include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempTree.h"

@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include "actions/ActionWindowPreload.h"
-#include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
 #include "common/ActionLog.h"
@@ -25,6 +24,7 @@
 #include "settings/HistoryFiles.h"
 #include "settings/OptionFile.h"
 #include "shell/ExternalProgramsLookup.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <memory>
 
-#include "app/Grouping.h"
-#include "app/ResultRows.h"
+#include "results/Grouping.h"
+#include "results/ResultRows.h"
 #include "search/SearchEngine.h"
 
 class QCheckBox;

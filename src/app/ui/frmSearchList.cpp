@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "app/AppState.h"
-#include "app/ResultList.h"
-#include "app/ResultRows.h"
 #include "app/ui/frmSearch.h"
+#include "results/ResultList.h"
+#include "results/ResultRows.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

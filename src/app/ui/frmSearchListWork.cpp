@@ -20,12 +20,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
-#include "app/ColumnWidths.h"
-#include "app/Grouping.h"
-#include "app/ResultList.h"
-#include "app/Selection.h"
-#include "app/Sorting.h"
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/PathCase.h"
@@ -33,6 +27,12 @@
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
 #include "common/ui/frmProgress.h"
+#include "results/ColumnWidths.h"
+#include "results/Grouping.h"
+#include "results/ResultList.h"
+#include "results/Selection.h"
+#include "results/Sorting.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

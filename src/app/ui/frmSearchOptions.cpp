@@ -12,8 +12,9 @@
 #include <QTableView>
 #include <QTreeView>
 
-#include "app/AppState.h"
 #include "app/ui/frmSearch.h"
+#include "settings/OptionDefaults.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

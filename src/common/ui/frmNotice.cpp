@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QProgressBar>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

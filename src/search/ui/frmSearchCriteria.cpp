@@ -16,15 +16,15 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "app/AppState.h"
-#include "app/ResultList.h"
-#include "app/ResultRows.h"
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/Prompter.h"
+#include "results/ResultList.h"
+#include "results/ResultRows.h"
 #include "search/SearchParsing.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "settings/OptionSettings.h"
+#include "settings/OptionDefaults.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/Sorting.h"
+#include "results/Sorting.h"
 
 class QItemSelectionModel;
 

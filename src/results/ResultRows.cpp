@@ -1,14 +1,14 @@
-#include "app/ResultRows.h"
+#include "results/ResultRows.h"
 
 #include <QMimeDatabase>
 
-#include "app/AppState.h"
-#include "app/ExeInfo.h"
-#include "app/ResultList.h"
-#include "app/VirtualStore.h"
 #include "common/ErrorHandler.h"
 #include "common/LongPaths.h"
 #include "common/platform/FileSystem.h"
+#include "results/ExeInfo.h"
+#include "results/ResultList.h"
+#include "results/VirtualStore.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "PeBuilder.h"
-#include "app/ExeInfo.h"
+#include "results/ExeInfo.h"
 #include "support/TempTree.h"
 
 namespace korvane {

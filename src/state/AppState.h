@@ -4,20 +4,20 @@
 
 #include <array>
 
-#include "app/ActionRequest.h"
-#include "app/ColumnSettings.h"
-#include "app/DataFilePaths.h"
-#include "app/SelectionArrays.h"
-#include "common/DialogAnswers.h"
-#include "common/EnvVarTable.h"
-#include "common/ErrorContext.h"
-#include "common/Format.h"
-#include "common/LogStreams.h"
+#include "common/platform/FormatLocale.h"
 #include "common/platform/PathLimits.h"
-#include "playlists/AutomationState.h"
-#include "search/SearchFolderTable.h"
-#include "settings/OptionSettings.h"
-#include "shell/ExternalPrograms.h"
+#include "state/ActionRequest.h"
+#include "state/AutomationState.h"
+#include "state/ColumnSettings.h"
+#include "state/DataFilePaths.h"
+#include "state/DialogAnswers.h"
+#include "state/EnvVarTable.h"
+#include "state/ErrorContext.h"
+#include "state/ExternalPrograms.h"
+#include "state/LogStreams.h"
+#include "state/OptionSettings.h"
+#include "state/SearchFolderTable.h"
+#include "state/SelectionArrays.h"
 
 namespace korvane {
 

@@ -1,12 +1,12 @@
-#include "app/ResultList.h"
+#include "results/ResultList.h"
 
 #include <QDate>
 #include <QTimer>
 
 #include <algorithm>
 
-#include "app/ResultRows.h"
 #include "common/PathHelpers.h"
+#include "results/ResultRows.h"
 
 namespace korvane {
 

@@ -4,10 +4,10 @@
 #include <QTimeZone>
 
 #include "PeBuilder.h"
-#include "app/AppState.h"
-#include "app/ResultList.h"
-#include "app/ResultRows.h"
 #include "common/platform/FileSystem.h"
+#include "results/ResultList.h"
+#include "results/ResultRows.h"
+#include "state/AppState.h"
 #include "support/TempTree.h"
 
 namespace korvane {

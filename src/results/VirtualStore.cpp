@@ -1,4 +1,4 @@
-#include "app/VirtualStore.h"
+#include "results/VirtualStore.h"
 
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"

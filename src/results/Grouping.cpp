@@ -1,10 +1,10 @@
-#include "app/Grouping.h"
+#include "results/Grouping.h"
 
 #include <QItemSelection>
 #include <QItemSelectionModel>
 
-#include "app/ResultList.h"
 #include "common/YieldToEvents.h"
+#include "results/ResultList.h"
 
 namespace korvane {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/YearRank.h"
+#include "results/YearRank.h"
 
 namespace korvane {
 namespace {

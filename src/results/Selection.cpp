@@ -1,14 +1,14 @@
-#include "app/Selection.h"
+#include "results/Selection.h"
 
 #include <QItemSelection>
 #include <QItemSelectionModel>
 
-#include "app/AppState.h"
-#include "app/Grouping.h"
-#include "app/ResultList.h"
-#include "app/Sorting.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "results/Grouping.h"
+#include "results/ResultList.h"
+#include "results/Sorting.h"
+#include "state/AppState.h"
 
 namespace korvane {
 

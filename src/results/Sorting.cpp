@@ -1,13 +1,13 @@
-#include "app/Sorting.h"
+#include "results/Sorting.h"
 
 #include <QDateTime>
 
 #include <algorithm>
 #include <cstdint>
 
-#include "app/ResultList.h"
-#include "app/VersionOrder.h"
 #include "common/YieldToEvents.h"
+#include "results/ResultList.h"
+#include "results/VersionOrder.h"
 
 namespace korvane {
 

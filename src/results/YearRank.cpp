@@ -1,4 +1,4 @@
-#include "app/YearRank.h"
+#include "results/YearRank.h"
 
 #include <QStringList>
 

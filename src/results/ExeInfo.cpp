@@ -1,4 +1,4 @@
-#include "app/ExeInfo.h"
+#include "results/ExeInfo.h"
 
 #include <QFile>
 #include <QFileInfo>

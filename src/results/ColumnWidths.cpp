@@ -1,4 +1,4 @@
-#include "app/ColumnWidths.h"
+#include "results/ColumnWidths.h"
 
 namespace korvane {
 

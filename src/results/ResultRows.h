@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "app/YearRank.h"
 #include "common/platform/FsResult.h"
+#include "results/YearRank.h"
 
 namespace korvane {
 

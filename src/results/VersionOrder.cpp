@@ -1,4 +1,4 @@
-#include "app/VersionOrder.h"
+#include "results/VersionOrder.h"
 
 #include <QList>
 #include <QStringView>

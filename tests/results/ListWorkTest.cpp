@@ -13,15 +13,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
-#include "app/ColumnWidths.h"
-#include "app/ResultList.h"
-#include "app/VersionOrder.h"
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/platform/Clock.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
+#include "results/ColumnWidths.h"
+#include "results/ResultList.h"
+#include "results/VersionOrder.h"
+#include "state/AppState.h"
 #include "support/FakePrompter.h"
 
 namespace korvane {

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "app/AppState.h"
-#include "app/ResultList.h"
-#include "app/ResultRows.h"
-#include "app/VirtualStore.h"
 #include "common/platform/FileSystem.h"
+#include "results/ResultList.h"
+#include "results/ResultRows.h"
+#include "results/VirtualStore.h"
+#include "state/AppState.h"
 
 namespace korvane {
 namespace {
