@@ -19,9 +19,13 @@ enum LongPathAnswer : std::uint8_t {
 // One answer byte per prompt window. An answer given "for all" stays in its byte for the rest
 // of the command that asked it.
 struct DialogAnswers {
+    std::uint8_t bytOverrideAnswer = 0;  // frmOverrideDialog (OverrideAnswer)
     std::uint8_t bytRecycleFailAnswer = 0;
     std::uint8_t bytLongPathAnswer = 0;
     bool blnLongPathAsked = false;
+    // The one-time warning that protected objects of a move are copied instead was shown during
+    // this run of the program.
+    bool blnSysHiddenWarned = false;
 };
 
 }  // namespace korvane
