@@ -77,8 +77,6 @@ public:
 };
 
 // The program's name, the title of a message box without its own.
-inline QString ProgramName() {
-    return QStringLiteral("Korvane");
-}
+inline QString ProgramName() { return QStringLiteral("Korvane"); }
 
 }  // namespace korvane
