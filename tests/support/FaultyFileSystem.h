@@ -39,13 +39,15 @@ public:
     std::map<QString, int> failWrite;
     std::map<QString, int> failRead;
 
-    // The n-th call of the step fails with `err` (ENOSPC, EACCES, ENOENT, EXDEV, EIO ...).
-    void FailNth(FsStep step, int n, int err) { faults_[Index(step)] = {n, err}; }
+    // The n-th call of the step fails with `err` (ENOSPC, EACCES, ENOENT, EXDEV, EIO ...); a
+    // step can have several such calls.
+    void FailNth(FsStep step, int n, int err) { faults_[Index(step)][n] = err; }
     // Every call of the step from the n-th on fails.
-    void FailFrom(FsStep step, int n, int err) { faults_[Index(step)] = {n, err, true}; }
+    void FailFrom(FsStep step, int n, int err) { from_[Index(step)] = {n, err}; }
     int Calls(FsStep step) const { return calls_[Index(step)]; }
     void Reset() {
         faults_ = {};
+        from_ = {};
         calls_ = {};
     }
 
@@ -183,24 +185,22 @@ public:
     }
 
 private:
-    struct Fault {
-        int n = 0;  // 0: none
-        int err = 0;
-        bool onwards = false;
-    };
+    static constexpr size_t kSteps = static_cast<size_t>(FsStep::kCount);
     static size_t Index(FsStep step) { return static_cast<size_t>(step); }
 
     // Counts the call; the errno to fail it with, or 0.
     int Hit(FsStep step) const {
         const int call = ++calls_[Index(step)];
-        const Fault& fault = faults_[Index(step)];
-        if (fault.n > 0 && (call == fault.n || (fault.onwards && call > fault.n))) {
-            return fault.err;
+        const auto& calls = faults_[Index(step)];
+        if (auto it = calls.find(call); it != calls.end()) {
+            return it->second;
         }
-        return 0;
+        const auto& [from, err] = from_[Index(step)];
+        return from > 0 && call >= from ? err : 0;
     }
 
-    std::array<Fault, static_cast<size_t>(FsStep::kCount)> faults_{};
+    std::array<std::map<int, int>, kSteps> faults_{};
+    std::array<std::pair<int, int>, kSteps> from_{};
     mutable std::array<int, static_cast<size_t>(FsStep::kCount)> calls_{};
 };
 
