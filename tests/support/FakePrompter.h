@@ -23,7 +23,7 @@ public:
     };
 
     std::vector<Asked> asked;
-    std::deque<int> answers;                   // MsgBox and ShowPrompt answers, in order
+    std::deque<int> answers;          // MsgBox and ShowPrompt answers, in order
     std::deque<std::optional<QString>> texts;  // InputBox and dialog answers, in order
 
     void Answer(int value) { answers.push_back(value); }

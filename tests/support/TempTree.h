@@ -14,7 +14,7 @@ public:
     TempTree();
     ~TempTree();
 
-    QString root() const;                         // without a trailing "/"
+    QString root() const;                       // without a trailing "/"
     QString path(const QString& relative) const;  // root + "/" + relative
 
     QString AddFile(const QString& relative, const QByteArray& contents = {});
