@@ -64,6 +64,9 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
 
 frmSearch::~frmSearch() {
     qApp->removeEventFilter(this);
+    // The panels call back into this window (their host); they go while it is still whole.
+    delete criteria_;
+    delete list_;
 }
 
 void frmSearch::Form_Initialize() {
