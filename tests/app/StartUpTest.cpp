@@ -49,6 +49,8 @@ protected:
         state.platform.fs = &fs;
         state.platform.locale = FormatLocale::EnglishUS();
         state.paths.strAppFolder = tree.root();
+        // A data folder past its first run: the start asks nothing.
+        tree.AddFile(QStringLiteral("KVFSSearchHistoryFile.txt"));
     }
 
     QString GeneralNow() const { return FormatGeneralDate(clock.Now(), state.platform.locale); }
