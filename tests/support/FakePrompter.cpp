@@ -45,8 +45,22 @@ QString FakePrompter::GetSaveFileName(const QString& caption, const QString&, co
     return NextText(caption).value_or(QString());
 }
 
-QString FakePrompter::GetExistingDirectory(const QString& caption, const QString&) {
-    asked.push_back({QStringLiteral("Folder"), caption, 0, caption, {}});
+QString FakePrompter::GetOpenFileNameWithStart(const QString& caption, const QString& folder,
+                                               const QString& filter,
+                                               const FileDialogStart& start) {
+    asked.push_back({QStringLiteral("Open"), caption, 0, caption, {}, folder, filter, start});
+    return NextText(caption).value_or(QString());
+}
+
+QString FakePrompter::GetSaveFileNameWithStart(const QString& caption, const QString& folder,
+                                               const QString& filter,
+                                               const FileDialogStart& start) {
+    asked.push_back({QStringLiteral("Save"), caption, 0, caption, {}, folder, filter, start});
+    return NextText(caption).value_or(QString());
+}
+
+QString FakePrompter::GetExistingDirectory(const QString& caption, const QString& folder) {
+    asked.push_back({QStringLiteral("Folder"), caption, 0, caption, {}, folder});
     return NextText(caption).value_or(QString());
 }
 

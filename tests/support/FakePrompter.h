@@ -20,10 +20,14 @@ public:
         int style = 0;
         QString title;
         PromptRequest request;  // for "Prompt"
+        // For the file and folder dialogs: where the dialog opened, its filters and its start.
+        QString folder = {};
+        QString filter = {};
+        FileDialogStart start = {};
     };
 
     std::vector<Asked> asked;
-    std::deque<int> answers;          // MsgBox and ShowPrompt answers, in order
+    std::deque<int> answers;                   // MsgBox and ShowPrompt answers, in order
     std::deque<std::optional<QString>> texts;  // InputBox and dialog answers, in order
 
     void Answer(int value) { answers.push_back(value); }
@@ -36,6 +40,10 @@ public:
                             const QString& filter) override;
     QString GetSaveFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
+    QString GetOpenFileNameWithStart(const QString& caption, const QString& folder,
+                                     const QString& filter, const FileDialogStart& start) override;
+    QString GetSaveFileNameWithStart(const QString& caption, const QString& folder,
+                                     const QString& filter, const FileDialogStart& start) override;
     QString GetExistingDirectory(const QString& caption, const QString& folder) override;
     int ShowPrompt(const PromptRequest& request) override;
 

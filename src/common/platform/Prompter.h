@@ -54,6 +54,16 @@ struct PromptRequest {
     int closeAnswer = 0;  // the answer when the window is closed without a button
 };
 
+// How a file dialog starts besides its folder: the filter in force when it opens (one of the
+// dialog's filters; empty for the first) and a proposed file name. `acceptNewName` lets an open
+// dialog take a name that does not exist yet, as a file an action is about to write, without any
+// question about replacing it.
+struct FileDialogStart {
+    QString selectedFilter;
+    QString proposedName;
+    bool acceptNewName = false;
+};
+
 // Every question the program asks goes through here: the real one shows Qt dialogs, the one in
 // tests answers from a script and records what was asked.
 class Prompter {
@@ -71,6 +81,18 @@ public:
                                     const QString& filter) = 0;
     virtual QString GetSaveFileName(const QString& caption, const QString& folder,
                                     const QString& filter) = 0;
+    // The same with a start: the filter in force and a proposed name. A prompter that cannot
+    // show these opens the plain dialog.
+    virtual QString GetOpenFileNameWithStart(const QString& caption, const QString& folder,
+                                             const QString& filter, const FileDialogStart& start) {
+        (void)start;
+        return GetOpenFileName(caption, folder, filter);
+    }
+    virtual QString GetSaveFileNameWithStart(const QString& caption, const QString& folder,
+                                             const QString& filter, const FileDialogStart& start) {
+        (void)start;
+        return GetSaveFileName(caption, folder, filter);
+    }
     virtual QString GetExistingDirectory(const QString& caption, const QString& folder) = 0;
     // A modal prompt window; returns the answer of the button pressed.
     virtual int ShowPrompt(const PromptRequest& request) = 0;

@@ -104,6 +104,43 @@ QString QtPrompter::GetSaveFileName(const QString& caption, const QString& folde
                                         QFileDialog::DontConfirmOverwrite);
 }
 
+namespace {
+
+// A file dialog that opens on `folder` with the start's filter and name.
+QString RunFileDialog(QWidget* owner, const QString& caption, const QString& folder,
+                      const QString& filter, const FileDialogStart& start,
+                      QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(owner, caption, folder, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave || start.acceptNewName
+                           ? QFileDialog::AnyFile
+                           : QFileDialog::ExistingFile);
+    // The program asks its own questions about an existing file before it writes one.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!start.selectedFilter.isEmpty()) {
+        dialog.selectNameFilter(start.selectedFilter);
+    }
+    if (!start.proposedName.isEmpty()) {
+        dialog.selectFile(start.proposedName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+QString QtPrompter::GetOpenFileNameWithStart(const QString& caption, const QString& folder,
+                                             const QString& filter, const FileDialogStart& start) {
+    return RunFileDialog(owner_, caption, folder, filter, start, QFileDialog::AcceptOpen);
+}
+
+QString QtPrompter::GetSaveFileNameWithStart(const QString& caption, const QString& folder,
+                                             const QString& filter, const FileDialogStart& start) {
+    return RunFileDialog(owner_, caption, folder, filter, start, QFileDialog::AcceptSave);
+}
+
 QString QtPrompter::GetExistingDirectory(const QString& caption, const QString& folder) {
     return QFileDialog::getExistingDirectory(owner_, caption, folder);
 }

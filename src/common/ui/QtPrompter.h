@@ -19,6 +19,10 @@ public:
                             const QString& filter) override;
     QString GetSaveFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
+    QString GetOpenFileNameWithStart(const QString& caption, const QString& folder,
+                                     const QString& filter, const FileDialogStart& start) override;
+    QString GetSaveFileNameWithStart(const QString& caption, const QString& folder,
+                                     const QString& filter, const FileDialogStart& start) override;
     QString GetExistingDirectory(const QString& caption, const QString& folder) override;
     int ShowPrompt(const PromptRequest& request) override;
 
