@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace korvane {
 
 // Flags of the list-file driven runs and the playlist duplicate mode.
@@ -7,6 +9,13 @@ struct AutomationState {
     bool blnAutoMove = false;
     bool blnAutoPlaylist = false;
     bool blnPlaylistMode = false;
+    // The destination of the automated move's current step, and the duplicate policy the run
+    // asks for (the first one set wins).
+    QString strAutoDestLine;
+    bool blnPresetOverwrite = false;
+    bool blnPresetSkipAll = false;
+    bool blnPresetAsk = false;
+    bool blnPresetRenameAll = false;
 };
 
 }  // namespace korvane
