@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "actions/ui/ActionLauncherPanel.h"
 #include "results/ui/ResultListPanel.h"
 #include "search/ui/SearchCriteriaPanel.h"
 
@@ -17,8 +18,12 @@ struct CommandLineResult;
 // the search in SearchCriteriaPanel (search/ui), the result list and its work in
 // ResultListPanel (results/ui). What a panel needs of a higher floor it asks through its host
 // interface, implemented here; the parts whose panels are not built yet are stand-ins in
-// app/ui/frmSearchStandIns.cpp.
-class frmSearch : public QMainWindow, private ResultListHost, private SearchPanelHost {
+// app/ui/frmSearchStandIns.cpp. The action buttons and the action window they open are the
+// ActionLauncherPanel (actions/ui).
+class frmSearch : public QMainWindow,
+                  private ResultListHost,
+                  private SearchPanelHost,
+                  private ActionLauncherHost {
     Q_OBJECT
 
 public:
@@ -39,6 +44,7 @@ public:
 
     SearchCriteriaPanel& Criteria() { return *criteria_; }
     ResultListPanel& ResultList() { return *list_; }
+    ActionLauncherPanel& Launchers() { return *launchers_; }
 
     bool blnNameWarningShown = false;
     bool blnTrailingSpWarningShown = false;
@@ -61,10 +67,11 @@ private:
     void RepeatSearch() override;
     void ListCleared() override;
     void FocusAfterActivation() override;
+    void cmdMoveSelected_Click() override;
+    void EndProgramAtOnce() override;
 
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
-    void cmdMoveSelected_Click() override;
     void mnuPlayListWarning_Click() override;
     bool IsOptionsWindowShown() const override;
     void ShowEditTargets(bool shown) override;
@@ -78,6 +85,7 @@ private:
     AppState& state_;
     ResultListPanel* list_ = nullptr;
     SearchCriteriaPanel* criteria_ = nullptr;
+    ActionLauncherPanel* launchers_ = nullptr;
 
     bool blnLoaded_ = false;
     bool blnUnloaded_ = false;

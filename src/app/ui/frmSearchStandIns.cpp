@@ -4,7 +4,6 @@
 //
 //   cmdDeleteSelected_Click   the delete launcher (actions): nothing is deleted. The search's
 //                             repeat-and-delete pass then finds nothing gone and ends.
-//   cmdMoveSelected_Click     the move launcher (actions): nothing is moved.
 //   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
 //                             flag itself.
 //   IsOptionsWindowShown      the options window (options): never shown.
@@ -21,8 +20,6 @@
 namespace korvane {
 
 void frmSearch::cmdDeleteSelected_Click() {}
-
-void frmSearch::cmdMoveSelected_Click() {}
 
 void frmSearch::mnuPlayListWarning_Click() {}
 
