@@ -571,6 +571,9 @@ void frmDialog::Form_Activate() {
     const bool deviation = chkFindSimilar_->isChecked() && chkFindSimilar_->isVisibleTo(this);
     lblDeviation_->setVisible(deviation);
     txtDeviation_->setVisible(deviation);
+    // Each action shows other controls: the window takes the size they need. Within a showing it
+    // only grows, so nothing jumps away from under the pointer.
+    adjustSize();
     // (15)
     SizeDropDownToForm();
     // (16) An automated run presses OK itself, once per showing, when the window is up.

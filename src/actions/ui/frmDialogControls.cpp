@@ -93,10 +93,11 @@ bool frmDialog::eventFilter(QObject* watched, QEvent* event) {
             SetFocusColour(widget, true);
         }
     } else if (event->type() == QEvent::FocusOut) {
-        // Opening the box's own list or another window is no leaving of the box.
+        // Opening the box's own list keeps the focus in the box. Another window taking the
+        // focus (a question, or the window hidden) leaves the colour, not the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (widget == cmbDir_) {
+        if (reason != Qt::PopupFocusReason) {
+            if (widget == cmbDir_ && reason != Qt::ActiveWindowFocusReason) {
                 cmbDir_LostFocus();
             } else {
                 SetFocusColour(widget, false);
@@ -129,8 +130,9 @@ void frmDialog::SetFocusColour(QWidget* widget, bool focused) {
         palette.setColor(QPalette::Button, focused ? kYellow : kWhite);
     } else {
         // Check boxes and option buttons go back to the window's own face colour.
-        palette.setColor(QPalette::Window,
-                         focused ? kYellow : this->palette().color(QPalette::Window));
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
+            palette.setColor(role, focused ? kYellow : this->palette().color(role));
+        }
         widget->setAutoFillBackground(focused);
     }
     widget->setPalette(palette);

@@ -16,6 +16,7 @@ frmDrive::frmDrive(AppState& state, const Mounts& mounts, const QString& current
     setObjectName(QStringLiteral("frmDrive"));
     setWindowTitle(QStringLiteral("Seelect Derive"));
     setModal(true);
+    setMinimumWidth(260);
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("Select Drive"), this);
     label->setObjectName(QStringLiteral("lblSelectDrive"));
