@@ -11,6 +11,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
+#include "shell/ShortcutSupport.h"
 #include "shell/ShortcutWriter.h"
 #include "state/AppState.h"
 
@@ -18,12 +19,10 @@ namespace korvane {
 
 namespace {
 
-constexpr int kMaxRetries = 3;
 constexpr int kMaxNameLength = 175;
 // How far below the path limit a target is kept as typed (200 where the limit is 259).
 constexpr int kTargetBelowPathLimit = 59;
 
-const QString kMainWindow = QStringLiteral("frmSearch");
 const QString kName = QStringLiteral("Name = ");
 const QString kTarget = QStringLiteral("Target = ");
 const QString kArguments = QStringLiteral("Arguments = ");
@@ -37,20 +36,8 @@ const QString& Br() {
     return kCrLf;
 }
 
-FileSystem& Fs(AppState& state) {
-    static FileSystem fallback;
-    return state.platform.fs ? *state.platform.fs : fallback;
-}
-
 void Log(AppState& state, const QString& text) {
     WriteToActionLog(state, LogTime(state) + text);
-}
-
-// The edit-file messages are shown also in Automatic Mode: the mode is only ever started by
-// the user, who would otherwise not learn why nothing was saved.
-void Say(AppState& state, const QString& text) {
-    if (state.platform.prompter)
-        state.platform.prompter->MsgBox(text, vbOKOnly);
 }
 
 // The labelled lines of a row's record, in file order.
@@ -154,9 +141,9 @@ bool RunEditStep(AppState& state, ShortcutEditSession& session, const QString& r
         const FsResult result = step();
         if (result.ok())
             return true;
-        const int action = ErrorTail(state, result, routine, kMainWindow, QString(), QString(),
+        const int action = ErrorTail(state, result, routine, kShortcutModule, QString(), QString(),
                                      state.paths.strTargetPathFile, kKindFile);
-        if (action == Retry && attempt < kMaxRetries)
+        if (action == Retry && attempt < kShortcutMaxRetries)
             continue;
         state.error.intErrAction = Unexpected;
         session.blnLinkEditError = true;
@@ -217,7 +204,8 @@ void OpenTargetPathFile(AppState& state, std::vector<ShortcutRow>& rows,
     int records = 0;
     const QString text = BuildTargetPathFileText(state, rows, &records);
     const QString routine = QStringLiteral("OpenTargetPathFile");
-    if (!RunEditStep(state, session, routine, [&] { return Fs(state).WriteTextFile(file, text); }))
+    if (!RunEditStep(state, session, routine,
+                     [&] { return ShortcutFileSystem(state).WriteTextFile(file, text); }))
         return;
     if (records == 0) {
         session.blnNoLinksToEdit = true;
@@ -339,8 +327,8 @@ void SaveTargetPathFile(AppState& state, std::vector<ShortcutRow>& rows,
                   vbYesNo + vbCritical)
             : vbNo;
     if (answer == vbYes) {
-        if (!Fs(state).Exists(file)) {
-            Say(state, QStringLiteral("The Shortcut Edit File does not exist, exiting."));
+        if (!ShortcutFileSystem(state).Exists(file)) {
+            TellUser(state, QStringLiteral("The Shortcut Edit File does not exist, exiting."));
             session.blnLinkEditError = true;
             return;
         }
@@ -348,20 +336,20 @@ void SaveTargetPathFile(AppState& state, std::vector<ShortcutRow>& rows,
         session.strEditOrigName.assign(rows.size(), QString());
         QStringList lines;
         if (!RunEditStep(state, session, QStringLiteral("SaveTargetPathFile"),
-                         [&] { return Fs(state).ReadTextLines(file, &lines); }))
+                         [&] { return ShortcutFileSystem(state).ReadTextLines(file, &lines); }))
             return;
         const bool empty = std::all_of(lines.begin(), lines.end(), [](const QString& line) {
             return line.trimmed().isEmpty();
         });
         if (empty) {
-            Say(state,
-                QStringLiteral(
-                    "The Shortcut Edit File is empty, no shortcut files have been updated."));
+            TellUser(state,
+                     QStringLiteral(
+                         "The Shortcut Edit File is empty, no shortcut files have been updated."));
         } else {
             const TargetPathReadBack readBack =
                 ReadTargetPathRecords(state, rows, lines, strCurrentFolder);
             if (!readBack.refusal.isEmpty()) {
-                Say(state, readBack.refusal);
+                TellUser(state, readBack.refusal);
                 session.blnLinkEditError = true;
                 return;
             }

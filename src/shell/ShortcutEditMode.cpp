@@ -5,6 +5,7 @@
 #include "common/ActionLog.h"
 #include "common/LogFile.h"
 #include "shell/ShortcutEditFile.h"
+#include "shell/ShortcutSupport.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -124,11 +125,6 @@ ShortcutEditMode::ShortcutEditMode(AppState& state, ShortcutEditModeHost& host,
                                    ShortcutFiles& files)
     : state_(state), host_(host), files_(files) {}
 
-void ShortcutEditMode::Say(const QString& text) {
-    if (state_.platform.prompter)
-        state_.platform.prompter->MsgBox(text, vbOKOnly);
-}
-
 void ShortcutEditMode::cmdEditTargets_Click() {
     if (on_)
         SecondPress();
@@ -158,12 +154,14 @@ void ShortcutEditMode::FirstPress() {
         host_.SetEditTargetsCaption(SaveTargetsCaption());
     } else {
         if (session_.blnNoLinksToEdit) {
-            Say(QStringLiteral("No 'lnk' or 'url' files to edit here.") + kCrLf + kCrLf +
-                QStringLiteral("Only select those with a Target Path. It is not allowed to edit "
-                               "'lnk' or 'url' files with no Target Path") +
-                QStringLiteral("If you need to, edit those manually first."));
+            TellUser(state_,
+                     QStringLiteral("No 'lnk' or 'url' files to edit here.") + kCrLf + kCrLf +
+                         QStringLiteral(
+                             "Only select those with a Target Path. It is not allowed to edit "
+                             "'lnk' or 'url' files with no Target Path") +
+                         QStringLiteral("If you need to, edit those manually first."));
         } else {
-            Say(kEditError);
+            TellUser(state_, kEditError);
         }
         // The banner stays: choosing it unlocks a window the failure left locked.
         session_.blnLinkEditError = false;
@@ -181,7 +179,7 @@ void ShortcutEditMode::SecondPress() {
     on_ = false;
     host_.SetEditTargetsCaption(EditLinksCaption());
     if (session_.blnLinkEditError) {
-        Say(kEditError);
+        TellUser(state_, kEditError);
         session_.blnLinkEditError = false;
         host_.ReEnableFormForLinkEdit();
     }

@@ -70,7 +70,6 @@ public:
 private:
     void FirstPress();
     void SecondPress();
-    void Say(const QString& text);
 
     AppState& state_;
     ShortcutEditModeHost& host_;

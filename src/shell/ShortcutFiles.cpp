@@ -18,20 +18,6 @@ QByteArray Encode(const QString& path) {
     return QFile::encodeName(path);
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= size_t(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 ShortcutFiles& ShortcutFiles::System() {
@@ -104,8 +90,13 @@ FsResult ShortcutFiles::Replace(const QString& path, const QByteArray& bytes) {
     if (fd < 0)
         return FsErrorFromErrno(errno, false, path);
     int err = 0;
-    if (!WriteAll(fd, bytes.constData(), size_t(bytes.size())))
-        err = errno;
+    {
+        errno = 0;
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
+            out.write(bytes) != bytes.size() || !out.flush())
+            err = errno != 0 ? errno : EIO;
+    }
     // The owner is kept where the system allows it; the mode always.
     if (err == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
         (void)::fchown(fd, st.st_uid, st.st_gid);

@@ -6,6 +6,7 @@
 #include "common/platform/Prompter.h"
 #include "shell/InternetShortcut.h"
 #include "shell/ShellLink.h"
+#include "shell/ShortcutSupport.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -14,10 +15,8 @@ namespace {
 
 constexpr long kErrSubscriptOutOfRange = 9;
 constexpr long kErrTypeMismatch = 13;
-constexpr int kMaxRetries = 3;
 
 const QString kFilterRoutine = QStringLiteral("FoundFileMeetsLinkTargetCriteria");
-const QString kMainWindow = QStringLiteral("frmSearch");
 
 QString DamagedText(const ShellLink& link) {
     return link.Problem().isEmpty() ? QStringLiteral("The shortcut cannot be read")
@@ -37,7 +36,7 @@ ShortcutTargetFilter::ShortcutTargetFilter(AppState& state, ShortcutFiles& files
 
 void ShortcutTargetFilter::LogFailure(const QString& path, long number,
                                       const QString& description) {
-    LogError(state_, number, description, kFilterRoutine, kMainWindow, QString(), path, 0,
+    LogError(state_, number, description, kFilterRoutine, kShortcutModule, QString(), path, 0,
              QStringLiteral("likely an error reading a shortcut"), path, kKindFile);
 }
 
@@ -141,8 +140,8 @@ std::optional<InternetShortcutText> ReadUrlForReader(AppState& state, const QStr
             return std::nullopt;
         }
         const int action =
-            ErrorTail(state, read, routine, kMainWindow, path, path, QString(), kKindFile);
-        if (action != Retry || attempt >= kMaxRetries)
+            ErrorTail(state, read, routine, kShortcutModule, path, path, QString(), kKindFile);
+        if (action != Retry || attempt >= kShortcutMaxRetries)
             return std::nullopt;
     }
 }
@@ -163,7 +162,7 @@ QString ReadInternetShortcutIcon(AppState& state, const QString& path, ShortcutF
     QString problem;
     if (const auto icon = url->Icon(&problem))
         return *icon;
-    ErrorTail(state, kErrTypeMismatch, problem, routine, kMainWindow, path, path, QString(),
+    ErrorTail(state, kErrTypeMismatch, problem, routine, kShortcutModule, path, path, QString(),
               kKindFile);
     return {};
 }

@@ -12,6 +12,7 @@
 #include "common/platform/Prompter.h"
 #include "shell/InternetShortcut.h"
 #include "shell/ShellLink.h"
+#include "shell/ShortcutSupport.h"
 #include "shell/ShortcutTargetFilter.h"
 #include "state/AppState.h"
 
@@ -22,20 +23,7 @@ namespace {
 constexpr long kErrInvalidArgument = 5;
 constexpr long kErrSubscriptOutOfRange = 9;
 constexpr long kErrTypeMismatch = 13;
-constexpr int kMaxRetries = 3;
 constexpr int kMaxRenameTries = 100;
-
-const QString kMainWindow = QStringLiteral("frmSearch");
-
-FileSystem& Fs(AppState& state) {
-    static FileSystem fallback;
-    return state.platform.fs ? *state.platform.fs : fallback;
-}
-
-void Say(AppState& state, const QString& text) {
-    if (state.platform.prompter)
-        state.platform.prompter->MsgBox(text, vbOKOnly);
-}
 
 // True when the text holds a "%NAME%" marker.
 bool HasEnvironmentMarker(const QString& text) {
@@ -79,9 +67,10 @@ ShortcutWriter::Outcome ShortcutWriter::RunStep(const RowContext& row, Step&& st
         const FsResult result = step();
         if (result.ok())
             return Outcome::Done;
-        const int action = ErrorTail(state_, result, QStringLiteral("SaveToLinkFiles"), kMainWindow,
-                                     row.name, row.oldPath, row.oldPath, kKindFile);
-        if (action == Retry && attempt < kMaxRetries)
+        const int action =
+            ErrorTail(state_, result, QStringLiteral("SaveToLinkFiles"), kShortcutModule, row.name,
+                      row.oldPath, row.oldPath, kKindFile);
+        if (action == Retry && attempt < kShortcutMaxRetries)
             continue;
         return action == ResumeNext ? Outcome::Next : Outcome::End;
     }
@@ -224,17 +213,18 @@ QString ShortcutWriter::RewriteInternetShortcut(const QString& path,
                                    QStringLiteral("Type mismatch: the icon index of \"") + icon +
                                        QStringLiteral("\" is not a whole number")};
         }
-        if (failure.ok() && !Fs(state_).Exists(path)) {
-            Say(state_,
-                QStringLiteral(
-                    "ERROR shortcut is missing was previously written in 'SaveToLinkFiles'."));
+        if (failure.ok() && !ShortcutFileSystem(state_).Exists(path)) {
+            TellUser(state_,
+                     QStringLiteral(
+                         "ERROR shortcut is missing was previously written in 'SaveToLinkFiles'."));
             return {};
         }
         QByteArray original;
         if (failure.ok())
             failure = files_.Read(path, &original);
         if (failure.ok() && original.isEmpty() && !url) {
-            Say(state_,
+            TellUser(
+                state_,
                 QStringLiteral(
                     "ERROR shortcut file is empty was previously written in 'SaveToLinkFiles'."));
             return {};
@@ -259,8 +249,8 @@ QString ShortcutWriter::RewriteInternetShortcut(const QString& path,
                 return QStringLiteral("OK");
         }
         const int action =
-            ErrorTail(state_, failure, routine, kMainWindow, path, path, QString(), kKindFile);
-        if (action != Retry || attempt >= kMaxRetries)
+            ErrorTail(state_, failure, routine, kShortcutModule, path, path, QString(), kKindFile);
+        if (action != Retry || attempt >= kShortcutMaxRetries)
             return {};
     }
 }
@@ -279,7 +269,7 @@ bool ShortcutWriter::ReNameLink(const QString& oldPath, QString& newPath) {
     QString candidate = newPath;
     int retries = 0;
     for (int tries = 0; tries < kMaxRenameTries;) {
-        const FsResult moved = Fs(state_).Rename(oldPath, candidate);
+        const FsResult moved = ShortcutFileSystem(state_).Rename(oldPath, candidate);
         if (moved.ok()) {
             const bool forced = candidate != newPath;
             newPath = candidate;
@@ -297,8 +287,8 @@ bool ShortcutWriter::ReNameLink(const QString& oldPath, QString& newPath) {
         state_.error.strErrDescription = moved.description;
         state_.error.strErrMessage =
             QStringLiteral("ReNameLink has not proceeded as expected, move did not occur.");
-        HandleError(state_, kMainWindow, oldPath, QString(), candidate, kKindFile);
-        if (state_.error.intErrAction == Retry && retries++ < kMaxRetries)
+        HandleError(state_, kShortcutModule, oldPath, QString(), candidate, kKindFile);
+        if (state_.error.intErrAction == Retry && retries++ < kShortcutMaxRetries)
             continue;
         return false;
     }
@@ -306,7 +296,7 @@ bool ShortcutWriter::ReNameLink(const QString& oldPath, QString& newPath) {
     state_.error.strErrDescription = QStringLiteral("No free name after 100 tries");
     state_.error.strErrMessage =
         QStringLiteral("ReNameLink has not proceeded as expected, move did not occur.");
-    HandleError(state_, kMainWindow, oldPath, QString(), candidate, kKindFile);
+    HandleError(state_, kShortcutModule, oldPath, QString(), candidate, kKindFile);
     return false;
 }
 
@@ -323,14 +313,15 @@ bool ShortcutWriter::SaveToLinkFiles(std::vector<ShortcutRow>& rows,
 
         // Told also in Automatic Mode: the hot key is still handed on as it is.
         if (cells.hotKey.contains(QLatin1Char('[')))
-            Say(state_, QStringLiteral("The '[' (open bracket) can not be inserted into a shortcut "
-                                       "hotkey using this method, do it manually."));
+            TellUser(state_,
+                     QStringLiteral("The '[' (open bracket) can not be inserted into a shortcut "
+                                    "hotkey using this method, do it manually."));
         else if (cells.hotKey.contains(QLatin1Char(']')))
-            Say(state_,
-                QStringLiteral("The ']' (close bracket) can not be inserted into a shortcut "
-                               "hotkey using this method, do it manually."));
+            TellUser(state_,
+                     QStringLiteral("The ']' (close bracket) can not be inserted into a shortcut "
+                                    "hotkey using this method, do it manually."));
 
-        if (!Fs(state_).Exists(oldPath))
+        if (!ShortcutFileSystem(state_).Exists(oldPath))
             continue;
         const Outcome saved = cells.ext == QLatin1String("lnk") ? SaveShellLink(row, cells)
                                                                 : SaveInternetShortcut(row, cells);
@@ -358,7 +349,7 @@ bool ShortcutWriter::SaveToLinkFiles(std::vector<ShortcutRow>& rows,
         }
 
         FsResult statFailure;
-        const ObjectInfo info = Fs(state_).Stat(cells.pathName, &statFailure);
+        const ObjectInfo info = ShortcutFileSystem(state_).Stat(cells.pathName, &statFailure);
         if (info.exists()) {
             cells.refreshed = true;
             cells.size = info.size;
