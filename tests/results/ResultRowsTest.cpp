@@ -261,6 +261,44 @@ TEST_F(ResultRowsTest, AFileOverThePathLimitShowsMixedPaths) {
     EXPECT_EQ(Cell(0, PathLevels), "04");
 }
 
+// The relative path begins after the search folder and its "/", whatever the folder's length.
+TEST_F(ResultRowsTest, PathBelowTheSearchFolderKeepsWholeNames) {
+    struct Case {
+        const char* searchFolder;
+        const char* path;
+        bool isFile;
+        const char* relative;
+    };
+    const Case cases[] = {
+        {"/", "/etc/passwd", true, "etc/passwd"},
+        {"/", "/usr", false, "usr"},
+        {"/", "/a", true, "a"},
+        {"/s", "/s/a/b.txt", true, "a/b.txt"},
+        {"/s", "/s/sub", false, "sub"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        rows.search.strSearchFolder = c.searchFolder;
+        rows.search.strCurrentFolder = c.searchFolder;
+        const QString path = c.path;
+        const int slash = path.lastIndexOf('/');
+        const QString folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
+        const QString name = path.mid(slash + 1);
+        FoundObject found = Found();
+        found.attributes = c.isFile ? kAttrArchive : kAttrDirectory;
+        if (c.isFile) {
+            ASSERT_TRUE(
+                rows.GetFileInfoForList(name, folder, folder, path, path, true, found).ok());
+        } else {
+            rows.AddFolderToListBox(name, path, path, {}, true, 0, 0, found);
+        }
+        ASSERT_EQ(model.RowCount(), row + 1);
+        EXPECT_EQ(Cell(row, PathNameNoSrchSubItem), c.relative);
+        ++row;
+    }
+}
+
 TEST_F(ResultRowsTest, AVanishedFileIsReportedAndNotListed) {
     const QString path = tree.path("gone.txt");
     const FsResult result =
