@@ -401,15 +401,26 @@ TEST(ResultListModelTest, ColumnTable) {
     EXPECT_EQ(ColumnKey(SizeSubItem), "SizeSubItem");
     EXPECT_EQ(ColumnKey(SearchFolderIndexSubItem), "SearchFolderIndexSubItem");
     EXPECT_EQ(ColumnHeader(PathNameNoSrchSubItem), "Path\\Name without Search Folder");
-    EXPECT_EQ(DefaultColumnWidth(NameColumn), 3600);
-    EXPECT_EQ(DefaultColumnWidth(PathSubItem), 3764);
-    EXPECT_EQ(DefaultColumnWidth(ShortPathSubItem), 0);
     const std::uint32_t colours[] = {kColourFile, 0x000040, 0x404040,   0x00FF00,
                                      0x7F00FF,    0xFFFF00, 0x000000,   0x7F003F,
                                      0x007F00,    0x003F7F, kColourFile};
     for (int entry = 1; entry <= 11; ++entry)
         EXPECT_EQ(SearchForEntryColour(entry, false), colours[entry - 1]);
     EXPECT_EQ(SearchForEntryColour(1, true), kColourFolder);
+}
+
+// The default widths in twips, column 0 to 26, as the result list's design gives them; the
+// column table and the settings a run starts with both hold them.
+TEST(ResultListModelTest, ColumnsStartAtTheirDesignWidths) {
+    const int widths[kListColumnCount] = {3600, 1390, 1720, 1850, 605,  1400, 1145, 1655, 3764,
+                                          995,  815,  6000, 6000, 3000, 6000, 1700, 1000, 1700,
+                                          6000, 1440, 1440, 1440, 1035, 1849, 1400, 0,    0};
+    const ColumnSettings start;
+    for (int column = 0; column < kListColumnCount; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(DefaultColumnWidth(column), widths[column]);
+        EXPECT_EQ(start.intColumnWidth[size_t(column)], widths[column]);
+    }
 }
 
 }  // namespace
