@@ -13,8 +13,8 @@ TEST(ColumnScaleTest, WidthsFollowTheSizeSample) {
         int pixels;
     };
     const Case cases[] = {
-        {0, 1390, 93},     // no sample: the layout's own 15 twips a pixel
-        {0, 3600, 240},    //
+        {0, 1390, 93},  // no sample: the layout's own 15 twips a pixel
+        {0, 3600, 240},
         {139, 1390, 139},  // a font where the sample takes 139 pixels: Size shows it whole
         {139, 1720, 172},  // and Date widens alike
         {139, 0, 0},       // a hidden column stays hidden

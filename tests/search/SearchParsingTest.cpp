@@ -53,13 +53,13 @@ protected:
         return folders;
     }
 
-    // Parses a location text as leaving the box does, answering a report with OK.
+    // Parses a location text as leaving the box does, answering one report with OK.
     void Parse(const QString& locations) {
         state.searchFolders.intSearchFolderCount = 5;
         search.blnErrorPreparingForSearch = false;
         search.blnFolderErrorReported = false;
         prompter.asked.clear();
-        prompter.Answer(vbOK);
+        prompter.answers.assign({vbOK});
         QString text = locations;
         QString box;
         ParseSearchFolder(state, search, text, false, &box);
@@ -94,6 +94,9 @@ TEST_F(SearchParsingTest, LocationsAreSplitExpandedAndTidied) {
          {QStringLiteral("/Data"), QStringLiteral("/Data2")}},
         {r + QStringLiteral("/Data|"), {QStringLiteral("/Data")}},
         {r + QStringLiteral("/Data|x"), {QStringLiteral("/Data")}},
+        // A lone character, as typed, is no location: dropped without a word.
+        {QStringLiteral("x"), {}},
+        {r + QStringLiteral("/Data| "), {QStringLiteral("/Data")}},
         {QStringLiteral(" ") + r + QStringLiteral("/data2 "), {QStringLiteral("/Data2")}},
         // One spelling for every folder: doubled "/", "." and ".." and links resolved.
         {r + QStringLiteral("//Data"), {QStringLiteral("/Data")}},
@@ -110,14 +113,11 @@ TEST_F(SearchParsingTest, LocationsAreSplitExpandedAndTidied) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        search.blnErrorPreparingForSearch = false;
-        QString text = c.text;
-        QString box;
-        ParseSearchFolder(state, search, text, false, &box);
+        Parse(c.text);
         EXPECT_FALSE(search.blnErrorPreparingForSearch);
         EXPECT_EQ(Folders(), c.folders);
+        EXPECT_TRUE(prompter.asked.empty());
     }
-    EXPECT_TRUE(prompter.asked.empty());
 }
 
 TEST_F(SearchParsingTest, RefusedLocationsLeaveNoFolders) {
@@ -128,6 +128,8 @@ TEST_F(SearchParsingTest, RefusedLocationsLeaveNoFolders) {
     const QString r = tree.root();
     const Case cases[] = {
         {r + QStringLiteral("/file.txt"), QStringLiteral("This search folder does not exist")},
+        // A blank and a character, as typed, are two characters: a location that is missing.
+        {r + QStringLiteral("/Data| x"), QStringLiteral("This search folder does not exist")},
         {QStringLiteral("%KVNOWHERE%/x"),
          QStringLiteral("This appears to be an invalid environment variable(s):")},
         {r + QStringLiteral("/Data|") + r + QStringLiteral("/Data/Sub"),
@@ -176,32 +178,6 @@ TEST_F(SearchParsingTest, SameFolderTwiceGivesOneRefusal) {
     EXPECT_TRUE(search.blnErrorPreparingForSearch);
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].text.count(QStringLiteral("NOT mutually exclusive")), 1);
-}
-
-TEST_F(SearchParsingTest, LoneCharacterLastPieceIsDroppedWithoutAWord) {
-    struct Case {
-        QString text;
-        QStringList folders;
-    };
-    const QString r = tree.root();
-    const Case cases[] = {
-        {QStringLiteral("x"), {}},
-        {r + QStringLiteral("/Data|x"), {QStringLiteral("/Data")}},
-        {r + QStringLiteral("/Data| "), {QStringLiteral("/Data")}},
-        {r + QStringLiteral("/Data|"), {QStringLiteral("/Data")}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        Parse(c.text);
-        EXPECT_FALSE(search.blnErrorPreparingForSearch);
-        EXPECT_EQ(Folders(), c.folders);
-        EXPECT_TRUE(prompter.asked.empty());
-    }
-    // Measured as typed: a blank and a character are two characters, and no folder.
-    Parse(r + QStringLiteral("/Data| x"));
-    EXPECT_TRUE(search.blnErrorPreparingForSearch);
-    ASSERT_EQ(prompter.asked.size(), 1u);
-    EXPECT_TRUE(prompter.asked[0].text.startsWith(QStringLiteral("This search folder does not")));
 }
 
 TEST_F(SearchParsingTest, PatternsAreWrappedCountedAndQuestioned) {
