@@ -48,11 +48,12 @@ public:
 
 private:
     bool Add(const SearchHit& object) {
-        if (object.searchForIndex > 1) {
-            for (const SearchHit& row : rows) {
-                if (row.path == object.path)
-                    return false;
-            }
+        for (const SearchHit& row : rows) {
+            if (row.path != object.path)
+                continue;
+            if (object.searchForIndex > 1)
+                return false;
+            ADD_FAILURE() << "listed twice: " << object.path.toStdString();
         }
         rows.push_back(object);
         if (stopAfterRows >= 0 && int(rows.size()) >= stopAfterRows)
@@ -93,14 +94,7 @@ protected:
         state.logs.strLogsReady = QStringLiteral("Yes");
         host.engine = &engine;
     }
-    void TearDown() override {
-        qputenv("XDG_DATA_HOME", savedDataHome);
-        QStringList paths;
-        for (const SearchHit& row : host.rows)
-            paths << row.path;
-        paths.removeDuplicates();
-        EXPECT_EQ(paths.size(), qsizetype(host.rows.size())) << "an object was listed twice";
-    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", savedDataHome); }
 
     void SearchFor(FilesVsDirs kind, bool subFolders, const QStringList& patterns,
                    const QStringList& folders = {}) {
@@ -283,13 +277,18 @@ TEST_F(SearchEngineTest, ASearchFolderThatIsALinkIsReadThroughIt) {
 }
 
 TEST_F(SearchEngineTest, AFolderMetTwiceInOneSearchIsReadOnce) {
-    // The same folder spelt two ways, as two search folders.
-    SearchFor(FindFiles, true, {QStringLiteral("*.txt")},
-              {tree.path(QStringLiteral("Sub1")), tree.root() + QStringLiteral("//Sub1")});
-    EXPECT_EQ(Listed(), (QStringList{"Sub1/Deep/d.txt", "Sub1/c.txt"}));
-    EXPECT_TRUE(ActionLog().contains(tree.root() + QStringLiteral("//Sub1") +
-                                     QStringLiteral(" as the same folder was already searched "
-                                                    "under another path.")));
+    // The same folder as two search folders, spelt alike and spelt two ways.
+    for (const QString& second :
+         {tree.path(QStringLiteral("Sub1")), tree.root() + QStringLiteral("//Sub1")}) {
+        SCOPED_TRACE(second.toStdString());
+        host.rows.clear();
+        SearchFor(FindFiles, true, {QStringLiteral("*.txt")},
+                  {tree.path(QStringLiteral("Sub1")), second});
+        EXPECT_EQ(Listed(), (QStringList{"Sub1/Deep/d.txt", "Sub1/c.txt"}));
+        EXPECT_TRUE(ActionLog().contains(
+            QStringLiteral(" Skipped ") + second +
+            QStringLiteral(" as the same folder was already searched under another path.")));
+    }
 }
 
 TEST_F(SearchEngineTest, ErrorLogIsNamedOnlyWhenItGotARecord) {

@@ -158,9 +158,9 @@ TEST_F(SearchParsingTest, RefusedLocationsLeaveNoFolders) {
         Parse(c.text);
         EXPECT_TRUE(search.blnErrorPreparingForSearch);
         EXPECT_EQ(state.searchFolders.intSearchFolderCount, 0);
-        ASSERT_EQ(prompter.asked.size(), 1u);
-        EXPECT_TRUE(prompter.asked[0].text.startsWith(c.reportStart))
-            << prompter.asked[0].text.toStdString();
+        EXPECT_EQ(prompter.asked.size(), 1u);
+        const QString report = prompter.asked.empty() ? QString() : prompter.asked[0].text;
+        EXPECT_TRUE(report.startsWith(c.reportStart)) << report.toStdString();
         EXPECT_TRUE(state.error.strErrMessage.isEmpty());
     }
     // A silent parse (the default-search list writer) reports nothing.
