@@ -14,7 +14,8 @@ constexpr int AttribCaptionColour(int state) {
     return state == AttribChecked ? 0x0000FF : state == AttribGrey ? 0x000000 : 0xFF0000;
 }
 
-// The user's documents folder, the default of the first default search entry.
+// The user's documents folder, the default of the first default search entry; the home folder
+// while there is no documents folder.
 QString DefaultDocumentsFolder();
 
 // The values the options take when there is no option file.
