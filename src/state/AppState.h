@@ -21,8 +21,10 @@
 
 namespace korvane {
 
+class Associations;
 class Clock;
 class Environment;
+class FileManager;
 class FileSystem;
 class Launcher;
 class Mounts;
@@ -39,7 +41,9 @@ struct Platform {
     Prompter* prompter = nullptr;
     Launcher* launcher = nullptr;
     Trash* trash = nullptr;
-    ShortNames* shortNames = nullptr;  // null: no short names, a path is its own short form
+    ShortNames* shortNames = nullptr;      // null: no short names, a path is its own short form
+    Associations* associations = nullptr;  // which program opens which kind of file
+    FileManager* fileManager = nullptr;    // null: no file manager offers itself
     FormatLocale locale;
     PathLimits limits;
 };
@@ -69,6 +73,9 @@ struct AppState {
     // The options were applied with Fast Sort off: the main window regroups on its next
     // activation.
     bool blnRegroupAfterOptions = false;
+    // The folder the folder picker opens on; every window that opens the picker sets or empties
+    // it first.
+    QString strBrowseStartFolder;
 };
 
 }  // namespace korvane
