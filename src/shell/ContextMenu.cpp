@@ -1,6 +1,5 @@
 #include "shell/ContextMenu.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 #include "common/ActionLog.h"
@@ -19,17 +18,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kTrashQuestionPaths = 10;  // paths listed in the question; the rest are counted
-const QString kCannotOpenFolder = QStringLiteral(
-    " Unable to open. Either folder was deleted or it has a lock on it or its on a removable "
-    "device.");
-
-bool Exists(const AppState& state, const QString& path) {
-    if (state.platform.fs != nullptr) {
-        return state.platform.fs->Exists(path);
-    }
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
 
 QStringList Paths(const std::vector<ContextObject>& objects) {
     QStringList paths;
@@ -37,12 +25,6 @@ QStringList Paths(const std::vector<ContextObject>& objects) {
         paths << object.path;
     }
     return paths;
-}
-
-void Tell(AppState& state, const QString& text) {
-    if (state.platform.prompter != nullptr) {
-        state.platform.prompter->MsgBox(text, vbOKOnly, {});
-    }
 }
 
 }  // namespace
@@ -55,7 +37,7 @@ ContextMenuPlan PlanContextMenu(const AppState& state, const ContextObject& clic
         plan.selectOnlyClicked = !clickedSelected;
         plan.focusClicked = clickedSelected;
     }
-    if (clicked.path.isEmpty() || !Exists(state, clicked.path)) {
+    if (clicked.path.isEmpty() || !ExistsAsWritten(state, clicked.path)) {
         return plan;
     }
     plan.show = true;
@@ -67,7 +49,7 @@ ContextMenuPlan PlanContextMenu(const AppState& state, const ContextObject& clic
     QSet<QString> taken{clicked.path};  // an object listed twice is acted on once
     for (const ContextObject& object : selectedInListOrder) {
         if (object.row == clicked.row || taken.contains(object.path) ||
-            GetParentFolder(object.path) != folder || !Exists(state, object.path)) {
+            GetParentFolder(object.path) != folder || !ExistsAsWritten(state, object.path)) {
             continue;
         }
         taken.insert(object.path);
@@ -102,7 +84,7 @@ void OpenContextObjectsWith(AppState& state, const DesktopEntry& application,
                             const std::vector<ContextObject>& objects) {
     QString error;
     if (!StartProgramCommand(state, application, Paths(objects), &error)) {
-        Tell(state, CannotViewMessage(Paths(objects).join(kCrLf), error));
+        TellUser(state, CannotViewMessage(Paths(objects).join(kCrLf), error));
     }
 }
 
@@ -117,7 +99,7 @@ void OpenContainingFolder(AppState& state, const std::vector<ContextObject>& obj
     }
     QString folder = GetParentFolder(objects.front().path);
     if (!StartDoc(state, folder)) {
-        Tell(state, kCannotOpenFolder);
+        TellUser(state, kCannotOpenFolderMessage);
     }
 }
 
@@ -162,7 +144,7 @@ void ShowContextObjectProperties(AppState& state, const std::vector<ContextObjec
     QString error;
     if (state.platform.fileManager == nullptr ||
         !state.platform.fileManager->ShowItemProperties(Paths(objects), &error)) {
-        Tell(state, CannotViewMessage(Paths(objects).join(kCrLf), error));
+        TellUser(state, CannotViewMessage(Paths(objects).join(kCrLf), error));
     }
 }
 

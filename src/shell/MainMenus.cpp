@@ -38,8 +38,8 @@ void View(AppState& state, const QString& file, Viewer viewer) {
             started = OpenWithNotepadElseWordPad(state, file, &error);
             break;
     }
-    if (!started && state.platform.prompter != nullptr) {
-        state.platform.prompter->MsgBox(CannotViewMessage(file, error), vbOKOnly, {});
+    if (!started) {
+        TellUser(state, CannotViewMessage(file, error));
     }
 }
 
@@ -58,9 +58,8 @@ bool StartCopyIntoBox(AppState& state, MenuHost& host, const QString& action,
     state.action.strAction = action;
     host.BuildFileArray();
     if (state.selection.lngSelUBound < 0) {
-        if (!state.automation.blnAutoMove && !state.automation.blnAutoPlaylist &&
-            state.platform.prompter != nullptr) {
-            state.platform.prompter->MsgBox(QStringLiteral("Nothing is selected."), vbOKOnly, {});
+        if (!state.automation.blnAutoMove && !state.automation.blnAutoPlaylist) {
+            TellUser(state, QStringLiteral("Nothing is selected."));
         }
         return false;
     }

@@ -19,6 +19,10 @@ const QString kCannotOpenMessage = QStringLiteral(
     "There is most likely missing information in the registry file."
     "You can view this file with notepad, if you select 'view as text' in the 'run' menu.");
 
+const QString kCannotOpenFolderMessage = QStringLiteral(
+    " Unable to open. Either folder was deleted or it has a lock on it or its on a removable "
+    "device.");
+
 const QString kFolderTypeName = QStringLiteral("File Folder");
 
 namespace {
@@ -34,14 +38,6 @@ const QString kNoBrowserPath = QStringLiteral(
 // The desktop's choice of terminal emulator (Debian's alternatives name it so).
 const QString kTerminalEmulator = QStringLiteral("x-terminal-emulator");
 
-bool ExistsAsWritten(const AppState& state, const QString& path) {
-    if (state.platform.fs != nullptr) {
-        return state.platform.fs->Exists(path);
-    }
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 void SetError(QString* error, const QString& text) {
     if (error != nullptr) {
         *error = text;
@@ -53,7 +49,12 @@ bool StartArguments(AppState& state, const QStringList& command, QString* error)
         SetError(error, QStringLiteral("nothing to start"));
         return false;
     }
-    return state.platform.launcher->Start(command.front(), command.mid(1), {}, error);
+    QString reason;
+    if (state.platform.launcher->Start(command.front(), command.mid(1), {}, &reason)) {
+        return true;
+    }
+    SetError(error, command.front() + QStringLiteral(": ") + reason);
+    return false;
 }
 
 bool OpenThroughDesktop(AppState& state, const QString& file, QString* error) {
@@ -65,6 +66,20 @@ bool OpenThroughDesktop(AppState& state, const QString& file, QString* error) {
 }
 
 }  // namespace
+
+bool ExistsAsWritten(const AppState& state, const QString& path) {
+    if (state.platform.fs != nullptr) {
+        return state.platform.fs->Exists(path);
+    }
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+void TellUser(AppState& state, const QString& text) {
+    if (state.platform.prompter != nullptr) {
+        state.platform.prompter->MsgBox(text, vbOKOnly, {});
+    }
+}
 
 QString ExpandPathIfMissing(AppState& state, QString& path) {
     if (path.contains(QLatin1Char('%')) && !ExistsAsWritten(state, path)) {
@@ -206,8 +221,8 @@ bool OpenListedObject(AppState& state, const QString& path, const QString& typeN
             BuildExecString(state, FileExtension(GetObjectName(target)), target, typeName, &failed);
         opened = !failed && (command.isEmpty() || StartArguments(state, command, nullptr));
     }
-    if (!opened && state.platform.prompter != nullptr) {
-        state.platform.prompter->MsgBox(kCannotOpenMessage, vbOKOnly, {});
+    if (!opened) {
+        TellUser(state, kCannotOpenMessage);
     }
     return opened;
 }

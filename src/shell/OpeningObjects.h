@@ -14,8 +14,17 @@ struct AppState;
 // The message of an object that could not be opened in any way.
 extern const QString kCannotOpenMessage;
 
+// The message of a folder that could not be opened (it begins with a blank).
+extern const QString kCannotOpenFolderMessage;
+
 // The type text of folder rows (the Type cell without its leading blanks).
 extern const QString kFolderTypeName;
+
+// True when something (file, folder, link) has exactly this name.
+bool ExistsAsWritten(const AppState& state, const QString& path);
+
+// A message box with an OK button and the program's title.
+void TellUser(AppState& state, const QString& text);
 
 // Expands the "%NAME%" markers of a path, but only when nothing exists under the path as it is
 // written: a real name holding "%" stays as it is. Returns the path.

@@ -47,9 +47,6 @@ const QString kNotExecutable = QStringLiteral("Must be an executable file");
 const QString kOnlyOneObject = QStringLiteral(
     "There must only be one object selected in order to open the parent folder in File "
     "Explorer.");
-const QString kCannotOpenParent = QStringLiteral(
-    " Unable to open. Either folder was deleted or it has a lock on it or its on a removable "
-    "device.");
 
 struct SelectedFile {
     QString name;
@@ -69,12 +66,6 @@ std::vector<SelectedFile> SelectedFiles(const AppState& state) {
         }
     }
     return files;
-}
-
-void Tell(AppState& state, const QString& text) {
-    if (state.platform.prompter != nullptr) {
-        state.platform.prompter->MsgBox(text, vbOKOnly, {});
-    }
 }
 
 bool Start(AppState& state, const QString& program, const QStringList& arguments,
@@ -127,38 +118,39 @@ void PlayOrEnqueue(AppState& state, MenuHost& host, bool play) {
                 continue;
             }
             if (play && !started && program.isEmpty()) {
-                Tell(state, notThere);
+                TellUser(state, notThere);
                 continue;
             }
             if (!Start(state, program, arguments)) {
                 // A player that cannot be started will not take the next file either.
-                Tell(state, notThere);
+                TellUser(state, notThere);
                 return;
             }
             started = true;
         }
     }
     if (!skipped.isEmpty() && p.blnVLCFound) {
-        Tell(state, QStringLiteral("I am only supporting VLC for Mp3, m3u, Wav, ") +
-                        QStringLiteral("mp4, avi, flv, mov, wmv, 3gp, mpeg, mpg, rmvb, ts, vob, "
-                                       "jpg, jpeg, and png files.") +
-                        kCrLf + kCrLf +
-                        QStringLiteral("Use 'Force VLC to enqueue' menu option if you are sure "
-                                       "you want to try.") +
-                        kCrLf +
-                        QStringLiteral("You may have to force VLC to close with the task manager "
-                                       "using that option.") +
-                        kCrLf + kCrLf + skipped);
+        TellUser(state,
+                 QStringLiteral("I am only supporting VLC for Mp3, m3u, Wav, ") +
+                     QStringLiteral("mp4, avi, flv, mov, wmv, 3gp, mpeg, mpg, rmvb, ts, vob, "
+                                    "jpg, jpeg, and png files.") +
+                     kCrLf + kCrLf +
+                     QStringLiteral("Use 'Force VLC to enqueue' menu option if you are sure "
+                                    "you want to try.") +
+                     kCrLf +
+                     QStringLiteral("You may have to force VLC to close with the task manager "
+                                    "using that option.") +
+                     kCrLf + kCrLf + skipped);
         return;
     }
     if (!skipped.isEmpty() && p.blnWinAmpFound) {
-        Tell(state,
-             QStringLiteral("I am only supporting WinAmp for .Mp3, .m3u or .Wav files...skipped.") +
-                 kCrLf + kCrLf + skipped);
+        TellUser(state, QStringLiteral(
+                            "I am only supporting WinAmp for .Mp3, .m3u or .Wav files...skipped.") +
+                            kCrLf + kCrLf + skipped);
         return;
     }
     if (!started) {
-        Tell(state, p.blnVLCFound || p.blnWinAmpFound ? kPlayerRange : kNoPlayers);
+        TellUser(state, p.blnVLCFound || p.blnWinAmpFound ? kPlayerRange : kNoPlayers);
     }
 }
 
@@ -209,13 +201,13 @@ void mnuRun_HexEdit_Click(AppState& state, MenuHost& host) {
     host.BuildFileArray();
     const std::vector<SelectedFile> files = SelectedFiles(state);
     if (!InRange(files.size(), kMaxViewerFiles)) {
-        Tell(state, kViewerRange);
+        TellUser(state, kViewerRange);
         return;
     }
     const QString editor = FindHexEditor(state);
     for (const SelectedFile& file : files) {
         if (!Start(state, editor, {file.path})) {
-            Tell(state, kNoHexEditor);
+            TellUser(state, kNoHexEditor);
             return;
         }
     }
@@ -240,14 +232,14 @@ void mnuRun_ForceEnqueueMp3_Click(AppState& state, MenuHost& host) {
                 continue;
             }
             if (!Start(state, p.strVLCCommand, {QStringLiteral("--playlist-enqueue"), file.path})) {
-                Tell(state, kVlcNotThere);
+                TellUser(state, kVlcNotThere);
                 return;
             }
             started = true;
         }
     }
     if (!started) {
-        Tell(state, p.blnVLCFound ? kPlayerRange : kNoVlc);
+        TellUser(state, p.blnVLCFound ? kPlayerRange : kNoVlc);
     }
 }
 
@@ -255,14 +247,14 @@ void mnuRun_Run_Click(AppState& state, MenuHost& host) {
     host.BuildFileArray();
     const std::vector<SelectedFile> files = SelectedFiles(state);
     if (files.size() != 1) {
-        Tell(state, kOnlyOneFile);
+        TellUser(state, kOnlyOneFile);
         return;
     }
     // Exactly the file checked here is run.
     const QString program = files.front().path;
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable()) {
-        Tell(state, kNotExecutable);
+        TellUser(state, kNotExecutable);
         return;
     }
     // It starts in the first default search folder, as documents opened by the program do.
@@ -274,7 +266,7 @@ void mnuRun_Run_Click(AppState& state, MenuHost& host) {
     }
     QString error;
     if (!Start(state, program, {}, workingFolder, &error)) {
-        Tell(state, CannotViewMessage(program, error));
+        TellUser(state, CannotViewMessage(program, error));
     }
 }
 
@@ -282,17 +274,17 @@ void mnuRun_View_Click(AppState& state, MenuHost& host) {
     host.BuildFileArray();
     const std::vector<SelectedFile> files = SelectedFiles(state);
     if (!InRange(files.size(), kMaxViewerFiles)) {
-        Tell(state, kViewerRange);
+        TellUser(state, kViewerRange);
         return;
     }
     if (!state.programs.blnNotepadFound) {
-        Tell(state, kNoTextEditor);
+        TellUser(state, kNoTextEditor);
         return;
     }
     for (const SelectedFile& file : files) {
         QString error;
         if (!StartProgramCommand(state, state.programs.strNotepadCommand, {file.path}, &error)) {
-            Tell(state, CannotViewMessage(file.path, error));
+            TellUser(state, CannotViewMessage(file.path, error));
             return;
         }
     }
@@ -300,12 +292,12 @@ void mnuRun_View_Click(AppState& state, MenuHost& host) {
 
 void mnuRun_OpenParent_Click(AppState& state, MenuHost&) {
     if (state.selection.lngSelUBound != 0 || state.selection.strSelPathName.empty()) {
-        Tell(state, kOnlyOneObject);
+        TellUser(state, kOnlyOneObject);
         return;
     }
     QString parent = GetParentFolder(state.selection.strSelPathName.front());
     if (!StartDoc(state, parent)) {
-        Tell(state, kCannotOpenParent);
+        TellUser(state, kCannotOpenFolderMessage);
     }
 }
 
