@@ -186,7 +186,7 @@ TEST_F(MainMenusTest, MenusGetTheirEntriesConnected) {
 
     QMenu tools;
     AddToolsViewerItems(tools, state, host);
-    AddToolsCopyIntoBoxItems(tools, state, host);
+    const ToolsCopyIntoBoxItems copyIntoBox = AddToolsCopyIntoBoxItems(tools, state, host);
     QMenu run;
     AddRunMenuItems(run, state, host);
     QStringList names;
@@ -202,7 +202,7 @@ TEST_F(MainMenusTest, MenusGetTheirEntriesConnected) {
                      "mnuRun_ForceEnqueueMp3", "mnuRun_Run", "mnuRun_View", "mnuRun_OpenParent"}));
     EXPECT_EQ(tools.actions().at(3)->text(), "View 'Search  Location(s)' History");
     host.rows = {{"a.txt", "/A/a.txt", true, false}};
-    tools.actions().at(6)->trigger();
+    copyIntoBox.mnuTools_NewSearchFor->trigger();
     EXPECT_EQ(host.searchForText, "a.txt|");
 }
 

@@ -22,37 +22,39 @@ QAction* AddCommand(QMenu& menu, const MenuCommand& command, AppState& state, Me
 }
 
 template <size_t N>
-void AddCommands(QMenu& menu, const std::array<MenuCommand, N>& commands, AppState& state,
-                 MenuHost& host) {
+std::vector<QAction*> AddCommands(QMenu& menu, const std::array<MenuCommand, N>& commands,
+                                  AppState& state, MenuHost& host) {
+    std::vector<QAction*> actions;
     for (const MenuCommand& command : commands) {
-        AddCommand(menu, command, state, host);
+        actions.push_back(AddCommand(menu, command, state, host));
     }
+    return actions;
 }
 
 }  // namespace
 
-void AddRunMenuItems(QMenu& run, AppState& state, MenuHost& host) {
-    AddCommands(run, kRunMenuCommands, state, host);
+std::vector<QAction*> AddRunMenuItems(QMenu& run, AppState& state, MenuHost& host) {
+    return AddCommands(run, kRunMenuCommands, state, host);
 }
 
-void AddHelpMenuItems(QMenu& help, AppState& state, MenuHost& host) {
-    for (const MenuCommand& command : kHelpMenuCommands) {
-        QAction* action = AddCommand(help, command, state, host);
-        // The first page is the program's help, which the first-run notice offers on F1.
-        if (&command == &kHelpMenuCommands.front()) {
-            action->setShortcut(QKeySequence(Qt::Key_F1));
-            action->setShortcutContext(Qt::ApplicationShortcut);
-        }
-    }
-    AddCommand(help, {"mnuHelp_About", "About", &mnuHelp_About_Click}, state, host);
+std::vector<QAction*> AddHelpMenuItems(QMenu& help, AppState& state, MenuHost& host) {
+    std::vector<QAction*> actions = AddCommands(help, kHelpMenuCommands, state, host);
+    // The first page is the program's help, which the first-run notice offers on F1.
+    actions.front()->setShortcut(QKeySequence(Qt::Key_F1));
+    actions.front()->setShortcutContext(Qt::ApplicationShortcut);
+    actions.push_back(
+        AddCommand(help, {"mnuHelp_About", "About", &mnuHelp_About_Click}, state, host));
+    return actions;
 }
 
-void AddToolsViewerItems(QMenu& tools, AppState& state, MenuHost& host) {
-    AddCommands(tools, kToolsViewerCommands, state, host);
+std::vector<QAction*> AddToolsViewerItems(QMenu& tools, AppState& state, MenuHost& host) {
+    return AddCommands(tools, kToolsViewerCommands, state, host);
 }
 
-void AddToolsCopyIntoBoxItems(QMenu& tools, AppState& state, MenuHost& host) {
-    AddCommands(tools, kToolsCopyIntoBoxCommands, state, host);
+ToolsCopyIntoBoxItems AddToolsCopyIntoBoxItems(QMenu& tools, AppState& state, MenuHost& host) {
+    const std::vector<QAction*> actions =
+        AddCommands(tools, kToolsCopyIntoBoxCommands, state, host);
+    return {actions.at(0), actions.at(1)};
 }
 
 }  // namespace korvane
