@@ -106,11 +106,8 @@ bool IsListedProgram(const QString& path) {
         return false;
     }
     const QByteArray start = file.read(4);
-    return start == QByteArray(
-                        "\x7f"
-                        "ELF",
-                        4) ||
-           start.startsWith("#!");
+    // A compiled program (ELF) or a script the system starts by its "#!" line.
+    return start == QByteArrayLiteral("\x7f\x45\x4c\x46") || start.startsWith("#!");
 }
 
 std::vector<QStringList> CommandForEntry(const DesktopEntry& entry, const QStringList& files) {
