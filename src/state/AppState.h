@@ -23,8 +23,10 @@
 
 namespace korvane {
 
+class Associations;
 class Clock;
 class Environment;
+class FileManager;
 class FileSystem;
 class Launcher;
 class Mounts;
@@ -41,7 +43,9 @@ struct Platform {
     Prompter* prompter = nullptr;
     Launcher* launcher = nullptr;
     Trash* trash = nullptr;
-    ShortNames* shortNames = nullptr;  // null: no short names, a path is its own short form
+    ShortNames* shortNames = nullptr;      // null: no short names, a path is its own short form
+    Associations* associations = nullptr;  // which program opens which kind of file
+    FileManager* fileManager = nullptr;    // null: no file manager offers itself
     FormatLocale locale;
     PathLimits limits;
 };
@@ -75,6 +79,9 @@ struct AppState {
     // The options were applied with Fast Sort off: the main window regroups on its next
     // activation.
     bool blnRegroupAfterOptions = false;
+    // The folder the folder picker opens on; every window that opens the picker sets or empties
+    // it first.
+    QString strBrowseStartFolder;
 };
 
 }  // namespace korvane
