@@ -23,7 +23,8 @@ extern const QString kFolderTypeName;
 // True when something (file, folder, link) has exactly this name.
 bool ExistsAsWritten(const AppState& state, const QString& path);
 
-// A message box with an OK button and the program's title.
+// A message box with an OK button and the program's title, shown also in Automatic Mode: it
+// answers a command the user started, who would otherwise not learn why nothing happened.
 void TellUser(AppState& state, const QString& text);
 
 // Expands the "%NAME%" markers of a path, but only when nothing exists under the path as it is

@@ -11,6 +11,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
+#include "shell/OpeningObjects.h"
 #include "shell/ShortcutSupport.h"
 #include "shell/ShortcutWriter.h"
 #include "state/AppState.h"
@@ -152,16 +153,9 @@ bool RunEditStep(AppState& state, ShortcutEditSession& session, const QString& r
 }
 
 FsResult StartTextEditor(AppState& state, const QString& file) {
-    Launcher* launcher = state.platform.launcher;
     QString error = QStringLiteral("No program to open the file with");
-    bool started = false;
-    if (launcher) {
-        if (state.programs.blnNotepadFound && !state.programs.strNotepad.isEmpty())
-            started = launcher->Start(state.programs.strNotepad, {file}, QString(), &error);
-        else
-            started = launcher->Open(file, &error);
-    }
-    return started ? FsResult::Success() : FsFailure(kErrFileNotFound, error, file);
+    return OpenWithNotepad(state, file, &error) ? FsResult::Success()
+                                                : FsFailure(kErrFileNotFound, error, file);
 }
 
 }  // namespace

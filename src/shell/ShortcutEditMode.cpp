@@ -1,4 +1,5 @@
 #include "shell/ShortcutEditMode.h"
+#include "shell/OpeningObjects.h"
 
 #include <QStringList>
 

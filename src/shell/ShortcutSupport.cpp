@@ -11,9 +11,4 @@ FileSystem& ShortcutFileSystem(AppState& state) {
     return state.platform.fs ? *state.platform.fs : real;
 }
 
-void TellUser(AppState& state, const QString& text) {
-    if (state.platform.prompter)
-        state.platform.prompter->MsgBox(text, vbOKOnly);
-}
-
 }  // namespace korvane

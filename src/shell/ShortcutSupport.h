@@ -17,8 +17,4 @@ inline const QString kShortcutModule = QStringLiteral("frmSearch");
 // The file system in use: the state's, or the real one where the state names none.
 FileSystem& ShortcutFileSystem(AppState& state);
 
-// An OK box. Shortcut editing is only ever started by the user, so its messages are shown also
-// in Automatic Mode: the user would otherwise not learn why nothing was saved.
-void TellUser(AppState& state, const QString& text);
-
 }  // namespace korvane

@@ -1,4 +1,5 @@
 #include "shell/ShortcutWriter.h"
+#include "shell/OpeningObjects.h"
 
 #include <QRegularExpression>
 

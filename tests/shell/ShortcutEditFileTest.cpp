@@ -121,7 +121,7 @@ TEST_F(ShortcutEditFileTest, TheEditFileHoldsARecordForEachSelectedShortcutWithA
 
     // The text editor, once found, gets the file as its one argument.
     state.programs.blnNotepadFound = true;
-    state.programs.strNotepad = QStringLiteral("/usr/bin/mousepad");
+    state.programs.strNotepadCommand.exec = QStringLiteral("/usr/bin/mousepad %F");
     Open();
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].program, QStringLiteral("/usr/bin/mousepad"));
