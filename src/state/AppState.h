@@ -69,6 +69,10 @@ struct AppState {
     // The options were applied with Fast Sort off: the main window regroups on its next
     // activation.
     bool blnRegroupAfterOptions = false;
+    // The Options menu opened the options window, which has not refreshed itself since; and
+    // the options window has been opened at least once in this run.
+    bool blnOptionsJustOpened = false;
+    bool blnOptionsOpened = false;
 };
 
 }  // namespace korvane
