@@ -23,11 +23,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <QWindow>
 
 #include "common/ActionLog.h"
 #include "common/EnvVars.h"
 #include "common/TextHelpers.h"
 #include "common/platform/Prompter.h"
+#include "common/ui/QtPrompter.h"
 #include "options/OptionsHost.h"
 #include "options/OptionsRules.h"
 #include "options/OptionsTables.h"
@@ -83,17 +85,6 @@ void ClearGroup(QButtonGroup* group) {
     group->setExclusive(true);
 }
 
-Qt::CheckState CheckStateOf(int attribState) {
-    switch (attribState) {
-        case AttribChecked:
-            return Qt::Checked;
-        case AttribGrey:
-            return Qt::PartiallyChecked;
-        default:
-            return Qt::Unchecked;
-    }
-}
-
 // Refuses a typed or pasted text that holds a character the box does not take; the text
 // already in the box stays.
 class CharacterFilter : public QValidator {
@@ -138,6 +129,29 @@ QLabel* NewHeading(QWidget* parent, const QString& text) {
     return heading;
 }
 
+// The program's prompts belong to the main window; those this window asks belong to it while
+// they are up, so closing one gives the focus back here.
+class OwnPrompts {
+public:
+    OwnPrompts(QWidget* window, Prompter* prompter)
+        : window_(window), prompter_(dynamic_cast<QtPrompter*>(prompter)) {
+        if (prompter_ != nullptr) {
+            prompter_->SetOwner(window_);
+        }
+    }
+    ~OwnPrompts() {
+        if (prompter_ != nullptr) {
+            prompter_->SetOwner(window_->parentWidget());
+        }
+    }
+    OwnPrompts(const OwnPrompts&) = delete;
+    OwnPrompts& operator=(const OwnPrompts&) = delete;
+
+private:
+    QWidget* window_;
+    QtPrompter* prompter_;
+};
+
 // Where each column heading stands on the "List" and "Sort" tabs: its column of the grid.
 constexpr std::array<int, 5> kHeadingLayoutColumn{0, 0, 1, 1, 2};
 
@@ -176,6 +190,13 @@ frmOptions::frmOptions(AppState& state, OptionsHost& host, QWidget* parent)
     ConnectRules();
     // The window sees Ctrl+Tab before its controls do, and the focus changes of its boxes.
     qApp->installEventFilter(this);
+    // Another program window taking over ends the return from a prompt.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        const QWidget* now = QApplication::activeWindow();
+        if (now != nullptr && now != this && !now->isModal()) {
+            blnLeftForPrompt = false;
+        }
+    });
 }
 
 frmOptions::~frmOptions() {
@@ -267,7 +288,7 @@ void frmOptions::BuildListTab(QWidget* frame) {
 }
 
 void frmOptions::BuildOpenTab(QWidget* frame) {
-    auto* layout = new QGridLayout(frame);
+    auto* layout = new QVBoxLayout(frame);
 
     auto* fraFilesVsDirs = new QGroupBox(QStringLiteral("List Files vs. Folders"), frame);
     fraFilesVsDirs->setObjectName(QStringLiteral("fraFilesVsDirs"));
@@ -282,7 +303,9 @@ void frmOptions::BuildOpenTab(QWidget* frame) {
         kinds->addWidget(optFilesVsDirs[i]);
     }
     optFilesVsDirs[0]->setChecked(true);
-    layout->addWidget(fraFilesVsDirs, 0, 0, 1, 2);
+    layout->addWidget(fraFilesVsDirs);
+    auto* middle = new QHBoxLayout;
+    layout->addLayout(middle);
 
     auto* folders = new QWidget(frame);
     auto* folderGrid = new QGridLayout(folders);
@@ -296,12 +319,15 @@ void frmOptions::BuildOpenTab(QWidget* frame) {
             NewOption(folders, QStringLiteral("optDefSearchFolder_%1").arg(slot),
                       slot == 0 ? QLatin1String(kDefaultSearchFolderCaption) : QString());
         // Titles can be long; the box below shows the whole title of the selected slot.
+        optDefSearchFolder[slot]->setMinimumWidth(150);
         optDefSearchFolder[slot]->setMaximumWidth(230);
         defSearchFolderGroup_->addButton(optDefSearchFolder[slot], slot);
         folderGrid->addWidget(optDefSearchFolder[slot], 1 + slot % 10, slot / 10);
     }
     optDefSearchFolder[0]->setChecked(true);
-    layout->addWidget(folders, 1, 0, 2, 1);
+    middle->addWidget(folders, 1, Qt::AlignTop | Qt::AlignLeft);
+    auto* attributes = new QVBoxLayout;
+    middle->addLayout(attributes);
 
     auto* slotBoxes = new QGridLayout;
     slotBoxes->addWidget(new QLabel(QStringLiteral("Title:"), frame), 0, 0);
@@ -322,7 +348,8 @@ void frmOptions::BuildOpenTab(QWidget* frame) {
     cmdBrowse->setToolTip(QStringLiteral("Browse for the selected search folder"));
     cmdBrowse->setAutoDefault(false);
     slotBoxes->addWidget(cmdBrowse, 1, 2);
-    layout->addLayout(slotBoxes, 3, 0, 1, 2);
+    layout->addLayout(slotBoxes);
+    layout->addStretch(1);
 
     fraAttribDef = new QGroupBox(QStringLiteral("Attributes Default"), frame);
     fraAttribDef->setObjectName(QStringLiteral("fraAttribDef"));
@@ -334,7 +361,7 @@ void frmOptions::BuildOpenTab(QWidget* frame) {
         attribDefGroup_->addButton(optAttribDef[k], k);
         presets->addWidget(optAttribDef[k]);
     }
-    layout->addWidget(fraAttribDef, 1, 1);
+    attributes->addWidget(fraAttribDef);
 
     fraAttribDefExpert = new QGroupBox(QStringLiteral("Attributes Default (Expert Mode"), frame);
     fraAttribDefExpert->setObjectName(QStringLiteral("fraAttribDefExpert"));
@@ -353,8 +380,8 @@ void frmOptions::BuildOpenTab(QWidget* frame) {
         boxes->addWidget(box, position % 5, position / 5);
         ++position;
     }
-    layout->addWidget(fraAttribDefExpert, 2, 1);
-    layout->setColumnStretch(0, 1);
+    attributes->addWidget(fraAttribDefExpert);
+    attributes->addStretch(1);
 }
 
 void frmOptions::BuildGeneralTab(QWidget* frame) {
@@ -478,6 +505,8 @@ void frmOptions::BuildLinkFilesTab(QWidget* frame) {
     row->addWidget(cmdRebuildEnvVar);
     row->addStretch(1);
     layout->addLayout(row);
+    // Keeps the boxes at the top while the list is hidden.
+    layout->addStretch(0);
     lblIncludeEnvVar->hide();
     lstMain->hide();
 }
@@ -754,9 +783,20 @@ void frmOptions::showEvent(QShowEvent* event) {
 
 void frmOptions::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        Form_Activate();
+    if (event->type() != QEvent::ActivationChange) {
+        return;
     }
+    if (!isActiveWindow()) {
+        const QWidget* now = QApplication::activeWindow();
+        blnLeftForPrompt = now != nullptr && now->isModal();
+        return;
+    }
+    // Back from a message or a dialog: the window was not left for another program window.
+    if (blnLeftForPrompt) {
+        blnLeftForPrompt = false;
+        return;
+    }
+    Form_Activate();
 }
 
 void frmOptions::closeEvent(QCloseEvent* event) {
@@ -783,16 +823,20 @@ void frmOptions::DeferredUnlock() {
     }
 }
 
+void frmOptions::SafeMainWindowUnlessExpert() {
+    if (!chkAllowAll->isChecked()) {
+        ApplySafeAttributePreset(host_);
+        host_.optFilesVsDirs_Click(host_.SelectedObjectKind());
+    }
+}
+
 void frmOptions::cmdOk_Click() {
     blnInvalidEntry = false;
     txtDefFolder_Validate();
     if (!SaveFormToOptions()) {
         return;
     }
-    if (!chkAllowAll->isChecked()) {
-        ApplySafeAttributePreset(host_);
-        host_.optFilesVsDirs_Click(host_.SelectedObjectKind());
-    }
+    SafeMainWindowUnlessExpert();
     host_.SetColumnWidths();
     SaveOptionFile(state_);
     host_.UpdateDefSearchFolders();
@@ -806,10 +850,7 @@ void frmOptions::cmdApply_Click() {
     if (!SaveFormToOptions()) {
         return;
     }
-    if (!chkAllowAll->isChecked()) {
-        ApplySafeAttributePreset(host_);
-        host_.optFilesVsDirs_Click(host_.SelectedObjectKind());
-    }
+    SafeMainWindowUnlessExpert();
     blnInvalidEntry = false;
     host_.SetColumnWidths();
     SaveOptionFile(state_);
@@ -826,6 +867,7 @@ void frmOptions::cmdCancel_Click() {
 void frmOptions::RejectDefWebSeconds(const QString& message) {
     blnInvalidEntry = true;
     if (state_.platform.prompter != nullptr) {
+        const OwnPrompts own(this, state_.platform.prompter);
         state_.platform.prompter->MsgBox(message, vbOKOnly);
     }
     tbsOptions->setCurrentIndex(kWebTab - 1);
@@ -1067,6 +1109,7 @@ void frmOptions::AlertAboutColumnChange() {
     }
     const QString text = ColumnAlertText(blnSearchActive, host_.ResultListVisible());
     if (!text.isEmpty() && state_.platform.prompter != nullptr) {
+        const OwnPrompts own(this, state_.platform.prompter);
         state_.platform.prompter->MsgBox(text, vbOKOnly + vbInformation);
     }
 }
@@ -1093,7 +1136,7 @@ void frmOptions::ColourSortOptions(int defaultColumn) {
 // ============================================================ attribute defaults, Expert Mode
 
 void frmOptions::SetAttribBox(AttributeBox box, int state) {
-    attribBoxes_[box]->setCheckState(CheckStateOf(state));
+    attribBoxes_[box]->setCheckState(AttribCheckState(state));
     SetCaptionColour(attribBoxes_[box], AttribCaptionColour(state));
 }
 
@@ -1215,7 +1258,11 @@ void frmOptions::StoreSelectedSlot() {
 
 void frmOptions::cmdBrowse_Click() {
     const QString remembered = txtDefFolder->text();
-    const QString chosen = host_.GetBrowseFolder(QString(), QStringLiteral("Select folder"));
+    QString chosen;
+    {
+        const OwnPrompts own(this, state_.platform.prompter);
+        chosen = host_.GetBrowseFolder(QString(), QStringLiteral("Select folder"));
+    }
     if (chosen.isEmpty()) {
         txtDefFolder->setText(remembered);
         return;

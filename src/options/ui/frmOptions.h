@@ -88,6 +88,9 @@ private:
     void Form_KeyDown();
     void FocusTabStrip();
     void DeferredUnlock();
+    // Without Expert Mode the main window's attribute boxes and object kind take the safe
+    // choices on OK and Apply.
+    void SafeMainWindowUnlessExpert();
     void RejectDefWebSeconds(const QString& message);
 
     // ---- columns, quick sets and sort
@@ -135,6 +138,8 @@ private:
     // The options are being loaded into the controls: what that ticks was not just chosen, so
     // the column message stays quiet.
     bool blnLoadingOptions = false;
+    // The window lost the focus to a message or dialog (modal): regaining it is no activation.
+    bool blnLeftForPrompt = false;
 
     QTabWidget* tbsOptions = nullptr;
     std::array<QGroupBox*, 8> Frame{};
