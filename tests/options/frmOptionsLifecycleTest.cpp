@@ -1,10 +1,13 @@
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 
 #include "OptionsWindowFixture.h"
+#include "common/ui/QtPrompter.h"
 
 namespace korvane {
 namespace {
@@ -335,6 +338,51 @@ TEST_F(frmOptionsLifecycleTest, TheOptionsMenuItem) {
     state.automation.blnPlaylistMode = true;
     Open();
     EXPECT_EQ(host.Calls(QStringLiteral("FocusFastSort")).size(), 1);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// With the real message boxes: a message of the window is no new activation of it, so what the
+// activation resets (the raised column flag) survives it, and the window has the focus again.
+TEST_F(frmOptionsLifecycleTest, ClosingItsOwnMessageIsNoNewActivation) {
+    QWidget mainWindow;
+    QtPrompter qtPrompter(&mainWindow);
+    state.platform.prompter = &qtPrompter;
+    mainWindow.show();
+    state.options.blnListItems.fill(false);
+    host.resultListVisible = true;
+    mnuOptions_Click(state, host, window, &mainWindow);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+
+    QString shown;
+    QTimer::singleShot(50, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            EXPECT_EQ(box->parentWidget(), window.data());
+            box->accept();
+        }
+    });
+    Click(Option("optQuickList", 1));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("You will need to perform the search again")));
+    // The window system gives the focus back (the test's screen has no window manager).
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    EXPECT_TRUE(window->ColumnAlertPending());
+
+    // Coming back from another window of the program is an activation.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    EXPECT_FALSE(window->ColumnAlertPending());
+    state.platform.prompter = &prompter;
 }
 
 }  // namespace
