@@ -119,7 +119,7 @@ CopyOptions OptionsFor(AppState& state, bool flush) {
 
 // How one try of a copy ended.
 struct CopyTry {
-    enum Kind { Done, Skipped, Exists, TrashRefused, Failed } kind = Failed;
+    enum Kind { Done, Skipped, Same, Exists, TrashRefused, Failed } kind = Failed;
     FsResult failure;
     bool replaced = false;    // an old object left its place for the copy
     bool trashed = false;     // ... into the trash
@@ -127,36 +127,46 @@ struct CopyTry {
     bool sourceGone = false;  // the object to copy no longer exists
 };
 
+// The source is looked at only where the copy needs to know more than its data (overwriting
+// takes over the old object's read-only state) or when the copy failed.
 CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& workingPath,
                 const QString& destination, bool overwrite, bool destinationOnCd) {
     FileSystem& fs = *state.platform.fs;
     CopyTry attempt;
     FsResult result;
-    const ObjectInfo source = fs.Stat(workingPath, &result);
-    if (!source.exists()) {
-        attempt.sourceGone = IsMissing(result);
-        attempt.failure = attempt.sourceGone ? SourceGone(sourcePath) : result;
-        return attempt;
-    }
-    if (source.kind == ObjectKind::Other) {
-        Log(state, SkippedText(sourcePath));
-        attempt.kind = CopyTry::Skipped;
-        return attempt;
-    }
+    ObjectInfo source;
     ObjectInfo old;
     if (overwrite) {
+        source = fs.Stat(workingPath, &result);
+        if (!source.exists()) {
+            attempt.sourceGone = IsMissing(result);
+            attempt.failure = attempt.sourceGone ? SourceGone(sourcePath) : result;
+            return attempt;
+        }
         old = fs.Stat(destination);
-    } else if (fs.Exists(destination)) {
-        attempt.kind = CopyTry::Exists;
-        return attempt;
+        if (old.exists() && fs.SameObject(workingPath, destination)) {
+            attempt.kind = CopyTry::Same;
+            return attempt;
+        }
     }
     const bool replacing = old.exists();
 
     QString temporary;
-    result = fs.CopyToTemporary(workingPath, GetParentFolder(destination),
-                                OptionsFor(state, replacing), &temporary, &source);
+    result =
+        fs.CopyToTemporary(workingPath, GetParentFolder(destination), OptionsFor(state, replacing),
+                           &temporary, overwrite ? &source : nullptr);
     if (!result.ok()) {
-        attempt.failure = result;
+        // Why: a source that went, or one that is no data to copy.
+        const ObjectInfo now = fs.Stat(workingPath);
+        if (!now.exists()) {
+            attempt.sourceGone = true;
+            attempt.failure = SourceGone(sourcePath);
+        } else if (now.kind == ObjectKind::Other) {
+            Log(state, SkippedText(sourcePath));
+            attempt.kind = CopyTry::Skipped;
+        } else {
+            attempt.failure = result;
+        }
         return attempt;
     }
     if (replacing) {
@@ -190,8 +200,10 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
     result = fs.Rename(temporary, destination);
     if (!result.ok()) {
         fs.RemoveTemporary(temporary);
-        attempt.kind = NameTaken(result) && !attempt.replaced ? CopyTry::Exists : CopyTry::Failed;
         attempt.failure = result;
+        if (NameTaken(result) && !attempt.replaced)
+            attempt.kind =
+                fs.SameObject(workingPath, destination) ? CopyTry::Same : CopyTry::Exists;
         return attempt;
     }
     attempt.kind = CopyTry::Done;
@@ -265,8 +277,11 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
         QStringLiteral(" Copy ") + sourcePath + QStringLiteral(" -- to -- ") + destination;
     // The same object by device and inode (a link or a second name of the source included):
     // a copy onto itself would destroy it.
-    if (destination == sourcePath || fs.SameObject(workingPath, destination)) {
-        Log(state, copyLine + QStringLiteral(" skipped, as it is the object itself."));
+    // A copy onto the object itself (also a second name or a link of it, found by device and
+    // inode before anything is replaced) would destroy it.
+    const QString sameLine = copyLine + QStringLiteral(" skipped, as it is the object itself.");
+    if (destination == sourcePath) {
+        Log(state, sameLine);
         return ObjectOutcome::Skipped;
     }
     window.blnFolderAlreadyExisted = false;
@@ -307,6 +322,9 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
                 Log(state, doneLine);
                 return ObjectOutcome::Done;
             case CopyTry::Skipped:
+                return ObjectOutcome::Skipped;
+            case CopyTry::Same:
+                Log(state, sameLine);
                 return ObjectOutcome::Skipped;
             case CopyTry::Exists:
                 return ObjectOutcome::Exists;
