@@ -212,6 +212,33 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
 
 }  // namespace
 
+bool CreateMissingFolder(ActionContext& action, QString& path, bool isFolder);
+
+namespace {
+
+enum class FolderRecovery { NotMissing, TryAgain, Failed };
+
+// A destination whose folder is missing gets the folder made, once per copy or move, and the
+// step is tried again; a source that is gone is not a missing folder.
+FolderRecovery MakeMissingFolderOnce(ActionContext& action, const FsResult& failure,
+                                     bool sourceGone, const QString& destination,
+                                     const QString& line) {
+    AppState& state = action.state;
+    ActionWindowState& window = state.actionWindow;
+    if (!IsMissing(failure) || sourceGone || window.blnFolderCreatedOnce ||
+        state.platform.fs->FolderExists(GetParentFolder(destination)))
+        return FolderRecovery::NotMissing;
+    window.blnFolderCreatedOnce = true;
+    QString folder = destination;
+    if (CreateMissingFolder(action, folder, false))
+        return FolderRecovery::TryAgain;
+    window.blnActionHadErrors = true;
+    Log(state, line + QStringLiteral(" did not occur. The folder could not be made."));
+    return FolderRecovery::Failed;
+}
+
+}  // namespace
+
 int DoEventsInterval(long selectedObjects) {
     // Halves go to the even neighbour, as the default rounding of the floating-point unit does.
     return static_cast<int>(std::nearbyint(double(selectedObjects) / 1000.0 + 1.0));
@@ -268,7 +295,6 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
                          const QString& workingPath, QString& destination, bool isFile,
                          const QString& mode) {
     AppState& state = action.state;
-    FileSystem& fs = *state.platform.fs;
     ActionWindowState& window = state.actionWindow;
     const bool overwrite = mode == QLatin1String("overwrite");
 
@@ -348,17 +374,12 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
         }
 
         const FsResult& failure = attempt.failure;
-        // A missing destination folder is made once, then the copy is tried again.
-        if (IsMissing(failure) && !attempt.sourceGone && !window.blnFolderCreatedOnce &&
-            !fs.FolderExists(GetParentFolder(destination))) {
-            window.blnFolderCreatedOnce = true;
-            QString folder = destination;
-            if (CreateMissingFolder(action, folder, false))
-                continue;
-            window.blnActionHadErrors = true;
-            Log(state, copyLine + QStringLiteral(" did not occur. The folder could not be made."));
+        const FolderRecovery recovery =
+            MakeMissingFolderOnce(action, failure, attempt.sourceGone, destination, copyLine);
+        if (recovery == FolderRecovery::TryAgain)
+            continue;
+        if (recovery == FolderRecovery::Failed)
             return ObjectOutcome::Failed;
-        }
         // A name too long inside a folder being copied: the folder cannot be copied whole.
         if (!isFile && failure.number == kErrBadFileName) {
             const QString text = QStringLiteral(" Folder: ") + kBreak + kBreak + sourcePath +
@@ -512,16 +533,12 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
 
         const FsResult& failure = attempt.failure;
         const bool sourceGone = attempt.sourceGone;
-        if (IsMissing(failure) && !sourceGone && !window.blnFolderCreatedOnce &&
-            !fs.FolderExists(GetParentFolder(destination))) {
-            window.blnFolderCreatedOnce = true;
-            QString folder = destination;
-            if (CreateMissingFolder(action, folder, false))
-                continue;
-            window.blnActionHadErrors = true;
-            Log(state, line + QStringLiteral(" did not occur. The folder could not be made."));
+        const FolderRecovery recovery =
+            MakeMissingFolderOnce(action, failure, sourceGone, destination, line);
+        if (recovery == FolderRecovery::TryAgain)
+            continue;
+        if (recovery == FolderRecovery::Failed)
             return ObjectOutcome::Failed;
-        }
         QString message = QStringLiteral(
             "MoveObject has not proceeded as expected, move did not occur, but copy may have "
             "occured.");

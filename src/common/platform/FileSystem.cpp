@@ -731,14 +731,7 @@ FsResult FileSystem::CopyFile(const QString& source, const QString& target) {
         return FsFailure(kErrFileNotFound, QStringLiteral("Is a folder, not a file"), source);
     if (Exists(target))
         return FsErrorFromErrno(EEXIST, false, target);
-    QString temporary;
-    FsResult result = CopyToTemporary(source, FolderOf(target), {}, &temporary);
-    if (!result.ok())
-        return result;
-    result = Rename(temporary, target);
-    if (!result.ok())
-        RemoveTemporary(temporary);
-    return result;
+    return CopyIntoPlace(source, target);
 }
 
 FsResult FileSystem::CopyFolder(const QString& source, const QString& target) {
@@ -749,6 +742,10 @@ FsResult FileSystem::CopyFolder(const QString& source, const QString& target) {
         return FsFailure(kErrPathNotFound, QStringLiteral("Not a folder"), source);
     if (Exists(target))
         return FsErrorFromErrno(EEXIST, true, target);
+    return CopyIntoPlace(source, target);
+}
+
+FsResult FileSystem::CopyIntoPlace(const QString& source, const QString& target) {
     QString temporary;
     FsResult result = CopyToTemporary(source, FolderOf(target), {}, &temporary);
     if (!result.ok())

@@ -181,6 +181,9 @@ public:
     virtual bool SameObject(const QString& a, const QString& b) const;
 
 private:
+    // A copy under a temporary name beside the target, renamed into place without replacing.
+    FsResult CopyIntoPlace(const QString& source, const QString& target);
+
     // The folders between which shared blocks were last refused, so that a copy of many files
     // between them does not ask again for every file.
     QString noCloneFrom_;
