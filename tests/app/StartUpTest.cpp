@@ -191,6 +191,13 @@ TEST_F(StartUpTest, StartFillsChoicesAndPatternsAndAppliesTheCommandLine) {
     }
     if (auto* location = window.findChild<QComboBox*>(QStringLiteral("cmbDir"))) {
         EXPECT_EQ(location->currentText(), music);
+        // The box shows its history list: the default search titles first.
+        QStringList shown;
+        for (int i = 0; i < location->count(); ++i)
+            shown << location->itemText(i);
+        const std::vector<QString>& listed = state.histories.folders.items;
+        EXPECT_EQ(shown, QStringList(listed.begin(), listed.end()));
+        EXPECT_TRUE(shown.contains(QStringLiteral(" Home Folder ")));
     }
     window.close();
 }
