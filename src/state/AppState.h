@@ -82,6 +82,10 @@ struct AppState {
     // The folder the folder picker opens on; every window that opens the picker sets or empties
     // it first.
     QString strBrowseStartFolder;
+    // The Options menu opened the options window, which has not refreshed itself since; and
+    // the options window has been opened at least once in this run.
+    bool blnOptionsJustOpened = false;
+    bool blnOptionsOpened = false;
 };
 
 }  // namespace korvane
