@@ -140,12 +140,7 @@ TEST_F(frmSearchShellTest, AShortcutSearchFillsItsColumnsAndEditingLocksTheWindo
     EXPECT_EQ(window->ResultList().SelectedRows(), std::vector<int>{row});
     EXPECT_TRUE(toggle->isVisible());
 
-    QByteArray text = ReadBytes(state.paths.strTargetPathFile);
-    text.replace("Description = old", "Description = new");
-    QFile file(state.paths.strTargetPathFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
+    EditTheEditFile("Description = old", "Description = new");
     prompter.Answer(vbYes);
     toggle->click();
     EXPECT_FALSE(window->ShortcutEditing().IsOn());
