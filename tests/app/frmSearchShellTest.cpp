@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -124,7 +125,9 @@ TEST_F(frmSearchShellTest, AShortcutSearchFillsItsColumnsAndEditingLocksTheWindo
     for (QWidget* locked : {static_cast<QWidget*>(Find<QPushButton>("cmdSearch")),
                             static_cast<QWidget*>(window->Criteria().cmbSearchFor()),
                             static_cast<QWidget*>(Find<QTreeView>("lstMain")),
-                            static_cast<QWidget*>(Find<QPushButton>("cmdSelectAll"))})
+                            static_cast<QWidget*>(Find<QPushButton>("cmdSelectAll")),
+                            static_cast<QWidget*>(Find<QCheckBox>("chkReadOnly")),
+                            static_cast<QWidget*>(Find<QCheckBox>("chk128"))})
         EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
     for (QAction* locked : {menus.mnuTools->menuAction(), menus.mnuRun->menuAction(),
                             menus.mnuOptions, menus.mnuMoveSel, menus.mnuDeleteSel})
