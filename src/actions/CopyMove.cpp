@@ -119,7 +119,7 @@ CopyOptions OptionsFor(AppState& state, bool flush) {
 
 // How one try of a copy ended.
 struct CopyTry {
-    enum Kind { Done, Skipped, Exists, TrashRefused, Failed } kind = Failed;
+    enum Kind { Done, Skipped, Same, Exists, TrashRefused, Failed } kind = Failed;
     FsResult failure;
     bool replaced = false;    // an old object left its place for the copy
     bool trashed = false;     // ... into the trash
@@ -127,43 +127,53 @@ struct CopyTry {
     bool sourceGone = false;  // the object to copy no longer exists
 };
 
+// The source is looked at only where the copy needs to know more than its data (overwriting
+// takes over the old object's read-only state) or when the copy failed.
 CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& workingPath,
                 const QString& destination, bool overwrite, bool destinationOnCd) {
     FileSystem& fs = *state.platform.fs;
     CopyTry attempt;
     FsResult result;
-    const ObjectInfo source = fs.Stat(workingPath, &result);
-    if (!source.exists()) {
-        attempt.sourceGone = IsMissing(result);
-        attempt.failure = attempt.sourceGone ? SourceGone(sourcePath) : result;
-        return attempt;
-    }
-    if (source.kind == ObjectKind::Other) {
-        Log(state, SkippedText(sourcePath));
-        attempt.kind = CopyTry::Skipped;
-        return attempt;
-    }
+    ObjectInfo source;
     ObjectInfo old;
     if (overwrite) {
+        source = fs.Stat(workingPath, &result);
+        if (!source.exists()) {
+            attempt.sourceGone = IsMissing(result);
+            attempt.failure = attempt.sourceGone ? SourceGone(sourcePath) : result;
+            return attempt;
+        }
         old = fs.Stat(destination);
-    } else if (fs.Exists(destination)) {
-        attempt.kind = CopyTry::Exists;
-        return attempt;
+        if (old.exists() && fs.SameObject(workingPath, destination)) {
+            attempt.kind = CopyTry::Same;
+            return attempt;
+        }
     }
     const bool replacing = old.exists();
 
     QString temporary;
-    result = fs.CopyToTemporary(workingPath, GetParentFolder(destination),
-                                OptionsFor(state, replacing), &temporary, &source);
+    result =
+        fs.CopyToTemporary(workingPath, GetParentFolder(destination), OptionsFor(state, replacing),
+                           &temporary, overwrite ? &source : nullptr);
     if (!result.ok()) {
-        attempt.failure = result;
+        // Why: a source that went, or one that is no data to copy.
+        const ObjectInfo now = fs.Stat(workingPath);
+        if (!now.exists()) {
+            attempt.sourceGone = true;
+            attempt.failure = SourceGone(sourcePath);
+        } else if (now.kind == ObjectKind::Other) {
+            Log(state, SkippedText(sourcePath));
+            attempt.kind = CopyTry::Skipped;
+        } else {
+            attempt.failure = result;
+        }
         return attempt;
     }
     if (replacing) {
-        // The copy keeps the read-only state of the object it replaces.
-        if ((old.attributes & kAttrReadOnly) && !(source.attributes & kAttrReadOnly) &&
-            !destinationOnCd) {
-            result = fs.SetAttributes(temporary, source.attributes | kAttrReadOnly);
+        // The copy takes the attributes of both; of those only read-only means something here.
+        const int combined = CombineAttributes(source.attributes, old.attributes);
+        if (combined != (source.attributes & combined) && !destinationOnCd) {
+            result = fs.SetAttributes(temporary, combined);
             if (!result.ok()) {
                 fs.RemoveTemporary(temporary);
                 attempt.failure = result;
@@ -190,12 +200,41 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
     result = fs.Rename(temporary, destination);
     if (!result.ok()) {
         fs.RemoveTemporary(temporary);
-        attempt.kind = NameTaken(result) && !attempt.replaced ? CopyTry::Exists : CopyTry::Failed;
         attempt.failure = result;
+        if (NameTaken(result) && !attempt.replaced)
+            attempt.kind =
+                fs.SameObject(workingPath, destination) ? CopyTry::Same : CopyTry::Exists;
         return attempt;
     }
     attempt.kind = CopyTry::Done;
     return attempt;
+}
+
+}  // namespace
+
+bool CreateMissingFolder(ActionContext& action, QString& path, bool isFolder);
+
+namespace {
+
+enum class FolderRecovery { NotMissing, TryAgain, Failed };
+
+// A destination whose folder is missing gets the folder made, once per copy or move, and the
+// step is tried again; a source that is gone is not a missing folder.
+FolderRecovery MakeMissingFolderOnce(ActionContext& action, const FsResult& failure,
+                                     bool sourceGone, const QString& destination,
+                                     const QString& line) {
+    AppState& state = action.state;
+    ActionWindowState& window = state.actionWindow;
+    if (!IsMissing(failure) || sourceGone || window.blnFolderCreatedOnce ||
+        state.platform.fs->FolderExists(GetParentFolder(destination)))
+        return FolderRecovery::NotMissing;
+    window.blnFolderCreatedOnce = true;
+    QString folder = destination;
+    if (CreateMissingFolder(action, folder, false))
+        return FolderRecovery::TryAgain;
+    window.blnActionHadErrors = true;
+    Log(state, line + QStringLiteral(" did not occur. The folder could not be made."));
+    return FolderRecovery::Failed;
 }
 
 }  // namespace
@@ -256,7 +295,6 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
                          const QString& workingPath, QString& destination, bool isFile,
                          const QString& mode) {
     AppState& state = action.state;
-    FileSystem& fs = *state.platform.fs;
     ActionWindowState& window = state.actionWindow;
     const bool overwrite = mode == QLatin1String("overwrite");
 
@@ -265,8 +303,11 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
         QStringLiteral(" Copy ") + sourcePath + QStringLiteral(" -- to -- ") + destination;
     // The same object by device and inode (a link or a second name of the source included):
     // a copy onto itself would destroy it.
-    if (destination == sourcePath || fs.SameObject(workingPath, destination)) {
-        Log(state, copyLine + QStringLiteral(" skipped, as it is the object itself."));
+    // A copy onto the object itself (also a second name or a link of it, found by device and
+    // inode before anything is replaced) would destroy it.
+    const QString sameLine = copyLine + QStringLiteral(" skipped, as it is the object itself.");
+    if (destination == sourcePath) {
+        Log(state, sameLine);
         return ObjectOutcome::Skipped;
     }
     window.blnFolderAlreadyExisted = false;
@@ -308,6 +349,9 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
                 return ObjectOutcome::Done;
             case CopyTry::Skipped:
                 return ObjectOutcome::Skipped;
+            case CopyTry::Same:
+                Log(state, sameLine);
+                return ObjectOutcome::Skipped;
             case CopyTry::Exists:
                 return ObjectOutcome::Exists;
             case CopyTry::TrashRefused:
@@ -330,17 +374,12 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
         }
 
         const FsResult& failure = attempt.failure;
-        // A missing destination folder is made once, then the copy is tried again.
-        if (IsMissing(failure) && !attempt.sourceGone && !window.blnFolderCreatedOnce &&
-            !fs.FolderExists(GetParentFolder(destination))) {
-            window.blnFolderCreatedOnce = true;
-            QString folder = destination;
-            if (CreateMissingFolder(action, folder, false))
-                continue;
-            window.blnActionHadErrors = true;
-            Log(state, copyLine + QStringLiteral(" did not occur. The folder could not be made."));
+        const FolderRecovery recovery =
+            MakeMissingFolderOnce(action, failure, attempt.sourceGone, destination, copyLine);
+        if (recovery == FolderRecovery::TryAgain)
+            continue;
+        if (recovery == FolderRecovery::Failed)
             return ObjectOutcome::Failed;
-        }
         // A name too long inside a folder being copied: the folder cannot be copied whole.
         if (!isFile && failure.number == kErrBadFileName) {
             const QString text = QStringLiteral(" Folder: ") + kBreak + kBreak + sourcePath +
@@ -494,16 +533,12 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
 
         const FsResult& failure = attempt.failure;
         const bool sourceGone = attempt.sourceGone;
-        if (IsMissing(failure) && !sourceGone && !window.blnFolderCreatedOnce &&
-            !fs.FolderExists(GetParentFolder(destination))) {
-            window.blnFolderCreatedOnce = true;
-            QString folder = destination;
-            if (CreateMissingFolder(action, folder, false))
-                continue;
-            window.blnActionHadErrors = true;
-            Log(state, line + QStringLiteral(" did not occur. The folder could not be made."));
+        const FolderRecovery recovery =
+            MakeMissingFolderOnce(action, failure, sourceGone, destination, line);
+        if (recovery == FolderRecovery::TryAgain)
+            continue;
+        if (recovery == FolderRecovery::Failed)
             return ObjectOutcome::Failed;
-        }
         QString message = QStringLiteral(
             "MoveObject has not proceeded as expected, move did not occur, but copy may have "
             "occured.");

@@ -6,6 +6,7 @@
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/Prompter.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -35,11 +36,10 @@ bool IsFileAction(const QString& action) {
     return actions.contains(action);
 }
 
+// `selected` counts from 1, as the table of the file dialogs gives it.
 BrowseFileDialogSpec Spec(const QString& title, const QString& pairs, int selected,
                           const QString& proposedName) {
-    const QString filter = BrowseDialogFilters(pairs);
-    const QStringList filters = filter.split(QStringLiteral(";;"));
-    return {title, filter, filters.value(selected - 1), proposedName};
+    return {title, DialogFilters(pairs), selected - 1, proposedName};
 }
 
 }  // namespace
@@ -115,29 +115,6 @@ BrowseFileDialogSpec BrowseFileDialog(const QString& createFileKind, const QStri
                     kAll + kText, 2, {});
     }
     return {};
-}
-
-QString BrowseDialogFilters(const QString& pairs) {
-    const QStringList parts = pairs.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& pattern : patterns) {
-            if (pattern == QLatin1String("*.*")) {
-                pattern = QStringLiteral("*");
-            }
-        }
-        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
-        if (open >= 0 && description.endsWith(QLatin1Char(')'))) {
-            description.truncate(open);
-        } else if (!description.isEmpty() && !description.endsWith(QLatin1Char(' '))) {
-            description.append(QLatin1Char(' '));
-        }
-        filters.push_back(description + QLatin1Char('(') + patterns.join(QLatin1Char(' ')) +
-                          QLatin1Char(')'));
-    }
-    return filters.join(QStringLiteral(";;"));
 }
 
 QString BrowseStartFolder(AppState& state, const QString& destinationText, bool withSlash) {

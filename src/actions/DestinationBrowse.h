@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,20 +20,15 @@ enum class BrowseKind {
 BrowseKind BrowseKindFor(const QString& action, int destinationMode, int folderStructure);
 
 // The file dialog of a file action: title, filters in the dialog's form ("All Files (*)",
-// "Text Files (*.txt)" ...; ";;"-separated), the filter in force when it opens and the name it
-// proposes. The list-file kind decides first, then the action.
+// "Text Files (*.txt)" ...), the one in force when it opens (from 0) and the name it proposes.
+// The list-file kind decides first, then the action.
 struct BrowseFileDialogSpec {
     QString title;
-    QString filter;
-    QString selectedFilter;
+    QStringList filters;
+    int selectedFilter = 0;
     QString proposedName;
 };
 BrowseFileDialogSpec BrowseFileDialog(const QString& createFileKind, const QString& action);
-
-// Turns filter pairs ("Text Files (*.txt)|*.txt|(*.txt;*.m3u)|*.txt;*.m3u|") into the dialog's
-// filters, ";;"-separated: each description with its patterns in parentheses, blank-separated,
-// "*.*" as "*" ("Text Files (*.txt);;(*.txt *.m3u)").
-QString BrowseDialogFilters(const QString& pairs);
 
 // Where a picker starts for a destination text: the folder that holds it (followed by "/" with
 // `withSlash`), or, for a blank text, a relative text or a drive's root, the first default search

@@ -11,6 +11,7 @@
 #include "common/platform/FileSystem.h"
 #include "search/AttributeMatching.h"
 #include "search/FolderReader.h"
+#include "search/LinkTargetTest.h"
 #include "search/NameMatching.h"
 #include "search/SearchCriteria.h"
 
@@ -97,7 +98,7 @@ public:
     bool blnSearchIsAppFolder = false;
     bool blnLikeOpPattern = false;
     bool blnLikeOpTableBuilt = false;
-    bool blnSearchHadErrors = false;  // a folder or object failed and was reported
+    bool blnSearchHadErrors = false;  // the error log got a record of this search
 
     int intSearchFolderIndex = 0;
     int intSearchForIndex = 0;
@@ -132,6 +133,9 @@ public:
     SearchEnd RunSearchLoops();
     // Empties the counters of a new list.
     void ResetFound();
+    // The shortcut test the search calls on each shortcut it would list; null for the built-in
+    // one (no shortcut is read). Not owned.
+    void SetLinkTargetTest(LinkTargetTest* test) { linkTargetTest_ = test; }
 
     // --- folder table ---
     void BuildSubFoldersArray();
@@ -182,8 +186,12 @@ private:
     bool CheckFlags();
     void Log(const QString& text);
     void RaiseExaminedCounters();
+    // The error tail of a walk or a Find routine; `skipped` is the object the search passes
+    // over when the error log keeps no record of the failure (then the action log does).
     int ReportError(const FsResult& failure, const QString& routine, const QString& object,
-                    const QString& path, const QString& search, int objectKind);
+                    const QString& path, const QString& search, int objectKind,
+                    const QString& skipped);
+    void LogSkipped(const QString& path, const FsResult& failure);
 
     // Reads table entry i when it has not been read. False when its content cannot be searched.
     Step EnsureRead(qint32 index, const QString& routine);
@@ -207,10 +215,12 @@ private:
 
     AppState& state_;
     SearchHost& host_;
+    LinkTargetTest* linkTargetTest_ = nullptr;
     int statFolderFd_ = -1;
     qint32 statFolderIndex_ = -1;
     NameTest nameTest_;
     std::vector<TabledFolder> table_;
+    // Device and inode of every folder read in this search (all search folders).
     std::set<std::pair<std::uint64_t, std::uint64_t>> walkedFolders_;
 };
 

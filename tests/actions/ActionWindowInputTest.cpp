@@ -74,53 +74,51 @@ TEST(ActionWindowInputTest, BrowseOffersWhatTheActionAndModeNeed) {
 }
 
 TEST(ActionWindowInputTest, FileDialogsTakeTheirTitleFiltersAndProposedName) {
-    const QString lists = QStringLiteral(
-        "All Files (*);;Text Files (*.txt);;Playlist Files (*.m3u);;"
-        "Multiple Path List Files (*.mpl);;(*.txt *.m3u *.mpl)");
+    const QStringList all = {"All Files (*)"};
+    const QStringList lists = {"All Files (*)", "Text Files (*.txt)", "Playlist Files (*.m3u)",
+                               "Multiple Path List Files (*.mpl)", "(*.txt *.m3u *.mpl)"};
+    const QStringList text = all + QStringList{"Text Files (*.txt)"};
+    const QStringList html = all + QStringList{"Html Files (*.htm*)"};
     struct Case {
         const char* kind;
         const char* action;
         const char* title;
-        QString filter;
-        const char* selected;
+        QStringList filters;
+        int selected;
         const char* name;
     };
     const Case cases[] = {
-        {"Create MPL", "Path and Names", "MPL File to create.", lists,
-         "Multiple Path List Files (*.mpl)", "New Multiple Path List File.mpl"},
-        {"Create M3u", "Names Only", "Playlist File to create.", lists, "Playlist Files (*.m3u)",
+        {"Create MPL", "Path and Names", "MPL File to create.", lists, 3,
+         "New Multiple Path List File.mpl"},
+        {"Create M3u", "Names Only", "Playlist File to create.", lists, 2, "New Playlist.m3u"},
+        {"Create Txt", "Path and Names", "Text File to create.", lists, 1, "New Text File.txt"},
+        {"",
+         "Names Only",
+         "Playlist File to create.",
+         {"All Files (*)", "Text Files (*.txt)", "Playlist Files (*.m3u)", "(*.txt *.m3u)"},
+         3,
          "New Playlist.m3u"},
-        {"Create Txt", "Path and Names", "Text File to create.", lists, "Text Files (*.txt)",
-         "New Text File.txt"},
-        {"", "Names Only", "Playlist File to create.",
-         "All Files (*);;Text Files (*.txt);;Playlist Files (*.m3u);;(*.txt *.m3u)",
-         "(*.txt *.m3u)", "New Playlist.m3u"},
-        {"", "Path and Names", "MPL File to create.", lists, "(*.txt *.m3u *.mpl)",
-         "New Multiple Path List File.mpl"},
-        {"", "Target Paths", "Target Path List File to create.",
-         "All Files (*);;Text Files (*.txt)", "Text Files (*.txt)", "New Target Path List.txt"},
-        {"", "CreateHTML", "HTML File to create.", "All Files (*);;Html Files (*.htm*)",
-         "Html Files (*.htm*)", "New Web Page.htm"},
+        {"", "Path and Names", "MPL File to create.", lists, 4, "New Multiple Path List File.mpl"},
+        {"", "Target Paths", "Target Path List File to create.", text, 1,
+         "New Target Path List.txt"},
+        {"", "CreateHTML", "HTML File to create.", html, 1, "New Web Page.htm"},
         {"", "Create MPL From Combo Box", "MPL File to create.",
-         "All Files (*);;Multiple Path List Files (*.mpl)", "Multiple Path List Files (*.mpl)",
+         all + QStringList{"Multiple Path List Files (*.mpl)"}, 1,
          "New Multiple Path List File.mpl"},
-        {"", "Numeric Increment", "Numeric Increment File to create.",
-         "All Files (*);;Text Files (*.txt)", "Text Files (*.txt)",
+        {"", "Numeric Increment", "Numeric Increment File to create.", text, 1,
          "New Numeric Increment List.txt"},
-        {"", "RenameFromTextFile", "Select a valid 'new names' list file.",
-         "All Files (*);;Text Files (*.txt)", "Text Files (*.txt)", ""},
-        {"", "RenameFromHTMLSearch", "Select a valid webpage.",
-         "All Files (*);;Html Files (*.htm*)", "Html Files (*.htm*)", ""},
-        {"", "RenameFromSelfSearch", "Select a valid 'prefix search string' list file.",
-         "All Files (*);;Text Files (*.txt)", "Text Files (*.txt)", ""},
+        {"", "RenameFromTextFile", "Select a valid 'new names' list file.", text, 1, ""},
+        {"", "RenameFromHTMLSearch", "Select a valid webpage.", html, 1, ""},
+        {"", "RenameFromSelfSearch", "Select a valid 'prefix search string' list file.", text, 1,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " / " + c.action);
         const BrowseFileDialogSpec spec =
             BrowseFileDialog(QString::fromLatin1(c.kind), QString::fromLatin1(c.action));
         EXPECT_EQ(spec.title, QString::fromLatin1(c.title));
-        EXPECT_EQ(spec.filter, c.filter);
-        EXPECT_EQ(spec.selectedFilter, QString::fromLatin1(c.selected));
+        EXPECT_EQ(spec.filters, c.filters);
+        EXPECT_EQ(spec.selectedFilter, c.selected);
         EXPECT_EQ(spec.proposedName, QString::fromLatin1(c.name));
     }
 }

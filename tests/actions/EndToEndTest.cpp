@@ -95,10 +95,7 @@ protected:
 // then copies the originals over what came back: the replaced objects are listed by the
 // desktop's trash tools, and the action log has a line for every object of every step.
 TEST_F(EndToEndTest, EachStructureToAnotherFileSystemAndBack) {
-    struct stat shm {};
-    struct stat here {};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(tree.root()), &here) != 0 ||
-        shm.st_dev == here.st_dev || ::access("/dev/shm", W_OK) != 0) {
+    if (!OnAnotherFileSystem(QStringLiteral("/dev/shm"))) {
         GTEST_SKIP() << "no second writable file system";
     }
     QTemporaryDir other(QStringLiteral("/dev/shm/korvane-e2e-XXXXXX"));

@@ -119,10 +119,7 @@ TEST_F(MoveObjectTest, AVanishedSourceIsToldAsSuchAndNoFolderIsMade) {
 
 // A real second file system, when the machine has one (/dev/shm is tmpfs).
 TEST_F(MoveObjectTest, ToAnotherRealFileSystemAndBack) {
-    struct stat shm {};
-    struct stat here {};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(tree.root()), &here) != 0 ||
-        shm.st_dev == here.st_dev || ::access("/dev/shm", W_OK) != 0) {
+    if (!OnAnotherFileSystem(QStringLiteral("/dev/shm"))) {
         GTEST_SKIP() << "no second writable file system";
     }
     QTemporaryDir other(QStringLiteral("/dev/shm/korvane-move-XXXXXX"));

@@ -767,7 +767,7 @@ TEST_F(frmDialogTest, TheAutomaticStartPressesOKOncePerShowing) {
 
 TEST_F(frmDialogTest, TwoListFilesListEveryRootOnceAndADoubleClickClearsThem) {
     state.programs.blnNotepadFound = true;
-    state.programs.strNotepad = QStringLiteral("/usr/bin/editor");
+    state.programs.strNotepadCommand.exec = QStringLiteral("/usr/bin/editor --new %f");
     const QByteArray first = "/srv/a\r\n/srv/b\r\n*EOF\r\n";
     const QByteArray second = "/srv/b\r\n\r\n/srv/c/\r\n*EOF\r\n";
     const QString one = tree.AddFile(QStringLiteral("data/One.mpl"), first);
@@ -792,8 +792,9 @@ TEST_F(frmDialogTest, TwoListFilesListEveryRootOnceAndADoubleClickClearsThem) {
     EXPECT_TRUE(Shown(QStringLiteral("lstMulti")));
     // Each file was shown in the text editor; the first one's editor ended at the second pick.
     ASSERT_EQ(launcher.started.size(), 2u);
-    EXPECT_EQ(launcher.started[0].arguments, QStringList{one});
-    EXPECT_EQ(*launcher.ended, QStringList{"/usr/bin/editor " + one});
+    EXPECT_EQ(launcher.started[0].program, QStringLiteral("/usr/bin/editor"));
+    EXPECT_EQ(launcher.started[0].arguments, (QStringList{"--new", one}));
+    EXPECT_EQ(*launcher.ended, QStringList{"/usr/bin/editor --new " + one});
 
     // Picking a file again neither reads it again nor takes its pick away.
     PickMpl(QStringLiteral("One.mpl"));
@@ -815,7 +816,8 @@ TEST_F(frmDialogTest, TwoListFilesListEveryRootOnceAndADoubleClickClearsThem) {
     EXPECT_EQ(w.lngMplPickedCount, 0);
     EXPECT_TRUE(files->selectedItems().isEmpty());
     EXPECT_FALSE(Shown(QStringLiteral("OKButton")));
-    EXPECT_EQ(*launcher.ended, (QStringList{"/usr/bin/editor " + one, "/usr/bin/editor " + two}));
+    EXPECT_EQ(*launcher.ended,
+              (QStringList{"/usr/bin/editor --new " + one, "/usr/bin/editor --new " + two}));
 
     // The window never writes a list file.
     EXPECT_EQ(Read(one), first);
@@ -952,9 +954,10 @@ TEST_F(frmDialogTest, BrowseForAFileActionUsesItsFileDialog) {
     EXPECT_EQ(asked.kind, QStringLiteral("Open"));
     EXPECT_EQ(asked.text, QStringLiteral("MPL File to create."));
     EXPECT_EQ(asked.folder, QStringLiteral("/srv/lists"));
-    EXPECT_EQ(asked.start.selectedFilter, QStringLiteral("Multiple Path List Files (*.mpl)"));
-    EXPECT_EQ(asked.start.proposedName, QStringLiteral("New Multiple Path List File.mpl"));
-    EXPECT_TRUE(asked.start.acceptNewName);
+    EXPECT_EQ(asked.filters.value(asked.selectedFilter),
+              QStringLiteral("Multiple Path List Files (*.mpl)"));
+    EXPECT_EQ(asked.proposedName, QStringLiteral("New Multiple Path List File.mpl"));
+    EXPECT_TRUE(asked.acceptNewName);
     EXPECT_EQ(Dir()->currentText(), QStringLiteral("/srv/lists/New Multiple Path List File.mpl"));
 
     // Cancel leaves the box and adds nothing to the history.

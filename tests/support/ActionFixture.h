@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "actions/ActionContext.h"
 #include "common/ActionLog.h"
@@ -85,6 +87,17 @@ protected:
         s.blnSelNoDate.push_back(false);
         s.lngSelUBound = static_cast<long>(s.strSelPathName.size()) - 1;
         state.actionWindow.lngObjectIndex = s.lngSelUBound;
+    }
+
+    // True when `folder` is writable and on another file system than the tree (/dev/shm, a
+    // memory file system, is the one a machine with a single disk has).
+    bool OnAnotherFileSystem(const QString& folder) const {
+        struct stat there {};
+        struct stat here {};
+        return ::stat(QFile::encodeName(folder).constData(), &there) == 0 &&
+               ::stat(QFile::encodeName(tree.root()).constData(), &here) == 0 &&
+               there.st_dev != here.st_dev &&
+               ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
     }
 
     static QByteArray Read(const QString& path) {

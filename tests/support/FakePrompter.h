@@ -20,10 +20,11 @@ public:
         int style = 0;
         QString title;
         PromptRequest request;  // for "Prompt"
-        // For the file and folder dialogs: where the dialog opened, its filters and its start.
-        QString folder = {};
-        QString filter = {};
-        FileDialogStart start = {};
+        QString folder;         // the folder a file or folder dialog opened on
+        QStringList filters;    // a file dialog's filters
+        int selectedFilter = 0;
+        QString proposedName;  // the name a file dialog proposed
+        bool acceptNewName = false;
     };
 
     std::vector<Asked> asked;
@@ -38,12 +39,12 @@ public:
                                     const QString& defaultText) override;
     QString GetOpenFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
+    QString GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
+                                       const QStringList& filters, int selected,
+                                       const QString& proposedName = {},
+                                       bool acceptNewName = false) override;
     QString GetSaveFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
-    QString GetOpenFileNameWithStart(const QString& caption, const QString& folder,
-                                     const QString& filter, const FileDialogStart& start) override;
-    QString GetSaveFileNameWithStart(const QString& caption, const QString& folder,
-                                     const QString& filter, const FileDialogStart& start) override;
     QString GetExistingDirectory(const QString& caption, const QString& folder) override;
     int ShowPrompt(const PromptRequest& request) override;
 
@@ -51,6 +52,7 @@ public:
     const Asked& Last() const;
 
 private:
+    Asked& Record(const QString& kind, const QString& text, int style, const QString& title);
     int NextAnswer(const QString& what);
     std::optional<QString> NextText(const QString& what);
 };

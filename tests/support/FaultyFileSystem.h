@@ -89,11 +89,12 @@ public:
         }
         return FileSystem::OpenForReading(path, fd, status);
     }
-    FsResult CreateTemporaryFile(const QString& folder, QString* path, int* fd) override {
+    FsResult CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
+                                 int* fd) override {
         if (const int err = Hit(FsStep::CreateTemporary)) {
             return FsErrorFromErrno(err, true, folder);
         }
-        return FileSystem::CreateTemporaryFile(folder, path, fd);
+        return FileSystem::CreateTemporaryFile(folder, mode, path, fd);
     }
     FsResult CreateTemporaryFolder(const QString& folder, QString* path) override {
         if (const int err = Hit(FsStep::CreateTemporary)) {
@@ -108,13 +109,14 @@ public:
         }
         return FileSystem::CreateTemporaryLink(folder, target, path);
     }
-    FsResult CreateFileExclusive(const QString& path, int* fd) override {
+    FsResult CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd) override {
         if (const int err = Hit(FsStep::CreateExclusive)) {
             return FsErrorFromErrno(err, false, path);
         }
-        return FileSystem::CreateFileExclusive(path, fd);
+        return FileSystem::CreateFileExclusive(path, mode, fd);
     }
-    FsResult CopyData(int in, int out, const QString& source, const QString& target) override {
+    FsResult CopyData(int in, int out, qint64 size, const QString& source,
+                      const QString& target) override {
         if (const int err = Hit(FsStep::CopyData)) {
             // Part of the data arrives before the failure.
             char buffer[4096];
@@ -124,7 +126,7 @@ public:
             }
             return FsErrorFromErrno(err, false, target);
         }
-        return FileSystem::CopyData(in, out, source, target);
+        return FileSystem::CopyData(in, out, size, source, target);
     }
     FsResult SetModeAndTimes(int fd, std::uint32_t mode, std::int64_t accessedNs,
                              std::int64_t modifiedNs, const QString& path) override {

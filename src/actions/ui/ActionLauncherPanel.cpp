@@ -42,6 +42,10 @@ QWidget* ActionLauncherPanel::fraStandardAction() const {
     return fraStandardAction_;
 }
 
+QWidget* ActionLauncherPanel::cmdMoveSelected() const {
+    return cmdMoveSelected_;
+}
+
 bool ActionLauncherPanel::PreloadActionWindow() {
     delete dialog_;
     dialog_ = new frmDialog(state_, this, this);

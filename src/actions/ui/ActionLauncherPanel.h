@@ -44,6 +44,8 @@ public:
 
     // The frame that a search shows and ClearList hides.
     QWidget* fraStandardAction() const;
+    // The Move button, which the shortcut-editing lock disables.
+    QWidget* cmdMoveSelected() const;
     // The loaded action window, null while none is loaded.
     frmDialog* ActionWindow() const { return dialog_; }
 

@@ -15,6 +15,7 @@
 #include "actions/ui/frmDrive.h"
 #include "common/ActionLog.h"
 #include "common/PathHelpers.h"
+#include "common/platform/Associations.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
@@ -58,11 +59,9 @@ bool frmDialog::BrowseFile() {
     const BrowseFileDialogSpec spec =
         BrowseFileDialog(state_.action.strCreateFileKind, state_.action.strAction);
     const QString start = BrowseStartFolder(state_, DirText(), false);
-    FileDialogStart how;
-    how.selectedFilter = spec.selectedFilter;
-    how.proposedName = spec.proposedName;
-    how.acceptNewName = true;
-    const QString chosen = prompter->GetOpenFileNameWithStart(spec.title, start, spec.filter, how);
+    // The open form, which also takes the name of a file still to be written.
+    const QString chosen = prompter->GetOpenFileNameWithFilters(
+        spec.title, start, spec.filters, spec.selectedFilter, spec.proposedName, true);
     if (chosen.isEmpty()) {
         return false;
     }
@@ -225,14 +224,18 @@ void frmDialog::OpenMplInEditor(const QString& file) {
     EndMplEditor();
     Launcher* launcher = state_.platform.launcher;
     const ExternalPrograms& programs = state_.programs;
-    if (!launcher || !programs.blnNotepadFound || programs.strNotepad.isEmpty()) {
+    const std::vector<QStringList> launches =
+        programs.blnNotepadFound ? CommandForEntry(programs.strNotepadCommand, {file})
+                                 : std::vector<QStringList>{};
+    if (!launcher || launches.empty() || launches.front().isEmpty()) {
         WriteToActionLog(state_, LogTime(state_) +
                                      QStringLiteral(" No text editor was found to show ") + file +
                                      QStringLiteral("."));
         return;
     }
+    const QStringList& launch = launches.front();
     QString error;
-    mplEditor_ = launcher->StartKept(programs.strNotepad, {file}, &error);
+    mplEditor_ = launcher->StartKept(launch.front(), launch.mid(1), &error);
     if (!mplEditor_ && state_.platform.prompter) {
         state_.platform.prompter->MsgBox(
             QStringLiteral("The text editor could not be started on ") + file +

@@ -17,10 +17,13 @@
 #include "common/platform/Prompter.h"
 #include "common/platform/Trash.h"
 #include "common/ui/frmProgress.h"
+#include "search/SearchLocationListParser.h"
 #include "settings/DefaultSearchFolders.h"
 #include "settings/HistoryFiles.h"
 #include "settings/OptionFile.h"
 #include "shell/ExternalProgramsLookup.h"
+#include "shell/MainMenus.h"
+#include "shell/ShortcutTargetFilter.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -54,6 +57,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     launchers_ = new ActionLauncherPanel(state_, *list_, *this, central);
     layout->addWidget(criteria_);
     layout->addWidget(launchers_);
+    BuildShellControls(central);
     // The list and the counter rows below it take every pixel the window grows by.
     layout->addWidget(list_, 1);
     // The action buttons come with a result and go with it.
@@ -107,10 +111,12 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     FindWinAmp(state_);
     FindVLC(state_);
 
-    criteria_->AddBuiltInPatterns();
-    if (!OpenSearchHistoryFile(state_)) {
+    // The history puts the built-in patterns in front of the Search For list.
+    HelpMenuPages help(state_, *this);
+    if (!OpenSearchHistoryFile(state_, help)) {
         return false;
     }
+    FillSearchForBox();
     OpenOptionFile(state_);
     ApplyOptionsToControls();
 
@@ -136,7 +142,10 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     if (!OpenFolderHistoryFile2(state_)) {
         return false;
     }
-    UpdateDefSearchFolders(state_);
+    // The search's reading of a location list writes each default search's list file.
+    SearchLocationListParser parser;
+    UpdateDefSearchFolders(state_, &parser);
+    FillFolderBox();
     if (state_.strActiveForm != QStringLiteral("frmDialog") && !launchers_->PreloadActionWindow()) {
         return false;
     }
@@ -280,8 +289,17 @@ void frmSearch::ListCleared() {
     }
 }
 
+void frmSearch::cmdCopySelected_Click() {
+    launchers_->cmdCopySelected_Click();
+}
+
 void frmSearch::cmdMoveSelected_Click() {
     launchers_->cmdMoveSelected_Click();
+}
+
+std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
+    // Copying leaves the shortcuts being edited as they are, so Copy stays usable.
+    return {launchers_->cmdMoveSelected()};
 }
 
 void frmSearch::EndProgramAtOnce() {

@@ -359,7 +359,8 @@ int RemoveOwnTree(const QByteArray& path) {
 }  // namespace
 
 FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus* status) {
-    const int in = ::open(Encode(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Not waiting for a pipe that took the name meanwhile; a link at the name is refused.
+    const int in = ::open(Encode(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0)
         return FsErrorFromErrno(errno, false, path);
     struct stat st {};
@@ -382,14 +383,22 @@ FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus
     return FsResult::Success();
 }
 
-FsResult FileSystem::CreateTemporaryFile(const QString& folder, QString* path, int* fd) {
-    QByteArray name = Encode(JoinPath(folder, QString::fromLatin1(kTemporaryPrefix))) + "XXXXXX";
-    const int out = ::mkostemp(name.data(), O_CLOEXEC);
-    if (out < 0)
-        return FsErrorFromErrno(errno, true, folder);
-    *path = QFile::decodeName(name);
-    *fd = out;
-    return FsResult::Success();
+FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
+                                         int* fd) {
+    // A taken name is tried again under another; a handful of tries is plenty.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString candidate = TemporaryName(folder);
+        const int out = ::open(Encode(candidate).constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
+        if (out >= 0) {
+            *path = candidate;
+            *fd = out;
+            return FsResult::Success();
+        }
+        if (errno != EEXIST)
+            return FsErrorFromErrno(errno, true, folder);
+    }
+    return FsErrorFromErrno(EEXIST, true, folder);
 }
 
 FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path) {
@@ -415,25 +424,39 @@ FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray
     return FsErrorFromErrno(EEXIST, true, folder);
 }
 
-FsResult FileSystem::CreateFileExclusive(const QString& path, int* fd) {
+FsResult FileSystem::CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd) {
     const int out = ::open(Encode(path).constData(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
     if (out < 0)
         return FsErrorFromErrno(errno, false, path);
     *fd = out;
     return FsResult::Success();
 }
 
-FsResult FileSystem::CopyData(int in, int out, const QString& source, const QString& target) {
-    // Shared blocks cost nothing and cannot fail part-way; most file systems decline.
-    if (::ioctl(out, FICLONE, in) == 0)
-        return FsResult::Success();
+FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& source,
+                              const QString& target) {
+    // Shared blocks cost nothing and cannot fail part-way; many file systems decline, and then
+    // they decline for every file between the same two folders.
+    const QString from = FolderOf(source);
+    const QString to = FolderOf(target);
+    if (from != noCloneFrom_ || to != noCloneTo_) {
+        if (::ioctl(out, FICLONE, in) == 0)
+            return FsResult::Success();
+        noCloneFrom_ = from;
+        noCloneTo_ = to;
+    }
     bool kernelCopy = true;
-    for (;;) {
+    qint64 copiedSoFar = 0;
+    // The size the file had when it was opened is what is copied; a file that shrinks meanwhile
+    // ends early.
+    while (copiedSoFar < size) {
+        const size_t wanted = static_cast<size_t>(std::min<qint64>(size - copiedSoFar, 1 << 30));
         if (kernelCopy) {
-            const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-            if (copied > 0)
+            const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, wanted, 0);
+            if (copied > 0) {
+                copiedSoFar += copied;
                 continue;
+            }
             if (copied == 0)
                 return FsResult::Success();
             if (errno == EINTR)
@@ -444,7 +467,7 @@ FsResult FileSystem::CopyData(int in, int out, const QString& source, const QStr
             kernelCopy = false;  // not between these two file systems: copy through a buffer
         }
         char buffer[1 << 16];
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        const ssize_t got = ::read(in, buffer, std::min<size_t>(sizeof buffer, wanted));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -454,12 +477,18 @@ FsResult FileSystem::CopyData(int in, int out, const QString& source, const QStr
             return FsResult::Success();
         if (!WriteAll(out, buffer, static_cast<size_t>(got)))
             return FsErrorFromErrno(errno, false, target);
+        copiedSoFar += got;
     }
+    return FsResult::Success();
 }
 
 FsResult FileSystem::SetModeAndTimes(int fd, std::uint32_t mode, std::int64_t accessedNs,
                                      std::int64_t modifiedNs, const QString& path) {
-    if (::fchmod(fd, mode & 07777) != 0)
+    // The file was made with this mode; only what the creation mask took, and the special bits,
+    // need setting again.
+    static const mode_t mask = CurrentUmask();
+    const mode_t wanted = mode & 07777;
+    if (((wanted & mask) != 0 || (wanted & 07000) != 0) && ::fchmod(fd, wanted) != 0)
         return FsErrorFromErrno(errno, false, path);
     const struct timespec times[2] = {Timespec(accessedNs), Timespec(modifiedNs)};
     if (::futimens(fd, times) != 0)
@@ -531,22 +560,19 @@ FsResult FileSystem::FlushFolder(const QString& path) {
 
 namespace {
 
-// One regular file copied into a file that `create` makes: data, mode, times and, when asked,
-// the flush, each through its own step.
-FsResult CopyOneFile(FileSystem& fs, const QString& source, const CopyOptions& options,
-                     const std::function<FsResult(QString*, int*)>& create, QString* made) {
-    int in = -1;
-    OpenFileStatus status;
-    FsResult result = fs.OpenForReading(source, &in, &status);
-    if (!result.ok())
-        return result;
+// An open regular file copied into a file that `create` makes with its mode: data, times and,
+// when asked, the flush, each through its own step. Closes `in`.
+FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, const QString& source,
+                      const CopyOptions& options,
+                      const std::function<FsResult(std::uint32_t, QString*, int*)>& create,
+                      QString* made) {
     int out = -1;
-    result = create(made, &out);
+    FsResult result = create(status.mode, made, &out);
     if (!result.ok()) {
         ::close(in);
         return result;
     }
-    result = fs.CopyData(in, out, source, *made);
+    result = fs.CopyData(in, out, status.size, source, *made);
     if (result.ok())
         result = fs.SetModeAndTimes(out, status.mode, status.accessedNs, status.modifiedNs, *made);
     if (result.ok() && options.flush)
@@ -556,6 +582,18 @@ FsResult CopyOneFile(FileSystem& fs, const QString& source, const CopyOptions& o
     if (result.ok())
         result = closed;
     return result;
+}
+
+// One regular file copied into a file that `create` makes.
+FsResult CopyOneFile(FileSystem& fs, const QString& source, const CopyOptions& options,
+                     const std::function<FsResult(std::uint32_t, QString*, int*)>& create,
+                     QString* made) {
+    int in = -1;
+    OpenFileStatus status;
+    const FsResult result = fs.OpenForReading(source, &in, &status);
+    if (!result.ok())
+        return result;
+    return CopyOpenFile(fs, in, status, source, options, create, made);
 }
 
 // Copies the contents of the folder `source` into the new folder `target`, then gives `target`
@@ -582,9 +620,9 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const QString& target,
                 QString made;
                 result = CopyOneFile(
                     fs, from, options,
-                    [&fs, &to](QString* path, int* fd) {
+                    [&fs, &to](std::uint32_t mode, QString* path, int* fd) {
                         *path = to;
-                        return fs.CreateFileExclusive(to, fd);
+                        return fs.CreateFileExclusive(to, mode, fd);
                     },
                     &made);
                 break;
@@ -620,19 +658,37 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
                                      const CopyOptions& options, QString* temporary,
                                      const ObjectInfo* known) {
     temporary->clear();
-    FsResult result;
-    const ObjectInfo info = known ? *known : Stat(source, &result);
-    if (!result.ok())
-        return result;
+    const auto createTemporary = [this, &folder](std::uint32_t mode, QString* path, int* fd) {
+        return CreateTemporaryFile(folder, mode, path, fd);
+    };
     QString made;
+    FsResult result;
+    if (!known) {
+        // Most objects are files: opened straight away, they need no look-up of their own.
+        int in = -1;
+        OpenFileStatus status;
+        result = OpenForReading(source, &in, &status);
+        if (result.ok()) {
+            result = CopyOpenFile(*this, in, status, source, options, createTemporary, &made);
+            if (!result.ok()) {
+                if (!made.isEmpty())
+                    RemoveTemporary(made);
+                return result;
+            }
+            *temporary = made;
+            return result;
+        }
+        // A failure other than meeting a link or another kind of object is the copy's failure.
+        if (result.sysErrno != ELOOP && result.sysErrno != 0)
+            return result;
+    }
+    const ObjectInfo info = known ? *known : Stat(source, &result);
+    if (!known && !result.ok())
+        return result;
+    result = FsResult::Success();
     switch (info.kind) {
         case ObjectKind::File:
-            result = CopyOneFile(
-                *this, source, options,
-                [this, &folder](QString* path, int* fd) {
-                    return CreateTemporaryFile(folder, path, fd);
-                },
-                &made);
+            result = CopyOneFile(*this, source, options, createTemporary, &made);
             break;
         case ObjectKind::Link: {
             // A link is copied as a link: what it points to is not this object.
@@ -675,14 +731,7 @@ FsResult FileSystem::CopyFile(const QString& source, const QString& target) {
         return FsFailure(kErrFileNotFound, QStringLiteral("Is a folder, not a file"), source);
     if (Exists(target))
         return FsErrorFromErrno(EEXIST, false, target);
-    QString temporary;
-    FsResult result = CopyToTemporary(source, FolderOf(target), {}, &temporary);
-    if (!result.ok())
-        return result;
-    result = Rename(temporary, target);
-    if (!result.ok())
-        RemoveTemporary(temporary);
-    return result;
+    return CopyIntoPlace(source, target);
 }
 
 FsResult FileSystem::CopyFolder(const QString& source, const QString& target) {
@@ -693,6 +742,10 @@ FsResult FileSystem::CopyFolder(const QString& source, const QString& target) {
         return FsFailure(kErrPathNotFound, QStringLiteral("Not a folder"), source);
     if (Exists(target))
         return FsErrorFromErrno(EEXIST, true, target);
+    return CopyIntoPlace(source, target);
+}
+
+FsResult FileSystem::CopyIntoPlace(const QString& source, const QString& target) {
     QString temporary;
     FsResult result = CopyToTemporary(source, FolderOf(target), {}, &temporary);
     if (!result.ok())
@@ -706,13 +759,14 @@ FsResult FileSystem::CopyFolder(const QString& source, const QString& target) {
 FsResult FileSystem::Rename(const QString& source, const QString& target) {
     const QByteArray from = Encode(source);
     const QByteArray to = Encode(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return FsResult::Success();
+    const int err = errno;
+    // Only a failure needs to know what the source is.
     struct stat st {};
     if (::lstat(from.constData(), &st) != 0)
         return FsErrorFromErrno(errno, false, source);
     const bool isFolder = S_ISDIR(st.st_mode);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return FsResult::Success();
-    const int err = errno;
     if (err != EINVAL && err != ENOSYS)
         return FsErrorFromErrno(err, isFolder, target);
     if (isFolder) {

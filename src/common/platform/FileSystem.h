@@ -124,19 +124,24 @@ public:
     // Opens an existing regular file for reading (a link at the name is not followed) and tells
     // its mode, size and times.
     virtual FsResult OpenForReading(const QString& path, int* fd, OpenFileStatus* status);
-    // Creates a new temporary file for writing in `folder`, exclusively, mode 0600.
-    virtual FsResult CreateTemporaryFile(const QString& folder, QString* path, int* fd);
+    // Creates a new temporary file for writing in `folder`, exclusively, with `mode` as far as
+    // the creation mask lets it.
+    virtual FsResult CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
+                                         int* fd);
     // Creates a new temporary folder in `folder`, mode 0700.
     virtual FsResult CreateTemporaryFolder(const QString& folder, QString* path);
     // Creates a new temporary link in `folder` pointing where `target` says.
     virtual FsResult CreateTemporaryLink(const QString& folder, const QByteArray& target,
                                          QString* path);
-    // Creates a new file for writing; fails when anything has the name.
-    virtual FsResult CreateFileExclusive(const QString& path, int* fd);
-    // Copies all data of one open file into another: shared blocks (a reflink) where the file
-    // system offers them, else a copy inside the kernel, else through a buffer.
-    virtual FsResult CopyData(int in, int out, const QString& source, const QString& target);
-    // Gives an open file, or a folder, the mode and times of the object it copies.
+    // Creates a new file for writing with `mode` as far as the creation mask lets it; fails when
+    // anything has the name.
+    virtual FsResult CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd);
+    // Copies the `size` bytes of one open file into another: shared blocks (a reflink) where the
+    // file system offers them, else a copy inside the kernel, else through a buffer.
+    virtual FsResult CopyData(int in, int out, qint64 size, const QString& source,
+                              const QString& target);
+    // Gives a file made by the two calls above with `mode`, or a folder, the mode and times of
+    // the object it copies.
     virtual FsResult SetModeAndTimes(int fd, std::uint32_t mode, std::int64_t accessedNs,
                                      std::int64_t modifiedNs, const QString& path);
     virtual FsResult SetFolderModeAndTimes(const QString& path, std::uint32_t mode,
@@ -174,6 +179,15 @@ public:
 
     // True when both paths name the same object (device and inode).
     virtual bool SameObject(const QString& a, const QString& b) const;
+
+private:
+    // A copy under a temporary name beside the target, renamed into place without replacing.
+    FsResult CopyIntoPlace(const QString& source, const QString& target);
+
+    // The folders between which shared blocks were last refused, so that a copy of many files
+    // between them does not ask again for every file.
+    QString noCloneFrom_;
+    QString noCloneTo_;
 };
 
 // Decodes bytes read from a text file: UTF-8 where valid, Latin-1 for the other bytes. A

@@ -58,7 +58,8 @@ public:
     std::vector<Call> started;
     QStringList opened;
     QStringList installed;  // programs FindProgram reports as installed (as "/usr/bin/<name>")
-    bool fail = false;
+    bool fail = false;      // every start and every open fails
+    bool failOpen = false;  // only opening through the desktop fails
     // The programs started with StartKept that were ended since, as "program arguments...".
     std::shared_ptr<QStringList> ended = std::make_shared<QStringList>();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -54,16 +55,6 @@ struct PromptRequest {
     int closeAnswer = 0;  // the answer when the window is closed without a button
 };
 
-// How a file dialog starts besides its folder: the filter in force when it opens (one of the
-// dialog's filters; empty for the first) and a proposed file name. `acceptNewName` lets an open
-// dialog take a name that does not exist yet, as a file an action is about to write, without any
-// question about replacing it.
-struct FileDialogStart {
-    QString selectedFilter;
-    QString proposedName;
-    bool acceptNewName = false;
-};
-
 // Every question the program asks goes through here: the real one shows Qt dialogs, the one in
 // tests answers from a script and records what was asked.
 class Prompter {
@@ -79,26 +70,35 @@ public:
     // File and folder dialogs; the empty text when cancelled.
     virtual QString GetOpenFileName(const QString& caption, const QString& folder,
                                     const QString& filter) = 0;
+    // An open dialog with several filters ("Text Files (*.txt)"), the one at `selected` (from 0)
+    // in force when it opens, proposing `proposedName` when one is given. With `acceptNewName`
+    // it also takes a name that does not exist yet (a file an action is about to write), asking
+    // nothing about replacing it. Dialogs that cannot preselect show the filters in their order.
+    virtual QString GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
+                                               const QStringList& filters, int selected,
+                                               const QString& proposedName = {},
+                                               bool acceptNewName = false) {
+        (void)selected;
+        (void)proposedName;
+        (void)acceptNewName;
+        return GetOpenFileName(caption, folder, filters.join(QStringLiteral(";;")));
+    }
     virtual QString GetSaveFileName(const QString& caption, const QString& folder,
                                     const QString& filter) = 0;
-    // The same with a start: the filter in force and a proposed name. A prompter that cannot
-    // show these opens the plain dialog.
-    virtual QString GetOpenFileNameWithStart(const QString& caption, const QString& folder,
-                                             const QString& filter, const FileDialogStart& start) {
-        (void)start;
-        return GetOpenFileName(caption, folder, filter);
-    }
-    virtual QString GetSaveFileNameWithStart(const QString& caption, const QString& folder,
-                                             const QString& filter, const FileDialogStart& start) {
-        (void)start;
-        return GetSaveFileName(caption, folder, filter);
-    }
     virtual QString GetExistingDirectory(const QString& caption, const QString& folder) = 0;
     // A modal prompt window; returns the answer of the button pressed.
     virtual int ShowPrompt(const PromptRequest& request) = 0;
 };
 
+// The dialog filters of a filter text made of "description|patterns|" pairs
+// ("Text Files (*.txt)|*.txt|Lists (*.txt;*.m3u)|*.txt;*.m3u|"): each description with its
+// patterns, blank-separated, in parentheses: "Text Files (*.txt)", "Lists (*.txt *.m3u)". The
+// pattern "*.*" (every file there) is "*" here, where a name need not hold a ".".
+QStringList DialogFilters(const QString& pairs);
+
 // The program's name, the title of a message box without its own.
-inline QString ProgramName() { return QStringLiteral("Korvane"); }
+inline QString ProgramName() {
+    return QStringLiteral("Korvane");
+}
 
 }  // namespace korvane

@@ -98,30 +98,20 @@ QString QtPrompter::GetOpenFileName(const QString& caption, const QString& folde
     return QFileDialog::getOpenFileName(owner_, caption, folder, filter);
 }
 
-QString QtPrompter::GetSaveFileName(const QString& caption, const QString& folder,
-                                    const QString& filter) {
-    return QFileDialog::getSaveFileName(owner_, caption, folder, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
-}
-
-namespace {
-
-// A file dialog that opens on `folder` with the start's filter and name.
-QString RunFileDialog(QWidget* owner, const QString& caption, const QString& folder,
-                      const QString& filter, const FileDialogStart& start,
-                      QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(owner, caption, folder, filter);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave || start.acceptNewName
-                           ? QFileDialog::AnyFile
-                           : QFileDialog::ExistingFile);
+QString QtPrompter::GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
+                                               const QStringList& filters, int selected,
+                                               const QString& proposedName, bool acceptNewName) {
+    QFileDialog dialog(owner_, caption, folder, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(acceptNewName ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The program asks its own questions about an existing file before it writes one.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!start.selectedFilter.isEmpty()) {
-        dialog.selectNameFilter(start.selectedFilter);
+    // The dialog opens with the filter the caller chose in force.
+    if (selected >= 0 && selected < filters.size()) {
+        dialog.selectNameFilter(filters.at(selected));
     }
-    if (!start.proposedName.isEmpty()) {
-        dialog.selectFile(start.proposedName);
+    if (!proposedName.isEmpty()) {
+        dialog.selectFile(proposedName);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
@@ -129,16 +119,10 @@ QString RunFileDialog(QWidget* owner, const QString& caption, const QString& fol
     return dialog.selectedFiles().constFirst();
 }
 
-}  // namespace
-
-QString QtPrompter::GetOpenFileNameWithStart(const QString& caption, const QString& folder,
-                                             const QString& filter, const FileDialogStart& start) {
-    return RunFileDialog(owner_, caption, folder, filter, start, QFileDialog::AcceptOpen);
-}
-
-QString QtPrompter::GetSaveFileNameWithStart(const QString& caption, const QString& folder,
-                                             const QString& filter, const FileDialogStart& start) {
-    return RunFileDialog(owner_, caption, folder, filter, start, QFileDialog::AcceptSave);
+QString QtPrompter::GetSaveFileName(const QString& caption, const QString& folder,
+                                    const QString& filter) {
+    return QFileDialog::getSaveFileName(owner_, caption, folder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtPrompter::GetExistingDirectory(const QString& caption, const QString& folder) {

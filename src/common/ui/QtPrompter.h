@@ -17,12 +17,12 @@ public:
                                     const QString& defaultText) override;
     QString GetOpenFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
+    QString GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
+                                       const QStringList& filters, int selected,
+                                       const QString& proposedName = {},
+                                       bool acceptNewName = false) override;
     QString GetSaveFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
-    QString GetOpenFileNameWithStart(const QString& caption, const QString& folder,
-                                     const QString& filter, const FileDialogStart& start) override;
-    QString GetSaveFileNameWithStart(const QString& caption, const QString& folder,
-                                     const QString& filter, const FileDialogStart& start) override;
     QString GetExistingDirectory(const QString& caption, const QString& folder) override;
     int ShowPrompt(const PromptRequest& request) override;
 
