@@ -126,6 +126,10 @@ private:
     void ResetRenamePosition();
     // When box `from` is ticked: unticks it and ticks `to`, each through its handling.
     static void TickInsteadOf(QCheckBox* from, QCheckBox* to);
+    // Two boxes for the two sides of one choice: the partner takes the opposite of the box
+    // clicked, and the caption of the ticked side is red.
+    static void KeepOneOfPair(QCheckBox* clicked, QCheckBox* partner, QWidget* clickedCaption,
+                              QWidget* partnerCaption);
 
     // ---- the destination box
     void cmbDir_GotFocus();

@@ -208,26 +208,20 @@ void frmDialog::chkAsk_Click() {
     ResetRenamePosition();
 }
 
+void frmDialog::KeepOneOfPair(QCheckBox* clicked, QCheckBox* partner, QWidget* clickedCaption,
+                              QWidget* partnerCaption) {
+    const bool ticked = clicked->isChecked();
+    partner->setChecked(!ticked);
+    SetCaptionColour(clickedCaption, ticked);
+    SetCaptionColour(partnerCaption, !ticked);
+}
+
 void frmDialog::chkRenameBeg_Click() {
-    const bool ticked = chkRenameBeg_->isChecked();
-    if (ticked) {
-        chkRenameEnd_->setChecked(false);
-    } else {
-        chkRenameEnd_->setChecked(true);
-    }
-    SetCaptionColour(lblRenameBeg_, ticked);
-    SetCaptionColour(lblRenameEnd_, !ticked);
+    KeepOneOfPair(chkRenameBeg_, chkRenameEnd_, lblRenameBeg_, lblRenameEnd_);
 }
 
 void frmDialog::chkRenameEnd_Click() {
-    const bool ticked = chkRenameEnd_->isChecked();
-    if (ticked) {
-        chkRenameBeg_->setChecked(false);
-    } else {
-        chkRenameBeg_->setChecked(true);
-    }
-    SetCaptionColour(lblRenameEnd_, ticked);
-    SetCaptionColour(lblRenameBeg_, !ticked);
+    KeepOneOfPair(chkRenameEnd_, chkRenameBeg_, lblRenameEnd_, lblRenameBeg_);
 }
 
 void frmDialog::chkFindSimilar_Click() {
