@@ -272,6 +272,8 @@ void frmDialog::BuildWindow() {
     lstMulti_->setRootIsDecorated(false);
     lstMulti_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstMulti_->setHeaderLabel(QStringLiteral(" to File Locations.  (Double click to clear.)"));
+    filMultiPath_->setMinimumHeight(110);
+    lstMulti_->setMinimumHeight(110);
     multiple->addWidget(filMultiPath_, 1);
     multiple->addWidget(lstMulti_, 2);
     layout->addWidget(fraMultiple_);
