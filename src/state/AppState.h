@@ -11,10 +11,12 @@
 #include "state/AutomationState.h"
 #include "state/ColumnSettings.h"
 #include "state/DataFilePaths.h"
+#include "state/DefaultSearchFolders.h"
 #include "state/DialogAnswers.h"
 #include "state/EnvVarTable.h"
 #include "state/ErrorContext.h"
 #include "state/ExternalPrograms.h"
+#include "state/HistoryLists.h"
 #include "state/LogStreams.h"
 #include "state/OptionSettings.h"
 #include "state/SearchFolderTable.h"
@@ -64,6 +66,10 @@ struct AppState {
     AutomationState automation;
     ExternalPrograms programs;
     ColumnSettings columns;
+    HistoryLists histories;
+    DefaultSearchFolders defaultSearch;
+    DriveTable drives;
+    SystemInfo systemInfo;
 
     QString strActiveForm;  // the program window activated last
     // Shortcut window styles by number: 1 "Normal", 3 "Maximized", 7 "Minimized".
