@@ -1,3 +1,6 @@
+#include <QRegularExpression>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include "generate/ActionNames.h"
@@ -112,6 +115,36 @@ TEST_F(HtmlPageTest, RelativeStepIgnoresCaseAndTheEndMarkFollowsTheBox) {
     const QByteArray page = Read(window.destination);
     EXPECT_TRUE(
         page.contains("\t<a href=\"loud.mp3\">\r\n\t\tloud.mp3</a><br>\r\n\r\n*EOF\r\n\r\n"));
+}
+
+// Reads the page as a browser would: every link's address, resolved against the page's own
+// address, names the object it was written for.
+TEST_F(HtmlPageTest, EveryLinkLeadsToItsObject) {
+    state.action.strHtmlLinkKind = QStringLiteral("PN");
+    state.selection = {};
+    QStringList objects;
+    for (const char* name : {"Pages/50% off #1 & more?.mp3", "Pages/Sub/a\"b\".txt",
+                             "Other/x <y>.txt", "Other/ü ñ.txt"}) {
+        objects << tree.AddFile(QString::fromUtf8(name));
+        Select(objects.back(), true);
+    }
+    Select(link, true);
+    objects << shortcuts.targets[link];
+    ASSERT_EQ(CopyToTextFile(context, ReplacePolicy::NewFileOnly), WriteOutcome::Written);
+
+    const QString page = QString::fromUtf8(Read(window.destination));
+    const QUrl base = QUrl::fromLocalFile(window.destination);
+    static const QRegularExpression anchor(QStringLiteral("<a href=\"([^\"]*)\">"));
+    QStringList reached;
+    for (auto it = anchor.globalMatch(page); it.hasNext();) {
+        QString href = it.next().captured(1);
+        href.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        reached << base.resolved(QUrl(href, QUrl::TolerantMode)).toLocalFile();
+    }
+    EXPECT_EQ(reached, objects);
 }
 
 TEST(ConvertPathToURL, EncodesEveryByteButPlainOnes) {
