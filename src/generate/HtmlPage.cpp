@@ -3,14 +3,12 @@
 #include "common/ActionLog.h"
 #include "common/PathCase.h"
 #include "common/PathHelpers.h"
+#include "common/ProgramVersion.h"
 #include "common/platform/FreedesktopTrash.h"
 #include "generate/ListWriter.h"
 #include "generate/TargetsAndNumbers.h"
 #include "state/AppState.h"
 
-#ifndef KORVANE_VERSION_TEXT
-#define KORVANE_VERSION_TEXT "1.0.0"
-#endif
 #ifndef KORVANE_SITE_ADDRESS
 #define KORVANE_SITE_ADDRESS "https://korvane.example.org/"
 #endif
@@ -38,10 +36,6 @@ QString WithoutLastFour(const QString& text) {
 }
 
 }  // namespace
-
-QString ProgramVersionText() {
-    return QStringLiteral(KORVANE_VERSION_TEXT);
-}
 
 QString ProgramSiteAddress() {
     return QStringLiteral(KORVANE_SITE_ADDRESS);

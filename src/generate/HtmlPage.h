@@ -10,9 +10,7 @@ namespace korvane {
 
 class ListWriterRun;
 
-// The program's version as the generated files name it ("1.0.0"), and its web site, linked
-// from the foot of every page (a setting of the build).
-QString ProgramVersionText();
+// The program's web site, linked from the foot of every page (a setting of the build).
 QString ProgramSiteAddress();
 
 // Text safe inside an element or a quoted attribute of a page: "&", "<", ">" and the double
