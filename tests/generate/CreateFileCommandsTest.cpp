@@ -1,9 +1,13 @@
+#include <QAction>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 #include "common/platform/Mounts.h"
 #include "generate/ActionNames.h"
 #include "generate/CreateFileCommands.h"
 #include "generate/GenerateFixture.h"
+#include "generate/ui/CreateFileMenus.h"
 
 namespace korvane {
 namespace {
@@ -337,6 +341,25 @@ TEST_F(CreateFileCommandsTest, ARefusedLocationListOpensNoWindow) {
     EXPECT_EQ(LogEntries().last(),
               QStringLiteral(" No Multiple Path List was made from the Search "
                              "Location(s) box: it holds no valid search folder."));
+}
+
+TEST_F(CreateFileCommandsTest, TheMenuItemsRunTheirCommands) {
+    QMenu createFile;
+    QMenu tools;
+    const CreateFileMenuActions actions = AddCreateFileMenuItems(createFile, tools, state, host);
+    ASSERT_EQ(actions.createFile.size(), 7u);
+    ASSERT_EQ(actions.tools.size(), 3u);
+    EXPECT_EQ(createFile.actions().size(), 7);
+    EXPECT_EQ(actions.createFile[4]->objectName(), QStringLiteral("mnuPathNamesTxt"));
+    EXPECT_EQ(actions.tools[2]->text(), QStringLiteral("Create Folders"));
+    prompter.Answer(vbOK);  // the full-path list's notice
+    actions.createFile[4]->trigger();
+    EXPECT_EQ(state.action.strAction, kPathAndNames);
+    EXPECT_EQ(state.action.strCreateFileKind, kCreateTxt);
+    ASSERT_EQ(host.shown.size(), 1u);
+    actions.tools[2]->trigger();
+    EXPECT_EQ(state.action.strAction, kMakeFolders);
+    EXPECT_EQ(host.shown.size(), 2u);
 }
 
 TEST(CreateFileMenuItems, NamesTheMenuItems) {
