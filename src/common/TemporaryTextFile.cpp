@@ -92,27 +92,33 @@ FsResult TemporaryTextFile::Finish(std::uint32_t mode) {
     fd_ = -1;
     if (failure_.ok())
         failure_ = closed;
+    finished_ = failure_.ok();
     return failure_;
 }
 
 FsResult TemporaryTextFile::PutInPlace() {
-    if (!failure_.ok())
-        return failure_;
-    failure_ = fs_.Rename(temporary_, target_);
-    placed_ = failure_.ok();
-    return failure_;
+    if (!finished_)
+        return Unfinished();
+    const FsResult renamed = fs_.Rename(temporary_, target_);
+    placed_ = renamed.ok();
+    return renamed;
 }
 
 FsResult TemporaryTextFile::ReplaceInPlace() {
-    if (!failure_.ok())
-        return failure_;
+    if (!finished_)
+        return Unfinished();
     if (::rename(QFile::encodeName(temporary_).constData(),
                  QFile::encodeName(target_).constData()) != 0) {
-        failure_ = FsErrorFromErrno(errno, false, target_);
-    } else {
-        placed_ = true;
+        return FsErrorFromErrno(errno, false, target_);
     }
-    return failure_;
+    placed_ = true;
+    return FsResult::Success();
+}
+
+FsResult TemporaryTextFile::Unfinished() const {
+    return failure_.ok()
+               ? FsFailure(kErrPathFileAccess, QStringLiteral("The file is not complete"), target_)
+               : failure_;
 }
 
 void TemporaryTextFile::Discard() {

@@ -35,6 +35,7 @@ public:
     // and closes it.
     FsResult Finish(std::uint32_t mode);
     // Renames the finished temporary to the target; never replaces an object that has the name.
+    // May be tried again after a failure.
     FsResult PutInPlace();
     // Renames the finished temporary over the target: only for a file rewritten with all it
     // held (a repair), never for a replacement the user was asked about.
@@ -49,11 +50,13 @@ public:
 
 private:
     void Drain();
+    FsResult Unfinished() const;
 
     FileSystem& fs_;
     QString target_;
     QString temporary_;
     int fd_ = -1;
+    bool finished_ = false;
     bool placed_ = false;
     QByteArray buffer_;
     FsResult failure_;

@@ -116,6 +116,8 @@ bool EnsureOutputFolder(ListWriterRun& run) {
         return true;
     // The folder could not be made; CreateMissingFolder has reported why.
     window.blnActionHadErrors = true;
+    Log(state, QStringLiteral(" ") + run.outputPath +
+                   QStringLiteral(" was not written: its folder could not be made."));
     return false;
 }
 
@@ -141,7 +143,7 @@ QString CheckedCompanionPath(ListWriterRun& run) {
 }
 
 // The outcome of writing the contents.
-enum class BodyResult { Written, Cancelled, Failed, Retry };
+enum class BodyResult { Written, Cancelled, Failed };
 
 class ListBody {
 public:
@@ -299,7 +301,20 @@ bool PutInPlace(ListWriterRun& run, TemporaryTextFile& file, ReplacePolicy polic
     AppState& state = run.state;
     FileSystem& fs = *state.platform.fs;
     const QString& target = file.Target();
-    if (fs.Stat(target).exists()) {
+    const ObjectInfo existing = fs.Stat(target);
+    if (existing.exists()) {
+        // A folder in the way is never replaced by a list, whatever was confirmed.
+        if (existing.isFolder() || existing.linkToFolder) {
+            state.actionWindow.blnActionHadErrors = true;
+            const QString text = QStringLiteral(" ") + target +
+                                 QStringLiteral(
+                                     " is a folder, you can not write a file over an "
+                                     "existing folder.");
+            Log(state, text);
+            if (!state.options.blnAutoMode)
+                Box(state, text.mid(1), vbOKOnly + vbExclamation);
+            return false;
+        }
         if (policy != ReplacePolicy::Confirmed) {
             state.actionWindow.blnActionHadErrors = true;
             const QString text = QStringLiteral(" ") + target +

@@ -66,7 +66,8 @@ NumericQuestions AskNumericIncrement(GenerateContext& context, const QString& ou
         prompter.MsgBox(QStringLiteral("Canceled"), vbOKOnly);
         return NumericQuestions::Cancelled;
     };
-    // A whole number of the 32-bit range; refusals are shown and answer false.
+    // The start or end as a whole number of the 32-bit range; a refusal is shown, a number past
+    // the range is left to the caller.
     enum class Number { Ok, Refused, TooBig };
     const auto readNumber = [&](const QString& answer, qint64* value) {
         if (HasNoValue(LooseValue(answer))) {

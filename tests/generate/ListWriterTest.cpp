@@ -293,6 +293,31 @@ TEST_F(ListWriterTest, ReplacesOnlyThroughTheTrashAndNeverPartly) {
     }
 }
 
+TEST_F(ListWriterTest, PuttingInPlaceCanBeTriedAgain) {
+    const QString list = out + QStringLiteral("/names.txt");
+    for (const int answer : {vbRetry, vbCancel}) {
+        SCOPED_TRACE(answer);
+        QFile::remove(list);
+        fs.Reset();
+        fs.FailNth(FsStep::Rename, 1, EACCES);
+        prompter.Answer(answer);  // "Permission denied" Retry/Cancel
+        const WriteOutcome outcome = Write(kNamesOnly, kCreateTxt, QStringLiteral("names.txt"));
+        EXPECT_EQ(outcome, answer == vbRetry ? WriteOutcome::Written : WriteOutcome::Failed);
+        EXPECT_EQ(Read(list), answer == vbRetry ? QByteArray("a b.mp3\r\nc#.mp3\r\nRock\r\n")
+                                                : QByteArray("<missing>"));
+        EXPECT_EQ(prompter.Last().style, vbRetryCancel + vbExclamation);
+        EXPECT_TRUE(Temporaries().isEmpty());
+    }
+    // A folder where the companion goes is never replaced, even in a confirmed replacement.
+    tree.AddFolder(QStringLiteral("out/full Extra Path Only.txt/inside"));
+    prompter.Answer(vbOK);
+    EXPECT_EQ(
+        Write(kPathAndNames, kCreateTxt, QStringLiteral("full.txt"), ReplacePolicy::Confirmed),
+        WriteOutcome::Failed);
+    EXPECT_TRUE(fs.FolderExists(out + QStringLiteral("/full Extra Path Only.txt/inside")));
+    EXPECT_TRUE(trash.tried.empty());
+}
+
 TEST_F(ListWriterTest, ANewFileOnlyRunNeverReplaces) {
     // The file appeared after the user was asked about a new one.
     const QString list = tree.AddFile(QStringLiteral("out/names.txt"), "theirs");
