@@ -223,37 +223,29 @@ private:
                         companion_->WriteLine(GetParentFolder(path));
                     break;
                 }
-                case EntryKind::Target: {
-                    std::optional<QString> target;
-                    const BodyResult read = Retried(
-                        [&](FsResult* failure) { target = TargetPathLine(run_, i, failure); },
+                case EntryKind::Target:
+                case EntryKind::Anchor: {
+                    // Both read a shortcut's target; an object may be left out.
+                    std::optional<QString> read;
+                    const BodyResult outcome = Retried(
+                        [&](FsResult* failure) {
+                            read = entry == EntryKind::Target ? TargetPathLine(run_, i, failure)
+                                                              : HtmlAnchorText(run_, i, failure);
+                        },
                         path);
-                    if (read != BodyResult::Written)
-                        return read;
-                    if (!target)
+                    if (outcome != BodyResult::Written)
+                        return outcome;
+                    if (!read)
                         continue;
-                    line = *target;
-                    if (HoldsLineBreak(line)) {
+                    line = *read;
+                    if (entry == EntryKind::Target && HoldsLineBreak(line)) {
                         LogLeftOutForLineBreak(state_, run_.outputPath, line);
                         continue;
                     }
                     run_.ShowWriting(line);
                     run_.WriteLine(line);
-                    break;
-                }
-                case EntryKind::Anchor: {
-                    std::optional<QString> anchor;
-                    const BodyResult read = Retried(
-                        [&](FsResult* failure) { anchor = HtmlAnchorText(run_, i, failure); },
-                        path);
-                    if (read != BodyResult::Written)
-                        return read;
-                    if (!anchor)
-                        continue;
-                    line = *anchor;
-                    run_.ShowWriting(line);
-                    run_.WriteLine(line);
-                    run_.Write(kBreak);
+                    if (entry == EntryKind::Anchor)
+                        run_.Write(kBreak);  // an empty line after each link
                     break;
                 }
                 case EntryKind::None:

@@ -16,6 +16,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
 #include "generate/GenerateContext.h"
+#include "generate/NumberAnswers.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -161,22 +162,17 @@ private:
     // The start or count of numbered names, refused with its message (Restart) when it is no
     // whole number or too big. `sizeRefusal` is the message for a number past the range.
     Step ReadNumber(const QString& answer, const QString& sizeRefusal, qint64* value) {
-        if (HasNoValue(LooseValue(answer))) {
-            prompter_.MsgBox(kQuote + answer + kQuote + QStringLiteral(" is not valid."), vbOKOnly);
+        const QString refusal = WholeNumberRefusal(answer);
+        if (!refusal.isEmpty()) {
+            prompter_.MsgBox(refusal, vbOKOnly);
             return Step::Restart;
         }
-        if (!IsOnlyDigits(answer)) {
-            prompter_.MsgBox(kQuote + answer + kQuote + QStringLiteral(" is not numeric."),
-                             vbOKOnly);
-            return Step::Restart;
-        }
-        bool ok = answer.size() <= 10;
-        if (ok)
-            *value = answer.toLongLong(&ok);
-        if (!ok || *value > kLargestName) {
+        const std::optional<qint64> number = WithinLongRange(answer);
+        if (!number) {
             prompter_.MsgBox(sizeRefusal, vbOKOnly);
             return Step::Restart;
         }
+        *value = *number;
         return Step::Next;
     }
 

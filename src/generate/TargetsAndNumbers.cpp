@@ -1,7 +1,5 @@
 #include "generate/TargetsAndNumbers.h"
 
-#include <limits>
-
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
@@ -11,6 +9,7 @@
 #include "common/platform/Prompter.h"
 #include "generate/GenerateContext.h"
 #include "generate/ListWriter.h"
+#include "generate/NumberAnswers.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -18,7 +17,6 @@ namespace korvane {
 namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
-const QString kQuote = QStringLiteral("\"");
 
 // The web address a numeric list proposes as its line; "*" stands for the site's name.
 const QString kDefaultTemplate = QStringLiteral("http://www.*.com");
@@ -70,18 +68,16 @@ NumericQuestions AskNumericIncrement(GenerateContext& context, const QString& ou
     // the range is left to the caller.
     enum class Number { Ok, Refused, TooBig };
     const auto readNumber = [&](const QString& answer, qint64* value) {
-        if (HasNoValue(LooseValue(answer))) {
-            prompter.MsgBox(kQuote + answer + kQuote + QStringLiteral(" is not valid."), vbOKOnly);
+        const QString refusal = WholeNumberRefusal(answer);
+        if (!refusal.isEmpty()) {
+            prompter.MsgBox(refusal, vbOKOnly);
             return Number::Refused;
         }
-        if (!IsOnlyDigits(answer)) {
-            prompter.MsgBox(kQuote + answer + kQuote + QStringLiteral(" is not numeric."),
-                            vbOKOnly);
-            return Number::Refused;
-        }
-        bool ok = false;
-        *value = answer.size() <= 10 ? answer.toLongLong(&ok) : 0;
-        return ok && *value <= std::numeric_limits<qint32>::max() ? Number::Ok : Number::TooBig;
+        const std::optional<qint64> number = WithinLongRange(answer);
+        if (!number)
+            return Number::TooBig;
+        *value = *number;
+        return Number::Ok;
     };
 
     // A number past the range is the writer's general failure; true when the user asked to
