@@ -16,6 +16,15 @@ struct AutomationState {
     bool blnPresetSkipAll = false;
     bool blnPresetAsk = false;
     bool blnPresetRenameAll = false;
+
+    // An automated playlist run writes local (names-only) or full-path playlists; exactly one
+    // is set for the whole run.
+    bool blnAutoPlaylistLocal = false;
+    bool blnAutoPlaylistFullPath = false;
+    // The full-path run that writes every playlist into one folder, and that folder (without a
+    // trailing "/").
+    bool blnAutoPlaylistFull = false;
+    QString strAutoPlaylistFolder;
 };
 
 }  // namespace korvane
