@@ -111,9 +111,9 @@ protected:
             return std::nullopt;
         }
         const FsResult repaired =
-            state_.platform.fs ? RepairListEndMark(*state_.platform.fs, path)
-                               : FsFailure(kErrPathFileAccess, QStringLiteral("No file system"),
-                                           path);
+            state_.platform.fs
+                ? RepairListEndMark(*state_.platform.fs, path)
+                : FsFailure(kErrPathFileAccess, QStringLiteral("No file system"), path);
         if (!repaired.ok()) {
             // Going on would read past the list's end in the first pass.
             Log(QStringLiteral(" The *EOF mark could not be added to ") + path +
@@ -124,7 +124,8 @@ protected:
             *ending = Ending::Quiet;
             return std::nullopt;
         }
-        Log((destination ? QStringLiteral(" Destination file: ") : QStringLiteral(" Search file: ")) +
+        Log((destination ? QStringLiteral(" Destination file: ")
+                         : QStringLiteral(" Search file: ")) +
             path + QStringLiteral(" was opened, it did not have *EOF.") + kBreak +
             QStringLiteral("Added *EOF mark for immediate usage."));
         list->endMark = kEndMark;
@@ -155,7 +156,8 @@ protected:
             *ending = Ending::Quiet;
             return std::nullopt;
         }
-        std::optional<CheckedList> list = CheckList(destPath_, marks, true, dotBeforeNotice, ending);
+        std::optional<CheckedList> list =
+            CheckList(destPath_, marks, true, dotBeforeNotice, ending);
         if (list) {
             Log(QStringLiteral(" User selected to use this destination list file ") + destPath_);
         }
@@ -181,9 +183,8 @@ protected:
     }
 
     void RecordPassFailure(const PassFailure& failure) {
-        LogError(state_, failure.number, failure.description, routine_,
-                 QStringLiteral("frmSearch"), lastList_, QString(), 0, QString(), QString(),
-                 kKindNoType);
+        LogError(state_, failure.number, failure.description, routine_, QStringLiteral("frmSearch"),
+                 lastList_, QString(), 0, QString(), QString(), kKindNoType);
     }
 
     void SetPresets(bool skipAll) {
@@ -199,7 +200,7 @@ protected:
     QString routine_;
     QString searchPath_;
     QString destPath_;
-    QString lastList_;
+    QString lastList_;  // the list chosen last, which an error record names
     bool stopped_ = false;
     bool stepHadErrors_ = false;
 };
@@ -261,21 +262,25 @@ private:
         run_.strAutoDestLine.clear();
         Log(QStringLiteral(" User selected to do a batch search and move."));
         const QString intro =
-            QStringLiteral("You MUST have the correct search folder already in the "
-                           "'Search Location(s):' box.") +
+            QStringLiteral(
+                "You MUST have the correct search folder already in the "
+                "'Search Location(s):' box.") +
             kBreak + kBreak +
-            QStringLiteral("Make sure you have selected 'files vs folders' and 'Include "
-                           "Subfolders' as you like.") +
+            QStringLiteral(
+                "Make sure you have selected 'files vs folders' and 'Include "
+                "Subfolders' as you like.") +
             kBreak + kBreak +
-            QStringLiteral("This option is always available for moving files. If you you want "
-                           "to move folders") +
+            QStringLiteral(
+                "This option is always available for moving files. If you you want "
+                "to move folders") +
             kBreak + QStringLiteral("you MUST be sure to NOT have selected 'Include Subfolders'.") +
             kBreak + kBreak +
-            QStringLiteral("Generally you will want the Search File and Destination File to "
-                           "have the same number of lines of text. Although you are allowed to "
-                           "use a *REPEAT mark instead of an *EOF mark at the end of the "
-                           "Destination File. Example: 16 searchs can be sent to 4 "
-                           "destinations.");
+            QStringLiteral(
+                "Generally you will want the Search File and Destination File to "
+                "have the same number of lines of text. Although you are allowed to "
+                "use a *REPEAT mark instead of an *EOF mark at the end of the "
+                "Destination File. Example: 16 searchs can be sent to 4 "
+                "destinations.");
         if (MsgBox(intro, vbOKCancel, kMoveTitle) != vbOK)
             return Ending::Quiet;
 
@@ -290,16 +295,17 @@ private:
             return ending;
         const QStringList refusals = MoveListRefusals(state_, *search, *destinations);
         if (!refusals.isEmpty()) {
-            Log(QStringLiteral(" The automated move was refused: ") + refusals.join(QStringLiteral(" ")));
+            Log(QStringLiteral(" The automated move was refused: ") +
+                refusals.join(QStringLiteral(" ")));
             MsgBox(QStringLiteral("These lists cannot be used for an automated move:") + kBreak +
                        kBreak + refusals.join(kBreak),
                    vbOKOnly + vbExclamation, kMoveTitle);
             return Ending::Quiet;
         }
 
-        const std::optional<QString> policy = InputBox(
-            QStringLiteral("Select S,or R for skip, or rename"),
-            QStringLiteral("What to do with duplicates."), QStringLiteral("R"));
+        const std::optional<QString> policy =
+            InputBox(QStringLiteral("Select S,or R for skip, or rename"),
+                     QStringLiteral("What to do with duplicates."), QStringLiteral("R"));
         const QString first = policy ? policy->left(1).toUpper() : QString();
         if (first == QLatin1String("S") || first == QLatin1String("R")) {
             const bool skip = first == QLatin1String("S");
@@ -322,9 +328,9 @@ private:
 
         run_.blnRepeatForFiles = false;
         if (host_.SelectedObjectKind() == FindFolders) {
-            const std::optional<QString> again = InputBox(
-                QStringLiteral("Should I repeat the task again for files?"), QString(),
-                QStringLiteral("N"));
+            const std::optional<QString> again =
+                InputBox(QStringLiteral("Should I repeat the task again for files?"), QString(),
+                         QStringLiteral("N"));
             if (again && again->left(1).toLower() == QLatin1String("y")) {
                 run_.blnRepeatForFiles = true;
                 Log(QStringLiteral(" User selected to use this search for files also.") + kBreak);
@@ -345,9 +351,9 @@ private:
         run_.blnAutoMove = true;
         run_.strAutoSearchLine.clear();
         run_.strAutoDestLine.clear();
-        if (MsgBox(QStringLiteral(
-                       "Are you sure you want to perform an 'Automated Move' Operation?"),
-                   vbYesNo + vbCritical, kMoveTitle) != vbYes) {
+        if (MsgBox(
+                QStringLiteral("Are you sure you want to perform an 'Automated Move' Operation?"),
+                vbYesNo + vbCritical, kMoveTitle) != vbYes) {
             return Ending::Quiet;
         }
         return Ending::Closing;
@@ -363,12 +369,10 @@ private:
             return true;
         }
         for (;;) {
-            lastList_ = searchPath_;
             const std::optional<QString> searchLine = search.Next();
             if (!searchLine)
                 return Fail(failed);
             run_.strAutoSearchLine = *searchLine;
-            lastList_ = destPath_;
             std::optional<QString> destLine = destinations.Next();
             if (destLine && *destLine == kRepeatMark) {
                 if (!destinations.Reopen(state_)) {
@@ -447,22 +451,24 @@ private:
         state_.action.strAction = full_ ? QStringLiteral("Automated Playlist Gen Full")
                                         : QStringLiteral("Automated Playlist Gen");
         Log(QStringLiteral(" User selected to do a batch search and Generate Playlists."));
-        if (MsgBox(full_ ? FullIntro() : LocalIntro(), vbOKCancel,
-                   full_ ? QStringLiteral(
-                               "Automated PlayList Generator - Full Path (all in one folder)")
-                         : QStringLiteral("Automated PlayList Generator - Local (in each folder)")) !=
+        if (MsgBox(
+                full_ ? FullIntro() : LocalIntro(), vbOKCancel,
+                full_
+                    ? QStringLiteral("Automated PlayList Generator - Full Path (all in one folder)")
+                    : QStringLiteral("Automated PlayList Generator - Local (in each folder)")) !=
             vbOK) {
             return Ending::Quiet;
         }
         Ending ending = Ending::Quiet;
-        const std::optional<CheckedList> search = ChooseSearchList(
-            full_ ? QStringLiteral("Select automated search list file.")
-                  : QStringLiteral("Select automated search for list file."),
-            !full_, &ending);
+        const std::optional<CheckedList> search =
+            ChooseSearchList(full_ ? QStringLiteral("Select automated search list file.")
+                                   : QStringLiteral("Select automated search for list file."),
+                             !full_, &ending);
         if (!search)
             return ending;
         if (full_) {
-            QString folder = host_.GetBrowseFolder(QStringLiteral("Select PlayList destination folder."));
+            QString folder =
+                host_.GetBrowseFolder(QStringLiteral("Select PlayList destination folder."));
             if (folder.isEmpty())
                 return Ending::Quiet;
             run_.strAutoPlaylistFolder = RemoveTrailingSlashes(folder);
@@ -510,13 +516,11 @@ private:
         if (!search.Open(state_, searchPath_) || !folders.Open(state_, destPath_))
             return true;
         while (run_.strAutoSearchLine != kEndMark) {
-            lastList_ = searchPath_;
             const std::optional<QString> searchLine = search.Next();
             if (!searchLine)
                 return Fail();
             run_.strAutoSearchLine = *searchLine;
             while (run_.strAutoDestLine != kEndMark) {
-                lastList_ = destPath_;
                 const std::optional<QString> folderLine = folders.Next();
                 if (!folderLine)
                     return Fail();
@@ -548,7 +552,6 @@ private:
         ListReader search;
         if (!search.Open(state_, searchPath_))
             return true;
-        lastList_ = searchPath_;
         for (;;) {
             const std::optional<QString> searchLine = search.Next();
             if (!searchLine)
@@ -581,54 +584,68 @@ private:
     }
 
     static QString LocalIntro() {
-        return QStringLiteral("Make sure you have the main results list sorted properly, BEFORE "
-                              "running this!") +
+        return QStringLiteral(
+                   "Make sure you have the main results list sorted properly, BEFORE "
+                   "running this!") +
                kBreak + kBreak +
-               QStringLiteral("The default sort is object name alphabetical, unless it is "
-                              "changed in options. It's the current sort that matters. Make sure "
-                              "you have selected 'files' and you have set 'Include Subfolders' as "
-                              "you like. For playlists without a path you MUST not include "
-                              "subfolders. ") +
+               QStringLiteral(
+                   "The default sort is object name alphabetical, unless it is "
+                   "changed in options. It's the current sort that matters. Make sure "
+                   "you have selected 'files' and you have set 'Include Subfolders' as "
+                   "you like. For playlists without a path you MUST not include "
+                   "subfolders. ") +
                kBreak + kBreak +
-               QStringLiteral("Destination of the playlist is always the folder being searched "
-                              "in this menu option.") +
+               QStringLiteral(
+                   "Destination of the playlist is always the folder being searched "
+                   "in this menu option.") +
                kBreak +
-               QStringLiteral("Each 'Search For' entry will be searched and generated for each "
-                              "destination in the destination file.") +
+               QStringLiteral(
+                   "Each 'Search For' entry will be searched and generated for each "
+                   "destination in the destination file.") +
                kBreak + kBreak +
-               QStringLiteral("You have the choice of Full Path or Local format for the "
-                              "playlist.") +
+               QStringLiteral(
+                   "You have the choice of Full Path or Local format for the "
+                   "playlist.") +
                kBreak +
-               QStringLiteral("Then each playlist file name will be: (search entry)_(timeindex)"
-                              ".m3u - minus wildcards and dot.") +
+               QStringLiteral(
+                   "Then each playlist file name will be: (search entry)_(timeindex)"
+                   ".m3u - minus wildcards and dot.") +
                kBreak + kBreak +
                QStringLiteral("For playlist comments to work (but are not required) :") + kBreak +
-               QStringLiteral("There can be no wild cards in ANY (playlist) search and "
-                              "destination files! (*EOF required)") +
+               QStringLiteral(
+                   "There can be no wild cards in ANY (playlist) search and "
+                   "destination files! (*EOF required)") +
                kBreak + kBreak + QStringLiteral("The next menu option:") + kBreak + kBreak +
-               QStringLiteral("Uses a single destination folder, search folder is not changed, "
-                              "and always a full path playlist file is generated.");
+               QStringLiteral(
+                   "Uses a single destination folder, search folder is not changed, "
+                   "and always a full path playlist file is generated.");
     }
 
     static QString FullIntro() {
-        return QStringLiteral("Make sure you have the main results list sorted properly, BEFORE "
-                              "running this!") +
+        return QStringLiteral(
+                   "Make sure you have the main results list sorted properly, BEFORE "
+                   "running this!") +
                kBreak + QStringLiteral("The default sort is by object name alphabetical.") +
                kBreak + kBreak +
-               QStringLiteral("Make sure the search folder(s) is/are shown in 'Search "
-                              "Location(s)' box, BEFORE running this!") +
+               QStringLiteral(
+                   "Make sure the search folder(s) is/are shown in 'Search "
+                   "Location(s)' box, BEFORE running this!") +
                kBreak + kBreak +
-               QStringLiteral("Make sure you have selected 'files' and you have set 'Include "
-                              "Subfolders' as you like.") +
+               QStringLiteral(
+                   "Make sure you have selected 'files' and you have set 'Include "
+                   "Subfolders' as you like.") +
                kBreak + kBreak +
-               QStringLiteral("In order for playlist comments to work (playlist comments are "
-                              "not required) : ") +
+               QStringLiteral(
+                   "In order for playlist comments to work (playlist comments are "
+                   "not required) : ") +
                kBreak +
-               QStringLiteral("There can be no wild cards in ANY (playlist) search and "
-                              "destination files! (Except *EOF required)") +
+               QStringLiteral(
+                   "There can be no wild cards in ANY (playlist) search and "
+                   "destination files! (Except *EOF required)") +
                kBreak + kBreak +
-               QStringLiteral("This option uses a single destination, search folder is not "
-                              "changed, and always a full path playlist file is generated.");
+               QStringLiteral(
+                   "This option uses a single destination, search folder is not "
+                   "changed, and always a full path playlist file is generated.");
     }
 
     bool full_;
@@ -644,8 +661,9 @@ std::optional<CheckedList> ReadListToMark(AppState& state, const QString& path,
                                           const QStringList& marks, int* error) {
     QStringList lines;
     const FileSystem* fs = state.platform.fs;
-    const FsResult read = fs ? fs->ReadTextLines(path, &lines)
-                             : FsFailure(kErrPathFileAccess, QStringLiteral("No file system"), path);
+    const FsResult read =
+        fs ? fs->ReadTextLines(path, &lines)
+           : FsFailure(kErrPathFileAccess, QStringLiteral("No file system"), path);
     if (!read.ok()) {
         if (error)
             *error = read.number;
@@ -667,8 +685,9 @@ QStringList MoveListRefusals(AppState& state, const CheckedList& search,
     QStringList refusals;
     for (qsizetype i = 0; i < search.entries.size(); ++i) {
         if (search.entries.at(i).isEmpty()) {
-            refusals << QStringLiteral("Line %1 of the search list is empty: it would move "
-                                       "everything found.")
+            refusals << QStringLiteral(
+                            "Line %1 of the search list is empty: it would move "
+                            "everything found.")
                             .arg(i + 1);
         }
     }
@@ -679,7 +698,8 @@ QStringList MoveListRefusals(AppState& state, const CheckedList& search,
     for (qsizetype i = 0; i < destinations.entries.size(); ++i) {
         const QString& line = destinations.entries.at(i);
         if (line.isEmpty()) {
-            refusals << QStringLiteral("Line %1 of the destination list names no folder.").arg(i + 1);
+            refusals
+                << QStringLiteral("Line %1 of the destination list names no folder.").arg(i + 1);
         } else if (!RemoveEnvVarAndRestorePath(state, line).startsWith(QLatin1Char('/'))) {
             refusals << QStringLiteral("Line %1 of the destination list is not a full path: %2")
                             .arg(i + 1)
@@ -692,8 +712,8 @@ QStringList MoveListRefusals(AppState& state, const CheckedList& search,
 QString AutomatedRunBanner(const AppState& state) {
     const AutomationState& run = state.automation;
     if (run.blnAutoMove) {
-        return QStringLiteral("**** - Automated Move - **** Search file: ") + run.strAutoSearchFile +
-               QStringLiteral(" Delete empty folders = ") +
+        return QStringLiteral("**** - Automated Move - **** Search file: ") +
+               run.strAutoSearchFile + QStringLiteral(" Delete empty folders = ") +
                (run.blnRemoveEmptyFoldersAfterSort ? QStringLiteral("True")
                                                    : QStringLiteral("False"));
     }

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
+#include "app/ui/frmSearchBatch.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Prompter.h"
@@ -58,6 +60,9 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     layout->addWidget(criteria_);
     layout->addWidget(launchers_);
     BuildShellControls(central);
+    batch_ =
+        std::make_unique<frmSearchBatch>(state_, *this, *criteria_, *list_, *launchers_, *menus_);
+    layout->insertWidget(layout->indexOf(launchers_) + 1, batch_->lblDetailedStatus());
     // The list and the counter rows below it take every pixel the window grows by.
     layout->addWidget(list_, 1);
     // The action buttons come with a result and go with it.
@@ -72,6 +77,8 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
 
 frmSearch::~frmSearch() {
     qApp->removeEventFilter(this);
+    // A running slide show ends with the window; the runs reach into the panels.
+    batch_.reset();
     // The panels call back into this window (their host); they go while it is still whole.
     delete launchers_;
     delete criteria_;

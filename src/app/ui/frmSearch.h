@@ -19,6 +19,7 @@ struct AppState;
 struct CommandLineResult;
 class MainMenuBar;
 class ShortcutTargetFilter;
+class frmSearchBatch;
 
 // The main window: a shell that composes the panels and wires them. It keeps start-up, shutdown,
 // layout and keys (app/ui/frmSearch.cpp) and puts the options into the panels' controls
@@ -59,6 +60,8 @@ public:
     MainMenuBar& Menus() { return *menus_; }
     ShortcutEditMode& ShortcutEditing() { return *shortcutEdit_; }
     QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
+    // The batch runs, the slide show and the banner lblDetailedStatus (frmSearchBatch.cpp).
+    frmSearchBatch& Batch() { return *batch_; }
 
     // ---- the shortcut-editing lock and the shortcut columns (frmSearchShell.cpp)
     // Disables the criteria, the list with its selection and sort buttons, the Move, Rename and
@@ -94,6 +97,9 @@ private:
     void ListCleared() override;
     void FocusAfterActivation() override;
     void cmdMoveSelected_Click() override;
+    // The playlist requests of an automated playlist run (frmSearchBatch.cpp).
+    void cmdM3uNamesOnly_Click() override;
+    void mnuPathNamesM3u_Click() override;
     void EndProgramAtOnce() override;
     void OpenListedObject(const QString& path, const QString& typeName) override;
     void ShowContextMenu(QAbstractItemView& list, const ResultListModel& model,
@@ -154,6 +160,7 @@ private:
     QPushButton* cmdEditTargets_ = nullptr;
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
     std::unique_ptr<ShortcutEditMode> shortcutEdit_;
+    std::unique_ptr<frmSearchBatch> batch_;
     // At the lock the folder-summary entry was disabled already; the unlock leaves it so.
     bool blnFolderSummaryWasOff = false;
 

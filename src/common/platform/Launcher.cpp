@@ -4,9 +4,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 namespace korvane {
@@ -39,7 +41,31 @@ public:
         pidfd_ = -1;
     }
 
+    void EndWithin(int graceMs) override {
+        if (pidfd_ < 0)
+            return;
+        ::syscall(SYS_pidfd_send_signal, pidfd_, SIGTERM, nullptr, 0);
+        // The descriptor becomes readable when the process has ended.
+        if (!WaitForEnd(graceMs)) {
+            ::syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0);
+            WaitForEnd(1000);
+        }
+        ::close(pidfd_);
+        pidfd_ = -1;
+    }
+
 private:
+    bool WaitForEnd(int timeoutMs) {
+        pollfd ended{pidfd_, POLLIN, 0};
+        for (;;) {
+            const int ready = ::poll(&ended, 1, timeoutMs);
+            if (ready >= 0)
+                return ready > 0;
+            if (errno != EINTR)
+                return false;
+        }
+    }
+
     int pidfd_;
 };
 

@@ -16,6 +16,12 @@ public:
     virtual ~StartedProgram() = default;
     // Asks the program to end (SIGTERM) while it runs; nothing once it has ended.
     virtual void End() = 0;
+    // Asks the program to end and waits up to `graceMs` for it; a program still running then
+    // is ended for good (SIGKILL). A program this launcher cannot hold is only asked.
+    virtual void EndWithin(int graceMs) {
+        (void)graceMs;
+        End();
+    }
 };
 
 // Starts other programs. Arguments are always passed as a list, never through a shell.

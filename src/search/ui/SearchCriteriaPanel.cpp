@@ -958,6 +958,11 @@ bool SearchCriteriaPanel::ContinueAfterSearch(SearchEnd end) {
     }
     if (state_.automation.blnAutoPlaylist) {
         list_.cmdSelectAll_Click();
+        if (state_.automation.blnAutoPlaylistLocal) {
+            host_.cmdM3uNamesOnly_Click();
+        } else {
+            host_.mnuPathNamesM3u_Click();
+        }
         state_.action.blnActionDone = false;
         state_.action.blnActionCancelled = false;
     }
@@ -981,6 +986,11 @@ bool SearchCriteriaPanel::FastSortTicked() const {
 bool SearchCriteriaPanel::RepeatSearchTicked() const {
     auto* repeat = NotYetMade<QCheckBox>("chkRepeatSearch");
     return repeat && repeat->isChecked();
+}
+
+void SearchCriteriaPanel::SetRepeatSearch(bool ticked) {
+    if (auto* repeat = NotYetMade<QCheckBox>("chkRepeatSearch"))
+        repeat->setChecked(ticked);
 }
 
 void SearchCriteriaPanel::ClearFoundCounters() {

@@ -38,6 +38,10 @@ public:
     virtual void cmdDeleteSelected_Click() = 0;
     // Moves the selection: the move of an automated run.
     virtual void cmdMoveSelected_Click() = 0;
+    // Writes a playlist of the selection, names only or full paths: the playlist of an
+    // automated playlist run.
+    virtual void cmdM3uNamesOnly_Click() = 0;
+    virtual void mnuPathNamesM3u_Click() = 0;
     // Leaves playlist duplicate mode before a search replaces the loaded playlist.
     virtual void mnuPlayListWarning_Click() = 0;
     // True while the options window is shown; it unlocks the criteria itself when it closes.
@@ -112,6 +116,9 @@ public:
     void SetIncludeSubFolders(bool ticked);
     // Selects optFilesVsDirs(kind) so that its handling runs even when it was selected already.
     void SelectObjectKind(int kind);
+    FilesVsDirs SelectedObjectKind() const;
+    // Ticks or unticks chkRepeatSearch, its handling included.
+    void SetRepeatSearch(bool ticked);
     // An attribute box (kBoxReadOnly …) at an attribute state, its caption in the state's colour.
     void SetAttributeBox(int box, int attribState);
 
@@ -158,7 +165,6 @@ private:
     void ValidateSizeCriteria();
     void ValidateDateCriteria();
     SearchCriteria ReadSearchCriteria() const;
-    FilesVsDirs SelectedObjectKind() const;
     void ResetFoundCounters();
     // A control of this panel that the criteria panel's own issue has not made a member yet
     // (the size and date rows, the target box, One Each, Repeat Search, browse): looked up in
