@@ -187,6 +187,20 @@ protected:
                  lastList_, QString(), 0, QString(), QString(), kKindNoType);
     }
 
+    // "<run> stopped by user.", "<run> is complete, but there were errors. ..." or "<run> is
+    // complete."
+    void ShowClosingMessage(const QString& run, bool failed) {
+        if (stopped_) {
+            MsgBox(run + QStringLiteral(" stopped by user."), vbOKOnly);
+        } else if (failed || stepHadErrors_) {
+            MsgBox(run + QStringLiteral(" is complete, but there were errors. View current action "
+                                        "log."),
+                   vbOKOnly);
+        } else {
+            MsgBox(run + QStringLiteral(" is complete."), vbOKOnly);
+        }
+    }
+
     void SetPresets(bool skipAll) {
         run_.blnPresetOverwrite = false;
         run_.blnPresetSkipAll = skipAll;
@@ -242,15 +256,7 @@ public:
             SearchStep();
             YieldAndCheckStop();
         }
-        if (stopped_) {
-            MsgBox(QStringLiteral("Automated move stopped by user."), vbOKOnly);
-        } else if (run_.blnAutoMoveFailed || stepHadErrors_) {
-            MsgBox(QStringLiteral("Automated move is complete, but there were errors. View "
-                                  "current action log."),
-                   vbOKOnly);
-        } else {
-            MsgBox(QStringLiteral("Automated move is complete."), vbOKOnly);
-        }
+        ShowClosingMessage(QStringLiteral("Automated move"), run_.blnAutoMoveFailed);
         Close();
     }
 
@@ -434,15 +440,7 @@ public:
             Close();
             return;
         }
-        if (stopped_) {
-            MsgBox(QStringLiteral("Automated Playlist Generation stopped by user."), vbOKOnly);
-        } else if (stepHadErrors_) {
-            MsgBox(QStringLiteral("Automated Playlist Generation is complete, but there were "
-                                  "errors. View current action log."),
-                   vbOKOnly);
-        } else {
-            MsgBox(QStringLiteral("Automated Playlist Generation is complete."), vbOKOnly);
-        }
+        ShowClosingMessage(QStringLiteral("Automated Playlist Generation"), false);
         Close();
     }
 

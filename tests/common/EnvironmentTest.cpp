@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 #include <QThread>
@@ -116,6 +117,48 @@ TEST(SystemLauncherTest, StartsWithArgumentListsAndReportsFailures) {
     QString error;
     EXPECT_FALSE(launcher.Start(tree.path(QStringLiteral("missing program")), {}, {}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(SystemLauncherTest, EndWithinEndsAProgramThatIgnoresTheRequestForGood) {
+    TempTree tree;
+    SystemLauncher launcher;
+    const QString shell = launcher.FindProgram(QStringLiteral("sh"));
+    ASSERT_FALSE(shell.isEmpty());
+    struct Case {
+        const char* script;
+        int minMs, maxMs;
+    };
+    // A program that ends when asked goes at once; one that ignores SIGTERM after the grace.
+    for (const Case& c : {Case{"echo $$ > \"$0\"; exec sleep 30", 0, 1500},
+                          Case{"trap '' TERM; echo $$ > \"$0\"; sleep 3 & wait", 400, 5000}}) {
+        SCOPED_TRACE(c.script);
+        const QString pidFile = tree.path(QStringLiteral("pid"));
+        QFile::remove(pidFile);
+        std::unique_ptr<StartedProgram> program = launcher.StartKept(
+            shell, {QStringLiteral("-c"), QString::fromLatin1(c.script), pidFile}, nullptr);
+        ASSERT_NE(program, nullptr);
+        QString pid;
+        for (int i = 0; i < 300 && pid.isEmpty(); ++i) {
+            QThread::msleep(10);
+            QFile file(pidFile);
+            if (file.open(QIODevice::ReadOnly))
+                pid = QString::fromLatin1(file.readAll()).trimmed();
+        }
+        ASSERT_FALSE(pid.isEmpty());
+        QElapsedTimer clock;
+        clock.start();
+        program->EndWithin(500);
+        const qint64 took = clock.elapsed();
+        EXPECT_GE(took, c.minMs);
+        EXPECT_LE(took, c.maxMs);
+        // Gone, or ended and waiting to be reaped.
+        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray fields = stat.readAll();
+            const qsizetype close = fields.lastIndexOf(')');
+            EXPECT_EQ(fields.mid(close + 2, 1), "Z");
+        }
+    }
 }
 
 }  // namespace
