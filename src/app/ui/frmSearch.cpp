@@ -53,6 +53,10 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     list_ = new ResultListPanel(state_, *this);
     criteria_ = new SearchCriteriaPanel(state_, *list_, *this, central);
     layout->addWidget(criteria_);
+    playlist_ = new PlaylistModePanel(state_, *list_, *this, central);
+    layout->addWidget(playlist_);
+    // A search may not start a load of a playlist half way.
+    criteria_->Switches().lockedDuringSearch.push_back(playlist_->mnuTools_LoadPlayList);
     // The list and the counter rows below it take every pixel the window grows by.
     layout->addWidget(list_, 1);
     setCentralWidget(central);
@@ -65,6 +69,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
 frmSearch::~frmSearch() {
     qApp->removeEventFilter(this);
     // The panels call back into this window (their host); they go while it is still whole.
+    delete playlist_;
     delete criteria_;
     delete list_;
 }
@@ -273,6 +278,14 @@ void frmSearch::ListCleared() {
     if (criteria_) {
         criteria_->ClearFoundCounters();
     }
+}
+
+void frmSearch::mnuPlayListWarning_Click() {
+    playlist_->mnuPlayListWarning_Click();
+}
+
+DateType frmSearch::ListDateType() {
+    return criteria_->Search().criteria.sizeDate.dateType;
 }
 
 void frmSearch::FocusAfterActivation() {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "playlists/ui/PlaylistModePanel.h"
 #include "results/ui/ResultListPanel.h"
 #include "search/ui/SearchCriteriaPanel.h"
 
@@ -18,7 +19,10 @@ struct CommandLineResult;
 // ResultListPanel (results/ui). What a panel needs of a higher floor it asks through its host
 // interface, implemented here; the parts whose panels are not built yet are stand-ins in
 // app/ui/frmSearchStandIns.cpp.
-class frmSearch : public QMainWindow, private ResultListHost, private SearchPanelHost {
+class frmSearch : public QMainWindow,
+                  private ResultListHost,
+                  private SearchPanelHost,
+                  private PlaylistModeHost {
     Q_OBJECT
 
 public:
@@ -39,6 +43,7 @@ public:
 
     SearchCriteriaPanel& Criteria() { return *criteria_; }
     ResultListPanel& ResultList() { return *list_; }
+    PlaylistModePanel& PlaylistMode() { return *playlist_; }
 
     bool blnNameWarningShown = false;
     bool blnTrailingSpWarningShown = false;
@@ -61,12 +66,15 @@ private:
     void RepeatSearch() override;
     void ListCleared() override;
     void FocusAfterActivation() override;
+    void mnuPlayListWarning_Click() override;
+    DateType ListDateType() override;
 
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
     void cmdMoveSelected_Click() override;
-    void mnuPlayListWarning_Click() override;
     bool IsOptionsWindowShown() const override;
+    void HoldRepeatSearch() override;
+    void ReleaseRepeatSearch() override;
     void ShowEditTargets(bool shown) override;
     // Puts the focus on shortcut editing when its warning banner shows; false when it does not.
     bool FocusShortcutEditing();
@@ -78,6 +86,7 @@ private:
     AppState& state_;
     ResultListPanel* list_ = nullptr;
     SearchCriteriaPanel* criteria_ = nullptr;
+    PlaylistModePanel* playlist_ = nullptr;
 
     bool blnLoaded_ = false;
     bool blnUnloaded_ = false;

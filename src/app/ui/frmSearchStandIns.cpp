@@ -5,8 +5,9 @@
 //   cmdDeleteSelected_Click   the delete launcher (actions): nothing is deleted. The search's
 //                             repeat-and-delete pass then finds nothing gone and ends.
 //   cmdMoveSelected_Click     the move launcher (actions): nothing is moved.
-//   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
-//                             flag itself.
+//   HoldRepeatSearch,         the repeat-search box of the criteria panel (search): there is
+//   ReleaseRepeatSearch       no chkRepeatSearch yet; loading a playlist only puts the focus
+//                             on chkFastSort.
 //   IsOptionsWindowShown      the options window (options): never shown.
 //   ShowEditTargets,          shortcut editing (shell): there is no Edit Links button and no
 //   FocusShortcutEditing      shortcut warning banner.
@@ -24,7 +25,11 @@ void frmSearch::cmdDeleteSelected_Click() {}
 
 void frmSearch::cmdMoveSelected_Click() {}
 
-void frmSearch::mnuPlayListWarning_Click() {}
+void frmSearch::HoldRepeatSearch() {
+    criteria_->FocusAfterActivation(true);
+}
+
+void frmSearch::ReleaseRepeatSearch() {}
 
 bool frmSearch::IsOptionsWindowShown() const {
     return false;

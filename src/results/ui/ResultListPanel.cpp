@@ -457,6 +457,20 @@ void ResultListPanel::BuildFileArray() {
     lstMain->viewport()->update();
 }
 
+std::vector<char> ResultListPanel::SelectedRows() const {
+    lstMainModel_->FlushPending();
+    return SelectedRowFlags(*lstMainModel_, lstMain->selectionModel());
+}
+
+void ResultListPanel::ShowSelectionButtons(bool shown) {
+    fraSelection_->setVisible(shown);
+}
+
+void ResultListPanel::FocusList() {
+    if (lstMain->isVisible() && lstMain->isEnabled())
+        lstMain->setFocus();
+}
+
 void ResultListPanel::RunSelectCommand(int command) {
     if (blnListBusy_) {
         return;

@@ -79,6 +79,12 @@ public:
     void ShowGroups(long groups) override;
 
     // ---- selection
+    // One flag per row: selected or not.
+    std::vector<char> SelectedRows() const;
+    // fraSelection, the selection buttons, alone (playlist mode shows them without the
+    // version sort).
+    void ShowSelectionButtons(bool shown);
+    void FocusList();
     void cmdSelectAllDirs_Click();
     void cmdSelectAllFiles_Click();
     void cmdSelectReverse_Click();
