@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -255,12 +257,16 @@ struct SimilarNameSearch::Walk {
     std::vector<WalkEvent> events;
     bool clean = true;  // every folder was read: the walk can be served from memory
 
-    // The files of the walk, root first, in walk order; their upper-cased names joined by "/"
-    // (no name holds one), for finding a word in all of them at once.
+    // The files of the walk, root first, in walk order; their upper-cased names in UTF-8 joined
+    // by "/" (no name holds one), for finding a word in all of them at once.
     bool indexed = false;
     std::vector<std::pair<int, int>> files;  // folder, entry
-    std::vector<qsizetype> offsets;          // start of each file's name in `upperNames`
-    QString upperNames;
+    std::vector<size_t> offsets;             // start of each file's name in `upperNames`
+    QByteArray upperNames;
+    // The files whose names hold a word, by word: entries of a playlist share their first
+    // words (an artist), so most words are looked for once.
+    QHash<QByteArray, std::shared_ptr<const std::vector<int>>> holding;
+    size_t holdingSize = 0;
     size_t rootFiles = 0;
     bool anyImproper = false;
     qsizetype longestFolder = 0;
@@ -281,6 +287,7 @@ void SimilarNameSearch::SetRoot(const QString& root) {
 }
 
 void SimilarNameSearch::ForgetListings() {
+    tableWalk_ = nullptr;
     listings_.clear();
     keptWalk_.reset();
     currentWalk_.reset();
@@ -290,6 +297,7 @@ void SimilarNameSearch::EraseArrays() {
     strSimHits.assign(1, QString());
     lngSimHitSize.assign(1, 0);
     strSimFolder.clear();
+    tableWalk_ = nullptr;
     lngSimFolderLast = 0;
 }
 
@@ -592,7 +600,10 @@ void SimilarNameSearch::BuildSubFoldersArray(long& lngLevelStart, long& lngLevel
             walk = currentWalk_.get();
         }
     }
-    strSimFolder = walk->folders;
+    // The same walk served again leaves the table as it is.
+    if (walk != tableWalk_ || strSimFolder.size() != walk->folders.size())
+        strSimFolder = walk->folders;
+    tableWalk_ = walk;
     lngSimFolderLast = long(walk->folders.size()) - 1;
     lngLevelEnd = lngSimFolderLast;
     lngLevelStart = lngSimFolderLast + 1;
@@ -776,9 +787,9 @@ void SimilarNameSearch::IndexKeptWalk() {
             if (entry.kind == ObjectKind::Folder)
                 continue;
             walk.files.emplace_back(int(f), int(e));
-            walk.offsets.push_back(walk.upperNames.size());
-            walk.upperNames += UpperPerCodePoint(entry.name);
-            walk.upperNames += QLatin1Char('/');
+            walk.offsets.push_back(size_t(walk.upperNames.size()));
+            walk.upperNames += UpperPerCodePoint(entry.name).toUtf8();
+            walk.upperNames += '/';
             walk.anyImproper = walk.anyImproper || entry.improper;
         }
     };
@@ -791,7 +802,38 @@ void SimilarNameSearch::IndexKeptWalk() {
         if (!exclude)
             addFolder(f);
     }
-    walk.offsets.push_back(walk.upperNames.size());
+    walk.offsets.push_back(size_t(walk.upperNames.size()));
+}
+
+const std::vector<int>& SimilarNameSearch::FilesHolding(const QByteArray& word) {
+    Walk& walk = *keptWalk_;
+    const auto found = walk.holding.constFind(word);
+    if (found != walk.holding.cend())
+        return **found;
+    auto files = std::make_shared<std::vector<int>>();
+    const char* names = walk.upperNames.constData();
+    const size_t length = size_t(walk.upperNames.size());
+    size_t from = 0;
+    while (from < length) {
+        const void* at =
+            ::memmem(names + from, length - from, word.constData(), size_t(word.size()));
+        if (!at)
+            break;
+        const size_t position = size_t(static_cast<const char*>(at) - names);
+        // The file whose name holds the match: the last one starting at or before it.
+        const auto it = std::upper_bound(walk.offsets.begin(), walk.offsets.end(), position);
+        const size_t index = size_t(it - walk.offsets.begin()) - 1;
+        files->push_back(int(index));
+        from = walk.offsets[index + 1];
+    }
+    // The remembered lists stay within a few megabytes.
+    walk.holdingSize += files->size();
+    if (walk.holdingSize > 4'000'000) {
+        walk.holding.clear();
+        walk.holdingSize = files->size();
+    }
+    walk.holding.insert(word, files);
+    return *files;
 }
 
 bool SimilarNameSearch::FindInKeptWalk(const QString& strPattern, long& lngHitIndex,
@@ -806,17 +848,36 @@ bool SimilarNameSearch::FindInKeptWalk(const QString& strPattern, long& lngHitIn
     const size_t begin = subFoldersOnly ? walk.rootFiles : 0;
     const size_t end = rootOnly ? walk.rootFiles : walk.files.size();
 
-    // A name that does not hold the pattern's longest literal part (a word, or the part of it
-    // between wildcards) cannot match, and is not looked at.
-    const QString literal = LongestLiteralRun(strPattern);
-    const QStringView names(walk.upperNames);
+    // The pattern is "*", words and "*" between them: without a "?", a name matches when its
+    // upper-cased text holds the words in order, which is told without the wildcard match.
+    const bool wordsOnly = !strPattern.contains(QLatin1Char('?'));
+    std::vector<QByteArray> upperWords;
+    for (const QString& word : strPattern.split(QLatin1Char('*'), Qt::SkipEmptyParts))
+        upperWords.push_back(UpperPerCodePoint(word).toUtf8());
+    std::vector<std::string_view> words;
+    for (const QByteArray& word : upperWords)
+        words.emplace_back(word.constData(), size_t(word.size()));
+    auto matches = [&](size_t index, const SimilarEntry& entry) {
+        if (!wordsOnly)
+            return like.Matches(entry.name);
+        const std::string_view name(walk.upperNames.constData() + walk.offsets[index],
+                                    walk.offsets[index + 1] - walk.offsets[index] - 1);
+        size_t from = 0;
+        for (const std::string_view word : words) {
+            const size_t at = name.find(word, from);
+            if (at == std::string_view::npos)
+                return false;
+            from = at + word.size();
+        }
+        return true;
+    };
 
     auto visit = [&](size_t index) {
         const auto [folderIndex, entryIndex] = walk.files[index];
         const SimilarEntry& entry = walk.listings[size_t(folderIndex)]->entries[size_t(entryIndex)];
-        strDirResult = entry.name;
-        if (!like.Matches(entry.name))
+        if (!matches(index, entry))
             return;
+        strDirResult = entry.name;
         const QString& folder = walk.folders[size_t(folderIndex)];
         if (entry.improper) {
             QString name = entry.name;
@@ -831,22 +892,19 @@ bool SimilarNameSearch::FindInKeptWalk(const QString& strPattern, long& lngHitIn
     // still has its warning to give.
     auto finished = [&] { return intSimCandidateCount >= kMaxCandidates && !walk.anyImproper; };
 
+    // Every pattern of an entry begins with the entry's first word: only the names holding the
+    // longest part of it that stands for itself can match.
+    const qsizetype firstEnd = strPattern.indexOf(QLatin1Char('*'), 1);
+    const QString literal = LongestLiteralRun(strPattern.mid(1, firstEnd < 0 ? -1 : firstEnd - 1));
     if (literal.isEmpty()) {
         for (size_t i = begin; i < end && !finished(); ++i)
             visit(i);
         return true;
     }
-    qsizetype from = walk.offsets[begin];
-    const qsizetype stop = walk.offsets[end];
-    while (from < stop && !finished()) {
-        const qsizetype at = names.indexOf(literal, from);
-        if (at < 0 || at >= stop)
-            break;
-        // The file whose name holds the match: the last one starting at or before it.
-        const auto it = std::upper_bound(walk.offsets.begin(), walk.offsets.end(), at);
-        const size_t index = size_t(it - walk.offsets.begin()) - 1;
-        visit(index);
-        from = walk.offsets[index + 1];
+    const std::vector<int>& holding = FilesHolding(literal.toUtf8());
+    for (auto it = std::lower_bound(holding.begin(), holding.end(), int(begin));
+         it != holding.end() && size_t(*it) < end && !finished(); ++it) {
+        visit(size_t(*it));
     }
     return true;
 }

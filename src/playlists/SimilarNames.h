@@ -144,6 +144,8 @@ private:
     bool FindInKeptWalk(const QString& strPattern, long& lngHitIndex, const QString& strEntryPath,
                         bool rootOnly, bool subFoldersOnly);
     void IndexKeptWalk();
+    // The files of the kept walk whose upper-cased names hold `word` (UTF-8), in walk order.
+    const std::vector<int>& FilesHolding(const QByteArray& word);
 
     AppState& state_;
     SimilarNameNotices& notices_;
@@ -152,6 +154,7 @@ private:
     QHash<QString, std::shared_ptr<SimilarListing>> listings_;
     std::unique_ptr<Walk> keptWalk_;  // the last clean walk from the root
     std::unique_ptr<Walk> currentWalk_;
+    const Walk* tableWalk_ = nullptr;  // the walk strSimFolder was copied from
     std::set<QString> candidateSet_;
 };
 

@@ -240,12 +240,20 @@ TEST_F(SimilarNamesTest, AWalkFromMemoryEqualsAWalkOnDisk) {
         }
     }
     tree.AddFile(QStringLiteral("Trail /Artist 1 - Song 1.mp3"));
+    // A "?" in a word is a wildcard; "[" and "#" stand for themselves.
+    tree.AddFile(QStringLiteral("f1/g1/What? Now 1.mp3"));
+    tree.AddFile(QStringLiteral("f2/g7/What! Now 2.mp3"));
+    tree.AddFile(QStringLiteral("f3/Live [1] #2 Take.mp3"));
+    tree.AddFile(QStringLiteral("f3/g8/Live 1 32.mp3"));
     prompter.Answer(1);
     const QStringList names{QStringLiteral("Artist 1 - Song 1"), QStringLiteral("Song"),
-                            QStringLiteral("Artist 2 - Song 11 (Live)")};
+                            QStringLiteral("Artist 2 - Song 11 (Live)"),
+                            QStringLiteral("What? Now"), QStringLiteral("Live [1] #2 Take")};
     QStringList fromMemory;
     for (const QString& name : names)
         fromMemory << Find(name).join(QLatin1Char('|'));
+    EXPECT_EQ(fromMemory[3], QStringLiteral("f1/g1/What? Now 1.mp3|f2/g7/What! Now 2.mp3"));
+    EXPECT_EQ(fromMemory[4], QStringLiteral("f3/Live [1] #2 Take.mp3"));
     const QStringList memoryLog = LogEntries();
     const long listings = search.ListingCount();
     EXPECT_EQ(listings, 1 + 5 + 30);  // every folder once
