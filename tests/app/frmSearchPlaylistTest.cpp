@@ -3,11 +3,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include "app/ui/MainMenuBar.h"
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/platform/Clock.h"
@@ -44,8 +47,19 @@ TEST(frmSearchPlaylistTest, ASearchLeavesPlaylistModeFirst) {
     prompter.Answer(vbOK);
     prompter.Answer(vbOK);
     prompter.AnswerText(list);
-    mode.mnuTools_LoadPlayList_Click();
+    // Tools ▸ Load PlayList to Delete and Rename Duplicates.
+    QAction* load = nullptr;
+    for (QAction* entry : window.Menus().mnuTools->actions()) {
+        if (entry->objectName() == QLatin1String("mnuTools_LoadPlayList"))
+            load = entry;
+    }
+    ASSERT_NE(load, nullptr);
+    load->trigger();
     ASSERT_TRUE(state.automation.blnPlaylistMode);
+    EXPECT_TRUE(window.menuBar()->actions().contains(mode.mnuPlayListWarning));
+    EXPECT_TRUE(mode.mnuPlayListWarning->isVisible());
+    EXPECT_TRUE(window.Menus().mnuRun->menuAction()->isEnabled());
+    EXPECT_FALSE(window.Menus().mnuDeleteSel->isEnabled());
     EXPECT_TRUE(mode.cmdEditPlayList->isVisible());
     EXPECT_EQ(window.ResultList().ResultModel().RowCount(), 2);
 

@@ -27,6 +27,9 @@ public:
     void ShowEditTargets(bool) override {}
     void ListCleared() override { ++cleared; }
     void FocusAfterActivation() override {}
+    void OpenListedObject(const QString&, const QString&) override {}
+    void ShowContextMenu(QAbstractItemView&, const ResultListModel&, const QPoint&) override {}
+    bool DropListRequest(const QString&) override { return false; }
     int cleared = 0;
 };
 

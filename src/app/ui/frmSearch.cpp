@@ -1,5 +1,7 @@
 #include "app/ui/frmSearch.h"
 
+#include "app/ui/MainMenuBar.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,10 +20,13 @@
 #include "common/platform/Prompter.h"
 #include "common/platform/Trash.h"
 #include "common/ui/frmProgress.h"
+#include "search/SearchLocationListParser.h"
 #include "settings/DefaultSearchFolders.h"
 #include "settings/HistoryFiles.h"
 #include "settings/OptionFile.h"
 #include "shell/ExternalProgramsLookup.h"
+#include "shell/MainMenus.h"
+#include "shell/ShortcutTargetFilter.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -53,10 +58,10 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     list_ = new ResultListPanel(state_, *this);
     criteria_ = new SearchCriteriaPanel(state_, *list_, *this, central);
     layout->addWidget(criteria_);
+    BuildShellControls(central);
     playlist_ = new PlaylistModePanel(state_, *list_, *this, central);
     layout->addWidget(playlist_);
-    // A search may not start a load of a playlist half way.
-    criteria_->Switches().lockedDuringSearch.push_back(playlist_->mnuTools_LoadPlayList);
+    ConnectPlaylistMode();
     // The list and the counter rows below it take every pixel the window grows by.
     layout->addWidget(list_, 1);
     setCentralWidget(central);
@@ -107,10 +112,12 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     FindWinAmp(state_);
     FindVLC(state_);
 
-    criteria_->AddBuiltInPatterns();
-    if (!OpenSearchHistoryFile(state_)) {
+    // The history puts the built-in patterns in front of the Search For list.
+    HelpMenuPages help(state_, *this);
+    if (!OpenSearchHistoryFile(state_, help)) {
         return false;
     }
+    FillSearchForBox();
     OpenOptionFile(state_);
     ApplyOptionsToControls();
 
@@ -136,7 +143,10 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     if (!OpenFolderHistoryFile2(state_)) {
         return false;
     }
-    UpdateDefSearchFolders(state_);
+    // The search's reading of a location list writes each default search's list file.
+    SearchLocationListParser parser;
+    UpdateDefSearchFolders(state_, &parser);
+    FillFolderBox();
     if (state_.strActiveForm != QStringLiteral("frmDialog")) {
         PreloadActionWindow(state_);
     }
@@ -284,8 +294,20 @@ void frmSearch::mnuPlayListWarning_Click() {
     playlist_->mnuPlayListWarning_Click();
 }
 
-DateType frmSearch::ListDateType() {
-    return criteria_->Search().criteria.sizeDate.dateType;
+void frmSearch::ConnectPlaylistMode() {
+    MainMenuBar& m = *menus_;
+    m.mnuTools->addSeparator();
+    m.mnuTools->addAction(playlist_->mnuTools_LoadPlayList);
+    // The banner stands on the menu bar, after the menus.
+    m.addAction(playlist_->mnuPlayListWarning);
+    // A search may not start while a playlist is being loaded, nor a load while it runs.
+    criteria_->Switches().lockedDuringSearch.emplace_back(playlist_->mnuTools_LoadPlayList);
+    PlaylistModeSwitches& s = playlist_->Switches();
+    s.enabledOnLoad.emplace_back(m.mnuRun->menuAction());
+    s.enabledInMode.emplace_back(m.mnuActions->menuAction());
+    s.enabledInMode.emplace_back(m.toolsCopyIntoBox.mnuTools_BypassMPL);
+    s.enabledInMode.emplace_back(m.toolsCopyIntoBox.mnuTools_NewSearchFor);
+    s.disabledInMode.emplace_back(m.mnuDeleteSel);
 }
 
 void frmSearch::FocusAfterActivation() {

@@ -10,7 +10,7 @@
 #include "common/platform/Prompter.h"
 #include "playlists/PlaylistEdit.h"
 #include "playlists/PlaylistReader.h"
-#include "results/Grouping.h"
+#include "results/ResultList.h"
 #include "results/ui/ResultListPanel.h"
 #include "state/AppState.h"
 
@@ -182,7 +182,14 @@ void PlaylistModePanel::mnuPlayListWarning_Click() {
 }
 
 void PlaylistModePanel::cmdEditPlayList_Click() {
-    korvane::cmdEditPlayList_Click(state_, list_.ResultModel(), list_.SelectedRows());
+    ResultListModel& model = list_.ResultModel();
+    model.FlushPending();
+    std::vector<char> selected(size_t(model.RowCount()), 0);
+    for (const int row : list_.SelectedRows()) {
+        if (row >= 0 && size_t(row) < selected.size())
+            selected[size_t(row)] = 1;
+    }
+    korvane::cmdEditPlayList_Click(state_, model, selected);
 }
 
 }  // namespace korvane
