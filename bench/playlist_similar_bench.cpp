@@ -137,8 +137,7 @@ int main(int argc, char** argv) {
     state.platform.fs = &fs;
     state.platform.prompter = &prompter;
     state.action.strAction = QStringLiteral("Path and Names");
-    korvane::SimilarNameNotices notices;
-    korvane::PlaylistWriter writer(state, notices);
+    korvane::PlaylistWriter writer(state);
 
     // Warm both alike: find first, then the same run again for the figures.
     TimeFind(root);

@@ -78,10 +78,6 @@ QString PossibleDuplicateLine(AppState& state, const QString& path, qint64 size,
            FormatNumber(entrySize, kSizePattern, locale);
 }
 
-QString LocalPlaylistEntry(const QString& name) {
-    return name.startsWith(QLatin1Char('#')) ? QStringLiteral("./") + name : name;
-}
-
 QString SimilarSearchBaseName(const QString& name) {
     QString base = name;
     const QString extension = FileExtension(name);
@@ -156,8 +152,8 @@ QStringList RankGapComments::Tail() {
 
 // ---------------------------------------------------------------- the writer's parts
 
-PlaylistWriter::PlaylistWriter(AppState& state, SimilarNameNotices& notices)
-    : state_(state), search_(std::make_unique<SimilarNameSearch>(state, notices)) {}
+PlaylistWriter::PlaylistWriter(AppState& state)
+    : state_(state), search_(std::make_unique<SimilarNameSearch>(state)) {}
 
 PlaylistWriter::~PlaylistWriter() = default;
 
@@ -177,7 +173,9 @@ bool PlaylistWriter::AskDuplicateSearchFolder() {
                                : QString();
     if (folder.isEmpty())
         return false;
-    // The tree is read anew for every file: it may have changed since the last one.
+    // The tree is read anew for every file: it may have changed since the last one. A long
+    // path met by this file's searches is told apart from one met before.
+    state_.answers.blnLongPathAsked = false;
     search_->ForgetListings();
     search_->SetRoot(folder);
     return true;
@@ -213,7 +211,7 @@ PlaylistWriter::DuplicateStep PlaylistWriter::PossibleDuplicateLines(
         return DuplicateStep::Continue;
     }
 
-    search_->strSimEntryPath = entrySizePath;
+    state_.actionWindow.strSimEntryPath = entrySizePath;
     long count = 0;
     search_->FindSimilar(base, count, entryLine);
 
@@ -236,15 +234,16 @@ PlaylistWriter::DuplicateStep PlaylistWriter::PossibleDuplicateLines(
         const bool overflow = IsOnlyDigits(deviationText);
         ErrorTail(state_, overflow ? 6 : 13,
                   overflow ? QStringLiteral("Overflow") : QStringLiteral("Type mismatch"), kRoutine,
-                  kModule, entryName, entrySizePath, search_->strDupSearchRoot, kKindFile);
+                  kModule, entryName, entrySizePath, state_.actionWindow.strDupSearchRoot,
+                  kKindFile);
         return DuplicateStep::Failed;
     }
 
     const long lastExamined = std::min(count, kMaxPossibleDuplicates);
     for (long k = 1; k <= lastExamined; ++k) {
-        if (size_t(k) >= search_->strSimHits.size())
+        if (size_t(k) >= state_.actionWindow.strSimHits.size())
             break;
-        QString path = search_->strSimHits[size_t(k)];
+        QString path = state_.actionWindow.strSimHits[size_t(k)];
         if (path.isEmpty())
             continue;
         if (path.size() > state_.platform.limits.maxPath) {
@@ -261,14 +260,14 @@ PlaylistWriter::DuplicateStep PlaylistWriter::PossibleDuplicateLines(
                 return DuplicateStep::NoShortForm;
             }
             path = shortPath;
-            search_->strSimHits[size_t(k)] = path;
+            state_.actionWindow.strSimHits[size_t(k)] = path;
         }
         qint64 size = 0;
         if (!FileSize(state_, path, &size))
             continue;  // gone since it was found
-        if (search_->lngSimHitSize.size() <= size_t(k))
-            search_->lngSimHitSize.resize(size_t(k) + 1, 0);
-        search_->lngSimHitSize[size_t(k)] = size;
+        if (state_.actionWindow.lngSimHitSize.size() <= size_t(k))
+            state_.actionWindow.lngSimHitSize.resize(size_t(k) + 1, 0);
+        state_.actionWindow.lngSimHitSize[size_t(k)] = size;
         if (entrySize - deviation <= size && size <= entrySize + deviation)
             *lines << PossibleDuplicateLine(state_, path, size, entrySize);
     }

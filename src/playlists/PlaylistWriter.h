@@ -32,10 +32,6 @@ QString PlaylistHeaderText(AppState& state, const QString& action, const QString
 // million bytes on).
 QString PossibleDuplicateLine(AppState& state, const QString& path, qint64 size, qint64 entrySize);
 
-// The name a local playlist entry is written as: a name beginning with "#" would read as a
-// comment, so it is written "./" and the name.
-QString LocalPlaylistEntry(const QString& name);
-
 // The base name the similar-name search looks for: the name without its extension, and
 // without a leading ("####-###*", nine characters) or trailing ("*####-###", eight) year-rank.
 QString SimilarSearchBaseName(const QString& name);
@@ -57,7 +53,7 @@ public:
 // chosen folder is read once per file.
 class PlaylistWriter {
 public:
-    PlaylistWriter(AppState& state, SimilarNameNotices& notices);
+    explicit PlaylistWriter(AppState& state);
     ~PlaylistWriter();
 
     // How the possible-duplicate lines of one entry ended.

@@ -272,17 +272,16 @@ struct SimilarNameSearch::Walk {
     qsizetype longestFolder = 0;
 };
 
-SimilarNameSearch::SimilarNameSearch(AppState& state, SimilarNameNotices& notices)
-    : state_(state), notices_(notices) {
+SimilarNameSearch::SimilarNameSearch(AppState& state) : state_(state) {
     EraseArrays();
 }
 
 SimilarNameSearch::~SimilarNameSearch() = default;
 
 void SimilarNameSearch::SetRoot(const QString& root) {
-    if (root != strDupSearchRoot)
+    if (root != state_.actionWindow.strDupSearchRoot)
         ForgetListings();
-    strDupSearchRoot = root;
+    state_.actionWindow.strDupSearchRoot = root;
     listingCount_ = 0;
 }
 
@@ -294,8 +293,8 @@ void SimilarNameSearch::ForgetListings() {
 }
 
 void SimilarNameSearch::EraseArrays() {
-    strSimHits.assign(1, QString());
-    lngSimHitSize.assign(1, 0);
+    state_.actionWindow.strSimHits.assign(1, QString());
+    state_.actionWindow.lngSimHitSize.assign(1, 0);
     strSimFolder.clear();
     tableWalk_ = nullptr;
     lngSimFolderLast = 0;
@@ -384,15 +383,15 @@ bool SimilarNameSearch::ReportNoAccess(const FsResult& failure, const QString& p
         }
     }
     LogError(state_, failure.number, failure.description, routine, kModule, path, path,
-             state_.error.intErrAction, message, strDupSearchRoot, kKindFolder);
+             state_.error.intErrAction, message, state_.actionWindow.strDupSearchRoot, kKindFolder);
     state_.error.strErrMessage.clear();
     return true;
 }
 
 int SimilarNameSearch::CommonExit(const FsResult& failure, const QString& routine,
                                   const QString& path) {
-    return ErrorTail(state_, failure, routine, kModule, strDirResult, path, strDupSearchRoot,
-                     kKindFolder);
+    return ErrorTail(state_, failure, routine, kModule, strDirResult, path,
+                     state_.actionWindow.strDupSearchRoot, kKindFolder);
 }
 
 bool SimilarNameSearch::StopAfterLongPath() const {
@@ -411,14 +410,15 @@ void SimilarNameSearch::TakeCandidate(const QString& folder, const QString& name
         return;  // met before for this entry
     ++intSimCandidateCount;
     strSimCandidate.push_back(path);
-    const QString& keepOut =
-        state_.action.strAction == kPathAndNames ? strEntryPath : strSimEntryPath;
+    const QString& keepOut = state_.action.strAction == kPathAndNames
+                                 ? strEntryPath
+                                 : state_.actionWindow.strSimEntryPath;
     // Letter case counts here: two names that differ only in case are two files.
     if (path == keepOut)
         return;
-    if (strSimHits.size() <= size_t(lngHitIndex))
-        strSimHits.resize(size_t(lngHitIndex) + 1);
-    strSimHits[size_t(lngHitIndex)] = std::move(path);
+    if (state_.actionWindow.strSimHits.size() <= size_t(lngHitIndex))
+        state_.actionWindow.strSimHits.resize(size_t(lngHitIndex) + 1);
+    state_.actionWindow.strSimHits[size_t(lngHitIndex)] = std::move(path);
     ++lngHitIndex;
 }
 
@@ -439,8 +439,10 @@ void SimilarNameSearch::FindSimilar(const QString& strName, long& lngHitIndex,
         blnSimPatternEscape =
             pattern.contains(QLatin1Char('[')) || pattern.contains(QLatin1Char('#'));
         const bool rootTooLong =
-            GetFolderWithSlash(strDupSearchRoot).size() + pattern.size() > qsizetype(maxPath);
-        if (keepListings_ && keptWalk_ && keptWalk_->root == strDupSearchRoot && !rootTooLong) {
+            GetFolderWithSlash(state_.actionWindow.strDupSearchRoot).size() + pattern.size() >
+            qsizetype(maxPath);
+        if (keepListings_ && keptWalk_ && keptWalk_->root == state_.actionWindow.strDupSearchRoot &&
+            !rootTooLong) {
             FindInKeptWalk(pattern, lngHitIndex, strEntryPath, true, false);
         } else {
             FindFilesAtRoot(pattern, lngHitIndex, strEntryPath);
@@ -452,7 +454,7 @@ void SimilarNameSearch::FindSimilar(const QString& strName, long& lngHitIndex,
         BuildSubFoldersArray(levelStart, levelEnd);
         if (levelEnd >= 1) {
             const bool kept = keepListings_ && keptWalk_ && currentWalk_ == nullptr &&
-                              keptWalk_->root == strDupSearchRoot;
+                              keptWalk_->root == state_.actionWindow.strDupSearchRoot;
             if (kept) {
                 IndexKeptWalk();
             }
@@ -471,7 +473,7 @@ void SimilarNameSearch::FindSimilar(const QString& strName, long& lngHitIndex,
 void SimilarNameSearch::FindFilesAtRoot(const QString& strPattern, long& lngHitIndex,
                                         const QString& strEntryPath) {
     const QString routine = QStringLiteral("FindFilesAtRoot");
-    const QString root = strDupSearchRoot;
+    const QString root = state_.actionWindow.strDupSearchRoot;
     const QString searchPath = GetFolderWithSlash(root) + strPattern;
     if (searchPath.size() > state_.platform.limits.maxPath) {
         NotifyPathTooLong(state_, searchPath, searchPath, routine, kModule);
@@ -584,7 +586,7 @@ void SimilarNameSearch::FindFilesInSubFolders(long& lngFolderIndex, const QStrin
 
 void SimilarNameSearch::BuildSubFoldersArray(long& lngLevelStart, long& lngLevelEnd) {
     const Walk* walk = nullptr;
-    if (keepListings_ && keptWalk_ && keptWalk_->root == strDupSearchRoot) {
+    if (keepListings_ && keptWalk_ && keptWalk_->root == state_.actionWindow.strDupSearchRoot) {
         currentWalk_.reset();
         ReplayWalk(*keptWalk_);
         walk = keptWalk_.get();
@@ -611,8 +613,8 @@ void SimilarNameSearch::BuildSubFoldersArray(long& lngLevelStart, long& lngLevel
 
 void SimilarNameSearch::BuildWalkOnDisk(Walk& walk) {
     const QString routine = QStringLiteral("BuildSubFoldersArray");
-    walk.root = strDupSearchRoot;
-    walk.folders.assign(1, strDupSearchRoot);
+    walk.root = state_.actionWindow.strDupSearchRoot;
+    walk.folders.assign(1, state_.actionWindow.strDupSearchRoot);
     walk.listings.assign(1, nullptr);
     walk.devices.assign(1, 0);
     walk.parents.assign(1, 0);
@@ -650,7 +652,7 @@ void SimilarNameSearch::BuildWalkOnDisk(Walk& walk) {
                 LogError(state_, failure.number, failure.description, routine, kModule,
                          QStringLiteral("special case"), QStringLiteral("having double error"),
                          state_.error.intErrAction, QStringLiteral("this is a special error test"),
-                         strDupSearchRoot, kKindFolder);
+                         state_.actionWindow.strDupSearchRoot, kKindFolder);
                 const int action = CommonExit(failure, routine, folder);
                 if (action == Retry)
                     continue;
@@ -932,15 +934,16 @@ void SimilarNameSearch::IsNameValid(QString& strName, const QString& strFolder, 
               kBreak + kBreak + QStringLiteral("where '?' - represents an improper character.") +
               kBreak + kBreak +
               QStringLiteral("This file/folder will be not displayed or included in totals.");
-    if (!state_.options.blnAutoMode && !notices_.blnNameWarningShown) {
+    if (!state_.options.blnAutoMode && !state_.actionWindow.blnNameWarningShown) {
         if (state_.platform.prompter)
             state_.platform.prompter->MsgBox(QStringLiteral("IsNameValid says ") + message,
                                              vbOKOnly, {});
-        notices_.blnNameWarningShown = true;
+        state_.actionWindow.blnNameWarningShown = true;
     }
     strName = kIllegalName;
     LogError(state_, 0, kIllegalName, QStringLiteral("IsNameValid"), kModule, kIllegalName,
-             strFolder, state_.error.intErrAction, message, strDupSearchRoot, kKindUnknown);
+             strFolder, state_.error.intErrAction, message, state_.actionWindow.strDupSearchRoot,
+             kKindUnknown);
     message.clear();
 }
 
@@ -968,7 +971,7 @@ void SimilarNameSearch::ReportAllUsersFolder(const QString& strPath) {
         strPath + QStringLiteral(" is not a real folder. You may want to add the actual folder ") +
         strPath.left(2) + QStringLiteral("\\ProgramData") +
         QStringLiteral(" to your search location list.");
-    if (!state_.options.blnAutoMode && !notices_.blnAllUsersNoticeShown &&
+    if (!state_.options.blnAutoMode && !state_.actionWindow.blnAllUsersNoticeShown &&
         state_.platform.prompter) {
         PromptRequest notice;
         notice.window = QStringLiteral("frmAllUsers");
@@ -979,7 +982,7 @@ void SimilarNameSearch::ReportAllUsersFolder(const QString& strPath) {
         notice.closeAnswer = 1;
         state_.platform.prompter->ShowPrompt(notice);
     }
-    notices_.blnAllUsersNoticeShown = true;
+    state_.actionWindow.blnAllUsersNoticeShown = true;
 }
 
 void SimilarNameSearch::ReportTrailingSpaces(const QString& strFolder, const QString& strName) {
@@ -1003,7 +1006,7 @@ void SimilarNameSearch::ReportTrailingSpaces(const QString& strFolder, const QSt
         QStringLiteral("The warnings are placed in the Action Log, if you have turned it on.") +
         kBreak + kBreak + kBreak + kBreak +
         QStringLiteral("Turning on 'Automatic Mode' will stop this message completely.");
-    if (!state_.options.blnAutoMode && !notices_.blnTrailingSpNoticeShown &&
+    if (!state_.options.blnAutoMode && !state_.actionWindow.blnTrailingSpNoticeShown &&
         state_.platform.prompter) {
         PromptRequest request;
         request.window = QStringLiteral("frmTrailingSp");
@@ -1015,7 +1018,7 @@ void SimilarNameSearch::ReportTrailingSpaces(const QString& strFolder, const QSt
         state_.platform.prompter->ShowPrompt(request);
     }
     WriteToActionLog(state_, LogTime(state_) + QLatin1Char(' ') + detail);
-    notices_.blnTrailingSpNoticeShown = true;
+    state_.actionWindow.blnTrailingSpNoticeShown = true;
 }
 
 }  // namespace korvane

@@ -30,15 +30,6 @@ struct AppState;
 inline const QString kIllegalName = QStringLiteral("ILLEGAL*NAME");
 inline const QString kDirNotPerformed = QStringLiteral("Dir function not performed yet");
 
-// The action window's flags of the search's notices: the All Users notice and the
-// improper-name warning are shown at most once per action (cleared when OK is pressed), the
-// trailing-space notice at most once per program run.
-struct SimilarNameNotices {
-    bool blnAllUsersNoticeShown = false;
-    bool blnNameWarningShown = false;
-    bool blnTrailingSpNoticeShown = false;
-};
-
 // The words and the three patterns of a name (the first step of FindSimilar).
 struct SimilarNamePatterns {
     std::vector<QString> words;  // the kept words from 0 (word 0 may be set with none kept)
@@ -65,9 +56,12 @@ struct SimilarListing {
     std::uint64_t inode = 0;
 };
 
+// The search keeps its root, the entry kept out and the hits in the action window's state
+// (state.actionWindow: strDupSearchRoot, strSimEntryPath, strSimHits, lngSimHitSize), with the
+// flags of its notices; its folder table and candidates are its own.
 class SimilarNameSearch {
 public:
-    SimilarNameSearch(AppState& state, SimilarNameNotices& notices);
+    explicit SimilarNameSearch(AppState& state);
     ~SimilarNameSearch();
 
     // The root picked for this playlist; forgets every listing read under another root.
@@ -79,11 +73,7 @@ public:
     // Folder listings read from disk since the root was set.
     long ListingCount() const { return listingCount_; }
 
-    // ---- the search's variables (the action window's own)
-    QString strDupSearchRoot;
-    QString strSimEntryPath;  // the entry's path, kept out of the hits unless "Path and Names"
-    std::vector<QString> strSimHits;  // hits in entries 1 to (hit index - 1), entry 0 empty
-    std::vector<qint64> lngSimHitSize;
+    // ---- the search's own variables
     std::vector<QString> strSimFolder;  // the folder table: 0 the root, 1 to last its folders
     long lngSimFolderLast = 0;
     bool blnSimPatternEscape = false;
@@ -148,7 +138,6 @@ private:
     const std::vector<int>& FilesHolding(const QByteArray& word);
 
     AppState& state_;
-    SimilarNameNotices& notices_;
     bool keepListings_ = true;
     long listingCount_ = 0;
     QHash<QString, std::shared_ptr<SimilarListing>> listings_;

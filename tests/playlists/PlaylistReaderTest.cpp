@@ -7,6 +7,7 @@
 
 #include "common/ActionLog.h"
 #include "common/PathHelpers.h"
+#include "generate/ListWriter.h"
 #include "playlists/PlaylistFixture.h"
 #include "playlists/PlaylistReader.h"
 #include "playlists/PlaylistWriter.h"

@@ -2,6 +2,7 @@
 // with their size window and limits, and the folder question.
 #include <gtest/gtest.h>
 
+#include "generate/ListWriter.h"
 #include "playlists/PlaylistFixture.h"
 #include "playlists/PlaylistWriter.h"
 
@@ -102,7 +103,7 @@ TEST(RankGapCommentsTest, Table) {
 
 class PossibleDuplicatesTest : public PlaylistFixture {
 protected:
-    PossibleDuplicatesTest() : writer(state, notices) {
+    PossibleDuplicatesTest() : writer(state) {
         state.action.strAction = QStringLiteral("Names Only");
         writer.Search().SetRoot(tree.path(QStringLiteral("dups")));
     }
@@ -117,7 +118,6 @@ protected:
                                      entrySize);
     }
 
-    SimilarNameNotices notices;
     PlaylistWriter writer;
     bool ticked = true;
 };
@@ -190,8 +190,7 @@ TEST_F(PossibleDuplicatesTest, LongPathAnswersDecideTheEntryAndTheRest) {
 }
 
 TEST_F(PlaylistFixture, TheFolderQuestionStartsInTheMusicFolder) {
-    SimilarNameNotices notices;
-    PlaylistWriter writer(state, notices);
+    PlaylistWriter writer(state);
     prompter.AnswerText(QString());
     EXPECT_FALSE(writer.AskDuplicateSearchFolder());
     EXPECT_EQ(prompter.Last().kind, QStringLiteral("Folder"));
@@ -200,7 +199,7 @@ TEST_F(PlaylistFixture, TheFolderQuestionStartsInTheMusicFolder) {
 
     prompter.AnswerText(tree.root());
     EXPECT_TRUE(writer.AskDuplicateSearchFolder());
-    EXPECT_EQ(writer.Search().strDupSearchRoot, tree.root());
+    EXPECT_EQ(state.actionWindow.strDupSearchRoot, tree.root());
 }
 
 }  // namespace

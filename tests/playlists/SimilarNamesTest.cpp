@@ -85,7 +85,7 @@ TEST(SimilarNamePatternsTest, TheWordTableStopsTakingWordsAt101) {
 
 class SimilarNamesTest : public PlaylistFixture {
 protected:
-    SimilarNamesTest() : search(state, notices) {
+    SimilarNamesTest() : search(state) {
         state.action.strAction = QStringLiteral("Names Only");
         search.SetRoot(tree.root());
     }
@@ -93,16 +93,15 @@ protected:
     // The hits of one entry, as paths relative to the tree.
     QStringList Find(const QString& name, const QString& entryPath = {}) {
         search.EraseArrays();
-        search.strSimEntryPath = entryPath;
+        state.actionWindow.strSimEntryPath = entryPath;
         long index = 0;
         search.FindSimilar(name, index, entryPath);
         QStringList hits;
         for (long k = 1; k < index; ++k)
-            hits << search.strSimHits[size_t(k)].mid(tree.root().size() + 1);
+            hits << state.actionWindow.strSimHits[size_t(k)].mid(tree.root().size() + 1);
         return hits;
     }
 
-    SimilarNameNotices notices;
     SimilarNameSearch search;
 };
 
@@ -133,12 +132,12 @@ TEST_F(SimilarNamesTest, TheEntryIsKeptOutByItsPathAndLetterCaseCounts) {
     // "Path and Names" keeps out the line written for the entry instead.
     state.action.strAction = QStringLiteral("Path and Names");
     search.EraseArrays();
-    search.strSimEntryPath = tree.path(QStringLiteral("song title.mp3"));
+    state.actionWindow.strSimEntryPath = tree.path(QStringLiteral("song title.mp3"));
     long index = 0;
     search.FindSimilar(QStringLiteral("Song Title"), index,
                        tree.path(QStringLiteral("Song Title.mp3")));
     ASSERT_EQ(index, 2);
-    EXPECT_EQ(search.strSimHits[1], tree.path(QStringLiteral("song title.mp3")));
+    EXPECT_EQ(state.actionWindow.strSimHits[1], tree.path(QStringLiteral("song title.mp3")));
 }
 
 TEST_F(SimilarNamesTest, WordsWithBracketsAndHashesMatchOnlyThemselves) {
@@ -213,8 +212,8 @@ TEST_F(SimilarNamesTest, BlankEndedAndImproperNamesAreNoticedAndLeftOut) {
         QStringLiteral("Skipped: \r\n\r\n\"") + tree.root() + QStringLiteral("/Trail \"")));
     EXPECT_TRUE(prompter.asked[1].text.startsWith(
         QStringLiteral("IsNameValid says An improperly named file or folder was found in ")));
-    EXPECT_TRUE(notices.blnTrailingSpNoticeShown);
-    EXPECT_TRUE(notices.blnNameWarningShown);
+    EXPECT_TRUE(state.actionWindow.blnTrailingSpNoticeShown);
+    EXPECT_TRUE(state.actionWindow.blnNameWarningShown);
 
     // A second entry: no boxes, but every line and record again.
     EXPECT_EQ(Find(QStringLiteral("Song Title")), QStringList{QStringLiteral("ok/Song Title.mp3")});
