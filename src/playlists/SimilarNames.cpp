@@ -506,7 +506,8 @@ void SimilarNameSearch::FindFilesAtRoot(const QString& strPattern, long& lngHitI
             IsNameValid(name, root, true);
             continue;
         }
-        if (entry.playlist)
+        // A name ending in a blank (noticed by the walk) is left out, as the search leaves it.
+        if (entry.playlist || EndsWithBlank(entry.name))
             continue;
         TakeCandidate(root, entry.name, lngHitIndex, strEntryPath);
     }
@@ -577,7 +578,7 @@ void SimilarNameSearch::FindFilesInSubFolders(long& lngFolderIndex, const QStrin
                 IsNameValid(name, folder, true);
                 continue;
             }
-            if (lngHitIndex >= kSubFolderHitLimit || entry.playlist)
+            if (lngHitIndex >= kSubFolderHitLimit || entry.playlist || EndsWithBlank(entry.name))
                 continue;
             TakeCandidate(folder, entry.name, lngHitIndex, strEntryPath);
         }
@@ -886,7 +887,8 @@ bool SimilarNameSearch::FindInKeptWalk(const QString& strPattern, long& lngHitIn
             IsNameValid(name, folder, true);
             return;
         }
-        if ((folderIndex != 0 && lngHitIndex >= kSubFolderHitLimit) || entry.playlist)
+        if ((folderIndex != 0 && lngHitIndex >= kSubFolderHitLimit) || entry.playlist ||
+            EndsWithBlank(entry.name))
             return;
         TakeCandidate(folder, entry.name, lngHitIndex, strEntryPath);
     };

@@ -192,6 +192,7 @@ TEST_F(SimilarNamesTest, TrashAndRecoveryFoldersAreLeftOutAndLinksNeverWalked) {
 TEST_F(SimilarNamesTest, BlankEndedAndImproperNamesAreNoticedAndLeftOut) {
     tree.AddFile(QStringLiteral("Trail /Song Title.mp3"));
     tree.AddFile(QStringLiteral("ok/Song Title.mp3"));
+    tree.AddFile(QStringLiteral("ok/Song Title.mp3 "));
     // A folder and a file whose names are not UTF-8.
     const QByteArray root = QFile::encodeName(tree.root());
     ASSERT_EQ(::mkdir((root + "/bad\xff").constData(), 0755), 0);
@@ -221,7 +222,7 @@ TEST_F(SimilarNamesTest, BlankEndedAndImproperNamesAreNoticedAndLeftOut) {
     int trailing = 0;
     for (const QString& entry : LogEntries())
         trailing += entry.startsWith(QStringLiteral(" Skipped: ")) ? 1 : 0;
-    EXPECT_EQ(trailing, 6);  // two entries, three walks each
+    EXPECT_EQ(trailing, 12);  // a folder and a file, two entries, three walks each
     // Per pass: the walk meets the bad folder and the bad file, the search below the root meets
     // the bad file again as it matches the pattern; three passes, two entries.
     EXPECT_EQ(ErrorRecords(QStringLiteral("IsNameValid")), 18);

@@ -295,6 +295,9 @@ void frmSearch::mnuPlayListWarning_Click() {
 }
 
 void frmSearch::ConnectPlaylistMode() {
+    // An automated run's playlist header names the text of the search box.
+    playlistBranches_ = std::make_unique<M3uPlaylistBranches>(
+        state_, [this] { return criteria_->cmbSearchFor()->currentText(); });
     MainMenuBar& m = *menus_;
     m.mnuTools->addSeparator();
     m.mnuTools->addAction(playlist_->mnuTools_LoadPlayList);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "playlists/PlaylistBranches.h"
 #include "playlists/ui/PlaylistModePanel.h"
 #include "results/ui/ResultListPanel.h"
 #include "search/ui/SearchCriteriaPanel.h"
@@ -55,6 +56,8 @@ public:
     SearchCriteriaPanel& Criteria() { return *criteria_; }
     ResultListPanel& ResultList() { return *list_; }
     PlaylistModePanel& PlaylistMode() { return *playlist_; }
+    // The playlist writer's parts, for the action window's list writer (GenerateContext).
+    M3uPlaylistBranches& PlaylistWriterParts() { return *playlistBranches_; }
     MainMenuBar& Menus() { return *menus_; }
     ShortcutEditMode& ShortcutEditing() { return *shortcutEdit_; }
     QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
@@ -152,6 +155,7 @@ private:
     ResultListPanel* list_ = nullptr;
     SearchCriteriaPanel* criteria_ = nullptr;
     PlaylistModePanel* playlist_ = nullptr;
+    std::unique_ptr<M3uPlaylistBranches> playlistBranches_;
     MainMenuBar* menus_ = nullptr;
     QPushButton* cmdEditTargets_ = nullptr;
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
