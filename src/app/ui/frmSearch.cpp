@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "actions/ActionWindowPreload.h"
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
 #include "common/ActionLog.h"
@@ -57,13 +56,18 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     // criteria, so Tab still goes through the criteria first.
     list_ = new ResultListPanel(state_, *this);
     criteria_ = new SearchCriteriaPanel(state_, *list_, *this, central);
+    launchers_ = new ActionLauncherPanel(state_, *list_, *this, central);
     layout->addWidget(criteria_);
+    layout->addWidget(launchers_);
     BuildShellControls(central);
     playlist_ = new PlaylistModePanel(state_, *list_, *this, central);
     layout->addWidget(playlist_);
     ConnectPlaylistMode();
     // The list and the counter rows below it take every pixel the window grows by.
     layout->addWidget(list_, 1);
+    // The action buttons come with a result and go with it.
+    criteria_->Switches().shownAfterSearch.push_back(launchers_->fraStandardAction());
+    list_->Switches().hidden.push_back(launchers_->fraStandardAction());
     setCentralWidget(central);
     Form_Initialize();
 
@@ -75,6 +79,7 @@ frmSearch::~frmSearch() {
     qApp->removeEventFilter(this);
     // The panels call back into this window (their host); they go while it is still whole.
     delete playlist_;
+    delete launchers_;
     delete criteria_;
     delete list_;
 }
@@ -147,8 +152,8 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     SearchLocationListParser parser;
     UpdateDefSearchFolders(state_, &parser);
     FillFolderBox();
-    if (state_.strActiveForm != QStringLiteral("frmDialog")) {
-        PreloadActionWindow(state_);
+    if (state_.strActiveForm != QStringLiteral("frmDialog") && !launchers_->PreloadActionWindow()) {
+        return false;
     }
     // From here on closing the window closes the logs and saves; a start that ended early has
     // nothing to save.
@@ -175,7 +180,7 @@ void frmSearch::Form_Unload() {
             window->close();
         }
     }
-    UnloadActionWindow(state_);
+    launchers_->UnloadActionWindow();
 
     CloseActionLog(state_);
     // A log the user did not ask for goes to the trash rather than piling up.
@@ -311,6 +316,26 @@ void frmSearch::ConnectPlaylistMode() {
     s.enabledInMode.emplace_back(m.toolsCopyIntoBox.mnuTools_BypassMPL);
     s.enabledInMode.emplace_back(m.toolsCopyIntoBox.mnuTools_NewSearchFor);
     s.disabledInMode.emplace_back(m.mnuDeleteSel);
+    s.shownInMode.emplace_back(launchers_->fraStandardAction());
+}
+
+void frmSearch::cmdCopySelected_Click() {
+    launchers_->cmdCopySelected_Click();
+}
+
+void frmSearch::cmdMoveSelected_Click() {
+    launchers_->cmdMoveSelected_Click();
+}
+
+std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
+    // Copying leaves the shortcuts being edited as they are, so Copy stays usable.
+    return {launchers_->cmdMoveSelected()};
+}
+
+void frmSearch::EndProgramAtOnce() {
+    // As a start that ended early: nothing is saved, the histories' files stay as they are.
+    blnLoaded_ = false;
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void frmSearch::FocusAfterActivation() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "actions/ui/ActionLauncherPanel.h"
 #include "playlists/PlaylistBranches.h"
 #include "playlists/ui/PlaylistModePanel.h"
 #include "results/ui/ResultListPanel.h"
@@ -28,12 +29,14 @@ class ShortcutTargetFilter;
 // ResultListPanel (results/ui). What a panel needs of a higher floor it asks through its host
 // interface, implemented here; the parts whose panels are not built yet are stand-ins in
 // app/ui/frmSearchStandIns.cpp. The menu bar (MainMenuBar) and Shortcut Editing Mode with its
-// toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp).
+// toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp). The action buttons and the
+// action window they open are the ActionLauncherPanel (actions/ui).
 class frmSearch : public QMainWindow,
                   private ResultListHost,
                   private SearchPanelHost,
                   private MenuHost,
                   private ShortcutEditModeHost,
+                  private ActionLauncherHost,
                   private PlaylistModeHost {
     Q_OBJECT
 
@@ -55,6 +58,7 @@ public:
 
     SearchCriteriaPanel& Criteria() { return *criteria_; }
     ResultListPanel& ResultList() { return *list_; }
+    ActionLauncherPanel& Launchers() { return *launchers_; }
     PlaylistModePanel& PlaylistMode() { return *playlist_; }
     // The playlist writer's parts, for the action window's list writer (GenerateContext).
     M3uPlaylistBranches& PlaylistWriterParts() { return *playlistBranches_; }
@@ -96,6 +100,8 @@ private:
     void ListCleared() override;
     void FocusAfterActivation() override;
     void mnuPlayListWarning_Click() override;
+    void cmdMoveSelected_Click() override;
+    void EndProgramAtOnce() override;
     void OpenListedObject(const QString& path, const QString& typeName) override;
     void ShowContextMenu(QAbstractItemView& list, const ResultListModel& model,
                          const QPoint& position) override;
@@ -129,7 +135,6 @@ private:
 
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
-    void cmdMoveSelected_Click() override;
     bool IsOptionsWindowShown() const override;
     void HoldRepeatSearch() override;
     void ReleaseRepeatSearch() override;
@@ -156,6 +161,7 @@ private:
     SearchCriteriaPanel* criteria_ = nullptr;
     PlaylistModePanel* playlist_ = nullptr;
     std::unique_ptr<M3uPlaylistBranches> playlistBranches_;
+    ActionLauncherPanel* launchers_ = nullptr;
     MainMenuBar* menus_ = nullptr;
     QPushButton* cmdEditTargets_ = nullptr;
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
