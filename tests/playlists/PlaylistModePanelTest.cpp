@@ -112,7 +112,7 @@ TEST_F(PlaylistModePanelTest, EnteringAndLeavingSwitchTheControls) {
         "actions to take:\r\n\r\n1. By double clicking")));
     EXPECT_EQ(prompter.asked[2].text, QStringLiteral("Select PlayList."));
     EXPECT_EQ(prompter.asked[2].folder, qEnvironmentVariable("HOME"));
-    EXPECT_EQ(prompter.asked[2].filters, (QStringList{QStringLiteral("All Files (*.*)"),
+    EXPECT_EQ(prompter.asked[2].filters, (QStringList{QStringLiteral("All Files (*)"),
                                                       QStringLiteral("M3u Files (*.m3u)")}));
     EXPECT_EQ(prompter.asked[2].selectedFilter, 1);
 

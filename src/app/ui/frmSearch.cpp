@@ -62,6 +62,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     BuildShellControls(central);
     playlist_ = new PlaylistModePanel(state_, *list_, *this, central);
     layout->addWidget(playlist_);
+    ConnectCreateFileMenus();
     ConnectPlaylistMode();
     // The list and the counter rows below it take every pixel the window grows by.
     layout->addWidget(list_, 1);

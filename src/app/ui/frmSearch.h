@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "actions/ui/ActionLauncherPanel.h"
+#include "generate/CreateFileCommands.h"
+#include "generate/GenerateContext.h"
 #include "playlists/PlaylistBranches.h"
 #include "playlists/ui/PlaylistModePanel.h"
 #include "results/ui/ResultListPanel.h"
@@ -37,7 +39,8 @@ class frmSearch : public QMainWindow,
                   private MenuHost,
                   private ShortcutEditModeHost,
                   private ActionLauncherHost,
-                  private PlaylistModeHost {
+                  private PlaylistModeHost,
+                  private CreateFileHost {
     Q_OBJECT
 
 public:
@@ -133,6 +136,19 @@ private:
     // The playlist mode's entries in the menu bar and the controls it switches.
     void ConnectPlaylistMode();
 
+    // ---- the create-file commands and the action window's roads above it
+    // (frmSearchCreateFile.cpp)
+    // The create-file items into the Actions menu's "Create a File Based on Selected Objects"
+    // and into Tools.
+    void ConnectCreateFileMenus();
+    QString SearchForText() const override;
+    QString SearchLocationText() const override;
+    bool ParseSearchLocations() override;
+    QString DefaultDestination() const override;
+    QString ActionDestinationText() const override;
+    void ShowActionWindow(const ActionWindowSetup& setup) override;
+    std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) override;
+
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
     bool IsOptionsWindowShown() const override;
@@ -161,6 +177,9 @@ private:
     SearchCriteriaPanel* criteria_ = nullptr;
     PlaylistModePanel* playlist_ = nullptr;
     std::unique_ptr<M3uPlaylistBranches> playlistBranches_;
+    // What the list writers read shortcut targets with, and the renames' stand-ins.
+    std::unique_ptr<ShortcutTargetReader> writerShortcuts_;
+    RenameStandIns renameStandIns_;
     ActionLauncherPanel* launchers_ = nullptr;
     MainMenuBar* menus_ = nullptr;
     QPushButton* cmdEditTargets_ = nullptr;
