@@ -32,7 +32,9 @@ class ShortcutTargetFilter;
 // interface, implemented here; the parts whose panels are not built yet are stand-ins in
 // app/ui/frmSearchStandIns.cpp. The menu bar (MainMenuBar) and Shortcut Editing Mode with its
 // toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp). The action buttons and the
-// action window they open are the ActionLauncherPanel (actions/ui).
+// action window they open are the ActionLauncherPanel (actions/ui); the create-file commands,
+// and OK of the action window for the writers, Make Folders and the renames, are wired in
+// app/ui/frmSearchCreateFile.cpp.
 class frmSearch : public QMainWindow,
                   private ResultListHost,
                   private SearchPanelHost,
