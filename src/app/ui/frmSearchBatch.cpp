@@ -1,20 +1,16 @@
 #include "app/ui/frmSearchBatch.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTimer>
 
-#include "actions/ui/ActionLauncherPanel.h"
 #include "app/ui/MainMenuBar.h"
 #include "app/ui/frmSearch.h"
 #include "common/YieldToEvents.h"
-#include "results/ui/ResultListPanel.h"
-#include "search/SearchParsing.h"
+#include "generate/CreateFileCommands.h"
 #include "search/ui/SearchCriteriaPanel.h"
 #include "shell/OpeningObjects.h"
 #include "shell/ShellWrappers.h"
@@ -23,15 +19,8 @@
 namespace korvane {
 
 frmSearchBatch::frmSearchBatch(AppState& state, QMainWindow& window, SearchCriteriaPanel& criteria,
-                               ResultListPanel& list, ActionLauncherPanel& launchers,
                                MainMenuBar& menus)
-    : QObject(nullptr),
-      state_(state),
-      window_(window),
-      criteria_(criteria),
-      list_(list),
-      launchers_(launchers),
-      menus_(menus) {
+    : QObject(nullptr), state_(state), window_(window), criteria_(criteria), menus_(menus) {
     lblDetailedStatus_ = new QLabel(&window);
     lblDetailedStatus_->setObjectName(QStringLiteral("lblDetailedStatus"));
     // Bright green (0x00FF00) behind the text while a run is under way.
@@ -105,14 +94,6 @@ void frmSearchBatch::mnuTools_AutomatedPlayListGen_Full_Click() {
 
 void frmSearchBatch::mnuTools_BrowserUseText_Click() {
     show_->mnuTools_BrowserUseText_Click();
-}
-
-void frmSearchBatch::cmdM3uNamesOnly_Click() {
-    korvane::cmdM3uNamesOnly_Click(state_, *this);
-}
-
-void frmSearchBatch::mnuPathNamesM3u_Click() {
-    korvane::mnuPathNamesM3u_Click(state_, *this);
 }
 
 void frmSearchBatch::EndSlideShow() {
@@ -226,63 +207,14 @@ bool frmSearchBatch::IsActive() const {
     return Timer1_->isActive();
 }
 
-// ---------------------------------------------------------------- the playlist requests
-
-void frmSearchBatch::BuildFileArray() {
-    list_.BuildFileArray();
-}
-
-QString frmSearchBatch::SearchForText() const {
-    return criteria_.cmbSearchFor()->currentText();
-}
-
-QString frmSearchBatch::SearchLocationText() const {
-    return criteria_.cmbDir()->currentText();
-}
-
-bool frmSearchBatch::ParseSearchLocations() {
-    QString text = criteria_.cmbDir()->currentText();
-    QString boxText = text;
-    SearchEngine& search = criteria_.Search();
-    search.blnErrorPreparingForSearch = false;
-    ParseSearchFolder(state_, search, text, false, &boxText);
-    criteria_.SetDirText(boxText);
-    return !search.blnErrorPreparingForSearch;
-}
-
-QString frmSearchBatch::DefaultDestination() const {
-    return strDefaultDestination_;
-}
-
-QString frmSearchBatch::ActionDestinationText() const {
-    frmDialog* dialog = launchers_.ActionWindow();
-    return dialog ? dialog->cmbDir().currentText() : QString();
-}
-
-void frmSearchBatch::ShowActionWindow(const ActionWindowSetup& setup) {
-    frmDialog* dialog = launchers_.ActionWindow();
-    if (!dialog)
-        return;
-    dialog->lblMain().setText(setup.lblMain);
-    if (setup.cmbDir)
-        dialog->cmbDir().setCurrentText(*setup.cmbDir);
-    if (setup.hideFolderTree) {
-        dialog->lblFolderTree().hide();
-        dialog->txtFolderTree().hide();
-    }
-    if (setup.chkAddEOF)
-        dialog->chkAddEOF().setChecked(*setup.chkAddEOF);
-    dialog->ShowModal();
-}
-
 // ---------------------------------------------------------------- the main window's requests
 
 void frmSearch::cmdM3uNamesOnly_Click() {
-    batch_->cmdM3uNamesOnly_Click();
+    korvane::cmdM3uNamesOnly_Click(state_, *this);
 }
 
 void frmSearch::mnuPathNamesM3u_Click() {
-    batch_->mnuPathNamesM3u_Click();
+    korvane::mnuPathNamesM3u_Click(state_, *this);
 }
 
 }  // namespace korvane

@@ -3,7 +3,7 @@
 // The main window's part of the batch runs and the browser slide show: the Tools menu items
 // "Automated Object Move (Sort)", the two automated playlist generators and "Open Browser
 // Repeatedly Based on a Text File (address list)", the green banner lblDetailedStatus, the timer
-// Timer1, and the playlist requests the search driver makes after each search of a playlist run.
+// Timer1 and the default destination each step of a run sets.
 // The runs and the show themselves are plain logic (playlists/BatchRuns, playlists/SlideShow);
 // this class gives them the window's controls.
 
@@ -11,7 +11,6 @@
 
 #include <memory>
 
-#include "generate/CreateFileCommands.h"
 #include "playlists/BatchRuns.h"
 #include "playlists/SlideShow.h"
 
@@ -23,21 +22,18 @@ class QTimer;
 namespace korvane {
 
 struct AppState;
-class ActionLauncherPanel;
 class MainMenuBar;
-class ResultListPanel;
 class SearchCriteriaPanel;
 
 class frmSearchBatch : public QObject,
                        private BatchRunHost,
                        private SlideShowHost,
-                       private CreateFileHost,
                        private ShowTimer {
     Q_OBJECT
 
 public:
     frmSearchBatch(AppState& state, QMainWindow& window, SearchCriteriaPanel& criteria,
-                   ResultListPanel& list, ActionLauncherPanel& launchers, MainMenuBar& menus);
+                   MainMenuBar& menus);
     ~frmSearchBatch() override;
 
     // The banner, for the window's layout.
@@ -47,9 +43,9 @@ public:
     void mnuTools_AutomatedPlayListGen_Click();
     void mnuTools_AutomatedPlayListGen_Full_Click();
     void mnuTools_BrowserUseText_Click();
-    // The playlist requests of an automated playlist run, after its search selected all rows.
-    void cmdM3uNamesOnly_Click();
-    void mnuPathNamesM3u_Click();
+    // The main window's default destination (strDefaultDestination), which the action window
+    // proposes: each step of a run sets it.
+    QString DefaultDestination() const { return strDefaultDestination_; }
     // The program ends: a running show ends with it.
     void EndSlideShow();
 
@@ -85,15 +81,6 @@ private:
     void RestoreWindow() override;
     QStringList BrowserCommand(QString& address) override;
 
-    // CreateFileHost
-    void BuildFileArray() override;
-    QString SearchForText() const override;
-    QString SearchLocationText() const override;
-    bool ParseSearchLocations() override;
-    QString DefaultDestination() const override;
-    QString ActionDestinationText() const override;
-    void ShowActionWindow(const ActionWindowSetup& setup) override;
-
     // ShowTimer: Timer1
     void Start(int intervalMs) override;
     void Stop() override;
@@ -104,8 +91,6 @@ private:
     AppState& state_;
     QMainWindow& window_;
     SearchCriteriaPanel& criteria_;
-    ResultListPanel& list_;
-    ActionLauncherPanel& launchers_;
     MainMenuBar& menus_;
     QLabel* lblDetailedStatus_ = nullptr;
     QTimer* Timer1_ = nullptr;
