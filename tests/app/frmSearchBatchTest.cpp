@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 
@@ -118,6 +119,27 @@ TEST_F(frmSearchBatchTest, LocalPlaylistRunSearchesEachListedFolder) {
     const QByteArray log = ReadBytes(state.paths.strActionLogFile);
     EXPECT_TRUE(log.contains("with '*.none' in " + a.toUtf8()));
     EXPECT_TRUE(log.contains("with '*.none' in " + b.toUtf8()));
+}
+
+TEST_F(frmSearchBatchTest, LocalPlaylistRunWritesOnePlaylistIntoEachFolderSearched) {
+    tree.AddFile(QStringLiteral("A/one.mp3"), "1");
+    tree.AddFile(QStringLiteral("B/two.mp3"), "2");
+    const QString search = tree.AddFile(QStringLiteral("s.txt"), "*.mp3\r\n*EOF");
+    const QString folders = tree.AddFile(
+        QStringLiteral("f.txt"), (tree.path("A") + "\r\n" + tree.path("B") + "\r\n*EOF").toUtf8());
+    watching.Answer(vbOK);
+    watching.AnswerText(search);
+    watching.AnswerText(folders);
+    watching.Answer(vbYes);
+    watching.Answer(vbYes);
+    watching.Answer(vbOK);
+    window->Batch().mnuTools_AutomatedPlayListGen()->trigger();
+    EXPECT_EQ(watching.asked.back().text, "Automated Playlist Generation is complete.");
+    for (const char* folder : {"A", "B"}) {
+        const QStringList playlists =
+            QDir(tree.path(folder)).entryList({QStringLiteral("mp3_*.m3u")}, QDir::Files);
+        EXPECT_EQ(playlists.size(), 1) << folder;
+    }
 }
 
 }  // namespace
