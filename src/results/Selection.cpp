@@ -3,7 +3,6 @@
 #include <QItemSelection>
 #include <QItemSelectionModel>
 
-#include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/PathHelpers.h"
 #include "results/Grouping.h"
@@ -73,7 +72,7 @@ QString ShortPathCell(const ResultListModel& model, int row, const QString& path
 }  // namespace
 
 SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
-                                QItemSelectionModel* selection, const ObjectCaseLookup& lookup) {
+                                QItemSelectionModel* selection) {
     SelectionArrays& sel = state.selection;
     const bool playlistMode = state.automation.blnPlaylistMode;
     const int rowCount = model.RowCount();
@@ -117,18 +116,7 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
             if (kind == RowKind::Folder || kind == RowKind::File) {
                 const bool isFile = kind == RowKind::File;
                 const bool noDate = isFile && DateCellEmpty(model, row);
-                const QString cellPathName = model.CellText(row, PathNameSubItem);
-                QString pathName = cellPathName;
-                if (HoldsShortComponent(pathName) && !(playlistMode && noDate) && lookup) {
-                    pathName = lookup(pathName, isFile);
-                }
-                if (pathName.isEmpty()) {
-                    // Gone since it was listed: no action may get an empty path.
-                    WriteToActionLog(state, LogTime(state) + QStringLiteral(" ") + r.name +
-                                                QStringLiteral(" was left out of the selection "
-                                                               "as it no longer exists."));
-                    continue;
-                }
+                const QString pathName = model.CellText(row, PathNameSubItem);
                 QString relPath;
                 if (!playlistMode) {
                     relPath = model.CellText(row, PathNameNoSrchSubItem);
@@ -171,7 +159,7 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
                 sel.strSelName[size_t(j)] = r.name;
                 sel.blnSelIsFile[size_t(j)] = isFile;
                 sel.blnSelNoDate[size_t(j)] = noDate;
-                sel.strSelShortPath[size_t(j)] = ShortPathCell(model, row, cellPathName);
+                sel.strSelShortPath[size_t(j)] = ShortPathCell(model, row, pathName);
                 if (isFile) {
                     ++shown.files;
                     if (IsShortcutRow(model, row)) {

@@ -310,19 +310,24 @@ TEST_F(ListWorkTest, PlaylistModeSelectsOnlyEntriesWhoseFileWasFound) {
     EXPECT_EQ(state.selection.strSelPathName[1], QStringLiteral("/data/missing.mp3"));
 }
 
-TEST_F(ListWorkTest, SelectedObjectFoundGoneIsLeftOutWithALogLine) {
+// A selected object is handed on as listed, whatever its name holds and whether or not it is
+// still there: the action that meets a vanished object reports it, and a click never waits for
+// the disk.
+TEST_F(ListWorkTest, SelectedObjectsAreHandedOnAsListed) {
     QFile(dir.path() + QStringLiteral("/kept~1.txt")).open(QIODevice::WriteOnly);
     Add("kept~1.txt", true, 1, {}, dir.path());
     Add("gone~1.txt", true, 1, {}, dir.path());
+    Add("gone.txt", true, 1, {}, dir.path());
     AddFile("plain.txt");
-    Select({0, 1, 2});
+    Select({0, 1, 2, 3});
     panel->BuildFileArray();
-    EXPECT_EQ(state.selection.lngSelUBound, 1);
-    EXPECT_EQ(state.selection.strSelName[0], QStringLiteral("kept~1.txt"));
-    EXPECT_EQ(state.selection.strSelName[1], QStringLiteral("plain.txt"));
-    EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("2"));
-    EXPECT_EQ(LogEntries(),
-              QStringList{" gone~1.txt was left out of the selection as it no longer exists."});
+    EXPECT_EQ(state.selection.lngSelUBound, 3);
+    EXPECT_EQ(state.selection.strSelName[1], QStringLiteral("gone~1.txt"));
+    EXPECT_EQ(state.selection.strSelPathName[1], dir.path() + QStringLiteral("/gone~1.txt"));
+    EXPECT_EQ(state.selection.strSelPathName[2], dir.path() + QStringLiteral("/gone.txt"));
+    EXPECT_EQ(state.selection.strSelName[3], QStringLiteral("plain.txt"));
+    EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("4"));
+    EXPECT_EQ(LogEntries(), QStringList{});
 }
 
 TEST_F(ListWorkTest, ClearListResetsTheWindowToItsIdleState) {

@@ -25,7 +25,6 @@
 #include <functional>
 
 #include "common/ActionLog.h"
-#include "common/PathCase.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
@@ -441,13 +440,8 @@ void ResultListPanel::ClearList() {
 
 void ResultListPanel::BuildFileArray() {
     lstMainModel_->FlushPending();
-    const SelectionDisplay shown = korvane::BuildFileArray(
-        state_, *lstMainModel_, lstMain->selectionModel(),
-        [this](const QString& path, bool isFile) {
-            QString text = path;
-            QString kind = isFile ? QStringLiteral("File") : QStringLiteral("Folder");
-            return GetObjectCase(state_, text, kind);
-        });
+    const SelectionDisplay shown =
+        korvane::BuildFileArray(state_, *lstMainModel_, lstMain->selectionModel());
     if (shown.completed) {
         lblTotalSize_->setText(shown.totalSize);
         lblNumOfFilesSelected_->setText(QString::number(shown.files));
