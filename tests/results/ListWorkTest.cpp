@@ -205,6 +205,36 @@ TEST_F(ListWorkTest, HeaderClickSortsOnValuesAndFlipsOnSecondClick) {
     EXPECT_EQ(Label("lblGroups"), QStringLiteral("1"));
 }
 
+// Every search ends with its rows in the stored sort, also after an earlier search's regroup;
+// the first click on the sort column then reverses that order.
+TEST_F(ListWorkTest, EverySearchEndsSortedOnTheStoredKey) {
+    state.columns.intSortKey = NameColumn;
+    state.columns.intSortOrder = 0;
+    for (int search = 0; search < 2; ++search) {
+        SCOPED_TRACE(search);
+        panel->ClearList();
+        AddFile("c.txt");
+        AddFile("a.txt");
+        AddFile("b.txt");
+        panel->GroupListAfterSearch();
+        EXPECT_EQ(Names(), (QStringList{"a.txt", "", "b.txt", "", "c.txt"}));
+        EXPECT_EQ(Label("lblGroups"), QStringLiteral("3"));
+    }
+    EXPECT_EQ(List()->header()->sortIndicatorSection(), NameColumn);
+    EXPECT_EQ(List()->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    panel->lstMain_ColumnClick(NameColumn + 1);
+    EXPECT_EQ(Names(), (QStringList{"c.txt", "", "b.txt", "", "a.txt"}));
+
+    // With Fast Sort the rows are sorted and not grouped.
+    host.fastSort = true;
+    panel->ClearList();
+    AddFile("b.txt");
+    AddFile("a.txt");
+    panel->GroupListAfterSearch();
+    EXPECT_EQ(Names(), (QStringList{"b.txt", "a.txt"}));  // descending since the click
+    EXPECT_EQ(Label("lblGroups"), QStringLiteral("1"));
+}
+
 TEST_F(ListWorkTest, HeaderClickKeepsTheSelectionAndIsIgnoredInPlaylistMode) {
     AddFile("c");
     AddFile("a");

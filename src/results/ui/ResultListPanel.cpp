@@ -636,6 +636,11 @@ void ResultListPanel::GroupListAfterSearch() {
         return;
     }
     blnListBusy_ = true;
+    // A search sets the list sorted on the stored sort when it starts: the regroup at the end of
+    // the previous search left it unsorted. The list is hidden while the rows come, so their
+    // order is put in place once, here.
+    state_.columns.blnSorted = true;
+    blnListInSortOrder_ = false;
     long groups = 1;
     if (!host_.FastSortTicked()) {
         RemoveUnusedListItems();
@@ -650,6 +655,11 @@ void ResultListPanel::GroupListAfterSearch() {
         PlacelstMainInArray(0);  // sorts only
     }
     blnListBusy_ = false;
+    if (lstMain) {
+        lstMain->header()->setSortIndicator(
+            state_.columns.intSortKey,
+            state_.columns.intSortOrder == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
     BuildFileArray();
     ShowGroups(groups);
 }
