@@ -53,8 +53,9 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     list_ = new ResultListPanel(state_, *this);
     criteria_ = new SearchCriteriaPanel(state_, *list_, *this, central);
     layout->addWidget(criteria_);
-    // The list and the counter rows below it take every pixel the window grows by.
+    // The list takes every pixel the window grows by; the counter rows stay at the bottom.
     layout->addWidget(list_, 1);
+    layout->addWidget(BuildCounterRows(central));
     setCentralWidget(central);
     Form_Initialize();
 

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -25,6 +26,7 @@
 #include <functional>
 
 #include "common/ActionLog.h"
+#include "common/Format.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
@@ -41,8 +43,7 @@ namespace korvane {
 
 namespace {
 
-constexpr int kProgressWindowRows = 2000;  // from this many rows (less groups) on
-constexpr int kTwipsPerPixel = 15;
+constexpr int kProgressWindowRows = 2000;          // from this many rows (less groups) on
 constexpr std::uint32_t kPlaylistMark = 0x008000;  // green
 
 const QString kContextMenuWarning = QStringLiteral(
@@ -175,7 +176,11 @@ void ResultListPanel::BuildResultList() {
     lstMain->setModel(lstMainModel_);
     lstMain->header()->setSectionsMovable(false);
     lstMain->header()->setStretchLastSection(false);
-    layout->addWidget(lstMain);
+    // The list keeps its place while a search hides it, so nothing below it moves.
+    QSizePolicy policy = lstMain->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    lstMain->setSizePolicy(policy);
+    layout->addWidget(lstMain, 1);
 
     // The list's own tool tip follows the model's (set while rows are added outside Expert Mode).
     connect(lstMainModel_, &QAbstractItemModel::rowsInserted, lstMain,
@@ -186,7 +191,19 @@ void ResultListPanel::BuildResultList() {
     ApplyResultColumns();
 }
 
+ColumnScale ResultListPanel::ListColumnScale() const {
+    // The Size cell of a small file, in the list's own font and with the margins the list keeps
+    // on either side of a cell's text.
+    const QString sample =
+        FormatNumber(qint64(0), QStringLiteral("000,000,000,000"), state_.platform.locale);
+    const int margin =
+        lstMain->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstMain) + 1;
+    return ColumnScale::ForSizeSample(lstMain->fontMetrics().horizontalAdvance(sample) +
+                                      2 * margin);
+}
+
 void ResultListPanel::ApplyResultColumns() {
+    const ColumnScale scale = ListColumnScale();
     for (int column = 0; column < kListColumnCount; ++column) {
         int twips = state_.columns.intColumnWidth[size_t(column)];
         if (twips <= 0)
@@ -197,10 +214,13 @@ void ResultListPanel::ApplyResultColumns() {
             shown = state_.options.blnListItems[size_t(column)];
         if (column == PathSubItem && state_.columns.blnPathColumnOff)
             shown = false;
+        // A column the list shows already keeps the width the user may have given it.
+        const bool wasShown = !lstMain->isColumnHidden(column) && blnColumnsApplied_;
         lstMain->setColumnHidden(column, !shown || twips == 0);
-        if (shown && twips > 0)
-            lstMain->setColumnWidth(column, twips / kTwipsPerPixel);
+        if (shown && twips > 0 && !wasShown)
+            lstMain->setColumnWidth(column, scale.ToPixels(twips));
     }
+    blnColumnsApplied_ = true;
 }
 
 void ResultListPanel::BuildListWork() {
@@ -231,25 +251,33 @@ void ResultListPanel::BuildListWork() {
     cmdDoVersionSort_->setToolTip(
         QStringLiteral("Group by name (ascending) and version number (descending)."));
 
-    // The status line and the selection counters, below the list.
-    auto* counterRow = new QWidget(this);
-    counterRow->setObjectName(QStringLiteral("fraListWorkLabels"));
-    auto* counters = new QHBoxLayout(counterRow);
-    counters->setContentsMargins(0, 0, 0, 0);
-    results->addWidget(counterRow);
+    // The status line, the groups and the selection counters with their captions; the main
+    // window lays them out in its counter rows at the bottom.
     const std::pair<QLabel**, const char*> labels[] = {
-        {&lblStatus_, "lblStatus"},
-        {&lblGroups_, "lblGroups"},
-        {&lblNumOfFilesSelected_, "lblNumOfFilesSelected"},
-        {&lblNumOfDirsSelected_, "lblNumOfDirsSelected"},
-        {&lblTotalSize_, "lblTotalSize"},
+        {&counters_.lblStatus, "lblStatus"},
+        {&counters_.lblGroup, "lblGroup"},
+        {&counters_.lblGroups, "lblGroups"},
+        {&counters_.Label6, "Label6"},
+        {&counters_.lblNumOfFilesSelected, "lblNumOfFilesSelected"},
+        {&counters_.Label5, "Label5"},
+        {&counters_.lblNumOfDirsSelected, "lblNumOfDirsSelected"},
+        {&counters_.Label10, "Label10"},
+        {&counters_.lblTotalSize, "lblTotalSize"},
     };
     for (const auto& [member, name] : labels) {
-        auto* label = new QLabel(counterRow);
+        auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(name));
-        counters->addWidget(label);
         *member = label;
     }
+    counters_.lblGroup->setText(QStringLiteral("Groups:"));
+    counters_.Label6->setText(QStringLiteral("Files Selected"));
+    counters_.Label5->setText(QStringLiteral("Folders Selected"));
+    counters_.Label10->setText(QStringLiteral("Bytes"));
+    lblStatus_ = counters_.lblStatus;
+    lblGroups_ = counters_.lblGroups;
+    lblNumOfFilesSelected_ = counters_.lblNumOfFilesSelected;
+    lblNumOfDirsSelected_ = counters_.lblNumOfDirsSelected;
+    lblTotalSize_ = counters_.lblTotalSize;
     lblGroups_->setText(QStringLiteral("1"));
 
     connect(cmdSelectAll_, &QAbstractButton::clicked, this, [this] { cmdSelectAll_Click(); });
@@ -796,14 +824,15 @@ void ResultListPanel::SetColumnWidths() {
     }
     in.pathColumnOff = state_.columns.blnPathColumnOff;
     in.lockColumnWidths = state_.options.blnLockColumnWidths;
+    const ColumnScale scale = ListColumnScale();
     QHeaderView* header = lstMain->header();
     for (int c = 0; c < kListColumnCount && c < header->count(); ++c) {
         in.current[size_t(c)] =
-            header->isSectionHidden(c) ? 0 : header->sectionSize(c) * kTwipsPerPixel;
+            header->isSectionHidden(c) ? 0 : scale.ToTwips(header->sectionSize(c));
     }
     const std::array<int, 27> widths = ComputeColumnWidths(in);
     for (int c = 1; c < kListColumnCount && c < header->count(); ++c) {
-        const int pixels = widths[size_t(c)] / kTwipsPerPixel;
+        const int pixels = scale.ToPixels(widths[size_t(c)]);
         if (pixels <= 0) {
             header->setSectionHidden(c, true);
         } else {
