@@ -76,6 +76,7 @@ CellKey KeyOf(const ResultListModel& model, int row, int column) {
         key.number = NumberFromText(text);
     } else {
         key.text = text.toCaseFolded();
+        key.prefix = TextPrefix(key.text);
     }
     return key;
 }
@@ -186,18 +187,6 @@ private:
 
 }  // namespace
 
-bool HasExplicitCell(const ResultRow& row, int column) {
-    if (!row.extra) {
-        return false;
-    }
-    for (const auto& [c, text] : row.extra->cells) {
-        if (c == column) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool DateCellEmpty(const ResultListModel& model, int row) {
     const ResultRow& r = model.Row(row);
     if (r.kind == ResultRow::kSpacer) {
@@ -233,10 +222,22 @@ std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column) {
     return keys;
 }
 
+quint64 TextPrefix(const QString& text) {
+    // Code units in the order a text comparison reads them: a shorter text's missing places are
+    // zero, which no name holds, so the packed prefixes order as the texts' first four do.
+    quint64 prefix = 0;
+    const qsizetype n = std::min<qsizetype>(text.size(), 4);
+    for (qsizetype i = 0; i < 4; ++i)
+        prefix = (prefix << 16) | (i < n ? text[i].unicode() : 0u);
+    return prefix;
+}
+
 int CompareKeys(const CellKey& a, const CellKey& b) {
     if (a.numeric && b.numeric) {
         return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
     }
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix ? -1 : 1;
     return CompareText(a.text, b.text);
 }
 
@@ -272,6 +273,9 @@ std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int>
                                   std::vector<QString>* foldedNames) {
     std::vector<QString> ownFolded = FoldedNames(model);
     const std::vector<QString>& folded = ownFolded;
+    std::vector<quint64> prefixes(folded.size());
+    for (size_t i = 0; i < folded.size(); ++i)
+        prefixes[i] = TextPrefix(folded[i]);
     std::vector<std::vector<qint64>> versions(folded.size());
     for (int row = 0; row < model.RowCount(); ++row) {
         versions[size_t(row)] = ParseVersion(model.CellText(row, VersionSubItem));
@@ -279,7 +283,9 @@ std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int>
     }
     const TieBreak tieBreak(model, &folded);
     std::vector<int> order = ChunkedSort(std::move(rows), [&](int a, int b) {
-        int c = CompareText(folded[size_t(a)], folded[size_t(b)]);
+        const quint64 pa = prefixes[size_t(a)];
+        const quint64 pb = prefixes[size_t(b)];
+        int c = pa != pb ? (pa < pb ? -1 : 1) : CompareText(folded[size_t(a)], folded[size_t(b)]);
         if (c == 0) {
             c = CompareVersionsDescending(versions[size_t(a)], versions[size_t(b)]);
             if (c == 0) {

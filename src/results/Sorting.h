@@ -15,16 +15,16 @@ class ResultListModel;
 // keep numeric order; every other column on its text, folded to one letter case.
 struct CellKey {
     bool numeric = false;
-    qint64 number = 0;  // numeric cells; kEmptyNumber for an empty cell
-    QString text;       // other cells, case-folded
+    qint64 number = 0;   // numeric cells; kEmptyNumber for an empty cell
+    QString text;        // other cells, case-folded
+    quint64 prefix = 0;  // the first four characters of `text`, packed, to compare most pairs
 };
+// The packed prefix of a case-folded text (see CellKey::prefix).
+quint64 TextPrefix(const QString& text);
 constexpr qint64 kEmptyNumber = std::numeric_limits<qint64>::min();
 
 bool IsNumericColumn(int column);
 
-struct ResultRow;
-// Whether a cell was given its text explicitly (it then wins over the cell's rule).
-bool HasExplicitCell(const ResultRow& row, int column);
 // Whether a row's Date cell is empty (spacer rows, playlist entries whose file is missing),
 // without formatting the date.
 bool DateCellEmpty(const ResultListModel& model, int row);

@@ -9,6 +9,13 @@ namespace korvane {
 // when nothing acceptable is found. Years count when above 1450 and below `intYearLimit`.
 QString MakeYearRank(const QString& text, int intYearLimit);
 
+// The parts of a row's Year-Rank: the candidate the name gives by itself (its "####-###" forms,
+// with the rule for a trailing one on folder rows, then MakeYearRank of the name), and the cell
+// a candidate makes (dropped when shorter than four characters or starting with a year outside
+// the limits). When the name gives none, the candidate is MakeYearRank of the folder's path.
+QString YearRankOfName(const QString& name, bool folderRule, int intYearLimit);
+QString QualifiedYearRank(const QString& candidate, int intYearLimit);
+
 // The Year-Rank cell of a file row: the name's own "####-###" forms first, then the name, then
 // the folder; a candidate starting with a year outside the limits is dropped.
 QString FileYearRank(const QString& name, const QString& folder, int intYearLimit);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QTimeZone>
 
 #include "PeBuilder.h"
 #include "common/platform/FileSystem.h"
+#include "results/ExeInfo.h"
 #include "results/ResultList.h"
 #include "results/ResultRows.h"
 #include "state/AppState.h"
@@ -139,6 +141,64 @@ TEST_F(ResultRowsTest, VersionCellsOfAnExecutable) {
     List("tool.exe");
     EXPECT_EQ(Cell(0, VersionSubItem), "6.1.7601.17514");
     EXPECT_EQ(Cell(0, OSSubItem), "NT_WINDOWS32");
+    EXPECT_EQ(Cell(0, ExeTypeSubItem), "Win32, v4.00");
+}
+
+// The type name, version, OS and exe type are worked out when a cell is first read, never while
+// rows are added, and equal what reading each file while listing it gave; once known they stay.
+TEST_F(ResultRowsTest, CostlyCellsAreWorkedOutOnDemandAsTheyWereWhileListing) {
+    QByteArray elf(64, '\0');
+    elf.replace(0, 5,
+                QByteArray("\x7f"
+                           "ELF\x02",
+                           5));
+    const char* names[] = {"tool.exe",       "app",           "notes.txt", "README",
+                           "CMakeLists.txt", "backup.tar.gz", "libz.so.1", "Main.C",
+                           "main.c",         "photo.zzzzz",   "second.txt"};
+    tree.AddFile("tool.exe", test::BuildPe());
+    tree.AddFile("app", elf);
+    for (size_t i = 2; i < std::size(names); ++i)
+        tree.AddFile(names[i], "some text\n");
+    // What reading each file while it was listed gave.
+    auto eagerType = [](const QString& path) {
+        const QString name = path.mid(path.lastIndexOf('/') + 1);
+        const int dot = name.lastIndexOf('.');
+        const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
+        const QString typeName = GetTypeName(path);
+        if (typeName.isEmpty() && extension.size() >= 1 && extension.size() <= 5)
+            return extension + " File";
+        return extension.isEmpty() ? QStringLiteral("  Unknown") : typeName;
+    };
+    struct Eager {
+        QString type, version, os, exe;
+    };
+    std::vector<Eager> eager;
+    for (const char* name : names) {
+        const QString path = tree.path(name);
+        Eager e;
+        e.type = eagerType(path);
+        GetExeInfo(path, e.version, e.os);
+        e.exe = GetFileExeType(path);
+        eager.push_back(e);
+        List(name);
+    }
+    EXPECT_EQ(eager[0].version, "6.1.7601.17514");
+    EXPECT_EQ(eager[1].exe, "ELF 64-bit");
+    EXPECT_EQ(eager[4].type, "CMake source code");  // a whole name, not its extension's type
+
+    // Nothing was read yet: the executable turned into text shows as text.
+    tree.AddFile("app", "no longer a program\n");
+    eager[1].exe.clear();
+    for (size_t row = 0; row < std::size(names); ++row) {
+        SCOPED_TRACE(names[row]);
+        EXPECT_EQ(Cell(int(row), TypeSubItem), eager[row].type);
+        EXPECT_EQ(Cell(int(row), VersionSubItem), eager[row].version);
+        EXPECT_EQ(Cell(int(row), OSSubItem), eager[row].os);
+        EXPECT_EQ(Cell(int(row), ExeTypeSubItem), eager[row].exe);
+    }
+    // Known cells stay as they were read.
+    QFile::remove(tree.path("tool.exe"));
+    EXPECT_EQ(Cell(0, VersionSubItem), "6.1.7601.17514");
     EXPECT_EQ(Cell(0, ExeTypeSubItem), "Win32, v4.00");
 }
 
