@@ -76,7 +76,7 @@ CellKey KeyOf(const ResultListModel& model, int row, int column) {
         key.number = NumberFromText(text);
     } else {
         key.text = text.toCaseFolded();
-        key.prefix = TextPrefix(key.text);
+        PackTextPrefix(key);
     }
     return key;
 }
@@ -124,7 +124,7 @@ class TieBreak {
 public:
     // Without `folded`, a row's name is folded the first time a tie needs it: most columns
     // rarely tie, and folding 250,000 names up front costs more than their whole sort.
-    TieBreak(const ResultListModel& model, const std::vector<QString>* folded)
+    TieBreak(const ResultListModel& model, const std::vector<CellKey>* folded)
         : model_(model), folded_(folded) {
         std::uint32_t folders = 0;
         for (int row = 0; row < model.RowCount(); ++row) {
@@ -146,7 +146,7 @@ public:
 
     // `foldedEqual`: the caller has found the folded names equal already.
     int operator()(int a, int b, bool foldedEqual = false) const {
-        int c = foldedEqual ? 0 : CompareText(Folded(a), Folded(b));
+        int c = foldedEqual ? 0 : CompareKeys(Folded(a), Folded(b));
         if (c != 0) {
             return c;
         }
@@ -164,7 +164,7 @@ public:
 
 private:
     const ResultListModel& model_;
-    const QString& Folded(int row) const {
+    const CellKey& Folded(int row) const {
         if (folded_) {
             return (*folded_)[size_t(row)];
         }
@@ -173,14 +173,16 @@ private:
             haveLazy_.resize(size_t(model_.RowCount()), 0);
         }
         if (!haveLazy_[size_t(row)]) {
-            lazy_[size_t(row)] = model_.Row(row).name.toCaseFolded();
+            CellKey& key = lazy_[size_t(row)];
+            key.text = model_.Row(row).name.toCaseFolded();
+            PackTextPrefix(key);
             haveLazy_[size_t(row)] = 1;
         }
         return lazy_[size_t(row)];
     }
 
-    const std::vector<QString>* folded_;
-    mutable std::vector<QString> lazy_;
+    const std::vector<CellKey>* folded_;
+    mutable std::vector<CellKey> lazy_;
     mutable std::vector<char> haveLazy_;
     std::vector<std::uint32_t> folderRank_;
 };
@@ -222,22 +224,33 @@ std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column) {
     return keys;
 }
 
-quint64 TextPrefix(const QString& text) {
-    // Code units in the order a text comparison reads them: a shorter text's missing places are
-    // zero, which no name holds, so the packed prefixes order as the texts' first four do.
-    quint64 prefix = 0;
-    const qsizetype n = std::min<qsizetype>(text.size(), 4);
-    for (qsizetype i = 0; i < 4; ++i)
-        prefix = (prefix << 16) | (i < n ? text[i].unicode() : 0u);
-    return prefix;
+namespace {
+constexpr qsizetype kPrefixLength = 12;
+}
+
+void PackTextPrefix(CellKey& key) {
+    // Code units in the order a text comparison reads them; a shorter text's missing places are
+    // zero, below every character a cell holds, so the packed words order as the texts' first
+    // twelve characters do.
+    const QString& text = key.text;
+    for (qsizetype word = 0; word < 3; ++word) {
+        quint64 packed = 0;
+        for (qsizetype i = word * 4; i < word * 4 + 4; ++i)
+            packed = (packed << 16) | (i < text.size() ? text[i].unicode() : 0u);
+        key.prefix[size_t(word)] = packed;
+    }
 }
 
 int CompareKeys(const CellKey& a, const CellKey& b) {
     if (a.numeric && b.numeric) {
         return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
     }
-    if (a.prefix != b.prefix)
-        return a.prefix < b.prefix ? -1 : 1;
+    for (size_t word = 0; word < a.prefix.size(); ++word) {
+        if (a.prefix[word] != b.prefix[word])
+            return a.prefix[word] < b.prefix[word] ? -1 : 1;
+    }
+    if (a.text.size() <= kPrefixLength && b.text.size() <= kPrefixLength)
+        return a.text.size() < b.text.size() ? -1 : (a.text.size() > b.text.size() ? 1 : 0);
     return CompareText(a.text, b.text);
 }
 
@@ -273,19 +286,19 @@ std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int>
                                   std::vector<QString>* foldedNames) {
     std::vector<QString> ownFolded = FoldedNames(model);
     const std::vector<QString>& folded = ownFolded;
-    std::vector<quint64> prefixes(folded.size());
-    for (size_t i = 0; i < folded.size(); ++i)
-        prefixes[i] = TextPrefix(folded[i]);
+    std::vector<CellKey> nameKeys(folded.size());
+    for (size_t i = 0; i < folded.size(); ++i) {
+        nameKeys[i].text = folded[i];
+        PackTextPrefix(nameKeys[i]);
+    }
     std::vector<std::vector<qint64>> versions(folded.size());
     for (int row = 0; row < model.RowCount(); ++row) {
         versions[size_t(row)] = ParseVersion(model.CellText(row, VersionSubItem));
         YieldEvery(row);
     }
-    const TieBreak tieBreak(model, &folded);
+    const TieBreak tieBreak(model, &nameKeys);
     std::vector<int> order = ChunkedSort(std::move(rows), [&](int a, int b) {
-        const quint64 pa = prefixes[size_t(a)];
-        const quint64 pb = prefixes[size_t(b)];
-        int c = pa != pb ? (pa < pb ? -1 : 1) : CompareText(folded[size_t(a)], folded[size_t(b)]);
+        int c = CompareKeys(nameKeys[size_t(a)], nameKeys[size_t(b)]);
         if (c == 0) {
             c = CompareVersionsDescending(versions[size_t(a)], versions[size_t(b)]);
             if (c == 0) {

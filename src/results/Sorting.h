@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -15,12 +16,13 @@ class ResultListModel;
 // keep numeric order; every other column on its text, folded to one letter case.
 struct CellKey {
     bool numeric = false;
-    qint64 number = 0;   // numeric cells; kEmptyNumber for an empty cell
-    QString text;        // other cells, case-folded
-    quint64 prefix = 0;  // the first four characters of `text`, packed, to compare most pairs
+    qint64 number = 0;  // numeric cells; kEmptyNumber for an empty cell
+    QString text;       // other cells, case-folded
+    // The first twelve characters of `text`, packed, so most pairs compare as numbers.
+    std::array<quint64, 3> prefix{};
 };
-// The packed prefix of a case-folded text (see CellKey::prefix).
-quint64 TextPrefix(const QString& text);
+// Fills `key.prefix` from `key.text`.
+void PackTextPrefix(CellKey& key);
 constexpr qint64 kEmptyNumber = std::numeric_limits<qint64>::min();
 
 bool IsNumericColumn(int column);

@@ -790,7 +790,7 @@ void ResultListPanel::cmdDoVersionSort_Click() {
         std::vector<CellKey> names(folded.size());
         for (size_t i = 0; i < folded.size(); ++i) {
             names[i].text = std::move(folded[i]);
-            names[i].prefix = TextPrefix(names[i].text);
+            PackTextPrefix(names[i]);
         }
         RearrangeKeepingSelection(*lstMainModel_, selection, GroupedOrder(order, names, total));
     } else {
