@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,12 +27,10 @@ using namespace korvane;
 
 namespace {
 
-long ResidentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
+// Bytes the allocator has handed out and not had back: what the rows hold, whatever memory the
+// allocator keeps for reuse.
+long HeapBytesInUse() {
+    return long(mallinfo2().uordblks);
 }
 
 void MakeTree(const QString& root, int files) {
@@ -136,14 +135,14 @@ int main(int argc, char** argv) {
                     static_cast<long long>(walkTimer.elapsed()));
     }
 
-    const long before = ResidentBytes();
+    const long before = HeapBytesInUse();
     QElapsedTimer timer;
     timer.start();
     Walked walked;
     Walk(root, &rows, &walked);
     model.FlushPending();
     const qint64 fillMs = timer.elapsed();
-    const long after = ResidentBytes();
+    const long after = HeapBytesInUse();
     const qint64 find2 = timeFind();
     const qint64 findMs = std::min(find1, find2);
 
@@ -151,11 +150,11 @@ int main(int argc, char** argv) {
     // characters and a terminator, rounded to 8.
     const double rowsCount = double(model.RowCount());
     const double nameBytes = double(walked.nameChars) * 2 + rowsCount * (16 + 2 + 6);
-    const double residentPerRow = (after - before - nameBytes) / rowsCount;
+    const double heapPerRow = (after - before - nameBytes) / rowsCount;
     std::printf("fill: %d rows in %lld ms; find %lld ms\n", model.RowCount(),
                 static_cast<long long>(fillMs), static_cast<long long>(findMs));
-    std::printf("memory: %.0f resident bytes per row beyond the names (model's own count %.0f)\n",
-                residentPerRow, double(model.ApproximateBytes()) / rowsCount);
+    std::printf("memory: %.0f heap bytes per row beyond the names (model's own count %.0f)\n",
+                heapPerRow, double(model.ApproximateBytes()) / rowsCount);
     timer.restart();
     qint64 characters = 0;
     const int readRows = std::min(1000, model.RowCount());
@@ -192,8 +191,8 @@ int main(int argc, char** argv) {
                          fillRatio <= 2.0);
     std::snprintf(figure, sizeof figure, "%lld ms", static_cast<long long>(yearRankMs));
     bench::PrintTableRow("Year-Rank of 250,000 rows", figure, "<= 0.3 s", yearRankMs <= 300);
-    std::snprintf(figure, sizeof figure, "%.0f bytes per row", residentPerRow);
+    std::snprintf(figure, sizeof figure, "%.0f bytes per row", heapPerRow);
     bench::PrintTableRow("memory", figure, "<= 150 bytes per row beyond the names",
-                         residentPerRow <= 150);
+                         heapPerRow <= 150);
     return 0;
 }

@@ -475,6 +475,13 @@ void ResultListModel::ProvideCells(int row, int slot) const {
     CellProvider* provider = providers_[size_t(slot)];
     if (!provider)
         return;
+    // Cells given their texts already (the search's shortcut filter reads a shortcut's fields
+    // while it tests the target) are not asked for again.
+    bool anyOpen = false;
+    for (size_t column = 0; column < columnProvider_.size() && !anyOpen; ++column)
+        anyOpen = columnProvider_[column] == slot && !HasExplicitCell(r, int(column));
+    if (!anyOpen)
+        return;
     const ResultFolder& f = folders_[r.folder];
     const bool isFolder = r.kind == ResultRow::kFolder;
     const QString path = isFolder ? f.path : JoinPath(f.path, r.name);

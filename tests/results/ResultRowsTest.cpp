@@ -202,6 +202,42 @@ TEST_F(ResultRowsTest, CostlyCellsAreWorkedOutOnDemandAsTheyWereWhileListing) {
     EXPECT_EQ(Cell(0, ExeTypeSubItem), "Win32, v4.00");
 }
 
+// A provider from a higher floor (the shortcut columns, say) fills its cells the first time one
+// of them is read, once per row; cells the search gave their texts already are not asked for.
+TEST_F(ResultRowsTest, AProviderOfCellsFillsThemWhenFirstRead) {
+    class LinkCells : public CellProvider {
+    public:
+        int asked = 0;
+        std::vector<int> Columns() const override {
+            return {TargetPathOfLinkSubItem, TargetArgumentsOfLink};
+        }
+        bool WantsRow(const ProvidedRow& row) const override {
+            return !row.isFolder && row.name.endsWith(QLatin1String(".lnk"));
+        }
+        void ProvideCells(const ProvidedRow& row, ProvidedCells& cells) override {
+            ++asked;
+            cells.emplace_back(TargetPathOfLinkSubItem, QStringLiteral("/target/of/") + row.name);
+            cells.emplace_back(TargetArgumentsOfLink, row.path);
+        }
+    } links;
+    model.AddCellProvider(&links);
+    tree.AddFile("a.lnk");
+    tree.AddFile("b.lnk");
+    tree.AddFile("c.txt");
+    List("a.lnk");
+    rows.link.strTargetPathOfLink = "/read/by/the/filter";
+    List("b.lnk");
+    List("c.txt");
+    EXPECT_EQ(links.asked, 0);
+    EXPECT_EQ(Cell(0, TargetArgumentsOfLink), tree.path("a.lnk"));
+    EXPECT_EQ(Cell(0, TargetPathOfLinkSubItem), "/target/of/a.lnk");
+    EXPECT_EQ(links.asked, 1);
+    EXPECT_EQ(Cell(1, TargetPathOfLinkSubItem), "/read/by/the/filter");
+    EXPECT_EQ(Cell(2, TargetPathOfLinkSubItem), "");
+    EXPECT_EQ(links.asked, 2);  // b.lnk's arguments were still open
+    model.RemoveCellProvider(&links);
+}
+
 TEST_F(ResultRowsTest, ShortcutValuesGoToTheirCellsAndAreEmptiedAfterEveryFile) {
     tree.AddFile("App.lnk");
     tree.AddFile("plain.txt");
