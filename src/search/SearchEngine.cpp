@@ -588,7 +588,10 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
             return Step::Continue;
         }
         if (IsShortcutName(entry.name) &&
-            !FoundFileMeetsLinkTargetCriteria(found.path, criteria.targetFilter, &found.link)) {
+            !(linkTargetTest_ ? linkTargetTest_->FoundFileMeetsLinkTargetCriteria(
+                                    found.path, criteria.targetFilter, &found.link)
+                              : FoundFileMeetsLinkTargetCriteria(found.path, criteria.targetFilter,
+                                                                 &found.link))) {
             return Step::Continue;
         }
     }

@@ -7,6 +7,7 @@
 #include "common/platform/FormatLocale.h"
 #include "common/platform/PathLimits.h"
 #include "state/ActionRequest.h"
+#include "state/ActionWindowState.h"
 #include "state/AutomationState.h"
 #include "state/ColumnSettings.h"
 #include "state/DataFilePaths.h"
@@ -65,6 +66,7 @@ struct AppState {
     SearchFolderTable searchFolders;
     SearchForPatterns searchFor;
     ActionRequest action;
+    ActionWindowState actionWindow;
     AutomationState automation;
     ExternalPrograms programs;
     ColumnSettings columns;
@@ -82,6 +84,10 @@ struct AppState {
     // The folder the folder picker opens on; every window that opens the picker sets or empties
     // it first.
     QString strBrowseStartFolder;
+    // The Options menu opened the options window, which has not refreshed itself since; and
+    // the options window has been opened at least once in this run.
+    bool blnOptionsJustOpened = false;
+    bool blnOptionsOpened = false;
 };
 
 }  // namespace korvane

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "actions/ActionWindowPreload.h"
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
 #include "common/ActionLog.h"
@@ -18,10 +17,13 @@
 #include "common/platform/Prompter.h"
 #include "common/platform/Trash.h"
 #include "common/ui/frmProgress.h"
+#include "search/SearchLocationListParser.h"
 #include "settings/DefaultSearchFolders.h"
 #include "settings/HistoryFiles.h"
 #include "settings/OptionFile.h"
 #include "shell/ExternalProgramsLookup.h"
+#include "shell/MainMenus.h"
+#include "shell/ShortcutTargetFilter.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -52,10 +54,16 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     // criteria, so Tab still goes through the criteria first.
     list_ = new ResultListPanel(state_, *this);
     criteria_ = new SearchCriteriaPanel(state_, *list_, *this, central);
+    launchers_ = new ActionLauncherPanel(state_, *list_, *this, central);
     layout->addWidget(criteria_);
+    layout->addWidget(launchers_);
+    BuildShellControls(central);
     // The list takes every pixel the window grows by; the counter rows stay at the bottom.
     layout->addWidget(list_, 1);
     layout->addWidget(BuildCounterRows(central));
+    // The action buttons come with a result and go with it.
+    criteria_->Switches().shownAfterSearch.push_back(launchers_->fraStandardAction());
+    list_->Switches().hidden.push_back(launchers_->fraStandardAction());
     setCentralWidget(central);
     Form_Initialize();
 
@@ -66,6 +74,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
 frmSearch::~frmSearch() {
     qApp->removeEventFilter(this);
     // The panels call back into this window (their host); they go while it is still whole.
+    delete launchers_;
     delete criteria_;
     delete list_;
 }
@@ -103,10 +112,12 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     FindWinAmp(state_);
     FindVLC(state_);
 
-    criteria_->AddBuiltInPatterns();
-    if (!OpenSearchHistoryFile(state_)) {
+    // The history puts the built-in patterns in front of the Search For list.
+    HelpMenuPages help(state_, *this);
+    if (!OpenSearchHistoryFile(state_, help)) {
         return false;
     }
+    FillSearchForBox();
     OpenOptionFile(state_);
     ApplyOptionsToControls();
 
@@ -132,9 +143,12 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     if (!OpenFolderHistoryFile2(state_)) {
         return false;
     }
-    UpdateDefSearchFolders(state_);
-    if (state_.strActiveForm != QStringLiteral("frmDialog")) {
-        PreloadActionWindow(state_);
+    // The search's reading of a location list writes each default search's list file.
+    SearchLocationListParser parser;
+    UpdateDefSearchFolders(state_, &parser);
+    FillFolderBox();
+    if (state_.strActiveForm != QStringLiteral("frmDialog") && !launchers_->PreloadActionWindow()) {
+        return false;
     }
     // From here on closing the window closes the logs and saves; a start that ended early has
     // nothing to save.
@@ -161,7 +175,7 @@ void frmSearch::Form_Unload() {
             window->close();
         }
     }
-    UnloadActionWindow(state_);
+    launchers_->UnloadActionWindow();
 
     CloseActionLog(state_);
     // A log the user did not ask for goes to the trash rather than piling up.
@@ -274,6 +288,25 @@ void frmSearch::ListCleared() {
     if (criteria_) {
         criteria_->ClearFoundCounters();
     }
+}
+
+void frmSearch::cmdCopySelected_Click() {
+    launchers_->cmdCopySelected_Click();
+}
+
+void frmSearch::cmdMoveSelected_Click() {
+    launchers_->cmdMoveSelected_Click();
+}
+
+std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
+    // Copying leaves the shortcuts being edited as they are, so Copy stays usable.
+    return {launchers_->cmdMoveSelected()};
+}
+
+void frmSearch::EndProgramAtOnce() {
+    // As a start that ended early: nothing is saved, the histories' files stay as they are.
+    blnLoaded_ = false;
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void frmSearch::FocusAfterActivation() {

@@ -98,6 +98,27 @@ QString QtPrompter::GetOpenFileName(const QString& caption, const QString& folde
     return QFileDialog::getOpenFileName(owner_, caption, folder, filter);
 }
 
+QString QtPrompter::GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
+                                               const QStringList& filters, int selected,
+                                               const QString& proposedName, bool acceptNewName) {
+    QFileDialog dialog(owner_, caption, folder, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(acceptNewName ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The program asks its own questions about an existing file before it writes one.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The dialog opens with the filter the caller chose in force.
+    if (selected >= 0 && selected < filters.size()) {
+        dialog.selectNameFilter(filters.at(selected));
+    }
+    if (!proposedName.isEmpty()) {
+        dialog.selectFile(proposedName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 QString QtPrompter::GetSaveFileName(const QString& caption, const QString& folder,
                                     const QString& filter) {
     return QFileDialog::getSaveFileName(owner_, caption, folder, filter, nullptr,
