@@ -454,7 +454,7 @@ void ResultListPanel::ShowColumnAtWidth(int column, int twips) {
     if (twips <= 0)
         twips = DefaultColumnWidth(column);
     lstMain->setColumnHidden(column, false);
-    lstMain->setColumnWidth(column, twips / kTwipsPerPixel);
+    lstMain->setColumnWidth(column, ListColumnScale().ToPixels(twips));
 }
 
 // ---- clearing
