@@ -71,6 +71,36 @@ CellKey KeyOf(const ResultListModel& model, int row, int column) {
         key.number = r.size;
         return key;
     }
+    if (key.numeric && !HasExplicitCell(r, column)) {
+        // The number a worked-out cell shows, without making and reading back its text.
+        const bool isFolder = r.kind == ResultRow::kFolder;
+        const ResultFolder& f = model.Folder(r.folder);
+        switch (column) {
+            case PathNameLengthSubItem:
+                key.number = r.kind == ResultRow::kSpacer ? kEmptyNumber
+                             : isFolder
+                                 ? f.path.size()
+                                 : f.path.size() + (f.path.endsWith(QLatin1Char('/')) ? 0 : 1) +
+                                       r.name.size();
+                return key;
+            case PathLevels: {
+                // The short form's slashes; a file's name adds the one that joins it on.
+                const bool joinSlash = !isFolder && !f.shortPath.endsWith(QLatin1Char('/'));
+                key.number = r.kind == ResultRow::kSpacer
+                                 ? kEmptyNumber
+                                 : f.shortPath.count(QLatin1Char('/')) + (joinSlash ? 1 : 0);
+                return key;
+            }
+            case FilesInFolder:
+                key.number = isFolder ? qint64(r.size) : kEmptyNumber;
+                return key;
+            case FoldersInFolder:
+                key.number = isFolder ? qint64(r.foldersCount) : kEmptyNumber;
+                return key;
+            default:
+                break;
+        }
+    }
     const QString text = column == NameColumn ? r.name : model.CellText(row, column);
     if (key.numeric) {
         key.number = NumberFromText(text);

@@ -9,6 +9,7 @@
 #include "results/ExeInfo.h"
 #include "results/ResultList.h"
 #include "results/ResultRows.h"
+#include "results/Sorting.h"
 #include "state/AppState.h"
 #include "support/TempTree.h"
 
@@ -355,6 +356,50 @@ TEST_F(ResultRowsTest, AFileOverThePathLimitShowsMixedPaths) {
     EXPECT_EQ(Cell(0, ShortPathSubItem), shortFolder + "/name.txt");
     EXPECT_EQ(Cell(0, PathNameNoSrchSubItem), "PPPP~1/QQQQ~1/name.txt");
     EXPECT_EQ(Cell(0, PathLevels), "04");
+}
+
+// A sort reads the numbers of the worked-out number cells without making their texts: each key
+// is the number the cell shows, for files, folders, the root folder, long paths and spacers.
+TEST_F(ResultRowsTest, SortKeysOfNumberCellsAreTheNumbersShown) {
+    state.platform.limits = PathLimits::Windows();
+    rows.search.strSearchFolder = "/";
+    rows.search.strCurrentFolder = "/";
+    FoundObject found = Found();
+    found.attributes = kAttrArchive;
+    EXPECT_TRUE(
+        rows.GetFileInfoForList("passwd", "/etc", "/etc", "/etc/passwd", "/etc/passwd", true, found)
+            .ok());
+    EXPECT_TRUE(
+        rows.GetFileInfoForList("vmlinuz", "/", "/", "/vmlinuz", "/vmlinuz", true, found).ok());
+    const QString folder = "/s/" + QString(200, 'p') + "/" + QString(60, 'q');
+    EXPECT_TRUE(rows.GetFileInfoForList("name.txt", folder, "/s/PPPP~1/QQQQ~1",
+                                        folder + "/name.txt", "/s/PPPP~1/QQQQ~1/name.txt", true,
+                                        found)
+                    .ok());
+    found.attributes = kAttrDirectory;
+    rows.AddFolderToListBox("usr", "/usr", "/usr", {}, true, 7, 3, found);
+    rows.AddFolderToListBox("empty", "/srv/empty", "/srv/empty", {}, true, 0, 0, found);
+    rows.AddFolderToListBox("deep", "/s/" + QString(297, 'p'), "/s/PPPPPP~1",
+                            "/s/" + QString(200, 'a'), true, 1, 2, found);
+    model.FlushPending();
+    model.InsertSpacerRow(1);
+    ASSERT_EQ(model.RowCount(), 7);
+    for (const int column : {PathNameLengthSubItem, PathLevels, FilesInFolder, FoldersInFolder}) {
+        const std::vector<CellKey> keys = ColumnKeys(model, column);
+        for (int row = 0; row < model.RowCount(); ++row) {
+            SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+            const QString text = Cell(row, column);
+            QString digits;
+            for (const QChar ch : text) {
+                if (ch.isDigit())
+                    digits += ch;
+            }
+            EXPECT_EQ(keys[size_t(row)].number,
+                      digits.isEmpty() ? kEmptyNumber : digits.toLongLong());
+        }
+    }
+    EXPECT_EQ(Cell(0, PathLevels), "02");
+    EXPECT_EQ(Cell(2, PathLevels), "01");
 }
 
 // The relative path begins after the search folder and its "/", whatever the folder's length.
