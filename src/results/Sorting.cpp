@@ -1,6 +1,7 @@
 #include "results/Sorting.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <algorithm>
 #include <cstdint>
@@ -295,21 +296,80 @@ std::vector<int> RowsWithText(const ResultListModel& model) {
     return rows;
 }
 
+namespace {
+
+// The place of each row's text key among the column's distinct keys, when a column holds few
+// of them (types, extensions, versions): equal long texts then compare as two numbers instead
+// of character by character. Empty when most keys differ or the keys are numbers.
+std::vector<int> KeyRanks(const std::vector<CellKey>& keys, const std::vector<int>& rows) {
+    if (rows.empty() || keys[size_t(rows.front())].numeric)
+        return {};
+    QHash<QString, int> distinct;
+    std::vector<int> firstRow;  // a row holding each distinct key
+    for (const int row : rows) {
+        const QString& text = keys[size_t(row)].text;
+        if (!distinct.contains(text)) {
+            distinct.insert(text, int(firstRow.size()));
+            firstRow.push_back(row);
+            if (firstRow.size() * 4 > rows.size())
+                return {};
+        }
+    }
+    std::vector<int> byKey(firstRow.size());
+    for (size_t i = 0; i < byKey.size(); ++i)
+        byKey[i] = int(i);
+    std::sort(byKey.begin(), byKey.end(), [&](int x, int y) {
+        return CompareKeys(keys[size_t(firstRow[size_t(x)])], keys[size_t(firstRow[size_t(y)])]) <
+               0;
+    });
+    std::vector<int> rankOfKey(byKey.size());
+    for (size_t i = 0; i < byKey.size(); ++i)
+        rankOfKey[size_t(byKey[i])] = int(i);
+    std::vector<int> ranks(keys.size(), 0);
+    for (const int row : rows)
+        ranks[size_t(row)] = rankOfKey[size_t(*distinct.constFind(keys[size_t(row)].text))];
+    return ranks;
+}
+
+}  // namespace
+
 std::vector<int> SortedRowOrder(const ResultListModel& model, int column, bool descending,
                                 const std::vector<CellKey>& keys, std::vector<int> rows) {
     // The Name column's keys are the folded names: a tie on them needs no second look.
     const bool byName = column == NameColumn;
     const TieBreak tieBreak(model, nullptr);
-    return ChunkedSort(std::move(rows), [&](int a, int b) {
-        int c = CompareKeys(keys[size_t(a)], keys[size_t(b)]);
-        if (descending) {
-            c = -c;
-        }
-        if (c == 0) {
-            c = tieBreak(a, b, byName);
-        }
-        return c < 0;
-    });
+    const std::vector<int> ranks = KeyRanks(keys, rows);
+    if (ranks.empty()) {
+        return ChunkedSort(std::move(rows), [&](int a, int b) {
+            int c = CompareKeys(keys[size_t(a)], keys[size_t(b)]);
+            if (descending) {
+                c = -c;
+            }
+            if (c == 0) {
+                c = tieBreak(a, b, byName);
+            }
+            return c < 0;
+        });
+    }
+    // Few distinct keys: most pairs tie, so the rows are put in tie-break order once and then
+    // dealt, in that order, to the places of their keys.
+    const std::vector<int> byTieBreak =
+        ChunkedSort(std::move(rows), [&](int a, int b) { return tieBreak(a, b) < 0; });
+    int keyCount = 0;
+    for (const int row : byTieBreak)
+        keyCount = std::max(keyCount, ranks[size_t(row)] + 1);
+    auto place = [&](int row) {
+        return descending ? keyCount - 1 - ranks[size_t(row)] : ranks[size_t(row)];
+    };
+    std::vector<size_t> start(size_t(keyCount) + 1, 0);
+    for (const int row : byTieBreak)
+        ++start[size_t(place(row)) + 1];
+    for (size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    std::vector<int> order(byTieBreak.size());
+    for (const int row : byTieBreak)
+        order[start[size_t(place(row))]++] = row;
+    return order;
 }
 
 std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int> rows,

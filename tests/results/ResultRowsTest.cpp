@@ -402,6 +402,44 @@ TEST_F(ResultRowsTest, SortKeysOfNumberCellsAreTheNumbersShown) {
     EXPECT_EQ(Cell(2, PathLevels), "01");
 }
 
+// A column with few distinct values (types, extensions) sorts as any other: on the value, either
+// way, and within one value on the name and then the folder, in both directions.
+TEST_F(ResultRowsTest, FewDistinctValuesSortOnTheValueThenTheName) {
+    const char* types[] = {"Plain text document", "", "plain TEXT document", "Zip archive"};
+    std::vector<ResultRow> batch;
+    for (int i = 0; i < 60; ++i) {
+        ResultRow row;
+        row.folder = model.InternFolder(QStringLiteral("/d%1").arg(i % 3), {});
+        row.name = QStringLiteral("%1name%2").arg(i % 2 ? "N" : "n").arg((i * 7) % 11);
+        row.typeText = model.InternText(QString::fromLatin1(types[i % 4]));
+        batch.push_back(std::move(row));
+    }
+    model.AppendRows(std::move(batch));
+    model.FlushPending();
+    const std::vector<CellKey> keys = ColumnKeys(model, TypeSubItem);
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending);
+        const std::vector<int> order =
+            SortedRowOrder(model, TypeSubItem, descending, keys, RowsWithText(model));
+        ASSERT_EQ(order.size(), 60u);
+        for (size_t i = 1; i < order.size(); ++i) {
+            const ResultRow& a = model.Row(order[i - 1]);
+            const ResultRow& b = model.Row(order[i]);
+            int c = CompareKeys(keys[size_t(order[i - 1])], keys[size_t(order[i])]);
+            EXPECT_TRUE(descending ? c >= 0 : c <= 0) << i;
+            if (c != 0)
+                continue;
+            const int byName = QString::compare(a.name.toCaseFolded(), b.name.toCaseFolded());
+            const int exact = QString::compare(a.name, b.name);
+            EXPECT_TRUE(byName < 0 || (byName == 0 && exact < 0) ||
+                        (byName == 0 && exact == 0 &&
+                         model.Folder(a.folder).path < model.Folder(b.folder).path))
+                << i << " " << a.name.toStdString() << " " << b.name.toStdString();
+        }
+        EXPECT_EQ(Cell(order.front(), TypeSubItem), descending ? "Zip archive" : "");
+    }
+}
+
 // The relative path begins after the search folder and its "/", whatever the folder's length.
 TEST_F(ResultRowsTest, PathBelowTheSearchFolderKeepsWholeNames) {
     struct Case {
