@@ -434,6 +434,10 @@ QString YearRankOfName(const QString& name, bool folderRule, int intYearLimit) {
     return candidate.isEmpty() ? MakeYearRank(name, intYearLimit) : candidate;
 }
 
+QString YearRankMarkOfName(const QString& name) {
+    return NameRuleCandidate(name, false);
+}
+
 QString QualifiedYearRank(const QString& candidate, int intYearLimit) {
     return Qualified(candidate, intYearLimit);
 }

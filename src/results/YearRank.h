@@ -9,6 +9,11 @@ namespace korvane {
 // when nothing acceptable is found. Years count when above 1450 and below `intYearLimit`.
 QString MakeYearRank(const QString& text, int intYearLimit);
 
+// The "####-###" mark a name carries itself: at its start ("####-###*", the first eight
+// characters) or just before an extension of one to four characters ("*####-###.???", the eight
+// characters in front of the dot); the empty text when it carries none.
+QString YearRankMarkOfName(const QString& name);
+
 // The parts of a row's Year-Rank: the candidate the name gives by itself (its "####-###" forms,
 // with the rule for a trailing one on folder rows, then MakeYearRank of the name), and the cell
 // a candidate makes (dropped when shorter than four characters or starting with a year outside
