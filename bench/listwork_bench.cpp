@@ -79,7 +79,7 @@ int main(int argc, char* argv[]) {
     state.platform.clock = &clock;
     korvane::frmSearch window(state);
     window.show();
-    korvane::ResultListModel& model = window.ResultModel();
+    korvane::ResultListModel& model = window.ResultList().ResultModel();
     Fill(model, rows);
     state.columns.blnSorted = false;
     std::printf("rows: %d\n", rows);
@@ -138,31 +138,31 @@ int main(int argc, char* argv[]) {
         QApplication::processEvents();
     }
     timer.start();
-    window.lstMain_ColumnClick(korvane::SizeSubItem + 1);
+    window.ResultList().lstMain_ColumnClick(korvane::SizeSubItem + 1);
     report("column sort + regroup (Size)", 500);
     timer.start();
-    window.lstMain_ColumnClick(korvane::NameColumn + 1);
+    window.ResultList().lstMain_ColumnClick(korvane::NameColumn + 1);
     report("column sort + regroup (Name)", 500);
     timer.start();
-    window.lstMain_ColumnClick(korvane::ExtSubItem + 1);
+    window.ResultList().lstMain_ColumnClick(korvane::ExtSubItem + 1);
     report("column sort + regroup (Ext, many ties)", 500);
     timer.start();
-    window.lstMain_ColumnClick(korvane::DateSubItem + 1);
+    window.ResultList().lstMain_ColumnClick(korvane::DateSubItem + 1);
     report("column sort + regroup (Date)", 500);
     timer.start();
-    window.cmdDoVersionSort_Click();
+    window.ResultList().cmdDoVersionSort_Click();
     report("version sort + regroup", 500);
 
     auto* list = window.findChild<QTreeView*>(QStringLiteral("lstMain"));
     list->selectAll();
     timer.start();
-    window.BuildFileArray();
+    window.ResultList().BuildFileArray();
     report("BuildFileArray, all rows selected", 200);
     std::printf("selected entries: %ld, groups shown: %ld\n", state.selection.lngSelUBound + 1,
-                window.GroupCount());
+                window.ResultList().GroupCount());
     timer.start();
-    window.cmdSelectReverse_Click();
-    window.cmdSelectAllFiles_Click();
+    window.ResultList().cmdSelectReverse_Click();
+    window.ResultList().cmdSelectAllFiles_Click();
     report("Reverse, then All Files", 500);
     return 0;
 }

@@ -98,10 +98,10 @@ SearchRun TimeSearch(korvane::frmSearch& window, const QString& root, const QStr
     location->setEditText(root);
     QElapsedTimer clock;
     clock.start();
-    window.cmdSearch_Click();
+    window.Criteria().cmdSearch_Click();
     SearchRun run;
     run.seconds = clock.nsecsElapsed() / 1e9;
-    run.rows = window.ResultModel().RowCount();
+    run.rows = window.ResultList().ResultModel().RowCount();
     return run;
 }
 

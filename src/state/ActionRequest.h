@@ -11,6 +11,9 @@ struct ActionRequest {
     QString strCreateFileKind;
     bool blnActionDone = false;
     bool blnActionCancelled = false;
+    // The delete asks the main window's next activation to repeat the search (when Repeat
+    // Search is ticked); ticking Repeat Search clears it.
+    bool blnRepeatAfterDelete = false;
 };
 
 }  // namespace korvane

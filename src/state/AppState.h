@@ -11,10 +11,12 @@
 #include "state/AutomationState.h"
 #include "state/ColumnSettings.h"
 #include "state/DataFilePaths.h"
+#include "state/DefaultSearchFolders.h"
 #include "state/DialogAnswers.h"
 #include "state/EnvVarTable.h"
 #include "state/ErrorContext.h"
 #include "state/ExternalPrograms.h"
+#include "state/HistoryLists.h"
 #include "state/LogStreams.h"
 #include "state/OptionSettings.h"
 #include "state/SearchFolderTable.h"
@@ -22,8 +24,10 @@
 
 namespace korvane {
 
+class Associations;
 class Clock;
 class Environment;
+class FileManager;
 class FileSystem;
 class Launcher;
 class Mounts;
@@ -40,7 +44,9 @@ struct Platform {
     Prompter* prompter = nullptr;
     Launcher* launcher = nullptr;
     Trash* trash = nullptr;
-    ShortNames* shortNames = nullptr;  // null: no short names, a path is its own short form
+    ShortNames* shortNames = nullptr;      // null: no short names, a path is its own short form
+    Associations* associations = nullptr;  // which program opens which kind of file
+    FileManager* fileManager = nullptr;    // null: no file manager offers itself
     FormatLocale locale;
     PathLimits limits;
 };
@@ -64,6 +70,10 @@ struct AppState {
     AutomationState automation;
     ExternalPrograms programs;
     ColumnSettings columns;
+    HistoryLists histories;
+    DefaultSearchFolders defaultSearch;
+    DriveTable drives;
+    SystemInfo systemInfo;
 
     QString strActiveForm;  // the program window activated last
     // Shortcut window styles by number: 1 "Normal", 3 "Maximized", 7 "Minimized".
@@ -71,6 +81,13 @@ struct AppState {
     // The options were applied with Fast Sort off: the main window regroups on its next
     // activation.
     bool blnRegroupAfterOptions = false;
+    // The folder the folder picker opens on; every window that opens the picker sets or empties
+    // it first.
+    QString strBrowseStartFolder;
+    // The Options menu opened the options window, which has not refreshed itself since; and
+    // the options window has been opened at least once in this run.
+    bool blnOptionsJustOpened = false;
+    bool blnOptionsOpened = false;
 };
 
 }  // namespace korvane

@@ -16,6 +16,9 @@ enum LongPathAnswer : std::uint8_t {
     LongPathCancel = 6,
 };
 
+// Answers of the shortcut-editing warning.
+enum ShortcutWarningAnswer : std::uint8_t { ShortcutWarningOk = 1, ShortcutWarningCancel = 6 };
+
 // One answer byte per prompt window. An answer given "for all" stays in its byte for the rest
 // of the command that asked it.
 struct DialogAnswers {
@@ -26,6 +29,7 @@ struct DialogAnswers {
     // The one-time warning that protected objects of a move are copied instead was shown during
     // this run of the program.
     bool blnSysHiddenWarned = false;
+    std::uint8_t bytShortcutWarningAnswer = 0;
 };
 
 }  // namespace korvane

@@ -49,6 +49,8 @@ protected:
         state.platform.fs = &fs;
         state.platform.locale = FormatLocale::EnglishUS();
         state.paths.strAppFolder = tree.root();
+        // A data folder past its first run: the start asks nothing.
+        tree.AddFile(QStringLiteral("KVFSSearchHistoryFile.txt"));
     }
 
     QString GeneralNow() const { return FormatGeneralDate(clock.Now(), state.platform.locale); }
@@ -238,31 +240,28 @@ TEST_F(StartUpTest, CommandLineBecomesLocationOrPattern) {
 }
 
 TEST_F(StartUpTest, CommandLineFillsTheBoxesAndKeysReachTheirButtons) {
+    state.paths.strDataFolder = tree.root();
+    BuildDataFilePaths(state.paths, clock.Now());
+    state.options.blnFileLog = true;
+    OpenActionLog(state);
     frmSearch window(state);
     auto* cmbDir = window.findChild<QComboBox*>(QStringLiteral("cmbDir"));
-    if (!cmbDir) {
-        cmbDir = new QComboBox(&window);
-        cmbDir->setObjectName(QStringLiteral("cmbDir"));
-        cmbDir->setEditable(true);
-    }
+    ASSERT_NE(cmbDir, nullptr);
     window.ApplyCommandLine({CommandLineResult::Location, QStringLiteral("/A|/B|")});
     EXPECT_EQ(cmbDir->currentText(), QStringLiteral("/A|/B|"));
 
     // Escape stops and Ctrl+A selects whichever control has the focus, even with the button
-    // disabled, and the control still gets the key.
-    int stops = 0, selects = 0;
-    auto* stop = new QPushButton(&window);
-    stop->setObjectName(QStringLiteral("cmdStop"));
-    stop->setEnabled(false);
-    auto* all = new QPushButton(&window);
-    all->setObjectName(QStringLiteral("cmdSelectAll"));
-    QObject::connect(stop, &QPushButton::clicked, [&] { ++stops; });
-    QObject::connect(all, &QPushButton::clicked, [&] { ++selects; });
+    // disabled, and the control still gets the key. Each command writes one log line per run.
+    window.findChild<QPushButton*>(QStringLiteral("cmdStop"))->setEnabled(false);
+    window.findChild<QPushButton*>(QStringLiteral("cmdSelectAll"))->setEnabled(false);
     window.show();
     QTest::keyClick(cmbDir, Qt::Key_Escape);
     QTest::keyClick(cmbDir, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(stops, 1);
-    EXPECT_EQ(selects, 1);
+    const QString log = Read(state.paths.strActionLogFile);
+    EXPECT_EQ(log.count(QStringLiteral(" User selected to stop search.")), 1);
+    EXPECT_EQ(log.count(QStringLiteral(" User selected all files and folders")), 1);
+    EXPECT_TRUE(window.Criteria().Search().blnStopClicked);
+    CloseActionLog(state);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(frmSearchListTest, TheListShowsTheModelInReportStyle) {
     frmSearch window(state);
     auto* list = window.findChild<QTreeView*>(QStringLiteral("lstMain"));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->model(), &window.ResultModel());
+    EXPECT_EQ(list->model(), &window.ResultList().ResultModel());
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(list->model()->headerData(9, Qt::Horizontal).toString(), "Path\\Name");
     EXPECT_FALSE(list->isColumnHidden(NameColumn));

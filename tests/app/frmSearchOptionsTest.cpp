@@ -124,6 +124,10 @@ TEST(frmSearchOptionsRunTest, TheOptionFileIsWrittenAtExitAndReadAtTheNextStart)
     state.platform.locale = FormatLocale::EnglishUS();
     state.paths.strAppFolder = tree.root();
     const QString optionFile = tree.path(QStringLiteral("KVOptionFile.txt"));
+    // The first start's warning and its two offers of help documents.
+    prompter.Answer(vbOK);
+    prompter.Answer(vbNo);
+    prompter.Answer(vbNo);
     {
         frmSearch window(state);
         ASSERT_TRUE(window.Form_Load(QString()));
@@ -162,7 +166,7 @@ TEST(frmSearchOptionsRunTest, TheOptionFileIsWrittenAtExitAndReadAtTheNextStart)
     EXPECT_FALSE(QFile::exists(tree.path(QStringLiteral("KVOptionFile.bak"))));
     EXPECT_TRUE(ReadBytes(optionFile).contains("bytHidden = 1\r\n"));
     EXPECT_TRUE(ReadBytes(optionFile).contains("blnAutoMode = False\r\n"));
-    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_EQ(prompter.asked.size(), 3u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Selection, sorting, grouping, the version sort, clearing and the hand-back on activation,
-// driven through the main window as a user's clicks would drive them.
+// driven through the result list panel as a user's clicks would drive them, with a host that
+// stands for the panels above it.
 #include <QApplication>
-#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/platform/Clock.h"
 #include "common/platform/FileSystem.h"
@@ -21,6 +20,7 @@
 #include "results/ColumnWidths.h"
 #include "results/ResultList.h"
 #include "results/VersionOrder.h"
+#include "results/ui/ResultListPanel.h"
 #include "state/AppState.h"
 #include "support/FakePrompter.h"
 
@@ -28,6 +28,27 @@ namespace korvane {
 namespace {
 
 const QString kFolderType = QStringLiteral("  File Folder");
+
+// The panels above the list: the criteria's two check boxes, the repeated search, the delete and
+// shortcut editing, as plain values and counters.
+class FakeListHost : public ResultListHost {
+public:
+    bool fastSort = false;
+    bool repeatTicked = false;
+    int searches = 0;
+    int deletes = 0;
+    int cleared = 0;
+    int focused = 0;
+    bool editTargetsShown = false;
+
+    bool FastSortTicked() const override { return fastSort; }
+    bool RepeatSearchTicked() const override { return repeatTicked; }
+    void RepeatSearch() override { ++searches; }
+    void cmdDeleteSelected_Click() override { ++deletes; }
+    void ShowEditTargets(bool shown) override { editTargetsShown = shown; }
+    void ListCleared() override { ++cleared; }
+    void FocusAfterActivation() override { ++focused; }
+};
 
 class ListWorkTest : public ::testing::Test {
 protected:
@@ -39,23 +60,14 @@ protected:
         state.paths.strActionLogFile = dir.path() + QStringLiteral("/action.log");
         state.options.blnFileLog = true;
         OpenActionLog(state);
-        window = std::make_unique<frmSearch>(state);
-        fastSort = new QCheckBox(QStringLiteral("Fast Sort (no &grouping)"), window.get());
-        fastSort->setObjectName(QStringLiteral("chkFastSort"));
-        repeat = new QCheckBox(QStringLiteral("&Repeat Search After Action"), window.get());
-        repeat->setObjectName(QStringLiteral("chkRepeatSearch"));
-        search = new QPushButton(QStringLiteral("&Search"), window.get());
-        search->setObjectName(QStringLiteral("cmdSearch"));
-        QObject::connect(search, &QPushButton::clicked, [this] { ++searches; });
-        editTargets = new QPushButton(window.get());
-        editTargets->setObjectName(QStringLiteral("cmdEditTargets"));
+        panel = std::make_unique<ResultListPanel>(state, host);
         state.columns.blnSorted = false;  // rows stand in the order the tests add them
     }
 
-    ResultListModel& Model() { return window->ResultModel(); }
-    QTreeView* List() { return window->findChild<QTreeView*>(QStringLiteral("lstMain")); }
+    ResultListModel& Model() { return panel->ResultModel(); }
+    QTreeView* List() { return panel->findChild<QTreeView*>(QStringLiteral("lstMain")); }
     QString Label(const char* name) {
-        auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+        auto* label = panel->findChild<QLabel*>(QString::fromLatin1(name));
         return label ? label->text() : QStringLiteral("<none>");
     }
 
@@ -115,9 +127,9 @@ protected:
     }
     // Regroups the list as it stands, on `column`, as the end of a search does.
     long Regroup(int groupColumn = 1) {
-        const long r = window->PlacelstMainInArray(Model().RowCount());
+        const long r = panel->PlacelstMainInArray(Model().RowCount());
         long items = 0;
-        window->GrouplstMain(r, items, groupColumn);
+        panel->GrouplstMain(r, items, groupColumn);
         return items;
     }
 
@@ -127,12 +139,8 @@ protected:
     RecordingLauncher launcher;
     FileSystem fs;
     AppState state;
-    std::unique_ptr<frmSearch> window;
-    QCheckBox* fastSort = nullptr;
-    QCheckBox* repeat = nullptr;
-    QPushButton* search = nullptr;
-    QPushButton* editTargets = nullptr;
-    int searches = 0;
+    FakeListHost host;
+    std::unique_ptr<ResultListPanel> panel;
 };
 
 TEST_F(ListWorkTest, GroupsNeighboursWithEqualKeysBetweenSpacerRows) {
@@ -152,7 +160,7 @@ TEST_F(ListWorkTest, GroupsNeighboursWithEqualKeysBetweenSpacerRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.join(QLatin1Char(',')).toStdString());
-        window->ClearList();
+        panel->ClearList();
         for (const QString& key : c.keys) {
             AddFile(key);
         }
@@ -181,18 +189,18 @@ TEST_F(ListWorkTest, HeaderClickSortsOnValuesAndFlipsOnSecondClick) {
     AddFile("huge", 1'000'000'000'000);  // thirteen digits
     AddFile("b-twenty", 20);
     AddFile("a-twenty", 20);
-    window->lstMain_ColumnClick(SizeSubItem + 1);
+    panel->lstMain_ColumnClick(SizeSubItem + 1);
     EXPECT_EQ(Names(), (QStringList{"small", "", "a-twenty", "b-twenty", "", "huge"}));
     EXPECT_EQ(Label("lblGroups"), QStringLiteral("3"));
-    window->lstMain_ColumnClick(SizeSubItem + 1);
+    panel->lstMain_ColumnClick(SizeSubItem + 1);
     // Reversed, and equal sizes still stand by name.
     EXPECT_EQ(Names(), (QStringList{"huge", "", "a-twenty", "b-twenty", "", "small"}));
     EXPECT_EQ(LogEntries(), (QStringList{" User selected to sort by column - Size",
                                          " User selected to sort by column - Size"}));
 
     // Another column keeps the order set: descending stays descending.
-    fastSort->setChecked(true);
-    window->lstMain_ColumnClick(NameColumn + 1);
+    host.fastSort = true;
+    panel->lstMain_ColumnClick(NameColumn + 1);
     EXPECT_EQ(Names(), (QStringList{"small", "huge", "b-twenty", "a-twenty"}));
     EXPECT_EQ(Label("lblGroups"), QStringLiteral("1"));
 }
@@ -202,13 +210,13 @@ TEST_F(ListWorkTest, HeaderClickKeepsTheSelectionAndIsIgnoredInPlaylistMode) {
     AddFile("a");
     AddFile("b");
     Select({0});
-    window->lstMain_ColumnClick(NameColumn + 1);
+    panel->lstMain_ColumnClick(NameColumn + 1);
     EXPECT_EQ(Selected(), QStringList{"c"});
     EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("1"));
 
     state.automation.blnPlaylistMode = true;
     const QStringList before = Names();
-    window->lstMain_ColumnClick(NameColumn + 1);
+    panel->lstMain_ColumnClick(NameColumn + 1);
     EXPECT_EQ(Names(), before);
     EXPECT_EQ(LogEntries().size(), 1);
 }
@@ -224,7 +232,7 @@ TEST_F(ListWorkTest, VersionSortPutsHighestVersionFirstWithinEachName) {
     AddFile("A.DLL", 1, " 10.0. 0.0");
     AddFile("a.dll", 1, " 9.0. 0.0");
     Select({1});
-    window->cmdDoVersionSort_Click();
+    panel->cmdDoVersionSort_Click();
     QStringList shown;
     for (int row = 0; row < Model().RowCount(); ++row) {
         shown << Model().RowText(row) + QLatin1Char('=') + Model().CellText(row, VersionSubItem);
@@ -235,8 +243,8 @@ TEST_F(ListWorkTest, VersionSortPutsHighestVersionFirstWithinEachName) {
     EXPECT_EQ(Selected(), QStringList{"b.dll"});
     EXPECT_EQ(LogEntries(), QStringList{" User selected to do version sort."});
 
-    fastSort->setChecked(true);
-    window->cmdDoVersionSort_Click();
+    host.fastSort = true;
+    panel->cmdDoVersionSort_Click();
     EXPECT_EQ(Names(), (QStringList{"A.DLL", "a.dll", "a.dll", "a.dll", "b.dll"}));
     EXPECT_EQ(Label("lblGroups"), QStringLiteral("1"));
 }
@@ -251,31 +259,31 @@ TEST_F(ListWorkTest, SelectionCommandsMarkRowsRebuildAndLog) {
     Regroup(TypeSubItem + 1);  // folders, spacer, files: spacer rows in the list
     ASSERT_EQ(Names(), (QStringList{"docs", "", "a.txt", "b.lnk", "", "music", "", "c.txt"}));
 
-    window->cmdSelectAll_Click();
+    panel->cmdSelectAll_Click();
     EXPECT_EQ(Selected(), (QStringList{"docs", "a.txt", "b.lnk", "music", "c.txt"}));
     EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("3"));
     EXPECT_EQ(Label("lblNumOfDirsSelected"), QStringLiteral("2"));
     EXPECT_EQ(Label("lblTotalSize"), QStringLiteral("1,001,234"));
-    EXPECT_FALSE(editTargets->isHidden());
+    EXPECT_TRUE(host.editTargetsShown);
     EXPECT_EQ(state.selection.lngSelUBound, 4);
     EXPECT_EQ(state.selection.strSelPathName[1], QStringLiteral("/data/a.txt"));
     EXPECT_FALSE(state.selection.blnSelIsFile[0]);
     EXPECT_EQ(state.selection.strSelRelPath[2], QStringLiteral("b.lnk"));
 
-    window->cmdSelectAllDirs_Click();
+    panel->cmdSelectAllDirs_Click();
     EXPECT_EQ(Selected(), (QStringList{"docs", "music"}));
-    EXPECT_TRUE(editTargets->isHidden());
+    EXPECT_FALSE(host.editTargetsShown);
 
-    window->cmdSelectAllFiles_Click();
+    panel->cmdSelectAllFiles_Click();
     EXPECT_EQ(Selected(), (QStringList{"a.txt", "b.lnk", "c.txt"}));
     EXPECT_EQ(state.selection.lngSelUBound, 2);
 
-    window->cmdSelectReverse_Click();
+    panel->cmdSelectReverse_Click();
     EXPECT_EQ(Selected(), (QStringList{"docs", "music"}));
-    window->cmdSelectReverse_Click();
+    panel->cmdSelectReverse_Click();
     EXPECT_EQ(Selected(), (QStringList{"a.txt", "b.lnk", "c.txt"}));
 
-    window->cmdSelectNone_Click();
+    panel->cmdSelectNone_Click();
     EXPECT_TRUE(Selected().isEmpty());
     EXPECT_EQ(state.selection.lngSelUBound, -1);
     EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("0"));
@@ -292,11 +300,11 @@ TEST_F(ListWorkTest, PlaylistModeSelectsOnlyEntriesWhoseFileWasFound) {
     AddFile("found.mp3");
     const int missing = AddFile("missing.mp3");
     Model().MutableRow(missing).flags |= ResultRow::kNoDate;
-    window->cmdSelectAll_Click();
+    panel->cmdSelectAll_Click();
     EXPECT_EQ(Selected(), QStringList{"found.mp3"});
     EXPECT_TRUE(state.selection.strSelRelPath.empty());
     Select({missing});
-    window->BuildFileArray();
+    panel->BuildFileArray();
     EXPECT_EQ(state.selection.lngSelUBound, 1);
     EXPECT_TRUE(state.selection.blnSelNoDate[1]);
     EXPECT_EQ(state.selection.strSelPathName[1], QStringLiteral("/data/missing.mp3"));
@@ -308,7 +316,7 @@ TEST_F(ListWorkTest, SelectedObjectFoundGoneIsLeftOutWithALogLine) {
     Add("gone~1.txt", true, 1, {}, dir.path());
     AddFile("plain.txt");
     Select({0, 1, 2});
-    window->BuildFileArray();
+    panel->BuildFileArray();
     EXPECT_EQ(state.selection.lngSelUBound, 1);
     EXPECT_EQ(state.selection.strSelName[0], QStringLiteral("kept~1.txt"));
     EXPECT_EQ(state.selection.strSelName[1], QStringLiteral("plain.txt"));
@@ -319,22 +327,26 @@ TEST_F(ListWorkTest, SelectedObjectFoundGoneIsLeftOutWithALogLine) {
 
 TEST_F(ListWorkTest, ClearListResetsTheWindowToItsIdleState) {
     AddFile("a.txt");
-    window->cmdSelectAll_Click();
-    auto* version = window->findChild<QWidget*>(QStringLiteral("cmdDoVersionSort"));
+    panel->cmdSelectAll_Click();
+    auto* version = panel->findChild<QWidget*>(QStringLiteral("cmdDoVersionSort"));
     ASSERT_NE(version, nullptr);
     version->show();
-    auto* deleteButton = new QPushButton(window.get());
+    // A launcher of the delete command, registered as the panel that makes it will.
+    auto* deleteButton = new QPushButton(panel.get());
     deleteButton->setObjectName(QStringLiteral("cmdDeleteSelected"));
     deleteButton->hide();
-    window->ClearList();
+    panel->Switches().shown.push_back(deleteButton);
+    host.editTargetsShown = true;
+    panel->ClearList();
     EXPECT_EQ(Model().RowCount(), 0);
     EXPECT_EQ(Label("lblNumOfFilesSelected"), QString());
     EXPECT_EQ(Label("lblTotalSize"), QString());
     EXPECT_EQ(Label("lblStatus"), QString());
     EXPECT_TRUE(version->isHidden());
-    EXPECT_TRUE(editTargets->isHidden());
+    EXPECT_FALSE(host.editTargetsShown);
     EXPECT_FALSE(deleteButton->isHidden());
-    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("fraSelection"))->isHidden());
+    EXPECT_EQ(host.cleared, 1);  // the search's counters are emptied with the list
+    EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("fraSelection"))->isHidden());
 }
 
 TEST_F(ListWorkTest, ActivationRepeatsOrEmptiesAfterAnAction) {
@@ -354,25 +366,25 @@ TEST_F(ListWorkTest, ActivationRepeatsOrEmptiesAfterAnAction) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window->ClearList();
+        panel->ClearList();
         AddFile("a.txt");
-        searches = 0;
+        host.searches = 0;
         state.action.blnActionDone = c.done;
         state.action.blnActionCancelled = c.cancelled;
         state.action.strCreateFileKind = QStringLiteral("Create Txt");
-        repeat->setChecked(c.repeatTicked);
-        window->blnRepeatAfterDelete = c.repeatAfterDelete;
-        window->Form_Activate();
-        EXPECT_EQ(searches, c.searches);
+        host.repeatTicked = c.repeatTicked;
+        state.action.blnRepeatAfterDelete = c.repeatAfterDelete;
+        panel->Form_Activate();
+        EXPECT_EQ(host.searches, c.searches);
         EXPECT_EQ(Model().RowCount() == 0, c.emptied);
         EXPECT_FALSE(state.action.blnActionDone);
         EXPECT_EQ(state.action.blnActionCancelled, c.cancelled);
         EXPECT_TRUE(state.action.strCreateFileKind.isEmpty());
         // The delete's repeat request is used up at this hand-back, honoured or not.
-        EXPECT_FALSE(window->blnRepeatAfterDelete);
-        repeat->setChecked(true);
-        window->Form_Activate();
-        EXPECT_EQ(searches, c.searches);
+        EXPECT_FALSE(state.action.blnRepeatAfterDelete);
+        host.repeatTicked = true;
+        panel->Form_Activate();
+        EXPECT_EQ(host.searches, c.searches);
     }
     EXPECT_TRUE(prompter.asked.empty());
 }
@@ -384,20 +396,20 @@ TEST_F(ListWorkTest, ActivationRegroupsOnceAfterTheOptions) {
     Regroup();
     state.strActiveForm = QStringLiteral("frmOptions");
     state.blnRegroupAfterOptions = true;
-    window->Form_Activate();
+    panel->Form_Activate();
     EXPECT_EQ(Names(), (QStringList{"A", "A", "", "B"}));
-    window->Form_Activate();  // back from the still open options window
+    panel->Form_Activate();  // back from the still open options window
     EXPECT_EQ(Names(), (QStringList{"A", "A", "", "B"}));
 
-    window->RemoveUnusedListItems();
-    fastSort->setChecked(true);
+    panel->RemoveUnusedListItems();
+    host.fastSort = true;
     state.blnRegroupAfterOptions = true;
-    window->Form_Activate();
+    panel->Form_Activate();
     EXPECT_EQ(Names(), (QStringList{"A", "A", "B"}));
 }
 
 TEST_F(ListWorkTest, DoubleClickActsOnTheRowUnderThePointer) {
-    window->show();
+    panel->show();
     AddFile("a.txt");
     AddFile("b.txt");
     Regroup();
@@ -426,7 +438,7 @@ TEST_F(ListWorkTest, DoubleClickActsOnTheRowUnderThePointer) {
 }
 
 TEST_F(ListWorkTest, ContextMenuWarningComesOnceAtTheFirstRightClick) {
-    window->show();
+    panel->show();
     prompter.Answer(vbOK);
     QTreeView* list = List();
     const QPoint empty(5, list->viewport()->height() - 5);
@@ -439,17 +451,17 @@ TEST_F(ListWorkTest, ContextMenuWarningComesOnceAtTheFirstRightClick) {
 }
 
 TEST_F(ListWorkTest, ProgressWindowDisablesTheMainWindowUntilHidden) {
-    window->show();
-    window->ShowProgress(QStringLiteral("Show"));
-    auto* progress = window->findChild<QWidget*>(QStringLiteral("frmProgress"));
+    panel->show();
+    panel->ShowProgress(QStringLiteral("Show"));
+    auto* progress = panel->findChild<QWidget*>(QStringLiteral("frmProgress"));
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
-    EXPECT_FALSE(window->isEnabled());
-    window->ShowProgress(QStringLiteral("hide"));  // only "Hide" hides
+    EXPECT_FALSE(panel->isEnabled());
+    panel->ShowProgress(QStringLiteral("hide"));  // only "Hide" hides
     EXPECT_TRUE(progress->isVisible());
-    window->ShowProgress(QStringLiteral("Hide"));
+    panel->ShowProgress(QStringLiteral("Hide"));
     EXPECT_FALSE(progress->isVisible());
-    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(panel->isEnabled());
 }
 
 TEST(ColumnWidthsTest, HiddenColumnsWidenPathAndPathName) {

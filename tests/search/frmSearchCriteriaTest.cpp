@@ -79,7 +79,7 @@ protected:
         EXPECT_FALSE(Find<QComboBox>("cmbSearchFor")->lineEdit()->isReadOnly());
         EXPECT_FALSE(Find<QComboBox>("cmbDir")->lineEdit()->isReadOnly());
         EXPECT_TRUE(Find<QCheckBox>("chkIncludeSubFolders")->isEnabled());
-        EXPECT_FALSE(window->IsSearchRunning());
+        EXPECT_FALSE(window->Criteria().IsSearchRunning());
     }
 
     test::TempTree tree;
@@ -102,7 +102,7 @@ TEST_F(frmSearchCriteriaTest, MissingFolderIsRefusedWithOneReport) {
                        "environment variables AND is over 4095 characters in length:")));
     EXPECT_TRUE(prompter.asked[0].text.contains(tree.path(QStringLiteral("nowhere"))));
     EXPECT_EQ(state.searchFolders.intSearchFolderCount, 0);
-    EXPECT_TRUE(window->Search().blnErrorPreparingForSearch);
+    EXPECT_TRUE(window->Criteria().Search().blnErrorPreparingForSearch);
     EXPECT_FALSE(ActionLog().contains(QStringLiteral(" User selected to search for ")));
     ExpectUnlocked();
 }
@@ -130,7 +130,8 @@ TEST_F(frmSearchCriteriaTest, OverlappingFoldersAreRefusedButNeighboursAreNot) {
 }
 
 TEST_F(frmSearchCriteriaTest, SizeTypoIsRefusedBeforeTheListIsEmptied) {
-    auto* chkSize = new QCheckBox(window.get());
+    // The size switch the criteria panel will make; it is read from the panel when present.
+    auto* chkSize = new QCheckBox(&window->Criteria());
     chkSize->setObjectName(QStringLiteral("chkSize"));
     chkSize->setChecked(true);
     Find<QComboBox>("cboSize")->setEditText(QStringLiteral("Range"));
@@ -164,7 +165,7 @@ TEST_F(frmSearchCriteriaTest, TooManyPatternsAreRefused) {
 TEST_F(frmSearchCriteriaTest, SearchStartedWhileOneRunsIsRefused) {
     // Two plain words may overlap: the question is asked while the search is being prepared,
     // and a second Search arrives meanwhile.
-    prompter.whileAsking = [this] { window->cmdSearch_Click(); };
+    prompter.whileAsking = [this] { window->Criteria().cmdSearch_Click(); };
     prompter.Answer(vbNo);
     Type("cmbSearchFor", QStringLiteral("readme|notes"));
     Type("cmbDir", tree.root());
@@ -179,14 +180,14 @@ TEST_F(frmSearchCriteriaTest, SearchStartedWhileOneRunsIsRefused) {
 }
 
 TEST_F(frmSearchCriteriaTest, StopOnlyAsksTheRunningSearchToEnd) {
-    window->cmdStop_Click();
-    EXPECT_TRUE(window->Search().blnStopClicked);
+    window->Criteria().cmdStop_Click();
+    EXPECT_TRUE(window->Criteria().Search().blnStopClicked);
     EXPECT_TRUE(ActionLog().contains(QStringLiteral(" User selected to stop search.")));
     // The next search clears the request and runs normally.
     Type("cmbSearchFor", QStringLiteral("*.md"));
     Type("cmbDir", tree.root());
     ClickSearch();
-    EXPECT_FALSE(window->Search().blnStopClicked);
+    EXPECT_FALSE(window->Criteria().Search().blnStopClicked);
     EXPECT_TRUE(ActionLog().contains(QStringLiteral(" Normal end to search")));
 }
 
@@ -196,7 +197,7 @@ TEST_F(frmSearchCriteriaTest, TypedSearchListsRowsAndCountsThem) {
     Type("cmbDir", tree.path(QStringLiteral("docs")));
     ClickSearch();
     EXPECT_TRUE(prompter.asked.empty());
-    const ResultListModel& model = window->ResultModel();
+    const ResultListModel& model = window->ResultList().ResultModel();
     QStringList names;
     for (int row = 0; row < model.RowCount(); ++row) {
         if (model.Kind(row) == RowKind::File)

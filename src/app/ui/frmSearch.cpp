@@ -1,12 +1,10 @@
 #include "app/ui/frmSearch.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,23 +38,6 @@ const QString kTooSmallMessage = QStringLiteral(
     "Recomend changing settings or turning off any screen partitioning software."
     "\r\n\r\n1680x1050 or 1600x1200, both work great for tiling Korvane 2x2.");
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    if (!widget) {
-        return;
-    }
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
-// Runs a button's handler as a click would, also while the button is disabled.
-void RunClickHandler(QWidget* window, const QString& name) {
-    if (auto* button = window->findChild<QAbstractButton*>(name)) {
-        emit button->clicked(false);
-    }
-}
-
 }  // namespace
 
 frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
@@ -67,26 +48,25 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    fraCriteria_ = new QWidget(central);
-    fraCriteria_->setObjectName(QStringLiteral("fraCriteria"));
-    fraResults_ = new QWidget(central);
-    fraResults_->setObjectName(QStringLiteral("fraResults"));
-    layout->addWidget(fraCriteria_);
+    // The search drives the list, so the list is made first; it joins the window after the
+    // criteria, so Tab still goes through the criteria first.
+    list_ = new ResultListPanel(state_, *this);
+    criteria_ = new SearchCriteriaPanel(state_, *list_, *this, central);
+    layout->addWidget(criteria_);
     // The list and the counter rows below it take every pixel the window grows by.
-    layout->addWidget(fraResults_, 1);
+    layout->addWidget(list_, 1);
     setCentralWidget(central);
-
-    BuildCriteriaPanel(fraCriteria_);
-    BuildResultList(fraResults_);
     Form_Initialize();
 
     // The window sees Ctrl+A and Escape before the focused control does.
     qApp->installEventFilter(this);
-    BuildListWork();
 }
 
 frmSearch::~frmSearch() {
     qApp->removeEventFilter(this);
+    // The panels call back into this window (their host); they go while it is still whole.
+    delete criteria_;
+    delete list_;
 }
 
 void frmSearch::Form_Initialize() {
@@ -122,7 +102,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     FindWinAmp(state_);
     FindVLC(state_);
 
-    AddBuiltInPatterns();
+    criteria_->AddBuiltInPatterns();
     if (!OpenSearchHistoryFile(state_)) {
         return false;
     }
@@ -135,27 +115,18 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     WritePendingOptionFileRecords(state_);
 
     setWindowTitle(MainCaption());
-    if (auto* list = findChild<QWidget*>(QStringLiteral("lstMain"))) {
-        list->hide();
-    }
-    if (auto* browse = findChild<QAbstractButton*>(QStringLiteral("optBrowse_0"))) {
-        browse->click();
-    }
-    SetTextColour(findChild<QWidget*>(QStringLiteral("lblCurrentFolder")), QColor(0, 0, 255));
-    SetTextColour(findChild<QWidget*>(QStringLiteral("lblSearchFor")), QColor(255, 0, 0));
+    list_->ShowList(false);
+    StartUpBrowseMode();
+    criteria_->SetCaptionColours();
 
     ApplyCommandLine(CommandLineOptions(state_, commandLine));
-    FillSizeAndDateChoices();
+    criteria_->FillSizeAndDateChoices();
     resize(kMinWidth, kMinHeight);
     FindShellVerbFallbacks(state_);
 
-    ClearList();
-    if (auto* menu = findChild<QAction*>(QStringLiteral("mnuTools_CreateMPLfromCombo"))) {
-        menu->setEnabled(true);
-    }
-    if (auto* status = findChild<QLabel*>(QStringLiteral("lblStatus"))) {
-        status->clear();
-    }
+    list_->ClearList();
+    StartUpToolsMenu();
+    list_->ShowStatus(QString());
 
     if (!OpenFolderHistoryFile2(state_)) {
         return false;
@@ -170,48 +141,11 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     return true;
 }
 
-void frmSearch::AddBuiltInPatterns() {
-    auto* box = findChild<QComboBox*>(QStringLiteral("cmbSearchFor"));
-    if (!box) {
-        return;
-    }
-    const QString builtIn[] = {QStringLiteral("  *.lnk"), QStringLiteral("  *.mpl"),
-                               QStringLiteral("  *.url")};
-    for (int i = 0; i < 3; ++i) {
-        if (box->itemText(i) != builtIn[i]) {
-            box->insertItem(i, builtIn[i]);
-        }
-    }
-}
-
-void frmSearch::FillSizeAndDateChoices() {
-    struct Choice {
-        const char* text;
-        int code;
-    };
-    const auto fill = [this](const char* name, std::initializer_list<Choice> choices) {
-        auto* box = findChild<QComboBox*>(QString::fromLatin1(name));
-        if (!box) {
-            return;
-        }
-        box->clear();
-        for (const Choice& c : choices) {
-            box->addItem(QString::fromLatin1(c.text), c.code);
-        }
-    };
-    fill("cboSize", {{"At Least", 4}, {"At Most", 2}, {"Range", 1}});
-    fill("cboDate", {{"Before", 32}, {"Since", 16}, {"Range", 8}});
-}
-
 void frmSearch::ApplyCommandLine(const CommandLineResult& result) {
-    const char* name = result.target == CommandLineResult::Location  ? "cmbDir"
-                       : result.target == CommandLineResult::Pattern ? "cmbSearchFor"
-                                                                     : nullptr;
-    if (!name) {
-        return;
-    }
-    if (auto* box = findChild<QComboBox*>(QString::fromLatin1(name))) {
-        box->setEditText(result.text);
+    if (result.target == CommandLineResult::Location) {
+        criteria_->SetDirText(result.text);
+    } else if (result.target == CommandLineResult::Pattern) {
+        criteria_->SetSearchForText(result.text);
     }
 }
 
@@ -263,12 +197,11 @@ void frmSearch::Form_Resize() {
     if (isMinimized()) {
         return;
     }
-    if (auto* progress = findChild<frmProgress*>(QStringLiteral("frmProgress"));
-        progress && progress->isVisible()) {
+    if (auto* progress = findChild<frmProgress*>(); progress && progress->isVisible()) {
         return;
     }
-    SizeDropDownToWindow(QStringLiteral("cmbDir"));
-    SizeDropDownToWindow(QStringLiteral("cmbSearchFor"));
+    SizeDropDownToWindow(criteria_->cmbDir());
+    SizeDropDownToWindow(criteria_->cmbSearchFor());
     if (isMaximized() && (width() < kMinWidth || height() < kMinHeight) && !blnEndingForScreen_) {
         blnEndingForScreen_ = true;
         QTimer::singleShot(0, this, [this] {
@@ -280,9 +213,8 @@ void frmSearch::Form_Resize() {
     }
 }
 
-void frmSearch::SizeDropDownToWindow(const QString& comboName) {
-    auto* box = findChild<QComboBox*>(comboName);
-    if (!box || !box->isVisible()) {
+void frmSearch::SizeDropDownToWindow(QComboBox* box) {
+    if (!box->isVisible()) {
         return;
     }
     const int top = box->mapTo(this, QPoint(0, 0)).y();
@@ -316,9 +248,36 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event) {
 
 void frmSearch::Form_KeyPress(int keyAscii) {
     if (keyAscii == 1) {
-        RunClickHandler(this, QStringLiteral("cmdSelectAll"));
+        list_->cmdSelectAll_Click();
     } else if (keyAscii == 27) {
-        RunClickHandler(this, QStringLiteral("cmdStop"));
+        criteria_->cmdStop_Click();
+    }
+}
+
+// ---- what the panels ask of the window
+
+bool frmSearch::FastSortTicked() const {
+    return criteria_->FastSortTicked();
+}
+
+bool frmSearch::RepeatSearchTicked() const {
+    return criteria_->RepeatSearchTicked();
+}
+
+void frmSearch::RepeatSearch() {
+    criteria_->SearchAgain();
+}
+
+void frmSearch::ListCleared() {
+    // The list is made before the criteria panel and may be emptied before it exists.
+    if (criteria_) {
+        criteria_->ClearFoundCounters();
+    }
+}
+
+void frmSearch::FocusAfterActivation() {
+    if (!FocusShortcutEditing()) {
+        criteria_->FocusAfterActivation(state_.automation.blnPlaylistMode);
     }
 }
 

@@ -1,7 +1,10 @@
 // The criteria panel's controls that a search reads, and the search itself: preparation,
 // refusals, locking, the loops (SearchEngine), the end phase and the continuations.
+#include "search/ui/SearchCriteriaPanel.h"
+
 #include <QAbstractItemView>
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,14 +19,15 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/Prompter.h"
 #include "results/ResultList.h"
+#include "results/ResultListCommands.h"
 #include "results/ResultRows.h"
 #include "search/SearchParsing.h"
+#include "settings/OptionDefaults.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -100,20 +104,12 @@ QDateTime DateFromCaption(const QString& caption) {
     return QDateTime::fromString(caption.trimmed(), Qt::ISODate);
 }
 
-// Runs a slot of another concern of the main window when that concern provides it.
-void InvokeIfPresent(QObject* window, const char* slot) {
-    const QByteArray signature = QByteArray(slot) + "()";
-    if (window->metaObject()->indexOfMethod(signature.constData()) >= 0) {
-        QMetaObject::invokeMethod(window, slot, Qt::DirectConnection);
-    }
-}
-
 }  // namespace
 
 // The window's side of a running search: rows, captions and counters.
 class SearchWindowHost : public SearchHost {
 public:
-    explicit SearchWindowHost(frmSearch& window) : window_(window) {}
+    explicit SearchWindowHost(SearchCriteriaPanel& panel) : panel_(panel) {}
 
     // The row builders count every row they add through the search's trackers, so these
     // report no row of their own.
@@ -131,7 +127,7 @@ public:
         return false;
     }
     bool AddFolderRow(const SearchHit& hit) override {
-        window_.listedFolders_.push_back(hit.path);
+        panel_.listedFolders_.push_back(hit.path);
         ResultRows& rows = PrepareRows(hit);
         rows.AddFolderToListBox(hit.name, hit.path, hit.path, QString(), hit.searchForIndex == 1,
                                 hit.filesInFolder, hit.foldersInFolder, FoundFrom(hit));
@@ -143,8 +139,8 @@ public:
             ApplyPending(true);
     }
     void ShowSearchFor(const QString& caption) override {
-        if (window_.lblSearchFor_)
-            window_.lblSearchFor_->setText(caption);
+        if (panel_.lblSearchFor_)
+            panel_.lblSearchFor_->setText(caption);
     }
     void ShowExamined(qint64 files, qint64 folders) override {
         pendingExamined_ = {files, folders};
@@ -157,15 +153,11 @@ public:
             ApplyPending(true);
     }
     void ShowSearching() override {
-        if (auto* status = window_.Control<QLabel>("lblStatus")) {
-            auto* repeat = window_.Control<QCheckBox>("chkRepeatSearch");
-            status->setText(repeat && repeat->isChecked() ? QStringLiteral("Repeat searching")
-                                                          : QStringLiteral("Searching"));
-            status->show();
-        }
+        panel_.list_.ShowStatus(panel_.RepeatSearchTicked() ? QStringLiteral("Repeat searching")
+                                                            : QStringLiteral("Searching"));
     }
-    void SearchEndedEarly(bool skipped) override { window_.ShowSearchEndedEarly(skipped); }
-    void SelectNone() override { window_.cmdSelectNone_Click(); }
+    void SearchEndedEarly(bool skipped) override { panel_.ShowSearchEndedEarly(skipped); }
+    void SelectNone() override { panel_.list_.cmdSelectNone_Click(); }
     void Yield() override {
         // Captions are drawn when events run, so set them just before.
         if (yieldClock_.isValid() && yieldClock_.elapsed() < 30)
@@ -184,31 +176,31 @@ public:
                 repaintClock_.restart();
             }
         }
-        if (!pendingFolder_.isNull() && window_.lblCurrentFolder_) {
-            window_.lblCurrentFolder_->setText(pendingFolder_);
+        if (!pendingFolder_.isNull() && panel_.lblCurrentFolder_) {
+            panel_.lblCurrentFolder_->setText(pendingFolder_);
             if (repaint)
-                window_.lblCurrentFolder_->repaint();
+                panel_.lblCurrentFolder_->repaint();
             pendingFolder_ = QString();
         }
         if (examinedDirty_) {
-            if (window_.lblNumOfFilesAttrib_) {
-                window_.lblNumOfFilesAttrib_->setText(QString::number(pendingExamined_.first));
+            if (panel_.lblNumOfFilesAttrib_) {
+                panel_.lblNumOfFilesAttrib_->setText(QString::number(pendingExamined_.first));
             }
-            if (window_.lblNumOfDirsAttrib_) {
-                window_.lblNumOfDirsAttrib_->setText(QString::number(pendingExamined_.second));
+            if (panel_.lblNumOfDirsAttrib_) {
+                panel_.lblNumOfDirsAttrib_->setText(QString::number(pendingExamined_.second));
             }
             examinedDirty_ = false;
         }
         if (foundDirty_) {
-            if (window_.lblNumOfFilesFound_) {
-                window_.lblNumOfFilesFound_->setText(QString::number(pendingFound_.first));
+            if (panel_.lblNumOfFilesFound_) {
+                panel_.lblNumOfFilesFound_->setText(QString::number(pendingFound_.first));
                 if (repaint)
-                    window_.lblNumOfFilesFound_->repaint();
+                    panel_.lblNumOfFilesFound_->repaint();
             }
-            if (window_.lblNumOfDirsFound_) {
-                window_.lblNumOfDirsFound_->setText(QString::number(pendingFound_.second));
+            if (panel_.lblNumOfDirsFound_) {
+                panel_.lblNumOfDirsFound_->setText(QString::number(pendingFound_.second));
                 if (repaint)
-                    window_.lblNumOfDirsFound_->repaint();
+                    panel_.lblNumOfDirsFound_->repaint();
             }
             foundDirty_ = false;
         }
@@ -216,8 +208,8 @@ public:
 
 private:
     ResultRows& PrepareRows(const SearchHit& hit) {
-        ResultRows& rows = window_.Rows();
-        const SearchEngine& search = *window_.search_;
+        ResultRows& rows = panel_.list_.Rows();
+        const SearchEngine& search = *panel_.search_;
         rows.search.intSearchForIndex = hit.searchForIndex;
         rows.search.intSearchFolderIndex = hit.searchFolderIndex;
         rows.search.strSearchFolder = search.strSearchRoot;
@@ -235,7 +227,7 @@ private:
         return found;
     }
 
-    frmSearch& window_;
+    SearchCriteriaPanel& panel_;
     QString pendingFolder_;
     std::pair<qint64, qint64> pendingExamined_{0, 0};
     std::pair<qint64, qint64> pendingFound_{0, 0};
@@ -246,11 +238,21 @@ private:
 };
 
 template <class T>
-T* frmSearch::Control(const char* name) const {
+T* SearchCriteriaPanel::NotYetMade(const char* name) const {
     return findChild<T*>(QString::fromLatin1(name));
 }
 
-void frmSearch::BuildCriteriaPanel(QWidget* panel) {
+SearchCriteriaPanel::SearchCriteriaPanel(AppState& state, ResultListCommands& list,
+                                         SearchPanelHost& host, QWidget* parent)
+    : QWidget(parent), state_(state), list_(list), host_(host) {
+    setObjectName(QStringLiteral("fraCriteria"));
+    BuildCriteriaPanel();
+}
+
+SearchCriteriaPanel::~SearchCriteriaPanel() = default;
+
+void SearchCriteriaPanel::BuildCriteriaPanel() {
+    QWidget* panel = this;
     searchHost_ = std::make_unique<SearchWindowHost>(*this);
     search_ = std::make_unique<SearchEngine>(state_, *searchHost_);
 
@@ -370,11 +372,11 @@ void frmSearch::BuildCriteriaPanel(QWidget* panel) {
     connect(cmbDir_->lineEdit(), &QLineEdit::returnPressed, this, [this] { QueueSearch(); });
 }
 
-void frmSearch::QueueSearch() {
+void SearchCriteriaPanel::QueueSearch() {
     QTimer::singleShot(0, this, [this] { cmdSearch_Click(); });
 }
 
-FilesVsDirs frmSearch::SelectedObjectKind() const {
+FilesVsDirs SearchCriteriaPanel::SelectedObjectKind() const {
     for (int i = 0; i < 5; ++i) {
         if (optFilesVsDirs_[size_t(i)] && optFilesVsDirs_[size_t(i)]->isChecked()) {
             return FilesVsDirs(i);
@@ -383,12 +385,12 @@ FilesVsDirs frmSearch::SelectedObjectKind() const {
     return FindFiles;
 }
 
-SearchCriteria frmSearch::ReadSearchCriteria() const {
+SearchCriteria SearchCriteriaPanel::ReadSearchCriteria() const {
     SearchCriteria criteria;
     criteria.kind = SelectedObjectKind();
     criteria.includeSubFolders = chkIncludeSubFolders_->isChecked();
     criteria.notMatching = chkNot_->isChecked();
-    if (auto* oneEach = Control<QCheckBox>("chkOneEach"))
+    if (auto* oneEach = NotYetMade<QCheckBox>("chkOneEach"))
         criteria.oneEach = oneEach->isChecked();
     criteria.folderCountColumnsShown =
         state_.options.blnListItems[20] || state_.options.blnListItems[21];
@@ -406,17 +408,17 @@ SearchCriteria frmSearch::ReadSearchCriteria() const {
         }
     }
     SizeDateCriteria& sd = criteria.sizeDate;
-    if (auto* chkSize = Control<QCheckBox>("chkSize"))
+    if (auto* chkSize = NotYetMade<QCheckBox>("chkSize"))
         sd.sizeChecked = chkSize->checkState() != Qt::Unchecked;
-    if (auto* chkDate = Control<QCheckBox>("chkDate"))
+    if (auto* chkDate = NotYetMade<QCheckBox>("chkDate"))
         sd.dateChecked = chkDate->checkState() == Qt::Checked;
     sd.sizeCondition = cboSize_->currentText();
     sd.dateCondition = cboDate_->currentText();
-    sd.size1 = WidgetText(Control<QWidget>("txtSize1")).toDouble();
-    sd.size2 = WidgetText(Control<QWidget>("txtSize2")).toDouble();
-    sd.date1 = DateFromCaption(WidgetText(Control<QWidget>("lblDate1")));
-    sd.date2 = DateFromCaption(WidgetText(Control<QWidget>("lblDate2")));
-    if (auto* type = Control<QLabel>("lblDateType")) {
+    sd.size1 = WidgetText(NotYetMade<QWidget>("txtSize1")).toDouble();
+    sd.size2 = WidgetText(NotYetMade<QWidget>("txtSize2")).toDouble();
+    sd.date1 = DateFromCaption(WidgetText(NotYetMade<QWidget>("lblDate1")));
+    sd.date2 = DateFromCaption(WidgetText(NotYetMade<QWidget>("lblDate2")));
+    if (auto* type = NotYetMade<QLabel>("lblDateType")) {
         const QString caption = type->text();
         if (caption == QLatin1String("Date = Modified Date")) {
             sd.dateType = DateType::Modified;
@@ -428,20 +430,20 @@ SearchCriteria frmSearch::ReadSearchCriteria() const {
             sd.dateType = DateType::Unknown;
         }
     }
-    const QString target = WidgetText(Control<QWidget>("cboTargetPath"));
+    const QString target = WidgetText(NotYetMade<QWidget>("cboTargetPath"));
     criteria.targetFilter = target.trimmed().isEmpty() ? QString() : target.toUpper();
     return criteria;
 }
 
 // ---------------------------------------------------------------- size and date checks
 
-void frmSearch::ValidateSizeCriteria() {
-    auto* chkSize = Control<QCheckBox>("chkSize");
+void SearchCriteriaPanel::ValidateSizeCriteria() {
+    auto* chkSize = NotYetMade<QCheckBox>("chkSize");
     if (!chkSize || chkSize->checkState() == Qt::Unchecked)
         return;
     const QString condition = cboSize_->currentText();
-    const QString size1 = WidgetText(Control<QWidget>("txtSize1"));
-    const QString size2 = WidgetText(Control<QWidget>("txtSize2"));
+    const QString size1 = WidgetText(NotYetMade<QWidget>("txtSize1"));
+    const QString size2 = WidgetText(NotYetMade<QWidget>("txtSize2"));
     QString refusal;
     auto firstBox = [&]() {
         if (size1.isEmpty() || !IsOnlyDigitsText(size1) || size1.toLongLong() > 2147483647LL) {
@@ -475,13 +477,13 @@ void frmSearch::ValidateSizeCriteria() {
     search_->blnErrorPreparingForSearch = true;
 }
 
-void frmSearch::ValidateDateCriteria() {
-    auto* chkDate = Control<QCheckBox>("chkDate");
+void SearchCriteriaPanel::ValidateDateCriteria() {
+    auto* chkDate = NotYetMade<QCheckBox>("chkDate");
     if (!chkDate || chkDate->checkState() != Qt::Checked)
         return;
     const QString condition = cboDate_->currentText();
-    const QDateTime date1 = DateFromCaption(WidgetText(Control<QWidget>("lblDate1")));
-    const QDateTime date2 = DateFromCaption(WidgetText(Control<QWidget>("lblDate2")));
+    const QDateTime date1 = DateFromCaption(WidgetText(NotYetMade<QWidget>("lblDate1")));
+    const QDateTime date2 = DateFromCaption(WidgetText(NotYetMade<QWidget>("lblDate2")));
     QString refusal;
     if (IsBlankOrZeroText(condition) ||
         (condition != QLatin1String("Range") && condition != QLatin1String("Before") &&
@@ -505,93 +507,109 @@ void frmSearch::ValidateDateCriteria() {
 
 // ---------------------------------------------------------------- locking
 
-void frmSearch::LockDuringSearch() {
-    for (const char* name : {"cmbSearchFor", "cboTargetPath", "cmbDir", "cboSize", "txtSize1",
-                             "txtSize2", "cboDate"}) {
-        SetLocked(Control<QWidget>(name), true);
-    }
-    for (const char* name :
-         {"chkNot", "chkIncludeSubFolders", "chkReadOnly", "chkHidden", "chkSystem", "chkArchive",
-          "chkAlias", "chkCompressed", "chkOneEach", "chkSize", "chkDate", "cboDate"}) {
-        if (auto* widget = Control<QWidget>(name))
+// The boxes a running search keeps read-only, the switches it disables, and the buttons that
+// would start or change a search; each list in the order the unlock restores them.
+std::vector<QWidget*> SearchCriteriaPanel::LockedBoxes() const {
+    return {cmbSearchFor_, NotYetMade<QWidget>("cboTargetPath"), cmbDir_,
+            cboSize_,      NotYetMade<QWidget>("txtSize1"),      NotYetMade<QWidget>("txtSize2"),
+            cboDate_};
+}
+
+std::vector<QWidget*> SearchCriteriaPanel::LockedSwitches() const {
+    return {chkNot_,
+            chkIncludeSubFolders_,
+            attributeBoxes_[kBoxReadOnly],
+            attributeBoxes_[kBoxHidden],
+            attributeBoxes_[kBoxSystem],
+            attributeBoxes_[kBoxArchive],
+            attributeBoxes_[kBoxAlias],
+            attributeBoxes_[kBoxCompressed],
+            NotYetMade<QWidget>("chkOneEach"),
+            NotYetMade<QWidget>("chkSize"),
+            NotYetMade<QWidget>("chkDate")};
+}
+
+std::vector<QWidget*> SearchCriteriaPanel::LockedButtons() const {
+    return {NotYetMade<QWidget>("cmdClearFolders"), cmdSearch_, NotYetMade<QWidget>("cmdBrowse")};
+}
+
+std::vector<QAction*> SearchCriteriaPanel::LockedActions() const {
+    std::vector<QAction*> actions{NotYetMade<QAction>("mnuBrowse_ClearNow")};
+    for (const QPointer<QAction>& action : switches_.lockedDuringSearch)
+        actions.push_back(action);
+    return actions;
+}
+
+void SearchCriteriaPanel::LockDuringSearch() {
+    for (QWidget* box : LockedBoxes())
+        SetLocked(box, true);
+    for (QWidget* widget : LockedSwitches()) {
+        if (widget)
             widget->setEnabled(false);
     }
+    cboDate_->setEnabled(false);
     const FilesVsDirs kind = SelectedObjectKind();
     for (auto* option : optFilesVsDirs_)
         option->setEnabled(false);
     optFilesVsDirs_[size_t(kind)]->setChecked(true);
-    for (const char* name : {"cmdClearFolders", "cmdSearch", "cmdBrowse"}) {
-        if (auto* widget = Control<QWidget>(name))
+    for (QWidget* widget : LockedButtons()) {
+        if (widget)
             widget->setEnabled(false);
     }
-    for (const char* name :
-         {"mnuBrowse_ClearNow", "mnuTools_AutomatedPlayListGen",
-          "mnuTools_AutomatedPlayListGen_Full", "mnuTools_LoadPlayList", "mnuTools_BrowserUseText",
-          "mnuTools_MakeFolders", "mnuTools_NumericIncrement", "mnuTools_AutomatedMove"}) {
-        if (auto* action = Control<QAction>(name))
+    for (QAction* action : LockedActions()) {
+        if (action)
             action->setEnabled(false);
     }
+    if (switches_.mnuTools_AutomatedMove)
+        switches_.mnuTools_AutomatedMove->setEnabled(false);
 }
 
-void frmSearch::UnlockAfterSearch() {
+void SearchCriteriaPanel::UnlockAfterSearch() {
     // The options window unlocks the criteria itself when it closes.
-    if (auto* options = findChild<QWidget*>(QStringLiteral("frmOptions"));
-        options && options->isVisible()) {
+    if (host_.IsOptionsWindowShown()) {
         return;
     }
-    for (const char* name : {"cmbSearchFor", "cboTargetPath", "cmbDir", "cboSize", "txtSize1",
-                             "txtSize2", "cboDate"}) {
-        SetLocked(Control<QWidget>(name), false);
-    }
-    for (const char* name :
-         {"chkNot", "chkIncludeSubFolders", "chkReadOnly", "chkHidden", "chkSystem", "chkArchive",
-          "chkAlias", "chkCompressed", "chkOneEach", "chkSize", "chkDate"}) {
-        if (auto* widget = Control<QWidget>(name))
+    for (QWidget* box : LockedBoxes())
+        SetLocked(box, false);
+    for (QWidget* widget : LockedSwitches()) {
+        if (widget)
             widget->setEnabled(true);
     }
     for (auto* option : optFilesVsDirs_)
         option->setEnabled(true);
-    for (const char* name : {"cmdClearFolders", "cmdSearch", "cmdBrowse"}) {
-        if (auto* widget = Control<QWidget>(name))
+    for (QWidget* widget : LockedButtons()) {
+        if (widget)
             widget->setEnabled(true);
     }
-    for (const char* name :
-         {"mnuBrowse_ClearNow", "mnuTools_AutomatedPlayListGen",
-          "mnuTools_AutomatedPlayListGen_Full", "mnuTools_LoadPlayList", "mnuTools_BrowserUseText",
-          "mnuTools_MakeFolders", "mnuTools_NumericIncrement"}) {
-        if (auto* action = Control<QAction>(name))
+    for (QAction* action : LockedActions()) {
+        if (action)
             action->setEnabled(true);
     }
-    if (auto* widget = Control<QWidget>("cboDate"))
-        widget->setEnabled(true);
+    cboDate_->setEnabled(true);
     const FilesVsDirs kind = SelectedObjectKind();
     if (!chkIncludeSubFolders_->isChecked() || kind == FindEmptyFiles || kind == FindFiles) {
-        if (auto* action = Control<QAction>("mnuTools_AutomatedMove"))
-            action->setEnabled(true);
+        if (switches_.mnuTools_AutomatedMove)
+            switches_.mnuTools_AutomatedMove->setEnabled(true);
     }
 }
 
-void frmSearch::ReEnableAfterSearch() {
+void SearchCriteriaPanel::ReEnableAfterSearch() {
     UnlockAfterSearch();
-    for (const char* name : {"fraSelection", "fraStandardAction", "cmdDoVersionSort"}) {
-        if (auto* widget = Control<QWidget>(name))
+    list_.ShowListCommands();
+    for (const QPointer<QWidget>& widget : switches_.shownAfterSearch) {
+        if (widget)
             widget->show();
     }
-    for (const char* name :
-         {"mnuRun", "mnuActions", "mnuTools_CreateMPLfromCombo", "mnuTools_NameVersionSort",
-          "mnuTools_RemoveUnAndMove", "mnuTools_BypassMPL", "mnuTools_NewSearchFor"}) {
-        if (auto* action = Control<QAction>(name))
+    for (const QPointer<QAction>& action : switches_.enabledAfterSearch) {
+        if (action)
             action->setEnabled(true);
-        if (auto* menu = Control<QWidget>(name))
-            menu->setEnabled(true);
     }
-    if (optFilesVsDirs_[0]->isChecked()) {
-        if (auto* action = Control<QAction>("mnuTools_FolderSummary"))
-            action->setEnabled(true);
+    if (optFilesVsDirs_[0]->isChecked() && switches_.mnuTools_FolderSummary) {
+        switches_.mnuTools_FolderSummary->setEnabled(true);
     }
 }
 
-void frmSearch::TurnOnChkNot() {
+void SearchCriteriaPanel::TurnOnChkNot() {
     cmdNext_->hide();
     const QString text = cmbSearchFor_->currentText();
     if (!text.contains(QLatin1Char('[')) && !text.contains(QLatin1Char('#')) &&
@@ -602,9 +620,9 @@ void frmSearch::TurnOnChkNot() {
 
 // ---------------------------------------------------------------- stop and next
 
-void frmSearch::cmdStop_Click() {
+void SearchCriteriaPanel::cmdStop_Click() {
     search_->blnStopClicked = true;
-    BuildFileArray();
+    list_.BuildFileArray();
     WriteToActionLog(state_, LogTime(state_) + QStringLiteral(" User selected to stop search."));
     // The running search unlocks the window when it has ended; unlocking here would let a new
     // search start while the old one still unwinds.
@@ -613,34 +631,27 @@ void frmSearch::cmdStop_Click() {
     cmbSearchFor_->setFocus();
 }
 
-void frmSearch::cmdNext_Click() {
+void SearchCriteriaPanel::cmdNext_Click() {
     search_->blnNextPressed = true;
     WriteToActionLog(
         state_,
         LogTime(state_) + QStringLiteral(" User selected to skip to next automated search."));
 }
 
-void frmSearch::ShowSearchEndedEarly(bool skipped) {
-    auto* status = Control<QLabel>("lblStatus");
-    if (status) {
-        status->setText(skipped ? QStringLiteral("Search skipped")
-                                : QStringLiteral("Search stopped prematurely"));
-        status->show();
-    }
-    if (!skipped) {
-        if (auto* total = Control<QWidget>("lblTotalSize"))
-            total->show();
-    }
+void SearchCriteriaPanel::ShowSearchEndedEarly(bool skipped) {
+    list_.ShowStatus(skipped ? QStringLiteral("Search skipped")
+                             : QStringLiteral("Search stopped prematurely"));
+    if (!skipped)
+        list_.ShowTotalSize(true);
     lblCurrentFolder_->hide();
     lblSearchFor_->hide();
-    if (auto* list = Control<QWidget>("lstMain"))
-        list->show();
+    list_.ShowList(true);
     cmdStop_->hide();
     if (!skipped)
         TurnOnChkNot();
 }
 
-void frmSearch::ResetFoundCounters() {
+void SearchCriteriaPanel::ResetFoundCounters() {
     search_->ResetFound();
     lblNumOfFilesFound_->setText(QStringLiteral("0"));
     lblNumOfDirsFound_->setText(QStringLiteral("0"));
@@ -648,7 +659,7 @@ void frmSearch::ResetFoundCounters() {
 
 // ---------------------------------------------------------------- the search
 
-void frmSearch::cmdSearch_Click() {
+void SearchCriteriaPanel::cmdSearch_Click() {
     if (searchRunning_) {
         // A search is still running or unwinding: its tables and list must not be swept away.
         WriteToActionLog(
@@ -664,12 +675,12 @@ void frmSearch::cmdSearch_Click() {
     searchRunning_ = false;
     if (cmdSearch_->isEnabled()) {
         cmbSearchFor_->setFocus();
-    } else if (auto* repeat = Control<QWidget>("chkRepeatSearch")) {
+    } else if (auto* repeat = NotYetMade<QWidget>("chkRepeatSearch")) {
         repeat->setFocus();
     }
 }
 
-bool frmSearch::PrepareSearch() {
+bool SearchCriteriaPanel::PrepareSearch() {
     SearchEngine& s = *search_;
     s.blnSearchInAppFolder = false;
     s.blnRecycleBinAllowed = false;
@@ -681,13 +692,12 @@ bool frmSearch::PrepareSearch() {
     if (state_.automation.blnPlaylistMode) {
         // Leaving the playlist duplicate mode belongs to the playlist window; the flag is enough
         // for the search.
-        InvokeIfPresent(this, "mnuPlayListWarning_Click");
+        host_.mnuPlayListWarning_Click();
         state_.automation.blnPlaylistMode = false;
     }
 
-    auto* repeat = Control<QCheckBox>("chkRepeatSearch");
-    if (!s.blnDeleteEmptyFoldersPass && chkIncludeSubFolders_->isChecked() && repeat &&
-        repeat->isChecked() && SelectedObjectKind() == FindEmptyFolders &&
+    if (!s.blnDeleteEmptyFoldersPass && chkIncludeSubFolders_->isChecked() &&
+        RepeatSearchTicked() && SelectedObjectKind() == FindEmptyFolders &&
         state_.platform.prompter) {
         const int style = vbYesNo + vbCritical + vbDefaultButton2;
         if (state_.platform.prompter->MsgBox(
@@ -716,21 +726,20 @@ bool frmSearch::PrepareSearch() {
     }
 
     s.lngRefreshInterval = 999;
-    Rows().trackFilesFound = [this] { search_->TrackFilesFound(); };
-    Rows().trackDirsFound = [this] { search_->TrackDirsFound(); };
+    list_.Rows().trackFilesFound = [this] { search_->TrackFilesFound(); };
+    list_.Rows().trackDirsFound = [this] { search_->TrackDirsFound(); };
     s.blnStopClicked = false;
     s.blnNextPressed = false;
     listedFolders_.clear();
-    ClearList();
+    list_.ClearList();
     ResetFoundCounters();
-    if (auto* list = Control<QWidget>("lstMain"))
-        list->show();
+    list_.ShowList(true);
     lblCurrentFolder_->clear();
     lblSearchFor_->clear();
     return true;
 }
 
-void frmSearch::EndSearchEarlyDuringPreparation() {
+void SearchCriteriaPanel::EndSearchEarlyDuringPreparation() {
     UnlockAfterSearch();
     if (search_->blnNextPressed && !search_->blnStopClicked) {
         search_->AutomatedNext();
@@ -739,7 +748,7 @@ void frmSearch::EndSearchEarlyDuringPreparation() {
     }
 }
 
-bool frmSearch::RunOneSearch() {
+bool SearchCriteriaPanel::RunOneSearch() {
     SearchEngine& s = *search_;
     if (!PrepareSearch()) {
         // Refused before anything changed: the list and the criteria stay as they were.
@@ -760,26 +769,19 @@ bool frmSearch::RunOneSearch() {
             return false;
         };
         if (!checkPoint()) {
-            auto* status = Control<QLabel>("lblStatus");
-            auto* repeat = Control<QCheckBox>("chkRepeatSearch");
-            if (status) {
-                status->setText(repeat && repeat->isChecked() ? QStringLiteral("Repeat searching")
-                                                              : QStringLiteral("Searching"));
-                status->show();
-            }
+            list_.ShowStatus(RepeatSearchTicked() ? QStringLiteral("Repeat searching")
+                                                  : QStringLiteral("Searching"));
             lblCurrentFolder_->show();
             lblSearchFor_->show();
-            if (auto* list = Control<QWidget>("lstMain"))
-                list->hide();
+            list_.ShowList(false);
             cmdStop_->show();
             if (state_.automation.blnAutoMove || state_.automation.blnAutoPlaylist) {
                 cmdNext_->show();
                 chkNot_->setChecked(false);
                 chkNot_->hide();
             }
-            if (auto* total = Control<QWidget>("lblTotalSize"))
-                total->hide();
-            BuildFileArray();
+            list_.ShowTotalSize(false);
+            list_.BuildFileArray();
             YieldToEventsNow();
         }
         if (!checkPoint()) {
@@ -846,7 +848,7 @@ bool frmSearch::RunOneSearch() {
     return ContinueAfterSearch(end);
 }
 
-void frmSearch::FinishSearch(SearchEnd end) {
+void SearchCriteriaPanel::FinishSearch(SearchEnd end) {
     SearchEngine& s = *search_;
     if (end == SearchEnd::Normal) {
         WriteToActionLog(
@@ -854,16 +856,13 @@ void frmSearch::FinishSearch(SearchEnd end) {
             LogTime(state_) + (s.blnSearchHadErrors
                                    ? QStringLiteral(" Search ended with errors; see the error log.")
                                    : QStringLiteral(" Normal end to search")));
-        if (auto* status = Control<QLabel>("lblStatus"))
-            status->clear();
+        list_.ShowStatus(QString());
         lblCurrentFolder_->hide();
         lblSearchFor_->hide();
-        if (auto* list = Control<QWidget>("lstMain"))
-            list->show();
+        list_.ShowList(true);
         cmdStop_->hide();
         TurnOnChkNot();
-        if (auto* total = Control<QWidget>("lblTotalSize"))
-            total->show();
+        list_.ShowTotalSize(true);
     }
     // The end phase runs however the search ended.
     s.EraseFolderTable();
@@ -875,24 +874,21 @@ void frmSearch::FinishSearch(SearchEnd end) {
     lblNumOfDirsAttrib_->setText(QString::number(s.lngFoldersExaminedShown));
     ReEnableAfterSearch();
     if (s.lngFilesFound + s.lngFoldersFound > 0) {
-        if (auto* edit = Control<QWidget>("cmdEditTargets")) {
-            const bool targetShown = state_.columns.intColumnWidth[12] != 0;
-            const FilesVsDirs kind = s.criteria.kind;
-            edit->setVisible(targetShown && (kind == FindFiles || kind == FindAllObjects));
-        }
+        const bool targetShown = state_.columns.intColumnWidth[12] != 0;
+        const FilesVsDirs kind = s.criteria.kind;
+        host_.ShowEditTargets(targetShown && (kind == FindFiles || kind == FindAllObjects));
     }
-    for (const char* name :
-         {"lblNumOfFilesFound", "lblNumOfFilesSelected", "lblNumOfDirsAttrib",
-          "lblNumOfFilesAttrib", "lblNumOfDirsFound", "lblNumOfDirsSelected", "lblTotalSize"}) {
-        SetTextColour(Control<QWidget>(name), kBlue);
+    for (QLabel* label :
+         {lblNumOfFilesFound_, lblNumOfDirsAttrib_, lblNumOfFilesAttrib_, lblNumOfDirsFound_}) {
+        SetTextColour(label, kBlue);
     }
-    if (auto* groups = Control<QLabel>("lblGroups"))
-        groups->setText(QStringLiteral("1"));
+    list_.SetSelectionCounterColour(kBlue);
+    list_.ShowGroups(1);
     // Regroups unless Fast Sort is ticked, and shows the number of groups.
-    GroupListAfterSearch();
+    list_.GroupListAfterSearch();
 }
 
-bool frmSearch::ContinueAfterSearch(SearchEnd end) {
+bool SearchCriteriaPanel::ContinueAfterSearch(SearchEnd end) {
     SearchEngine& s = *search_;
     bool searchAgain = false;
     if (s.blnDeleteEmptyFoldersPass) {
@@ -907,8 +903,8 @@ bool frmSearch::ContinueAfterSearch(SearchEnd end) {
             return false;
         }
         const QStringList folders = listedFolders_;
-        cmdSelectAll_Click();
-        InvokeIfPresent(this, "cmdDeleteSelected_Click");
+        list_.cmdSelectAll_Click();
+        host_.cmdDeleteSelected_Click();
         qsizetype deleted = 0;
         for (const QString& folder : folders) {
             if (!QFileInfo(folder).exists() && !QFileInfo(folder).isSymLink())
@@ -923,29 +919,156 @@ bool frmSearch::ContinueAfterSearch(SearchEnd end) {
                 state_, LogTime(state_) +
                             QStringLiteral(" Repeat search ended: no empty folder was deleted."));
         } else {
-            if (auto* status = Control<QLabel>("lblStatus")) {
-                status->setText(QStringLiteral("Repeat Searching"));
-                status->show();
-            }
+            list_.ShowStatus(QStringLiteral("Repeat Searching"));
             searchAgain = true;
         }
     }
     if (state_.automation.blnAutoMove) {
-        cmdSelectAll_Click();
-        InvokeIfPresent(this, "cmdMoveSelected_Click");
+        list_.cmdSelectAll_Click();
+        host_.cmdMoveSelected_Click();
         state_.action.blnActionDone = false;
         state_.action.blnActionCancelled = false;
     }
     if (state_.automation.blnAutoPlaylist) {
-        cmdSelectAll_Click();
+        list_.cmdSelectAll_Click();
         state_.action.blnActionDone = false;
         state_.action.blnActionCancelled = false;
     }
     if (!s.blnStopClicked && !searchAgain)
-        cmdSelectNone_Click();
+        list_.cmdSelectNone_Click();
     Q_UNUSED(end);
     YieldToEvents();
     return searchAgain;
+}
+
+// ---------------------------------------------------------------- what the other panels read
+
+void SearchCriteriaPanel::SearchAgain() {
+    cmdSearch_->click();
+}
+
+bool SearchCriteriaPanel::FastSortTicked() const {
+    return chkFastSort_->isChecked();
+}
+
+bool SearchCriteriaPanel::RepeatSearchTicked() const {
+    auto* repeat = NotYetMade<QCheckBox>("chkRepeatSearch");
+    return repeat && repeat->isChecked();
+}
+
+void SearchCriteriaPanel::ClearFoundCounters() {
+    for (QLabel* label :
+         {lblNumOfFilesFound_, lblNumOfDirsFound_, lblNumOfFilesAttrib_, lblNumOfDirsAttrib_}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+        label->clear();
+    }
+    search_->ResetFound();
+}
+
+void SearchCriteriaPanel::FocusAfterActivation(bool playlistMode) {
+    QWidget* target = cmdSearch_->isEnabled() && !playlistMode
+                          ? static_cast<QWidget*>(cmbSearchFor_)
+                          : chkFastSort_;
+    if (target->isVisible() && target->isEnabled()) {
+        target->setFocus();
+    }
+}
+
+// ---------------------------------------------------------------- start-up and options
+
+void SearchCriteriaPanel::AddBuiltInPatterns() {
+    const QString builtIn[] = {QStringLiteral("  *.lnk"), QStringLiteral("  *.mpl"),
+                               QStringLiteral("  *.url")};
+    for (int i = 0; i < 3; ++i) {
+        if (cmbSearchFor_->itemText(i) != builtIn[i]) {
+            cmbSearchFor_->insertItem(i, builtIn[i]);
+        }
+    }
+}
+
+void SearchCriteriaPanel::FillSizeAndDateChoices() {
+    struct Choice {
+        const char* text;
+        int code;
+    };
+    const auto fill = [](QComboBox* box, std::initializer_list<Choice> choices) {
+        box->clear();
+        for (const Choice& c : choices) {
+            box->addItem(QString::fromLatin1(c.text), c.code);
+        }
+    };
+    fill(cboSize_, {{"At Least", 4}, {"At Most", 2}, {"Range", 1}});
+    fill(cboDate_, {{"Before", 32}, {"Since", 16}, {"Range", 8}});
+}
+
+void SearchCriteriaPanel::SetCaptionColours() {
+    SetTextColour(lblCurrentFolder_, QColor(0, 0, 255));
+    SetTextColour(lblSearchFor_, QColor(255, 0, 0));
+}
+
+void SearchCriteriaPanel::SetDirText(const QString& text) {
+    cmbDir_->setEditText(text);
+}
+
+void SearchCriteriaPanel::SetSearchForText(const QString& text) {
+    cmbSearchFor_->setEditText(text);
+}
+
+void SearchCriteriaPanel::SetIncludeSubFoldersEnabled(bool enabled) {
+    chkIncludeSubFolders_->setEnabled(enabled);
+}
+
+void SearchCriteriaPanel::SetIncludeSubFolders(bool ticked) {
+    chkIncludeSubFolders_->setChecked(ticked);
+}
+
+void SearchCriteriaPanel::SelectObjectKind(int kind) {
+    // All five are cleared first, so selecting the chosen one runs the object-kind handling
+    // whether it listens to clicks or to toggles; with automatic options that handling then
+    // sets chkIncludeSubFolders for the kind.
+    for (QRadioButton* button : optFilesVsDirs_) {
+        QButtonGroup* group = button->group();
+        const bool groupExclusive = group != nullptr && group->exclusive();
+        const bool exclusive = button->autoExclusive();
+        if (group != nullptr) {
+            group->setExclusive(false);
+        }
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(exclusive);
+        if (group != nullptr) {
+            group->setExclusive(groupExclusive);
+        }
+    }
+    if (kind < 0 || size_t(kind) >= optFilesVsDirs_.size()) {
+        return;
+    }
+    QRadioButton* chosen = optFilesVsDirs_[size_t(kind)];
+    if (chosen->isEnabled()) {
+        chosen->click();
+    } else {
+        chosen->setChecked(true);  // a disabled button takes no click
+    }
+}
+
+void SearchCriteriaPanel::SetAttributeBox(int box, int attribState) {
+    if (box < 0 || box >= kAttributeBoxCount) {
+        return;
+    }
+    QCheckBox* check = attributeBoxes_[size_t(box)];
+    check->setTristate(true);
+    check->setCheckState(attribState == AttribChecked ? Qt::Checked
+                         : attribState == AttribGrey  ? Qt::PartiallyChecked
+                                                      : Qt::Unchecked);
+    // The caption colour is kept as 0xBBGGRR.
+    const int bgr = AttribCaptionColour(attribState);
+    const QColor colour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    QPalette palette = check->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    check->setPalette(palette);
 }
 
 }  // namespace korvane

@@ -1,12 +1,13 @@
-// The main window's work on the result list: the selection commands and arrays, the column sort
+// The result list panel's work on the list: the selection commands and arrays, the column sort
 // and the regrouping, the version sort, the column widths, the list's mouse and key events,
 // clearing the list and the hand-back from other windows on activation.
-#include <QAbstractButton>
+#include "results/ui/ResultListPanel.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,8 +20,10 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
-#include "app/ui/frmSearch.h"
+#include <functional>
+
 #include "common/ActionLog.h"
 #include "common/PathCase.h"
 #include "common/YieldToEvents.h"
@@ -30,6 +33,7 @@
 #include "results/ColumnWidths.h"
 #include "results/Grouping.h"
 #include "results/ResultList.h"
+#include "results/ResultRows.h"
 #include "results/Selection.h"
 #include "results/Sorting.h"
 #include "state/AppState.h"
@@ -76,46 +80,34 @@ constexpr SelectButton kSelectButtons[] = {
      "De-select currently selected and select the object(s) not currently selected."},
 };
 
-// Reaches a control or menu entry of another concern by name; null until that concern made it.
-template <class T>
-T* Named(const QObject* window, const char* name) {
-    return window->findChild<T*>(QString::fromLatin1(name));
+void SetCaptionColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
 }
 
-void SetEnabledByName(const QObject* window, const char* name, bool enabled) {
-    if (auto* action = Named<QAction>(window, name)) {
-        action->setEnabled(enabled);
-    } else if (auto* menu = Named<QMenu>(window, name)) {
-        menu->menuAction()->setEnabled(enabled);
-    } else if (auto* widget = Named<QWidget>(window, name)) {
-        widget->setEnabled(enabled);
+// Runs a function whenever the watched widget is shown.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QObject* parent, std::function<void()> onShow)
+        : QObject(parent), onShow_(std::move(onShow)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            onShow_();
+        return QObject::eventFilter(watched, event);
     }
-}
 
-void SetVisibleByName(const QObject* window, const char* name, bool visible) {
-    if (auto* widget = Named<QWidget>(window, name)) {
-        widget->setVisible(visible);
-    }
-}
-
-bool IsTicked(const QObject* window, const char* name) {
-    auto* box = Named<QCheckBox>(window, name);
-    return box && box->isChecked();
-}
-
-void SetCaption(const QObject* window, const char* name, const QString& text) {
-    if (auto* label = Named<QLabel>(window, name)) {
-        label->setText(text);
-    }
-}
+private:
+    std::function<void()> onShow_;
+};
 
 }  // namespace
 
-// Watches the list for the events the window answers itself (mouse moves and releases, keys,
+// Watches the list for the events the panel answers itself (mouse moves and releases, keys,
 // double clicks) and swallows the list's input while a sort or regroup rebuilds it.
 class ListWorkEvents : public QObject {
 public:
-    explicit ListWorkEvents(frmSearch& window) : QObject(&window), window_(window) {}
+    explicit ListWorkEvents(ResultListPanel& panel) : QObject(&panel), panel_(panel) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -124,7 +116,7 @@ public:
             case QEvent::MouseButtonDblClick:
             case QEvent::KeyPress:
             case QEvent::Wheel:
-                if (window_.blnListBusy_) {
+                if (panel_.blnListBusy_) {
                     return true;  // no re-entry into a half-built list
                 }
                 break;
@@ -133,133 +125,212 @@ public:
         }
         if (event->type() == QEvent::MouseMove) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            window_.blnLeftButtonDown = mouse->buttons() == Qt::LeftButton;
+            panel_.blnLeftButtonDown = mouse->buttons() == Qt::LeftButton;
         } else if (event->type() == QEvent::MouseButtonRelease &&
-                   watched == window_.lstMain->viewport()) {
+                   watched == panel_.lstMain->viewport()) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::RightButton) {
-                window_.lstMain_MouseUp(mouse->button(), mouse->position().toPoint());
+                panel_.lstMain_MouseUp(mouse->button(), mouse->position().toPoint());
             } else if (mouse->button() == Qt::LeftButton &&
-                       !window_.lstMain->indexAt(mouse->position().toPoint()).isValid()) {
+                       !panel_.lstMain->indexAt(mouse->position().toPoint()).isValid()) {
                 // A click beside the rows changes the selection too.
                 QMetaObject::invokeMethod(
-                    &window_, [this] { window_.lstMain_Click(); }, Qt::QueuedConnection);
+                    &panel_, [this] { panel_.lstMain_Click(); }, Qt::QueuedConnection);
             }
-        } else if (event->type() == QEvent::KeyPress && watched == window_.lstMain) {
-            window_.lstMain_KeyDown(static_cast<QKeyEvent*>(event)->key());
+        } else if (event->type() == QEvent::KeyPress && watched == panel_.lstMain) {
+            panel_.lstMain_KeyDown(static_cast<QKeyEvent*>(event)->key());
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    frmSearch& window_;
+    ResultListPanel& panel_;
 };
 
-void frmSearch::BuildListWork() {
-    auto* results = qobject_cast<QBoxLayout*>(fraResults_->layout());
+ResultListPanel::ResultListPanel(AppState& state, ResultListHost& host, QWidget* parent)
+    : QWidget(parent), state_(state), host_(host) {
+    setObjectName(QStringLiteral("fraResults"));
+    BuildResultList();
+    BuildListWork();
+}
 
-    if (!Named<QWidget>(this, "fraSelection")) {
-        auto* frame = new QWidget(fraResults_);
-        frame->setObjectName(QStringLiteral("fraSelection"));
-        auto* row = new QHBoxLayout(frame);
-        row->setContentsMargins(0, 0, 0, 0);
-        for (const SelectButton& spec : kSelectButtons) {
-            auto* button = new QPushButton(QString::fromLatin1(spec.caption), frame);
-            button->setObjectName(QString::fromLatin1(spec.name));
-            button->setToolTip(QString::fromLatin1(spec.toolTip));
-            row->addWidget(button);
-        }
-        row->addStretch(1);
-        if (results) {
-            results->insertWidget(0, frame);
-        }
-        frame->hide();
+ResultListPanel::~ResultListPanel() = default;
+
+void ResultListPanel::BuildResultList() {
+    lstMainModel_ = new ResultListModel(this);
+    lstMainModel_->SetLocale(state_.platform.locale);
+    resultRows_ = std::make_unique<ResultRows>(state_, *lstMainModel_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lstMain = new QTreeView(this);
+    lstMain->setObjectName(QStringLiteral("lstMain"));
+    // A report-style list: one line per row, no tree decoration, whole rows selected.
+    lstMain->setRootIsDecorated(false);
+    lstMain->setItemsExpandable(false);
+    lstMain->setUniformRowHeights(true);
+    lstMain->setAllColumnsShowFocus(true);
+    lstMain->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstMain->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstMain->setModel(lstMainModel_);
+    lstMain->header()->setSectionsMovable(false);
+    lstMain->header()->setStretchLastSection(false);
+    layout->addWidget(lstMain);
+
+    // The list's own tool tip follows the model's (set while rows are added outside Expert Mode).
+    connect(lstMainModel_, &QAbstractItemModel::rowsInserted, lstMain,
+            [this] { lstMain->setToolTip(lstMainModel_->ListToolTip()); });
+    // The options are read after the window is built: the columns follow them each time the
+    // list is shown (it is hidden until a search fills it).
+    lstMain->installEventFilter(new ShowWatcher(lstMain, [this] { ApplyResultColumns(); }));
+    ApplyResultColumns();
+}
+
+void ResultListPanel::ApplyResultColumns() {
+    for (int column = 0; column < kListColumnCount; ++column) {
+        int twips = state_.columns.intColumnWidth[size_t(column)];
+        if (twips <= 0)
+            twips = DefaultColumnWidth(column);
+        // The name is always shown; the two key columns never; the rest as the options say.
+        bool shown = column == NameColumn;
+        if (column >= 1 && column <= intLastOptionColumn)
+            shown = state_.options.blnListItems[size_t(column)];
+        if (column == PathSubItem && state_.columns.blnPathColumnOff)
+            shown = false;
+        lstMain->setColumnHidden(column, !shown || twips == 0);
+        if (shown && twips > 0)
+            lstMain->setColumnWidth(column, twips / kTwipsPerPixel);
     }
-    if (!Named<QWidget>(this, "cmdDoVersionSort")) {
-        auto* button = new QPushButton(QStringLiteral("Name &Version Sort"), fraResults_);
-        button->setObjectName(QStringLiteral("cmdDoVersionSort"));
-        if (auto* row = Named<QWidget>(this, "fraSelection"); row && row->layout()) {
-            button->setParent(row);
-            static_cast<QBoxLayout*>(row->layout())->insertWidget(5, button);
-        }
-        button->hide();
+}
+
+void ResultListPanel::BuildListWork() {
+    auto* results = static_cast<QBoxLayout*>(layout());
+
+    fraSelection_ = new QWidget(this);
+    fraSelection_->setObjectName(QStringLiteral("fraSelection"));
+    auto* row = new QHBoxLayout(fraSelection_);
+    row->setContentsMargins(0, 0, 0, 0);
+    QPushButton** buttons[] = {&cmdSelectAll_, &cmdSelectAllDirs_, &cmdSelectAllFiles_,
+                               &cmdSelectNone_, &cmdSelectReverse_};
+    for (size_t i = 0; i < std::size(kSelectButtons); ++i) {
+        const SelectButton& spec = kSelectButtons[i];
+        auto* button = new QPushButton(QString::fromLatin1(spec.caption), fraSelection_);
+        button->setObjectName(QString::fromLatin1(spec.name));
+        button->setToolTip(QString::fromLatin1(spec.toolTip));
+        row->addWidget(button);
+        *buttons[i] = button;
     }
-    if (auto* button = Named<QWidget>(this, "cmdDoVersionSort")) {
-        button->setToolTip(
-            QStringLiteral("Group by name (ascending) and version number (descending)."));
-    }
-    // The status and counter labels this concern writes, when the layout has none of its own.
-    const char* labels[] = {"lblStatus", "lblGroups", "lblNumOfFilesSelected",
-                            "lblNumOfDirsSelected", "lblTotalSize"};
-    QWidget* counterRow = nullptr;
-    for (const char* name : labels) {
-        if (Named<QLabel>(this, name)) {
-            continue;
-        }
-        if (!counterRow) {
-            counterRow = new QWidget(fraResults_);
-            counterRow->setObjectName(QStringLiteral("fraListWorkLabels"));
-            auto* row = new QHBoxLayout(counterRow);
-            row->setContentsMargins(0, 0, 0, 0);
-            if (results) {
-                results->addWidget(counterRow);
-            }
-        }
+    row->addStretch(1);
+    results->insertWidget(0, fraSelection_);
+    fraSelection_->hide();
+
+    cmdDoVersionSort_ = new QPushButton(QStringLiteral("Name &Version Sort"), fraSelection_);
+    cmdDoVersionSort_->setObjectName(QStringLiteral("cmdDoVersionSort"));
+    row->insertWidget(5, cmdDoVersionSort_);
+    cmdDoVersionSort_->hide();
+    cmdDoVersionSort_->setToolTip(
+        QStringLiteral("Group by name (ascending) and version number (descending)."));
+
+    // The status line and the selection counters, below the list.
+    auto* counterRow = new QWidget(this);
+    counterRow->setObjectName(QStringLiteral("fraListWorkLabels"));
+    auto* counters = new QHBoxLayout(counterRow);
+    counters->setContentsMargins(0, 0, 0, 0);
+    results->addWidget(counterRow);
+    const std::pair<QLabel**, const char*> labels[] = {
+        {&lblStatus_, "lblStatus"},
+        {&lblGroups_, "lblGroups"},
+        {&lblNumOfFilesSelected_, "lblNumOfFilesSelected"},
+        {&lblNumOfDirsSelected_, "lblNumOfDirsSelected"},
+        {&lblTotalSize_, "lblTotalSize"},
+    };
+    for (const auto& [member, name] : labels) {
         auto* label = new QLabel(counterRow);
         label->setObjectName(QString::fromLatin1(name));
-        counterRow->layout()->addWidget(label);
+        counters->addWidget(label);
+        *member = label;
     }
-    SetCaption(this, "lblGroups", QStringLiteral("1"));
+    lblGroups_->setText(QStringLiteral("1"));
 
-    const std::pair<const char*, void (frmSearch::*)()> handlers[] = {
-        {"cmdSelectAll", &frmSearch::cmdSelectAll_Click},
-        {"cmdSelectAllDirs", &frmSearch::cmdSelectAllDirs_Click},
-        {"cmdSelectAllFiles", &frmSearch::cmdSelectAllFiles_Click},
-        {"cmdSelectNone", &frmSearch::cmdSelectNone_Click},
-        {"cmdSelectReverse", &frmSearch::cmdSelectReverse_Click},
-        {"cmdDoVersionSort", &frmSearch::cmdDoVersionSort_Click},
-    };
-    for (const auto& [name, handler] : handlers) {
-        if (auto* button = Named<QAbstractButton>(this, name)) {
-            connect(button, &QAbstractButton::clicked, this, handler);
-        }
-    }
-    if (auto* entry = Named<QAction>(this, "mnuTools_NameVersionSort")) {
-        connect(entry, &QAction::triggered, this, &frmSearch::mnuTools_NameVersionSort_Click);
-    }
+    connect(cmdSelectAll_, &QAbstractButton::clicked, this, [this] { cmdSelectAll_Click(); });
+    connect(cmdSelectAllDirs_, &QAbstractButton::clicked, this,
+            [this] { cmdSelectAllDirs_Click(); });
+    connect(cmdSelectAllFiles_, &QAbstractButton::clicked, this,
+            [this] { cmdSelectAllFiles_Click(); });
+    connect(cmdSelectNone_, &QAbstractButton::clicked, this, [this] { cmdSelectNone_Click(); });
+    connect(cmdSelectReverse_, &QAbstractButton::clicked, this,
+            [this] { cmdSelectReverse_Click(); });
+    connect(cmdDoVersionSort_, &QAbstractButton::clicked, this,
+            [this] { cmdDoVersionSort_Click(); });
 
-    if (lstMain) {
-        auto* events = new ListWorkEvents(*this);
-        lstMain->installEventFilter(events);
-        lstMain->viewport()->installEventFilter(events);
-        lstMain->header()->viewport()->installEventFilter(events);
-        lstMain->viewport()->setMouseTracking(true);
-        lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);  // labels are never edited
-        lstMain->header()->setSectionsClickable(true);
-        lstMain->header()->setSortIndicatorShown(false);
-        connect(lstMain->header(), &QHeaderView::sectionClicked, this,
-                [this](int section) { lstMain_ColumnClick(section + 1); });
-        connect(lstMain, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-            lstMain_ItemClick(index.row());
-            lstMain_Click();
-        });
-        connect(lstMain, &QAbstractItemView::doubleClicked, this,
-                [this](const QModelIndex& index) { lstMain_DblClick(index.row()); });
+    auto* events = new ListWorkEvents(*this);
+    lstMain->installEventFilter(events);
+    lstMain->viewport()->installEventFilter(events);
+    lstMain->header()->viewport()->installEventFilter(events);
+    lstMain->viewport()->setMouseTracking(true);
+    lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);  // labels are never edited
+    lstMain->header()->setSectionsClickable(true);
+    lstMain->header()->setSortIndicatorShown(false);
+    connect(lstMain->header(), &QHeaderView::sectionClicked, this,
+            [this](int section) { lstMain_ColumnClick(section + 1); });
+    connect(lstMain, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        lstMain_ItemClick(index.row());
+        lstMain_Click();
+    });
+    connect(lstMain, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { lstMain_DblClick(index.row()); });
+    // Rows added by a search stand in the order they were found until the next sort.
+    connect(lstMainModel_, &QAbstractItemModel::rowsInserted, this,
+            [this] { blnListInSortOrder_ = false; });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            &ResultListPanel::OnFocusWindowChanged);
+}
+
+void ResultListPanel::RepaintWindow() {
+    window()->repaint();
+}
+
+void ResultListPanel::ShowStatus(const QString& text) {
+    lblStatus_->setText(text);
+    if (!text.isEmpty()) {
+        lblStatus_->setVisible(true);
     }
-    if (lstMainModel_) {
-        // Rows added by a search stand in the order they were found until the next sort.
-        connect(lstMainModel_, &QAbstractItemModel::rowsInserted, this,
-                [this] { blnListInSortOrder_ = false; });
+}
+
+void ResultListPanel::ShowList(bool shown) {
+    lstMain->setVisible(shown);
+}
+
+void ResultListPanel::ShowTotalSize(bool shown) {
+    lblTotalSize_->setVisible(shown);
+}
+
+void ResultListPanel::ShowListCommands() {
+    fraSelection_->show();
+    cmdDoVersionSort_->show();
+}
+
+void ResultListPanel::SetSelectionCounterColour(const QColor& colour) {
+    for (QLabel* label : {lblNumOfFilesSelected_, lblNumOfDirsSelected_, lblTotalSize_}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        palette.setColor(QPalette::Text, colour);
+        label->setPalette(palette);
     }
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmSearch::OnFocusWindowChanged);
+}
+
+void ResultListPanel::SetSortIndicator(int column, Qt::SortOrder order, bool sortingEnabled) {
+    lstMain->header()->setSortIndicator(column, order);
+    lstMain->setSortingEnabled(sortingEnabled);
 }
 
 // ---- activation
 
-void frmSearch::OnFocusWindowChanged(QWindow* now) {
+void ResultListPanel::OnFocusWindowChanged(QWindow* now) {
     // Only a return from another window of this program counts; coming back from another
     // application, focus passes through no window of ours.
-    if (now && now == windowHandle()) {
+    if (now && now == window()->windowHandle()) {
         const bool fromOwnWindow = lastFocusWindow_ && lastFocusWindow_ != now;
         if (!blnActivatedOnce_ || fromOwnWindow) {
             blnActivatedOnce_ = true;
@@ -269,7 +340,7 @@ void frmSearch::OnFocusWindowChanged(QWindow* now) {
     lastFocusWindow_ = now;
 }
 
-void frmSearch::Form_Activate() {
+void ResultListPanel::Form_Activate() {
     blnActivatedOnce_ = true;
     if (blnListBusy_) {
         return;
@@ -280,13 +351,13 @@ void frmSearch::Form_Activate() {
     // rows never multiply however often the window is activated afterwards.
     if (state_.strActiveForm == QLatin1String("frmOptions") && state_.blnRegroupAfterOptions) {
         state_.blnRegroupAfterOptions = false;
-        if (!IsTicked(this, "chkFastSort") && lstMainModel_) {
+        if (!host_.FastSortTicked()) {
             blnListBusy_ = true;
             RemoveUnusedListItems();
             const long n = lstMainModel_->RowCount();
             const long r = PlacelstMainInArray(n);
             state_.columns.blnSorted = false;
-            repaint();
+            RepaintWindow();
             long items = 0;
             GrouplstMain(r, items, state_.columns.intSortKey + 1);
             strListArray.Clear();
@@ -299,17 +370,12 @@ void frmSearch::Form_Activate() {
 
     // (4) After an action, or a delete that asks for the search again.
     auto repeatSearch = [this] {
-        if (auto* status = Named<QLabel>(this, "lblStatus")) {
-            status->setText(QStringLiteral("Repeat Searching"));
-            status->setVisible(true);
-        }
-        repaint();
-        if (auto* search = Named<QAbstractButton>(this, "cmdSearch")) {
-            search->click();
-        }
+        ShowStatus(QStringLiteral("Repeat Searching"));
+        RepaintWindow();
+        host_.RepeatSearch();
     };
     ActionRequest& action = state_.action;
-    const bool repeatTicked = IsTicked(this, "chkRepeatSearch");
+    const bool repeatTicked = host_.RepeatSearchTicked();
     if (action.blnActionDone) {
         if (repeatTicked) {
             repeatSearch();
@@ -319,8 +385,8 @@ void frmSearch::Form_Activate() {
         action.blnActionDone = false;
         action.blnActionCancelled = false;
     } else if (!action.blnActionCancelled) {
-        if (repeatTicked && blnRepeatAfterDelete) {
-            blnRepeatAfterDelete = false;
+        if (repeatTicked && action.blnRepeatAfterDelete) {
+            action.blnRepeatAfterDelete = false;
             repeatSearch();
             action.blnActionDone = false;
             action.blnActionCancelled = false;
@@ -328,112 +394,78 @@ void frmSearch::Form_Activate() {
     }
     // A delete's repeat request is answered at this hand-back, honoured or not: a later
     // activation must not run a search nobody asked for any more.
-    blnRepeatAfterDelete = false;
+    action.blnRepeatAfterDelete = false;
 
     // (5) Focus, only while the window takes input.
-    if (!isEnabled()) {
+    if (!window()->isEnabled()) {
         return;
     }
-    auto focus = [this](const char* name) {
-        if (auto* widget = Named<QWidget>(this, name);
-            widget && widget->isVisible() && widget->isEnabled()) {
-            widget->setFocus();
-        }
-    };
-    auto* banner = Named<QAction>(this, "mnuShortcutsWarning");
-    auto* search = Named<QWidget>(this, "cmdSearch");
-    if (banner && banner->isVisible()) {
-        focus("cmdEditTargets");
-    } else if (search && search->isEnabled() && !state_.automation.blnPlaylistMode) {
-        focus("cmbSearchFor");
-    } else {
-        focus("chkFastSort");
-    }
+    host_.FocusAfterActivation();
 }
 
 // ---- clearing
 
-void frmSearch::ClearList() {
-    if (lstMainModel_) {
-        lstMainModel_->Clear();
-    }
+void ResultListPanel::ClearList() {
+    lstMainModel_->Clear();
     strListArray.Clear();
-    const char* counters[] = {"lblNumOfFilesSelected", "lblNumOfDirsSelected", "lblNumOfFilesFound",
-                              "lblNumOfDirsFound",     "lblNumOfFilesAttrib",  "lblNumOfDirsAttrib",
-                              "lblTotalSize"};
-    for (const char* name : counters) {
-        if (auto* label = Named<QLabel>(this, name)) {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, Qt::black);
-            label->setPalette(palette);
+    QLabel* const counters[] = {lblNumOfFilesSelected_, lblNumOfDirsSelected_, lblTotalSize_};
+    for (QLabel* label : counters) {
+        SetCaptionColour(label, Qt::black);
+        label->clear();
+    }
+    host_.ListCleared();
+    fraSelection_->hide();
+    cmdDoVersionSort_->hide();
+    host_.ShowEditTargets(false);
+    for (const QPointer<QWidget>& widget : switches_.hidden) {
+        if (widget) {
+            widget->hide();
         }
     }
-    for (const char* name : counters) {
-        SetCaption(this, name, QString());
+    for (const QPointer<QWidget>& widget : switches_.shown) {
+        if (widget) {
+            widget->show();
+        }
     }
-    if (search_) {
-        Search().ResetFound();
+    for (const QPointer<QAction>& action : switches_.disabled) {
+        if (action) {
+            action->setEnabled(false);
+        }
     }
-    SetVisibleByName(this, "fraSelection", false);
-    SetVisibleByName(this, "fraStandardAction", false);
-    SetVisibleByName(this, "cmdDeleteSelected", true);
-    SetVisibleByName(this, "cmdRenameSelected", true);
-    SetVisibleByName(this, "cmdDoVersionSort", false);
-    SetVisibleByName(this, "cmdEditTargets", false);
-    const char* menus[] = {"mnuRun",
-                           "mnuActions",
-                           "mnuTools_CreateMPLfromCombo",
-                           "mnuTools_DeleteFolderContentsOnly",
-                           "mnuTools_FolderSummary",
-                           "mnuTools_NameVersionSort",
-                           "mnuTools_RemoveUnAndMove",
-                           "mnuTools_BypassMPL",
-                           "mnuTools_NewSearchFor"};
-    for (const char* name : menus) {
-        SetEnabledByName(this, name, false);
-    }
-    SetCaption(this, "lblStatus", QString());
-    repaint();
+    lblStatus_->clear();
+    RepaintWindow();
     YieldToEventsNow();
 }
 
 // ---- selection
 
-void frmSearch::BuildFileArray() {
-    if (!lstMainModel_) {
-        return;
-    }
+void ResultListPanel::BuildFileArray() {
     lstMainModel_->FlushPending();
     const SelectionDisplay shown = korvane::BuildFileArray(
-        state_, *lstMainModel_, lstMain ? lstMain->selectionModel() : nullptr,
+        state_, *lstMainModel_, lstMain->selectionModel(),
         [this](const QString& path, bool isFile) {
             QString text = path;
             QString kind = isFile ? QStringLiteral("File") : QStringLiteral("Folder");
             return GetObjectCase(state_, text, kind);
         });
     if (shown.completed) {
-        SetCaption(this, "lblTotalSize", shown.totalSize);
-        SetCaption(this, "lblNumOfFilesSelected", QString::number(shown.files));
-        SetCaption(this, "lblNumOfDirsSelected", QString::number(shown.folders));
-        SetVisibleByName(this, "cmdEditTargets", shown.hasShortcut);
+        lblTotalSize_->setText(shown.totalSize);
+        lblNumOfFilesSelected_->setText(QString::number(shown.files));
+        lblNumOfDirsSelected_->setText(QString::number(shown.folders));
+        host_.ShowEditTargets(shown.hasShortcut);
     }
-    if (lstMain) {
-        lstMain->viewport()->update();
-    }
+    lstMain->viewport()->update();
 }
 
-void frmSearch::RunSelectCommand(int command) {
-    if (blnListBusy_ || !lstMainModel_ || !lstMain) {
+void ResultListPanel::RunSelectCommand(int command) {
+    if (blnListBusy_) {
         return;
     }
     const auto which = static_cast<SelectCommand>(command);
     lstMainModel_->FlushPending();
     auto status = [this](const QString& text) {
-        if (auto* label = Named<QLabel>(this, "lblStatus")) {
-            label->setText(text);
-            label->setVisible(true);
-        }
-        repaint();
+        ShowStatus(text);
+        RepaintWindow();
     };
     const bool playlist = state_.automation.blnPlaylistMode;
     std::vector<char> before = SelectedRowFlags(*lstMainModel_, lstMain->selectionModel());
@@ -444,83 +476,81 @@ void frmSearch::RunSelectCommand(int command) {
     } else if (which == SelectCommand::Reverse) {
         status(QStringLiteral("Selecting"));
         WriteToActionLog(state_, LogTime(state_) + SelectCommandLogText(which));
-        repaint();
+        RepaintWindow();
     } else {
         cmdSelectNone_Click();
         status(QStringLiteral("Selecting"));
         WriteToActionLog(state_, LogTime(state_) + SelectCommandLogText(which));
-        repaint();
+        RepaintWindow();
     }
     ApplyRowSelection(*lstMainModel_, lstMain->selectionModel(),
                       RowsToSelect(*lstMainModel_, which, before, playlist));
     BuildFileArray();
-    SetCaption(this, "lblStatus", QString());
-    repaint();
+    lblStatus_->clear();
+    RepaintWindow();
 }
 
-void frmSearch::cmdSelectAll_Click() {
+void ResultListPanel::cmdSelectAll_Click() {
     RunSelectCommand(int(SelectCommand::All));
 }
-void frmSearch::cmdSelectAllDirs_Click() {
+void ResultListPanel::cmdSelectAllDirs_Click() {
     RunSelectCommand(int(SelectCommand::AllFolders));
 }
-void frmSearch::cmdSelectAllFiles_Click() {
+void ResultListPanel::cmdSelectAllFiles_Click() {
     RunSelectCommand(int(SelectCommand::AllFiles));
 }
-void frmSearch::cmdSelectReverse_Click() {
+void ResultListPanel::cmdSelectReverse_Click() {
     RunSelectCommand(int(SelectCommand::Reverse));
 }
 
-void frmSearch::cmdSelectNone_Click() {
+void ResultListPanel::cmdSelectNone_Click() {
     if (blnListBusy_) {
         return;
     }
-    if (auto* label = Named<QLabel>(this, "lblStatus")) {
-        label->setText(QStringLiteral("De-Selecting"));
-        label->setVisible(true);
-    }
-    repaint();
+    ShowStatus(QStringLiteral("De-Selecting"));
+    RepaintWindow();
     strSelectedPathName.clear();
     lngSelectedIndex = 0;
-    if (lstMain && lstMain->selectionModel()) {
+    if (lstMain->selectionModel()) {
         lstMain->selectionModel()->clearSelection();
     }
     BuildFileArray();
-    SetCaption(this, "lblStatus", QString());
-    repaint();
+    lblStatus_->clear();
+    RepaintWindow();
 }
 
 // ---- progress
 
-void frmSearch::ShowProgress(const QString& mode) {
+void ResultListPanel::ShowProgress(const QString& mode) {
+    QWidget* main = window();
     if (mode == QLatin1String("Hide")) {
-        if (auto* window = findChild<frmProgress*>(QStringLiteral("frmProgress"))) {
-            window->hide();
-            window->ProgressBar1->setValue(0);
+        if (auto* progress = main->findChild<frmProgress*>()) {
+            progress->hide();
+            progress->ProgressBar1->setValue(0);
         }
-        setEnabled(true);
+        main->setEnabled(true);
     } else {
-        frmProgress& window = ProgressWindow(state_, this);
-        window.ProgressBar1->setMinimum(0);
-        window.show();
-        window.repaint();
-        setEnabled(false);
+        frmProgress& progress = ProgressWindow(state_, main);
+        progress.ProgressBar1->setMinimum(0);
+        progress.show();
+        progress.repaint();
+        main->setEnabled(false);
     }
 }
 
-void frmSearch::SetProgressStage(const QString& caption, long maximum, long value) {
+void ResultListPanel::SetProgressStage(const QString& caption, long maximum, long value) {
     // The window is made on first use; the stages of a short list leave it unmade.
-    if (!caption.isEmpty() && !findChild<frmProgress*>(QStringLiteral("frmProgress"))) {
-        ProgressWindow(state_, this);
+    auto* progress = window()->findChild<frmProgress*>();
+    if (!caption.isEmpty() && !progress) {
+        progress = &ProgressWindow(state_, window());
     }
-    auto* window = findChild<frmProgress*>(QStringLiteral("frmProgress"));
-    if (!window) {
+    if (!progress) {
         return;
     }
     if (!caption.isEmpty()) {
-        window->setWindowTitle(caption);
+        progress->setWindowTitle(caption);
     }
-    if (QProgressBar* bar = window->ProgressBar1) {
+    if (QProgressBar* bar = progress->ProgressBar1) {
         if (maximum >= 0) {
             bar->setMaximum(int(std::min<long>(maximum, std::numeric_limits<int>::max())));
         }
@@ -530,15 +560,15 @@ void frmSearch::SetProgressStage(const QString& caption, long maximum, long valu
     }
 }
 
-void frmSearch::SetProgressValue(long value) {
-    auto* window = findChild<frmProgress*>(QStringLiteral("frmProgress"));
-    if (window && window->isVisible()) {
+void ResultListPanel::SetProgressValue(long value) {
+    auto* progress = window()->findChild<frmProgress*>();
+    if (progress && progress->isVisible()) {
         SetProgressStage(QString(), -1, value);
     }
     YieldToEvents();
 }
 
-void frmSearch::SizeFormToMain(QWidget* form, QWidget* control) {
+void ResultListPanel::SizeFormToMain(QWidget* form, QWidget* control) {
     if (!form || !control) {
         return;
     }
@@ -556,7 +586,7 @@ void frmSearch::SizeFormToMain(QWidget* form, QWidget* control) {
 
 // ---- the regroup sequence
 
-long frmSearch::PlacelstMainInArray(long rowCount) {
+long ResultListPanel::PlacelstMainInArray(long rowCount) {
     if (!lstMainModel_) {
         return 0;
     }
@@ -576,7 +606,7 @@ long frmSearch::PlacelstMainInArray(long rowCount) {
                                         strListArray, [this](long i) { SetProgressValue(i); });
 }
 
-void frmSearch::GrouplstMain(long rowCount, long& itemCount, int groupColumn) {
+void ResultListPanel::GrouplstMain(long rowCount, long& itemCount, int groupColumn) {
     itemCount = 0;
     if (!lstMainModel_) {
         return;
@@ -594,7 +624,7 @@ void frmSearch::GrouplstMain(long rowCount, long& itemCount, int groupColumn) {
     }
 }
 
-void frmSearch::RemoveUnusedListItems() {
+void ResultListPanel::RemoveUnusedListItems() {
     if (lstMainModel_) {
         lstMainModel_->FlushPending();
         korvane::RemoveUnusedListItems(*lstMainModel_,
@@ -602,18 +632,18 @@ void frmSearch::RemoveUnusedListItems() {
     }
 }
 
-void frmSearch::ShowGroups(long groups) {
+void ResultListPanel::ShowGroups(long groups) {
     intGroupCount_ = groups;
-    SetCaption(this, "lblGroups", QString::number(groups));
+    lblGroups_->setText(QString::number(groups));
 }
 
-void frmSearch::GroupListAfterSearch() {
+void ResultListPanel::GroupListAfterSearch() {
     if (blnListBusy_ || !lstMainModel_) {
         return;
     }
     blnListBusy_ = true;
     long groups = 1;
-    if (!IsTicked(this, "chkFastSort")) {
+    if (!host_.FastSortTicked()) {
         RemoveUnusedListItems();
         const long n = lstMainModel_->RowCount();
         const long r = PlacelstMainInArray(n);
@@ -633,23 +663,20 @@ void frmSearch::GroupListAfterSearch() {
 // ---- column sort and version sort
 
 // Marks the list busy, says "Sorting" and shows the progress window for a long list.
-void frmSearch::BeginListSort() {
+void ResultListPanel::BeginListSort() {
     blnListBusy_ = true;
     lstMainModel_->FlushPending();
-    if (auto* status = Named<QLabel>(this, "lblStatus")) {
-        status->setText(QStringLiteral("Sorting"));
-        status->setVisible(true);
-    }
-    repaint();
+    ShowStatus(QStringLiteral("Sorting"));
+    RepaintWindow();
     const long items = lstMainModel_->RowCount();
-    if (items - intGroupCount_ >= kProgressWindowRows && !IsTicked(this, "chkFastSort")) {
+    if (items - intGroupCount_ >= kProgressWindowRows && !host_.FastSortTicked()) {
         SetProgressStage(QStringLiteral("Removing Spacers..."), -1, -1);
         ShowProgress(QStringLiteral("Show"));
     }
     SetProgressStage(QString(), items, -1);
 }
 
-void frmSearch::lstMain_ColumnClick(int headerIndex) {
+void ResultListPanel::lstMain_ColumnClick(int headerIndex) {
     if (blnListBusy_ || !lstMainModel_ || state_.automation.blnPlaylistMode) {
         return;
     }
@@ -679,7 +706,7 @@ void frmSearch::lstMain_ColumnClick(int headerIndex) {
 
     // The sorted order and its groups are put in place in one rebuild of the list.
     long total = 0;
-    if (!IsTicked(this, "chkFastSort")) {
+    if (!host_.FastSortTicked()) {
         SetProgressStage(QStringLiteral("Saving list items..."), -1, n);
         state_.columns.blnSorted = false;
         SetProgressStage(QStringLiteral("Grouping...."), -1, -1);
@@ -697,15 +724,15 @@ void frmSearch::lstMain_ColumnClick(int headerIndex) {
     BuildFileArray();
     ShowGroups(korvane::GroupCount(total, n));
     ShowProgress(QStringLiteral("Hide"));
-    SetCaption(this, "lblStatus", QString());
-    repaint();
+    lblStatus_->clear();
+    RepaintWindow();
 }
 
-void frmSearch::mnuTools_NameVersionSort_Click() {
+void ResultListPanel::mnuTools_NameVersionSort_Click() {
     cmdDoVersionSort_Click();
 }
 
-void frmSearch::cmdDoVersionSort_Click() {
+void ResultListPanel::cmdDoVersionSort_Click() {
     if (blnListBusy_ || !lstMainModel_) {
         return;
     }
@@ -724,7 +751,7 @@ void frmSearch::cmdDoVersionSort_Click() {
     state_.columns.intSortOrder = 0;
     state_.columns.blnSorted = true;
     long total = 0;
-    if (!IsTicked(this, "chkFastSort")) {
+    if (!host_.FastSortTicked()) {
         SetProgressStage(QStringLiteral("Saving list items..."), -1, m);
         state_.columns.blnSorted = false;
         SetProgressStage(QStringLiteral("Grouping...."), -1, m / 2);
@@ -745,13 +772,13 @@ void frmSearch::cmdDoVersionSort_Click() {
     BuildFileArray();
     ShowGroups(korvane::GroupCount(total, m));
     ShowProgress(QStringLiteral("Hide"));
-    SetCaption(this, "lblStatus", QString());
-    repaint();
+    lblStatus_->clear();
+    RepaintWindow();
 }
 
 // ---- widths
 
-void frmSearch::SetColumnWidths() {
+void ResultListPanel::SetColumnWidths() {
     if (!lstMain) {
         return;
     }
@@ -784,21 +811,21 @@ void frmSearch::SetColumnWidths() {
 
 // ---- list events
 
-void frmSearch::lstMain_Click() {
+void ResultListPanel::lstMain_Click() {
     if (blnListBusy_) {
         return;
     }
     BuildFileArray();
-    SetCaption(this, "lblStatus", QString());
-    repaint();
+    lblStatus_->clear();
+    RepaintWindow();
 }
 
-void frmSearch::lstMain_ItemClick(int row) {
+void ResultListPanel::lstMain_ItemClick(int row) {
     if (blnListBusy_ || !lstMainModel_ || row < 0 || row >= lstMainModel_->RowCount()) {
         return;
     }
-    SetCaption(this, "lblStatus", QStringLiteral("Selecting"));
-    repaint();
+    ShowStatus(QStringLiteral("Selecting"));
+    RepaintWindow();
     QItemSelectionModel* selection = lstMain->selectionModel();
     if (lstMainModel_->Row(row).name.isEmpty()) {
         selection->select(lstMainModel_->index(row, 0),
@@ -814,33 +841,27 @@ void frmSearch::lstMain_ItemClick(int row) {
         BuildFileArray();
         selection->setCurrentIndex(lstMainModel_->index(row, 0), QItemSelectionModel::NoUpdate);
     }
-    SetCaption(this, "lblStatus", QString());
-    repaint();
+    lblStatus_->clear();
+    RepaintWindow();
 }
 
-void frmSearch::lstMain_KeyDown(int key) {
+void ResultListPanel::lstMain_KeyDown(int key) {
     if (key == Qt::Key_Delete) {
-        auto notBlankOrZero = [this](const char* name) {
-            auto* label = Named<QLabel>(this, name);
-            if (!label) {
-                return false;
-            }
+        auto notBlankOrZero = [](const QLabel* label) {
             const QString text = label->text().trimmed();
             return !text.isEmpty() && text != QLatin1String("0");
         };
         if (lstMain && lstMain->isVisible() &&
-            (notBlankOrZero("lblNumOfDirsSelected") || notBlankOrZero("lblNumOfFilesSelected"))) {
+            (notBlankOrZero(lblNumOfDirsSelected_) || notBlankOrZero(lblNumOfFilesSelected_))) {
             // The Delete button's command; it lives with the delete action.
-            if (auto* button = Named<QAbstractButton>(this, "cmdDeleteSelected")) {
-                emit button->clicked(false);
-            }
+            host_.cmdDeleteSelected_Click();
         }
     } else if (key == Qt::Key_F5 && lstMain) {
         lstMain->viewport()->update();
     }
 }
 
-void frmSearch::lstMain_MouseUp(Qt::MouseButton button, const QPoint& position) {
+void ResultListPanel::lstMain_MouseUp(Qt::MouseButton button, const QPoint& position) {
     if (button != Qt::RightButton) {
         return;
     }
@@ -852,7 +873,7 @@ void frmSearch::lstMain_MouseUp(Qt::MouseButton button, const QPoint& position) 
     ShowContextMenu(position);
 }
 
-void frmSearch::ShowContextMenu(const QPoint& position) {
+void ResultListPanel::ShowContextMenu(const QPoint& position) {
     // The least the list needs of the shell's menu: the row under the pointer joins the
     // selection, and its objects can be opened or their paths copied.
     if (!lstMain || !lstMainModel_) {
@@ -887,7 +908,7 @@ void frmSearch::ShowContextMenu(const QPoint& position) {
     }
 }
 
-void frmSearch::lstMain_DblClick(int row) {
+void ResultListPanel::lstMain_DblClick(int row) {
     // The row under the pointer: a remembered index may point elsewhere after a regroup.
     if (blnListBusy_ || !lstMainModel_ || row < 0 || row >= lstMainModel_->RowCount() ||
         lstMainModel_->Row(row).name.isEmpty()) {

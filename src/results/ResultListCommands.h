@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class QColor;
+
+namespace korvane {
+
+class ResultListModel;
+class ResultRows;
+
+// What the search asks of the result list while it fills it: the rows and their builders, the
+// list commands it runs at its start and end, and the status line and counters shown with the
+// list. The result list panel (results/ui/ResultListPanel) implements it; the search panel holds
+// it without knowing the widget.
+class ResultListCommands {
+public:
+    virtual ~ResultListCommands() = default;
+
+    virtual ResultListModel& ResultModel() = 0;
+    virtual ResultRows& Rows() = 0;
+
+    // Empties the list and resets every display that only makes sense with a result.
+    virtual void ClearList() = 0;
+    // Rebuilds the selection arrays, the selection counters and the total size.
+    virtual void BuildFileArray() = 0;
+    virtual void cmdSelectAll_Click() = 0;
+    virtual void cmdSelectNone_Click() = 0;
+    // Sorts and regroups after a search unless Fast Sort is ticked, rebuilds the selection and
+    // shows the groups.
+    virtual void GroupListAfterSearch() = 0;
+
+    // lblStatus: the text, and the label shown when there is one.
+    virtual void ShowStatus(const QString& text) = 0;
+    // lstMain; hidden while a search runs.
+    virtual void ShowList(bool shown) = 0;
+    // lblTotalSize; hidden while a search runs.
+    virtual void ShowTotalSize(bool shown) = 0;
+    // fraSelection and cmdDoVersionSort: the list commands, shown once a search has listed.
+    virtual void ShowListCommands() = 0;
+    // The caption colour of the selection counters and the total size.
+    virtual void SetSelectionCounterColour(const QColor& colour) = 0;
+    // lblGroups and the group count the sorts read.
+    virtual void ShowGroups(long groups) = 0;
+};
+
+}  // namespace korvane
