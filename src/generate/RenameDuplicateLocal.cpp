@@ -25,7 +25,8 @@ void Log(AppState& state, const QString& text) {
 
 ObjectOutcome RenameObjForDuplicateLocal(RenameContext& context, TakenNames& names,
                                          const QString& displayPath, const QString& workingPath,
-                                         const QString& proposedPath, bool isFile) {
+                                         const QString& proposedPath, bool isFile,
+                                         QString* renamedTo) {
     AppState& state = context.State();
     ActionWindowState& window = state.actionWindow;
     const QString proposedName = GetObjectName(proposedPath);
@@ -109,6 +110,8 @@ ObjectOutcome RenameObjForDuplicateLocal(RenameContext& context, TakenNames& nam
             continue;
         const ObjectOutcome outcome =
             MoveInPlace(context, names, displayPath, workingPath, candidate, isFile);
+        if (outcome == ObjectOutcome::Done && renamedTo)
+            *renamedTo = candidate;
         // Taken meanwhile: the next try.
         if (outcome != ObjectOutcome::Exists)
             return outcome;

@@ -206,10 +206,12 @@ RenameStepResult RenameStep(RenameContext& context, TakenNames& names, long inde
     if (state.actionWindow.strDirResult.isEmpty())
         outcome = MoveInPlace(context, names, display, working, path, isFile);
     // Taken, also by the object itself in any case, or taken meanwhile.
+    QString renamedTo = path;
     if (outcome == ObjectOutcome::Exists)
-        outcome = RenameObjForDuplicateLocal(context, names, display, working, path, isFile);
+        outcome =
+            RenameObjForDuplicateLocal(context, names, display, working, path, isFile, &renamedTo);
     if (newPath)
-        *newPath = path;
+        *newPath = renamedTo;
     result.renamed = outcome == ObjectOutcome::Done;
     if (state.answers.blnLongPathAsked && state.answers.bytLongPathAnswer == LongPathCancel)
         result.end = true;
