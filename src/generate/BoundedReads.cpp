@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <unistd.h>
@@ -30,28 +31,29 @@ FsResult OpenFile(FileSystem& fs, const QString& path, int* fd, OpenFileStatus* 
     return fs.OpenForReading(file, fd, status);
 }
 
-// Reads up to `limit` bytes more onto `bytes`; `end` tells whether the file ended first.
+// Reads up to `limit` bytes more onto `bytes`, a chunk at a time; `end` tells whether the file
+// ended first.
 FsResult ReadSome(int fd, const QString& path, qsizetype limit, QByteArray* bytes, bool* end) {
-    const qsizetype before = bytes->size();
-    bytes->resize(before + limit);
-    qsizetype got = 0;
     *end = false;
+    qsizetype got = 0;
     while (got < limit) {
-        const ssize_t n = ::read(fd, bytes->data() + before + got, size_t(limit - got));
+        const qsizetype before = bytes->size();
+        const qsizetype want = std::min(kChunk, limit - got);
+        bytes->resize(before + want);
+        const ssize_t n = ::read(fd, bytes->data() + before, size_t(want));
         if (n < 0) {
+            bytes->resize(before);
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            bytes->resize(before + got);
-            return FsErrorFromErrno(err, false, path);
+            return FsErrorFromErrno(errno, false, path);
         }
+        bytes->resize(before + n);
         if (n == 0) {
             *end = true;
             break;
         }
         got += n;
     }
-    bytes->resize(before + got);
     return FsResult::Success();
 }
 

@@ -185,7 +185,7 @@ void RenameAsTitle(RenameContext& context) {
                                                QStringLiteral("  as  ") + newPath);
             }
             const RenameStepResult step =
-                RenameStep(context, names, i, folder, newName, kRoutine, false, &newPath);
+                RenameStep(context, names, i, folder, newName, {}, kRoutine, false, &newPath);
             if (!step.failure.ok()) {
                 fail(step.failure);
                 return;

@@ -206,11 +206,11 @@ void RenameFromHTMLSearch(RenameContext& context, const QString& pageFile) {
                 continue;
             }
             link = TrimBlanks(ReturnLegalName(link));
-            const QString extension = filesPass ? FileExtension(name) : QString();
-            const QString newName =
-                HasNoValue(extension) ? link : link + QLatin1Char('.') + extension;
+            QString extension = filesPass ? FileExtension(name) : QString();
+            if (HasNoValue(extension))
+                extension.clear();
             const RenameStepResult step = RenameStep(
-                context, names, i, GetParentFolderWithSlash(path), newName, kRoutine, true);
+                context, names, i, GetParentFolderWithSlash(path), link, extension, kRoutine, true);
             state.error.strErrMessage.clear();
             if (!step.failure.ok()) {
                 FailureTail(state, step.failure, pageFile);

@@ -154,8 +154,8 @@ void RenameFromSelfSearch(RenameContext& context, const QString& listFile) {
         }
         QString newName = QStringLiteral("(") + keyword + QStringLiteral(") ") + name;
         ReturnLegalName(newName);
-        const RenameStepResult step =
-            RenameStep(context, names, i, GetParentFolderWithSlash(path), newName, kRoutine, true);
+        const RenameStepResult step = RenameStep(context, names, i, GetParentFolderWithSlash(path),
+                                                 newName, {}, kRoutine, true);
         state.error.strErrMessage.clear();
         if (!step.failure.ok()) {
             FailureTail(state, step.failure, listFile);

@@ -150,15 +150,14 @@ void RenameFromTextFile(RenameContext& context, const QString& listFile) {
             }
             if (SelectedIsFile(state, i) == filesPass) {
                 const QString path = SelectedPath(state, i);
-                const QString extension =
-                    filesPass ? FileExtension(SelectedName(state, i)) : QString();
-                const QString name =
-                    HasNoValue(extension) ? line : line + QLatin1Char('.') + extension;
+                QString extension = filesPass ? FileExtension(SelectedName(state, i)) : QString();
+                if (HasNoValue(extension))
+                    extension.clear();
                 lastIndex = i;
                 state.actionWindow.lngObjectIndex = i;
                 const RenameStepResult step =
-                    RenameStep(context, names, i, GetParentFolderWithSlash(path), name, kRoutine,
-                               true, &newPath);
+                    RenameStep(context, names, i, GetParentFolderWithSlash(path), line, extension,
+                               kRoutine, true, &newPath);
                 if (!step.failure.ok()) {
                     FailureTail(state, step.failure, listFile);
                     return;

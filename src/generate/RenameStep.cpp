@@ -172,16 +172,25 @@ ObjectOutcome MoveInPlace(RenameContext& context, TakenNames& names, const QStri
 }
 
 RenameStepResult RenameStep(RenameContext& context, TakenNames& names, long index,
-                            const QString& folder, const QString& name, const QString& routine,
-                            bool longPathStep, QString* newPath) {
+                            const QString& folder, const QString& core, const QString& extension,
+                            const QString& routine, bool longPathStep, QString* newPath) {
     AppState& state = context.State();
     RenameStepResult result;
     const QString display = SelectedPath(state, index);
     const QString working = SelectedWorkingPath(state, index);
     const bool isFile = SelectedIsFile(state, index);
+    const QString name = extension.isEmpty() ? core : core + QLatin1Char('.') + extension;
     QString path = folder + name;
     if (newPath)
         *newPath = path;
+    // A blank line or link text would leave a name of its extension alone.
+    if (core.trimmed().isEmpty() && !extension.isEmpty()) {
+        WriteToActionLog(state, LogTime(state) + QStringLiteral(" Was unable to rename ") +
+                                    display + QStringLiteral(" as ") + name +
+                                    QStringLiteral(" since the new name is empty but for its "
+                                                   "extension."));
+        return result;
+    }
     if (!CheckNewName(state, display, name))
         return result;
     const QString shortPath = path;

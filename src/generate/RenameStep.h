@@ -62,14 +62,15 @@ struct RenameStepResult {
     FsResult failure;      // the folder could not be looked at: the routine's error tail
 };
 
-// The rename step of the source renames for selected object `index`: the new name `name` in the
-// object's own folder (`folder`, ending with "/"). The name must be usable; with `longPathStep`
-// a new path over the path limit goes through the long-path step first. A free name is taken
-// through MoveInPlace; a taken one (also the object's own name in any case, or one taken
-// meanwhile) through RenameObjForDuplicateLocal. The routine ends when a long-path question
-// inside was cancelled. `newPath` receives the new path as the step left it.
+// The rename step of the source renames for selected object `index`: the new name `core`, with
+// "." and `extension` after it when there is one, in the object's own folder (`folder`, ending
+// with "/"). The name must be usable, and so must `core` without the extension; with
+// `longPathStep` a new path over the path limit goes through the long-path step first. A free
+// name is taken through MoveInPlace; a taken one (also the object's own name in any case, or
+// one taken meanwhile) through RenameObjForDuplicateLocal. The routine ends when a long-path
+// question inside was cancelled. `newPath` receives the new path as the step left it.
 RenameStepResult RenameStep(RenameContext& context, TakenNames& names, long index,
-                            const QString& folder, const QString& name, const QString& routine,
-                            bool longPathStep, QString* newPath = nullptr);
+                            const QString& folder, const QString& core, const QString& extension,
+                            const QString& routine, bool longPathStep, QString* newPath = nullptr);
 
 }  // namespace korvane
