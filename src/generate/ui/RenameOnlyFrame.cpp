@@ -1,5 +1,6 @@
 #include "generate/ui/RenameOnlyFrame.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -82,6 +83,10 @@ RenameOnlyFrame::RenameOnlyFrame(const RenameOnlyControls& controls,
     c_.lblAddEnd->setText(QStringLiteral("End"));
     c_.txtFind->setToolTip(QStringLiteral("Text to be replaced"));
     c_.txtReplace->setToolTip(QStringLiteral("New text"));
+    // Each array is a group of its own: radio buttons that merely share a frame would act as one
+    // group with those of a frame inside it.
+    auto* onceVsAll = new QButtonGroup(this);
+    auto* namePortion = new QButtonGroup(this);
     const std::array<QString, 2> occurrences{QStringLiteral("First Occurrence in name"),
                                              QStringLiteral("All Occurrences")};
     const std::array<QString, 2> occurrenceTips{QStringLiteral("Replace only once per object"),
@@ -89,6 +94,7 @@ RenameOnlyFrame::RenameOnlyFrame(const RenameOnlyControls& controls,
     for (int k = 0; k < 2; ++k) {
         c_.optOnceVsAll[k]->setText(occurrences[k]);
         c_.optOnceVsAll[k]->setToolTip(occurrenceTips[k]);
+        onceVsAll->addButton(c_.optOnceVsAll[k], k);
         connect(c_.optOnceVsAll[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
                 optOnceVsAll_Click(k);
@@ -100,6 +106,7 @@ RenameOnlyFrame::RenameOnlyFrame(const RenameOnlyControls& controls,
     for (int k = 0; k < 3; ++k) {
         c_.optNamePortion[k]->setText(portions[k]);
         c_.optNamePortion[k]->setToolTip(QStringLiteral("Portion of object name to rename."));
+        namePortion->addButton(c_.optNamePortion[k], k);
         connect(c_.optNamePortion[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
                 optNamePortion_Click(k);
