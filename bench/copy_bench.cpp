@@ -297,16 +297,18 @@ int main(int argc, char** argv) {
             });
 
     // The share of the action log: as many entries as (b) writes, of the same length.
-    const QString sample = LogTime(state) + QStringLiteral(" Copy ") +
-                           selection.strSelPathName.front() + QStringLiteral(" -- to -- ") + out +
-                           QStringLiteral("/b/tree/") + selection.strSelRelPath.front() +
-                           QStringLiteral(" ");
-    const double logging = Seconds([&] {
-        for (long i = 0; i <= selection.lngSelUBound; ++i)
-            WriteToActionLog(state, sample);
-    });
-    std::printf("action log: %.3f s for %ld entries, %.1f%% of the best (b) run\n", logging,
-                selection.lngSelUBound + 1, 100.0 * logging / objects.ours);
+    if (wanted("b")) {
+        const QString sample = LogTime(state) + QStringLiteral(" Copy ") +
+                               selection.strSelPathName.front() + QStringLiteral(" -- to -- ") +
+                               out + QStringLiteral("/b/tree/") + selection.strSelRelPath.front() +
+                               QStringLiteral(" ");
+        const double logging = Seconds([&] {
+            for (long i = 0; i <= selection.lngSelUBound; ++i)
+                WriteToActionLog(state, sample);
+        });
+        std::printf("action log: %.3f s for %ld entries, %.1f%% of the best (b) run\n", logging,
+                    selection.lngSelUBound + 1, 100.0 * logging / objects.ours);
+    }
     if (state.actionWindow.blnActionHadErrors)
         std::printf("some copies failed: see %s\n", qPrintable(state.paths.strErrorLogFile));
     CloseActionLog(state);

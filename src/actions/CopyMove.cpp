@@ -170,10 +170,10 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
         return attempt;
     }
     if (replacing) {
-        // The copy keeps the read-only state of the object it replaces.
-        if ((old.attributes & kAttrReadOnly) && !(source.attributes & kAttrReadOnly) &&
-            !destinationOnCd) {
-            result = fs.SetAttributes(temporary, source.attributes | kAttrReadOnly);
+        // The copy takes the attributes of both; of those only read-only means something here.
+        const int combined = CombineAttributes(source.attributes, old.attributes);
+        if (combined != (source.attributes & combined) && !destinationOnCd) {
+            result = fs.SetAttributes(temporary, combined);
             if (!result.ok()) {
                 fs.RemoveTemporary(temporary);
                 attempt.failure = result;

@@ -26,10 +26,10 @@ struct DialogAnswers {
     std::uint8_t bytRecycleFailAnswer = 0;
     std::uint8_t bytLongPathAnswer = 0;
     bool blnLongPathAsked = false;
+    std::uint8_t bytShortcutWarningAnswer = 0;
     // The one-time warning that protected objects of a move are copied instead was shown during
     // this run of the program.
     bool blnSysHiddenWarned = false;
-    std::uint8_t bytShortcutWarningAnswer = 0;
 };
 
 }  // namespace korvane

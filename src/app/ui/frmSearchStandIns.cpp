@@ -1,17 +1,19 @@
 // Stand-ins for the panels and commands of the main window that are not built yet. The panels
-// reach them through their typed host interfaces (ResultListHost, SearchPanelHost); each does
-// the least its callers need, and the issue that builds the real one replaces it here:
+// reach them through their typed host interfaces (ResultListHost, SearchPanelHost) and the menu
+// bar through its entries; each does the least its callers need, and the issue that builds the
+// real one replaces it here:
 //
-//   cmdDeleteSelected_Click   the delete launcher (actions): nothing is deleted. The search's
-//                             repeat-and-delete pass then finds nothing gone and ends.
-//   cmdMoveSelected_Click     the move launcher (actions): nothing is moved.
+//   cmdCopySelected_Click,     the action launchers (actions): nothing is copied, moved,
+//   cmdMoveSelected_Click,     renamed or deleted. The search's repeat-and-delete pass then
+//   cmdRenameSelected_Click,   finds nothing gone and ends. The Actions menu's forwarders call
+//   cmdDeleteSelected_Click    these, as the launcher buttons will.
+//   LaunchersLockedForLinkEdit the launcher buttons the shortcut-editing lock disables
+//                             (cmdMoveSelected, cmdDeleteSelected, cmdRenameSelected): none yet.
 //   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
 //                             flag itself.
-//   IsOptionsWindowShown      the options window (options): never shown.
-//   ShowEditTargets,          shortcut editing (shell): there is no Edit Links button and no
-//   FocusShortcutEditing      shortcut warning banner.
+//   IsOptionsWindowShown,     the options window (options): never shown; the menu bar's
+//   mnuOptions_Click          "Options" entry opens nothing.
 //   StartUpBrowseMode         the browse options of the criteria panel: mode 0 is the only one.
-//   StartUpToolsMenu          the menu bar: there is no Tools menu.
 //
 // Menu entries and launcher frames that a search or ClearList switches are not stand-ins: the
 // panels that make them register them in SearchCriteriaPanel::Switches() and
@@ -20,9 +22,17 @@
 
 namespace korvane {
 
-void frmSearch::cmdDeleteSelected_Click() {}
+void frmSearch::cmdCopySelected_Click() {}
 
 void frmSearch::cmdMoveSelected_Click() {}
+
+void frmSearch::cmdRenameSelected_Click() {}
+
+void frmSearch::cmdDeleteSelected_Click() {}
+
+std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
+    return {};
+}
 
 void frmSearch::mnuPlayListWarning_Click() {}
 
@@ -30,14 +40,8 @@ bool frmSearch::IsOptionsWindowShown() const {
     return false;
 }
 
-void frmSearch::ShowEditTargets(bool /*shown*/) {}
-
-bool frmSearch::FocusShortcutEditing() {
-    return false;
-}
+void frmSearch::mnuOptions_Click() {}
 
 void frmSearch::StartUpBrowseMode() {}
-
-void frmSearch::StartUpToolsMenu() {}
 
 }  // namespace korvane

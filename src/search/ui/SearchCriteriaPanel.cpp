@@ -507,6 +507,33 @@ void SearchCriteriaPanel::ValidateDateCriteria() {
 
 // ---------------------------------------------------------------- locking
 
+QComboBox* SearchCriteriaPanel::cboTargetPath() const {
+    return NotYetMade<QComboBox>("cboTargetPath");
+}
+
+QLabel* SearchCriteriaPanel::lblTargetPath() const {
+    return NotYetMade<QLabel>("lblTargetPath");
+}
+
+std::vector<QWidget*> SearchCriteriaPanel::LinkEditControls() const {
+    std::vector<QWidget*> controls{NotYetMade<QWidget>("chkDate"),
+                                   NotYetMade<QWidget>("chkSize"),
+                                   chkIncludeSubFolders_,
+                                   NotYetMade<QWidget>("chkRepeatSearch"),
+                                   chkFastSort_,
+                                   NotYetMade<QWidget>("chkOneEach")};
+    controls.insert(controls.end(), attributeBoxes_.begin(), attributeBoxes_.end());
+    controls.insert(controls.end(), {cmbSearchFor_, cboTargetPath(), cmbDir_});
+    controls.insert(controls.end(), optFilesVsDirs_.begin(), optFilesVsDirs_.end());
+    controls.insert(controls.end(), {NotYetMade<QWidget>("cmdBrowse"),
+                                     NotYetMade<QWidget>("cmdClearFolders"), cmdSearch_});
+    return controls;
+}
+
+std::vector<QAction*> SearchCriteriaPanel::LinkEditActions() const {
+    return {NotYetMade<QAction>("mnuBrowse_ClearNow")};
+}
+
 // The boxes a running search keeps read-only, the switches it disables, and the buttons that
 // would start or change a search; each list in the order the unlock restores them.
 std::vector<QWidget*> SearchCriteriaPanel::LockedBoxes() const {

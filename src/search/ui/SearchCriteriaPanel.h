@@ -44,6 +44,10 @@ public:
     virtual bool IsOptionsWindowShown() const = 0;
     // cmdEditTargets, shown after a search that can edit shortcut targets.
     virtual void ShowEditTargets(bool shown) = 0;
+    // The Search For text names shortcut files: the shortcut columns and the target filter are
+    // shown; or they are hidden again.
+    virtual void PrepareForShortcutEdit() = 0;
+    virtual void RemovePrepareForShortcutEdit() = 0;
 };
 
 // Menu entries and controls of other panels that a search switches along with the criteria;
@@ -121,6 +125,15 @@ public:
 
     // Controls of other panels that the search switches.
     SearchSwitches& Switches() { return switches_; }
+
+    // The shortcut-target filter and its caption "Target Path : "; null while not made.
+    QComboBox* cboTargetPath() const;
+    QLabel* lblTargetPath() const;
+    // What the main window's shortcut-editing lock disables here: the check boxes (chkNot
+    // aside), the attribute boxes, the three text boxes, the object kinds and the buttons that
+    // start or change a search; and the menu entry mnuBrowse_ClearNow.
+    std::vector<QWidget*> LinkEditControls() const;
+    std::vector<QAction*> LinkEditActions() const;
 
 private:
     friend class SearchWindowHost;
