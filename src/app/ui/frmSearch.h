@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "generate/RenameMenuCommands.h"
 #include "results/ui/ResultListPanel.h"
 #include "search/ui/SearchCriteriaPanel.h"
 #include "shell/MenuHost.h"
@@ -31,7 +32,8 @@ class frmSearch : public QMainWindow,
                   private ResultListHost,
                   private SearchPanelHost,
                   private MenuHost,
-                  private ShortcutEditModeHost {
+                  private ShortcutEditModeHost,
+                  private SourceRenameWindows {
     Q_OBJECT
 
 public:
@@ -130,6 +132,10 @@ private:
     void cmdRenameSelected_Click();
     void mnuOptions_Click();
     std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
+    // What the Actions menu's renames from a source ask of the windows: the action window laid
+    // out and shown for the action, and the loaded playlist reloaded afterwards.
+    void ShowActionWindow(const QString& mainCaption) override;
+    void mnuTools_LoadPlayList_Click() override;
     // Start-up step of a control not built yet: the first browse mode is chosen.
     void StartUpBrowseMode();
 

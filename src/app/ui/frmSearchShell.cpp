@@ -12,6 +12,7 @@
 
 #include "app/ui/MainMenuBar.h"
 #include "app/ui/frmSearch.h"
+#include "generate/ui/RenameMenus.h"
 #include "results/ResultList.h"
 #include "settings/HistoryLists.h"
 #include "shell/OpeningObjects.h"
@@ -63,6 +64,9 @@ void frmSearch::BuildShellControls(QWidget* central) {
 
     menus_ = new MainMenuBar(state_, *this, this);
     setMenuBar(menus_);
+    SourceRenameWindows& renameWindows = *this;
+    for (QAction* entry : AddRenameMenuItems(*menus_->mnuActions, state_, renameWindows))
+        menus_->lockedForLinkEdit.emplace_back(entry);
     ShortcutEditModeHost& editHost = *this;
     shortcutEdit_ = std::make_unique<ShortcutEditMode>(state_, editHost);
     ConnectMenus();

@@ -11,6 +11,9 @@
 //                             (cmdMoveSelected, cmdDeleteSelected, cmdRenameSelected): none yet.
 //   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
 //                             flag itself.
+//   ShowActionWindow          the action window (actions): the renames from a source name their
+//                             action and log the request, and no window opens.
+//   mnuTools_LoadPlayList_Click  the playlist reload (playlists): the list stays as it is.
 //   IsOptionsWindowShown,     the options window (options): never shown; the menu bar's
 //   mnuOptions_Click          "Options" entry opens nothing.
 //   StartUpBrowseMode         the browse options of the criteria panel: mode 0 is the only one.
@@ -35,6 +38,10 @@ std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
 }
 
 void frmSearch::mnuPlayListWarning_Click() {}
+
+void frmSearch::ShowActionWindow(const QString&) {}
+
+void frmSearch::mnuTools_LoadPlayList_Click() {}
 
 bool frmSearch::IsOptionsWindowShown() const {
     return false;
