@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "actions/NameSplit.h"
 #include "common/platform/FileSystem.h"
 #include "generate/RenameDuplicateLocal.h"
@@ -149,6 +151,25 @@ TEST_F(RenameDuplicateLocalTest, LongCandidatesAreAskedAbout) {
     EXPECT_EQ(RenameFor(shorter + "/a.txt", shorter + "/b.txt"), ObjectOutcome::Skipped);
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_TRUE(prompter.asked[0].request.text.contains("Routine - MoveObject"));
+}
+
+// A folder that went missing is made once and the look-up tried again; another failure goes to
+// the error handler and leaves the object as it is.
+TEST_F(RenameDuplicateLocalTest, LookUpFailuresAreHandled) {
+    const QString object = tree.AddFile("a.txt", "me");
+    state.actionWindow.blnFolderCreatedOnce = false;
+    EXPECT_EQ(RenameFor(object, tree.path("gone/b.txt")), ObjectOutcome::Done);
+    EXPECT_TRUE(Logged(" Created " + tree.path("gone")));
+    EXPECT_EQ(Read(tree.path("gone/b_1.txt")), "me");
+
+    const QString other = tree.AddFile("c.txt", "other");
+    tree.AddFile("d.txt");
+    fs.FailNth(test::FsStep::List, fs.Calls(test::FsStep::List) + 1, EIO);
+    prompter.Answer(vbOK);  // the report of the unexpected error
+    EXPECT_EQ(RenameFor(other, tree.path("d.txt")), ObjectOutcome::Failed);
+    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+    EXPECT_TRUE(ErrorLog().contains(" Routine : RenameObjForDuplicateLocal"));
+    EXPECT_EQ(Read(other), "other");
 }
 
 }  // namespace
