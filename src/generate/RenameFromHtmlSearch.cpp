@@ -135,16 +135,8 @@ bool FindLinkText(LinkScanner& scan, qsizetype pageLength, const QString& name, 
 }
 
 void FailureTail(AppState& state, const FsResult& failure, const QString& pageFile) {
-    ErrorContext& e = state.error;
-    if (failure.number == kErrBadFileName)
-        e.strErrMessage = QStringLiteral("File system object or network unavailable.");
-    else
-        e.strErrMessage += QStringLiteral("unexpected error ") + QString::number(failure.number) +
-                           QLatin1Char(' ') + failure.description;
-    if (!state.options.blnAutoMode && state.platform.prompter)
-        state.platform.prompter->MsgBox(e.strErrMessage, vbOKOnly);
-    LogError(state, failure.number, failure.description, kRoutine, QStringLiteral("frmDialog"), {},
-             {}, 0, e.strErrMessage, pageFile, kKindFile);
+    SourceRenameFailure(state, failure, kRoutine, pageFile,
+                        QStringLiteral("File system object or network unavailable."), false);
 }
 
 }  // namespace

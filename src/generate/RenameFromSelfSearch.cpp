@@ -29,16 +29,8 @@ void Log(AppState& state, const QString& text) {
 }
 
 void FailureTail(AppState& state, const FsResult& failure, const QString& listFile) {
-    ErrorContext& e = state.error;
-    if (failure.number == kErrBadFileName)
-        e.strErrMessage = QStringLiteral("File system object or network unavailable.");
-    else
-        e.strErrMessage += QStringLiteral("unexpected error ") + QString::number(failure.number) +
-                           QLatin1Char(' ') + failure.description;
-    if (!state.options.blnAutoMode && state.platform.prompter)
-        state.platform.prompter->MsgBox(e.strErrMessage, vbOKOnly);
-    LogError(state, failure.number, failure.description, kRoutine, QStringLiteral("frmDialog"), {},
-             {}, 0, e.strErrMessage, listFile, kKindFile);
+    SourceRenameFailure(state, failure, kRoutine, listFile,
+                        QStringLiteral("File system object or network unavailable."), false);
 }
 
 // The keywords of the list, up to "*EOF" or the list's end, which counts as the mark: the list

@@ -99,18 +99,8 @@ private:
 };
 
 void FailureTail(AppState& state, const FsResult& failure, const QString& listFile) {
-    ErrorContext& e = state.error;
-    if (failure.number == kErrBadFileName) {
-        e.strErrMessage = QStringLiteral("File not found.");
-        BoxOrLog(state, e.strErrMessage);
-        return;
-    }
-    e.strErrMessage += QStringLiteral("unexpected error ") + QString::number(failure.number) +
-                       QLatin1Char(' ') + failure.description;
-    if (!state.options.blnAutoMode && state.platform.prompter)
-        state.platform.prompter->MsgBox(e.strErrMessage, vbOKOnly);
-    LogError(state, failure.number, failure.description, kRoutine, QStringLiteral("frmDialog"), {},
-             {}, 0, e.strErrMessage, listFile, kKindFile);
+    SourceRenameFailure(state, failure, kRoutine, listFile, QStringLiteral("File not found."),
+                        true);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
+#include "common/ErrorHandler.h"
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
@@ -94,6 +95,27 @@ void BoxOrLog(AppState& state, const QString& text, bool alwaysLog) {
         state.platform.prompter->MsgBox(text, vbOKOnly);
     if (alwaysLog)
         WriteToActionLog(state, LogTime(state) + text);
+}
+
+void SourceRenameFailure(AppState& state, const FsResult& failure, const QString& routine,
+                         const QString& source, const QString& badNameText, bool logBadName) {
+    ErrorContext& e = state.error;
+    if (failure.number == kErrBadFileName) {
+        e.strErrMessage = badNameText;
+        if (logBadName) {
+            BoxOrLog(state, e.strErrMessage);
+            e.strErrMessage.clear();
+            return;
+        }
+    } else {
+        e.strErrMessage += QStringLiteral("unexpected error ") + QString::number(failure.number) +
+                           QLatin1Char(' ') + failure.description;
+    }
+    if (!state.options.blnAutoMode && state.platform.prompter)
+        state.platform.prompter->MsgBox(e.strErrMessage, vbOKOnly);
+    LogError(state, failure.number, failure.description, routine, QStringLiteral("frmDialog"), {},
+             {}, 0, e.strErrMessage, source, kKindFile);
+    e.strErrMessage.clear();
 }
 
 LongPathStep CheckLongNewPath(AppState& state, const QString& displayPath, QString& newPath,

@@ -48,6 +48,14 @@ QString NoShortPathText(const AppState& state, const QString& path, bool withLen
 // whenever Automatic Mode is on (and when `alwaysLog` is set).
 void BoxOrLog(AppState& state, const QString& text, bool alwaysLog = false);
 
+// The error tail of the source renames, for a failure that ends the routine: a bad name (52) is
+// told with `badNameText` (in Automatic Mode logged instead when `logBadName` is set, else
+// recorded in the error log like every other failure); any other failure is reported as
+// "unexpected error" & its number and text, unless in Automatic Mode, and recorded in the error
+// log with `source` (the list or page). The shared message is emptied afterwards.
+void SourceRenameFailure(AppState& state, const FsResult& failure, const QString& routine,
+                         const QString& source, const QString& badNameText, bool logBadName);
+
 // Renames the object at `workingPath` in place to `newPath` (rewritten as the rename left it)
 // through MoveObject, which never replaces. A rename that changes only the letter case of the
 // name on a mount that ignores case goes through a free temporary name, as the mount refuses a

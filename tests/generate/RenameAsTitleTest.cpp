@@ -124,5 +124,26 @@ TEST_F(RenameAsTitleTest, AnOverlargePageIsNotRead) {
     EXPECT_TRUE(fs.Exists(big));
 }
 
+// Under the Windows limits a look-up pattern over 200 characters is asked about: Skip leaves the
+// object; Continue goes on with the folder as it is, which is short enough.
+TEST_F(RenameAsTitleTest, LongLookUpPatternsAreAskedAbout) {
+    state.platform.limits = PathLimits::Windows();
+    // The pattern is the folder, "/", "*", "x", "*.htm*": 10 characters after the folder.
+    const QString folder = QString(195 - int(tree.root().size()) - 1, 'f');
+    const QString object = SelectFile(folder + "/x.txt");
+    tree.AddFile(folder + "/x.htm", Page("Home"));
+    prompter.Answer(LongPathSkip);
+    Run();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.asked[0].request.text.contains("Routine - RenameAsTitle"));
+    EXPECT_TRUE(fs.Exists(object));
+
+    prompter.asked.clear();
+    state.answers.bytLongPathAnswer = 0;
+    prompter.Answer(LongPathContinue);
+    Run();
+    EXPECT_EQ(Names(folder), QStringList({"Home x.txt", "x.htm"}));
+}
+
 }  // namespace
 }  // namespace korvane

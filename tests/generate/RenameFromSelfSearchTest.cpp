@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "generate/RenameFromSelfSearch.h"
 #include "support/RenameFixture.h"
 
@@ -124,6 +126,18 @@ TEST_F(RenameFromSelfSearchTest, TakenAndLongNamesAreHandledByTheRenameStep) {
     Run("Tax\r\n*EOF");
     EXPECT_TRUE(prompter.asked[0].request.text.contains("Routine - RenameFromSelfSearch"));
     EXPECT_EQ(Names("j"), QStringList({"(Tax) b.txt", longName}));
+}
+
+// A file that cannot be read ends the rename with the unexpected-error report and a record.
+TEST_F(RenameFromSelfSearchTest, AFileThatCannotBeReadEndsTheRename) {
+    SelectFile("k/a.txt", "tax");
+    SelectFile("k/b.txt", "tax");
+    fs.FailNth(test::FsStep::OpenForReading, 2, EACCES);  // the list is the first
+    prompter.Answer(vbOK);
+    Run("Tax\r\n*EOF");
+    EXPECT_TRUE(prompter.Last().text.startsWith("unexpected error 70 "));
+    EXPECT_TRUE(ErrorLog().contains(" Routine : RenameFromSelfSearch"));
+    EXPECT_EQ(Names("k"), QStringList({"a.txt", "b.txt"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "common/platform/FileSystem.h"
 #include "generate/RenameFromTextFile.h"
 #include "support/RenameFixture.h"
@@ -247,6 +249,23 @@ TEST_F(RenameFromTextFileTest, LongNewPathsAreAskedAbout) {
     Run(longName.toUtf8() + "\r\nC\r\n*EOF");
     EXPECT_EQ(prompter.asked.size(), 1u);  // no summary
     EXPECT_TRUE(fs.Exists(tree.path("B.txt")));
+}
+
+// A list that cannot be read: a bad name says "File not found."; any other failure is reported
+// as unexpected and recorded in the error log. Nothing is renamed.
+TEST_F(RenameFromTextFileTest, AListThatCannotBeReadEndsTheRename) {
+    SelectFile("p.txt");
+    fs.FailNth(test::FsStep::OpenForReading, 1, ENAMETOOLONG);
+    prompter.Answer(vbOK);
+    Run("A\r\n*EOF");
+    EXPECT_EQ(prompter.Last().text, "File not found.");
+
+    fs.FailNth(test::FsStep::OpenForReading, 2, EACCES);
+    prompter.Answer(vbOK);
+    Run("A\r\n*EOF");
+    EXPECT_TRUE(prompter.Last().text.startsWith("unexpected error 70 "));
+    EXPECT_TRUE(ErrorLog().contains(" Routine : RenameFromTextFile"));
+    EXPECT_EQ(Names(), QStringList({"data", "list.txt", "p.txt"}));
 }
 
 }  // namespace
