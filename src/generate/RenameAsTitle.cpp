@@ -110,19 +110,9 @@ void RenameAsTitle(RenameContext& context) {
                     const QString shortened = GetShortPathNameReturnCodes(
                         state, filesPass ? shortFolder : shortPath, false, code, limit);
                     if (code < ShortPathUnderMaxPath) {
-                        const QString text = NoShortPathText(state, shortened, true);
-                        if (state.options.blnAutoMode) {
-                            Log(state, text + QStringLiteral("Canceling the entire operation."));
-                            state.answers.bytLongPathAnswer = LongPathCancel;
+                        if (GiveUpLongPath(state, NoShortPathText(state, shortened, true)) ==
+                            LongPathStep::End)
                             return;
-                        }
-                        if (state.platform.prompter) {
-                            state.platform.prompter->MsgBox(
-                                text + QStringLiteral("Skipping this object."),
-                                vbOKOnly + vbCritical);
-                        }
-                        Log(state, text + QStringLiteral("Skipping this object."));
-                        state.answers.bytLongPathAnswer = LongPathSkip;
                         continue;
                     }
                 }

@@ -64,19 +64,7 @@ ObjectOutcome RenameObjForDuplicateLocal(RenameContext& context, TakenNames& nam
             std::uint8_t code = ShortPathUnchanged;
             candidate = GetShortPathNameReturnCodes(state, candidate, false, code);
             if (code < ShortPathUnderMaxPath) {
-                const QString message = NoShortPathText(state, candidate, true);
-                if (state.options.blnAutoMode) {
-                    Log(state, message + QStringLiteral("Canceling the entire operation."));
-                    state.answers.bytLongPathAnswer = LongPathCancel;
-                } else {
-                    if (state.platform.prompter) {
-                        state.platform.prompter->MsgBox(
-                            message + QStringLiteral("Skipping this object."),
-                            vbOKOnly + vbCritical);
-                    }
-                    Log(state, message + QStringLiteral("Skipping this object."));
-                    state.answers.bytLongPathAnswer = LongPathSkip;
-                }
+                GiveUpLongPath(state, NoShortPathText(state, candidate, true));
                 return ObjectOutcome::Skipped;
             }
         }

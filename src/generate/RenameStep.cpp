@@ -132,7 +132,10 @@ LongPathStep CheckLongNewPath(AppState& state, const QString& displayPath, QStri
     newPath = GetShortPathNameReturnCodes(state, newPath, false, code);
     if (code >= ShortPathUnderMaxPath)
         return LongPathStep::Go;
-    const QString text = NoShortPathText(state, newPath, withLength);
+    return GiveUpLongPath(state, NoShortPathText(state, newPath, withLength));
+}
+
+LongPathStep GiveUpLongPath(AppState& state, const QString& text) {
     if (state.options.blnAutoMode) {
         WriteToActionLog(state,
                          LogTime(state) + text + QStringLiteral("Canceling the entire operation."));

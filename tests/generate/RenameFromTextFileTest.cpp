@@ -29,6 +29,18 @@ protected:
         RenameFromTextFile(context, listFile);
     }
 
+    // A new selection of these objects (names ending in "/" are folders) in `folder`.
+    void SelectOnly(const QString& folder, const QStringList& objects) {
+        state.selection = SelectionArrays{};
+        prompter.asked.clear();
+        for (const QString& object : objects) {
+            if (object.endsWith('/'))
+                SelectFolder(folder + "/" + object.chopped(1));
+            else
+                SelectFile(folder + "/" + object);
+        }
+    }
+
     QString Summary(const QString& first, long last, const QString& newPath) const {
         return first + "\r\n\r\nThe last object named was: \r\n\r\n" +
                state.selection.strSelPathName[size_t(last)] + "\r\n\r\n to: \r\n\r\n" + newPath +
@@ -110,14 +122,7 @@ TEST_F(RenameFromTextFileTest, TheSummaryTellsHowTheListEnded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const QString folder = QStringLiteral("case%1").arg(k++);
-        state.selection = SelectionArrays{};
-        prompter.asked.clear();
-        for (const QString& object : c.objects) {
-            if (object.endsWith('/'))
-                SelectFolder(folder + "/" + object.chopped(1));
-            else
-                SelectFile(folder + "/" + object);
-        }
+        SelectOnly(folder, c.objects);
         prompter.Answer(vbOK);
         Run(c.list);
         EXPECT_EQ(Names(folder), c.names);
@@ -167,14 +172,7 @@ TEST_F(RenameFromTextFileTest, AMissingEndMarkIsAddedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const QString folder = QStringLiteral("case%1").arg(k++);
-        state.selection = SelectionArrays{};
-        prompter.asked.clear();
-        for (const QString& object : c.objects) {
-            if (object.endsWith('/'))
-                SelectFolder(folder + "/" + object.chopped(1));
-            else
-                SelectFile(folder + "/" + object);
-        }
+        SelectOnly(folder, c.objects);
         prompter.Answer(vbOK);
         prompter.Answer(vbOK);
         Run(c.list);
