@@ -1,5 +1,6 @@
 #include "generate/RenameFromSelfSearch.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include "common/ActionLog.h"
@@ -85,7 +86,10 @@ void RenameFromSelfSearch(RenameContext& context, const QString& listFile) {
             prompter->MsgBox(QStringLiteral("File not found"), vbOKOnly);
         return;
     }
-    if (list.size < 5) {
+    // A link's own size is its target's name: the list it leads to is measured.
+    const qint64 size =
+        list.kind == ObjectKind::Link ? QFileInfo(listFile).size() : qint64(list.size);
+    if (size < 5) {
         if (prompter)
             prompter->MsgBox(QStringLiteral("List of Prefixes for renaming, File is empty."),
                              vbOKOnly);
@@ -112,7 +116,7 @@ void RenameFromSelfSearch(RenameContext& context, const QString& listFile) {
                 prompter->MsgBox(QStringLiteral("File not found"), vbOKOnly);
             continue;
         }
-        if (object.isFolder() || object.size < 1) {
+        if (object.isFolder() || object.linkToFolder || object.size < 1) {
             const QString warning =
                 QStringLiteral(" You have selected to rename a folder object or an empty file, ") +
                 name + QStringLiteral(" nothing to search. ") + kBreak + kBreak + kBreak + kBreak +
