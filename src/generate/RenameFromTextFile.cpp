@@ -2,12 +2,12 @@
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/ListRepair.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
 #include "generate/BoundedReads.h"
-#include "generate/ListRepairStandIn.h"
 #include "generate/RenameSelection.h"
 #include "generate/RenameStep.h"
 #include "generate/TakenNames.h"
@@ -68,7 +68,7 @@ private:
         BoxOrLog(state_, e.strErrMessage);
         e.strErrMessage.clear();
         reader_.Close();
-        const FsResult repaired = RepairListEndMarkStandIn(fs(), path_);
+        const FsResult repaired = RepairListEndMark(fs(), path_);
         if (!repaired.ok()) {
             // The list stays as it was; its end serves as the mark for the rest of this call.
             endIsMark_ = true;
