@@ -42,6 +42,10 @@ public:
     virtual void SetSelectionCounterColour(const QColor& colour) = 0;
     // lblGroups and the group count the sorts read.
     virtual void ShowGroups(long groups) = 0;
+    // The captions of lblNumOfFilesSelected and lblNumOfDirsSelected: the selected files and
+    // folders as BuildFileArray counted them, blank after ClearList.
+    virtual QString SelectedFilesCaption() const = 0;
+    virtual QString SelectedDirsCaption() const = 0;
 };
 
 }  // namespace korvane

@@ -9,6 +9,13 @@ struct AutomationState {
     bool blnAutoMove = false;
     bool blnAutoPlaylist = false;
     bool blnPlaylistMode = false;
+    // The destination of the automated move's current step, and the duplicate policy the run
+    // asks for (the first one set wins).
+    QString strAutoDestLine;
+    bool blnPresetOverwrite = false;
+    bool blnPresetSkipAll = false;
+    bool blnPresetAsk = false;
+    bool blnPresetRenameAll = false;
 
     // An automated playlist run writes local (names-only) or full-path playlists; exactly one
     // is set for the whole run.

@@ -138,15 +138,12 @@ TEST_F(RenameOnlyFrameTest, RefusedCharactersNeverReachTheBoxes) {
     EXPECT_EQ(frame->FindText(), "abcdefghijxyz");
 }
 
-// Yellow while a box has the focus; Enter or Tab updates the destination history and moves on.
+// Enter or Tab updates the destination history and moves on.
 TEST_F(RenameOnlyFrameTest, EnterAndTabMoveOn) {
     c.txtFind->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(c.txtFind->palette().color(QPalette::Base), QColor(255, 255, 0));
     QTest::keyClick(c.txtFind, Qt::Key_Return);
     EXPECT_EQ(historyUpdates, 1);
     EXPECT_TRUE(c.txtReplace->hasFocus());
-    EXPECT_EQ(c.txtFind->palette().color(QPalette::Base), QColor(255, 255, 255));
     QTest::keyClick(c.txtReplace, Qt::Key_Tab);
     EXPECT_TRUE(c.OKButton->hasFocus());
     c.txtAdd->setFocus();

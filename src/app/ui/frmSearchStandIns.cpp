@@ -3,16 +3,12 @@
 // bar through its entries; each does the least its callers need, and the issue that builds the
 // real one replaces it here:
 //
-//   cmdCopySelected_Click,     the action launchers (actions): nothing is copied, moved,
-//   cmdMoveSelected_Click,     renamed or deleted. The search's repeat-and-delete pass then
-//   cmdRenameSelected_Click,   finds nothing gone and ends. The Actions menu's forwarders call
-//   cmdDeleteSelected_Click    these, as the launcher buttons will.
-//   LaunchersLockedForLinkEdit the launcher buttons the shortcut-editing lock disables
-//                             (cmdMoveSelected, cmdDeleteSelected, cmdRenameSelected): none yet.
+//   cmdRenameSelected_Click,  the rename and delete launchers (actions): nothing is renamed or
+//   cmdDeleteSelected_Click   deleted. The search's repeat-and-delete pass then finds nothing
+//                             gone and ends. The Actions menu's forwarders call these, as the
+//                             launcher buttons will.
 //   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
 //                             flag itself.
-//   ShowActionWindow          the action window (actions): the renames from a source name their
-//                             action and log the request, and no window opens.
 //   mnuTools_LoadPlayList_Click  the playlist reload (playlists): the list stays as it is.
 //   IsOptionsWindowShown,     the options window (options): never shown; the menu bar's
 //   mnuOptions_Click          "Options" entry opens nothing.
@@ -25,21 +21,11 @@
 
 namespace korvane {
 
-void frmSearch::cmdCopySelected_Click() {}
-
-void frmSearch::cmdMoveSelected_Click() {}
-
 void frmSearch::cmdRenameSelected_Click() {}
 
 void frmSearch::cmdDeleteSelected_Click() {}
 
-std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
-    return {};
-}
-
 void frmSearch::mnuPlayListWarning_Click() {}
-
-void frmSearch::ShowActionWindow(const QString&) {}
 
 void frmSearch::mnuTools_LoadPlayList_Click() {}
 

@@ -9,52 +9,34 @@
 #include <QRadioButton>
 #include <QValidator>
 
+#include "actions/ActionWindowInput.h"
+#include "actions/ui/frmDialog.h"
+
 namespace korvane {
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kBlack(0, 0, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kWhite(255, 255, 255);
-
-void SetCaptionColour(QWidget* widget, const QColor& colour) {
-    if (!widget)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
-
-void SetBackground(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-}
-
 // Drops the characters a name cannot hold from whatever reaches the box: typed, pasted or
 // dropped.
-class RefusedCharacters : public QValidator {
+class NamePartValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& position) const override {
-        QString kept;
-        kept.reserve(input.size());
         int cursor = position;
-        for (qsizetype k = 0; k < input.size(); ++k) {
-            if (RenameOnlyFrame::kRefusedCharacters.contains(input[k])) {
-                if (k < position)
-                    --cursor;
-                continue;
-            }
-            kept += input[k];
+        for (int k = 0; k < position && k < input.size(); ++k) {
+            if (IsRefusedCharacter(input[k], BoxFilter::NamePart))
+                --cursor;
         }
-        input = kept;
+        input = DropRefusedCharacters(input, BoxFilter::NamePart);
         position = cursor;
         return Acceptable;
     }
 };
+
+void SetCaptionColour(QWidget* widget, bool red) {
+    if (widget)
+        frmDialog::SetCaptionColour(widget, red);
+}
 
 int Selected(const QRadioButton* const* buttons, int count) {
     for (int k = 0; k < count; ++k) {
@@ -65,8 +47,6 @@ int Selected(const QRadioButton* const* buttons, int count) {
 }
 
 }  // namespace
-
-const QString RenameOnlyFrame::kRefusedCharacters = QStringLiteral("\\/:\"*?<>|");
 
 RenameOnlyFrame::RenameOnlyFrame(const RenameOnlyControls& controls,
                                  std::function<void()> updateDirHistory, QObject* parent)
@@ -84,9 +64,13 @@ RenameOnlyFrame::RenameOnlyFrame(const RenameOnlyControls& controls,
     c_.txtFind->setToolTip(QStringLiteral("Text to be replaced"));
     c_.txtReplace->setToolTip(QStringLiteral("New text"));
     // Each array is a group of its own: radio buttons that merely share a frame would act as one
-    // group with those of a frame inside it.
+    // group with those of a frame inside it. The window usually groups them already.
     auto* onceVsAll = new QButtonGroup(this);
     auto* namePortion = new QButtonGroup(this);
+    const auto join = [](QButtonGroup* group, QRadioButton* button, int id) {
+        if (!button->group())
+            group->addButton(button, id);
+    };
     const std::array<QString, 2> occurrences{QStringLiteral("First Occurrence in name"),
                                              QStringLiteral("All Occurrences")};
     const std::array<QString, 2> occurrenceTips{QStringLiteral("Replace only once per object"),
@@ -94,7 +78,7 @@ RenameOnlyFrame::RenameOnlyFrame(const RenameOnlyControls& controls,
     for (int k = 0; k < 2; ++k) {
         c_.optOnceVsAll[k]->setText(occurrences[k]);
         c_.optOnceVsAll[k]->setToolTip(occurrenceTips[k]);
-        onceVsAll->addButton(c_.optOnceVsAll[k], k);
+        join(onceVsAll, c_.optOnceVsAll[k], k);
         connect(c_.optOnceVsAll[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
                 optOnceVsAll_Click(k);
@@ -106,7 +90,7 @@ RenameOnlyFrame::RenameOnlyFrame(const RenameOnlyControls& controls,
     for (int k = 0; k < 3; ++k) {
         c_.optNamePortion[k]->setText(portions[k]);
         c_.optNamePortion[k]->setToolTip(QStringLiteral("Portion of object name to rename."));
-        namePortion->addButton(c_.optNamePortion[k], k);
+        join(namePortion, c_.optNamePortion[k], k);
         connect(c_.optNamePortion[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
                 optNamePortion_Click(k);
@@ -117,7 +101,7 @@ RenameOnlyFrame::RenameOnlyFrame(const RenameOnlyControls& controls,
     connect(c_.chkAddBeg, &QCheckBox::toggled, this, [this] { chkAddBeg_Click(); });
     connect(c_.chkAddEnd, &QCheckBox::toggled, this, [this] { chkAddEnd_Click(); });
     for (QLineEdit* box : {c_.txtAdd, c_.txtFind, c_.txtReplace}) {
-        box->setValidator(new RefusedCharacters(box));
+        box->setValidator(new NamePartValidator(box));
         box->installEventFilter(this);
     }
 }
@@ -137,8 +121,8 @@ void RenameOnlyFrame::LoadDefaults() {
 void RenameOnlyFrame::chkAdd_Click() {
     const bool insert = c_.chkAdd->isChecked();
     c_.chkFindReplace->setChecked(!insert);
-    SetCaptionColour(c_.chkFindReplace, insert ? kBlack : kRed);
-    SetCaptionColour(c_.chkAdd, insert ? kRed : kBlack);
+    SetCaptionColour(c_.chkFindReplace, !insert);
+    SetCaptionColour(c_.chkAdd, insert);
     for (QRadioButton* button : c_.optOnceVsAll)
         button->setEnabled(!insert);
 }
@@ -146,8 +130,8 @@ void RenameOnlyFrame::chkAdd_Click() {
 void RenameOnlyFrame::chkFindReplace_Click() {
     const bool replace = c_.chkFindReplace->isChecked();
     c_.chkAdd->setChecked(!replace);
-    SetCaptionColour(c_.chkFindReplace, replace ? kRed : kBlack);
-    SetCaptionColour(c_.chkAdd, replace ? kBlack : kRed);
+    SetCaptionColour(c_.chkFindReplace, replace);
+    SetCaptionColour(c_.chkAdd, !replace);
     for (QRadioButton* button : c_.optOnceVsAll)
         button->setEnabled(replace);
 }
@@ -155,25 +139,25 @@ void RenameOnlyFrame::chkFindReplace_Click() {
 void RenameOnlyFrame::chkAddBeg_Click() {
     const bool before = c_.chkAddBeg->isChecked();
     c_.chkAddEnd->setChecked(!before);
-    SetCaptionColour(c_.lblAddBeg, before ? kRed : kBlack);
-    SetCaptionColour(c_.lblAddEnd, before ? kBlack : kRed);
+    SetCaptionColour(c_.lblAddBeg, before);
+    SetCaptionColour(c_.lblAddEnd, !before);
 }
 
 void RenameOnlyFrame::chkAddEnd_Click() {
     const bool after = c_.chkAddEnd->isChecked();
     c_.chkAddBeg->setChecked(!after);
-    SetCaptionColour(c_.lblAddEnd, after ? kRed : kBlack);
-    SetCaptionColour(c_.lblAddBeg, after ? kBlack : kRed);
+    SetCaptionColour(c_.lblAddEnd, after);
+    SetCaptionColour(c_.lblAddBeg, !after);
 }
 
 void RenameOnlyFrame::optNamePortion_Click(int index) {
     for (int k = 0; k < int(c_.optNamePortion.size()); ++k)
-        SetCaptionColour(c_.optNamePortion[k], k == index ? kRed : kBlack);
+        SetCaptionColour(c_.optNamePortion[k], k == index);
 }
 
 void RenameOnlyFrame::optOnceVsAll_Click(int index) {
     for (int k = 0; k < int(c_.optOnceVsAll.size()); ++k)
-        SetCaptionColour(c_.optOnceVsAll[k], k == index ? kRed : kBlack);
+        SetCaptionColour(c_.optOnceVsAll[k], k == index);
 }
 
 bool RenameOnlyFrame::AddTicked() const {
@@ -203,30 +187,17 @@ int RenameOnlyFrame::OnceVsAllSelected() const {
 
 bool RenameOnlyFrame::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box)
+    if (!box || event->type() != QEvent::KeyPress)
         return false;
-    switch (event->type()) {
-        case QEvent::FocusIn:
-            SetBackground(box, kYellow);
-            break;
-        case QEvent::FocusOut:
-            SetBackground(box, kWhite);
-            break;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
-                break;
-            if (updateDirHistory_)
-                updateDirHistory_();
-            QWidget* next = box == c_.txtFind ? static_cast<QWidget*>(c_.txtReplace) : c_.OKButton;
-            if (next)
-                next->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        default:
-            break;
-    }
-    return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
+        return false;
+    if (updateDirHistory_)
+        updateDirHistory_();
+    QWidget* next = box == c_.txtFind ? static_cast<QWidget*>(c_.txtReplace) : c_.OKButton;
+    if (next)
+        next->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 }  // namespace korvane

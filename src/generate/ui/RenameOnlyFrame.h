@@ -5,39 +5,17 @@
 #include <array>
 #include <functional>
 
+#include "actions/ui/RenameOnlyControls.h"
 #include "generate/RenameContext.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QWidget;
 
 namespace korvane {
 
-// The controls of the action window's "Rename Only" frame; the action window makes them and
-// hands them over.
-struct RenameOnlyControls {
-    QWidget* fraRenameOnly = nullptr;
-    QCheckBox* chkAdd = nullptr;
-    QCheckBox* chkFindReplace = nullptr;
-    QLineEdit* txtAdd = nullptr;
-    QCheckBox* chkAddBeg = nullptr;  // a bare box: its label carries the text
-    QLabel* lblAddBeg = nullptr;
-    QCheckBox* chkAddEnd = nullptr;
-    QLabel* lblAddEnd = nullptr;
-    QLineEdit* txtFind = nullptr;
-    QLineEdit* txtReplace = nullptr;
-    std::array<QRadioButton*, 2> optOnceVsAll{};    // in fraHowManyOccur
-    std::array<QRadioButton*, 3> optNamePortion{};  // Prefix, Extension, EntireName
-    QWidget* OKButton = nullptr;
-};
-
 // The behaviour of the "Rename Only" frame over its controls: captions and tool tips, the
 // paired boxes (exactly one of Insert and Find and Replace, one of Beg and End), red captions
-// for the chosen members, a yellow background while a text box has the focus, Enter or Tab
-// moving on (after the destination history is updated), and the nine characters that cannot
-// stand in a name refused whether typed, pasted or dropped. It is what Rename reads.
+// for the chosen members, Enter or Tab moving on (after the destination history is updated),
+// and the characters that cannot stand in a name refused whether typed, pasted or dropped (the
+// action window's filter for parts of names). The window colours a box that has the focus. It
+// is what Rename reads.
 class RenameOnlyFrame : public QObject, public RenameOnlyOptions {
 public:
     // `updateDirHistory` is the action window's UpdateDirHistory (the destination box's text into
@@ -65,9 +43,6 @@ public:
     QString ReplaceText() const override;
     int NamePortionSelected() const override;
     int OnceVsAllSelected() const override;
-
-    // The characters no name may hold, refused in the three text boxes.
-    static const QString kRefusedCharacters;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -86,6 +86,8 @@ public:
     void ShowListCommands() override;
     void SetSelectionCounterColour(const QColor& colour) override;
     void ShowGroups(long groups) override;
+    QString SelectedFilesCaption() const override;
+    QString SelectedDirsCaption() const override;
 
     // ---- selection
     void cmdSelectAllDirs_Click();
