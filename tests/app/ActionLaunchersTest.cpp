@@ -170,5 +170,58 @@ TEST_F(ActionLaunchersTest, TheRenamesFromASourceOpenTheWindowWithItsRenameContr
     Press("cmdCopySelected", [&](frmDialog& dialog) { checkFrame(dialog); });
 }
 
+// Rename Objects opens the window for "Rename"; its OK renames the selection in place through
+// the renames' road and closes the window; a rename from a list reads the list named in the
+// destination box, and a list that is not there keeps the window open for a correction.
+TEST_F(ActionLaunchersTest, OkRenamesTheSelectionInPlaceThroughTheRenameRoads) {
+    Search();
+    window->ResultList().cmdSelectAll_Click();
+    prompter.Answer(vbOK);  // "Are you sure you want to rename all selected objects?"
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->lblMain().text(), QStringLiteral("Rename Objects Only"));
+        auto* add = dialog->findChild<QLineEdit*>(QStringLiteral("txtAdd"));
+        add->clear();
+        QTest::keyClicks(add, QStringLiteral("2016_"));
+        dialog->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        if (QApplication::activeModalWidget() == dialog)
+            dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+    });
+    window->findChild<QAction*>(QStringLiteral("mnuRenameSel"))->trigger();
+    EXPECT_EQ(prompter.Last().text,
+              QStringLiteral("Are you sure you want to rename all selected objects?"));
+    EXPECT_TRUE(QFile::exists(tree.path(QStringLiteral("docs/2016_a.txt"))));
+    EXPECT_TRUE(QFile::exists(tree.path(QStringLiteral("docs/2016_b.txt"))));
+    EXPECT_FALSE(state.action.blnActionCancelled);
+
+    tree.AddFile(QStringLiteral("names.txt"), "First\r\nSecond\r\n*EOF");
+    Search();
+    window->ResultList().cmdSelectAll_Click();
+    int presses = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKButton"));
+        dialog->cmbDir().setEditText(tree.path(QStringLiteral("missing.txt")));
+        prompter.Answer(vbOK);  // "You did not select an existing file name."
+        ok->click();
+        ++presses;
+        ASSERT_EQ(QApplication::activeModalWidget(), dialog);  // refused: still open
+        EXPECT_TRUE(ok->isEnabled());
+        dialog->cmbDir().setEditText(tree.path(QStringLiteral("names.txt")));
+        prompter.Answer(vbOK);  // the confirmation
+        ok->click();
+        ++presses;
+        if (QApplication::activeModalWidget() == dialog)
+            dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+    });
+    prompter.Answer(vbOK);  // the summary of the list rename
+    window->findChild<QAction*>(QStringLiteral("mnuRenameSelFromFile"))->trigger();
+    EXPECT_EQ(presses, 2);
+    EXPECT_TRUE(QFile::exists(tree.path(QStringLiteral("docs/First.txt"))));
+    EXPECT_TRUE(QFile::exists(tree.path(QStringLiteral("docs/Second.txt"))));
+}
+
 }  // namespace
 }  // namespace korvane

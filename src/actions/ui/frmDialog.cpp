@@ -804,11 +804,15 @@ void frmDialog::ReEnableFormForAction() {
 
 void frmDialog::OKButton_Click() {
     // The opening of every press: the destination tidied, the request's flags cleared, the
-    // window busy. No action is dispatched from here yet, so every press ends as one for an
-    // action the dispatcher does not know: the window is usable again and stays open.
+    // window busy. The upper concerns' actions go to their roads; copy and move are not
+    // dispatched from here yet, so they end as an action the dispatcher does not know: the
+    // window is usable again and stays open.
     QString text = DirText();
     TrimPathSpaces(text, true);
     SetDirText(text);
+    // The long-path question asks again in every action.
+    state_.answers.bytLongPathAnswer = 0;
+    state_.answers.blnLongPathAsked = false;
     state_.action.blnActionDone = false;
     state_.action.blnActionCancelled = false;
     window_.blnActionHadErrors = false;
@@ -818,7 +822,42 @@ void frmDialog::OKButton_Click() {
     window_.blnFolderCreatedOnce = false;
     SetDirText(RemoveEnvVarAndRestorePath(state_, DirText()));
     window_.strFolderPrefix.clear();
+    std::optional<RoadEnding> ending;
+    if (upperRoads_) {
+        ending = upperRoads_->RunRoad();
+    }
+    EndPress(ending.value_or(RoadEnding::ReportOnly));
+}
+
+void frmDialog::EndPress(RoadEnding ending) {
+    switch (ending) {
+        case RoadEnding::Refused:
+            ReEnableFormForAction();
+            LayOutAgainAfterPress();
+            return;
+        case RoadEnding::EnableOnly:
+            ReEnableFormForAction();
+            return;
+        case RoadEnding::StayOpen:
+            ReEnableFormForAction();
+            LayOutAgainAfterPress();
+            break;
+        case RoadEnding::Finished:
+            hide();
+            break;
+        case RoadEnding::ReportOnly:
+            break;
+    }
+    // The end-of-action report comes with copy and move; the window is enabled again.
     ReEnableFormForAction();
+}
+
+void frmDialog::LayOutAgainAfterPress() {
+    if (state_.automation.blnAutoMove || state_.automation.blnAutoPlaylist) {
+        hide();
+    } else {
+        Form_Activate();
+    }
 }
 
 DestinationControls frmDialog::ReadDestinationControls() const {

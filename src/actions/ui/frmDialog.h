@@ -16,8 +16,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "actions/ActionContext.h"
+#include "actions/RoadEnding.h"
 #include "actions/ui/RenameOnlyControls.h"
 #include "state/ActionWindowState.h"
 
@@ -43,6 +45,16 @@ public:
     // The captions of the main window's lblNumOfFilesSelected and lblNumOfDirsSelected.
     virtual QString NumOfFilesSelectedCaption() const = 0;
     virtual QString NumOfDirsSelectedCaption() const = 0;
+};
+
+// The roads of OK that the concerns above the actions own (the file writers, Make Folders, the
+// automated playlist step and the renames). Whoever gives a new window its other parts
+// registers them with SetUpperRoads.
+class UpperActionRoads {
+public:
+    virtual ~UpperActionRoads() = default;
+    // Runs the road of strAction on this window; nothing when that action has no road here.
+    virtual std::optional<RoadEnding> RunRoad() = 0;
 };
 
 class frmDialog : public QDialog, public ActionWindowView {
@@ -79,6 +91,8 @@ public:
     bool IsBusy() const { return blnBusy_; }
     void OKButton_Click();
     void CancelButton_Click();
+    // The roads OK hands the actions of the upper concerns to; null: those actions do nothing.
+    void SetUpperRoads(UpperActionRoads* roads) { upperRoads_ = roads; }
     // The destination controls as the destination paths read them.
     DestinationControls ReadDestinationControls() const;
     // Ends the text editor this window opened on the list file read last, if it still runs.
@@ -96,6 +110,12 @@ public:
     QRadioButton& optTo(int index) { return *optTo_[size_t(index)]; }
     QRadioButton& optStructure(int index) { return *optStructure_[size_t(index)]; }
     QCheckBox& chkAddEOF() { return *chkAddEOF_; }
+
+    // ---- the controls the file writers read, and the busy label they write
+    const QCheckBox& chkComments() const { return *chkComments_; }
+    QCheckBox& chkFindSimilar() { return *chkFindSimilar_; }
+    const QLineEdit& txtDeviation() const { return *txtDeviation_; }
+    QLabel& lblBusy() { return *lblBusy_; }
 
     // ---- the controls the renames give their behaviour
     // The "Rename Only" frame (fraRenameOnly) and the duplicates frame's rename rule.
@@ -126,6 +146,12 @@ private:
     void ApplyActionLayout(Column column);
     void AutomaticStart();
     void SizeDropDownToForm();
+    // Ends a press as its road says; the common ending is the end-of-action report, then the
+    // window enabled again.
+    void EndPress(RoadEnding ending);
+    // The window laid out again for the same action after a refusal or a decline; an automated
+    // run hides it instead, so that its automatic start does not press OK for the step again.
+    void LayOutAgainAfterPress();
 
     // ---- policy group, rename pair, similar names (frmDialogControls.cpp)
     void chkOverWrite_Click();
@@ -189,6 +215,7 @@ private:
     // The automated start still to come in this showing: it presses OK once per showing.
     bool blnAutoStartPending_ = false;
     std::unique_ptr<StartedProgram> mplEditor_;
+    UpperActionRoads* upperRoads_ = nullptr;
 
     QLabel* lblMain_ = nullptr;
     QComboBox* cmbDir_ = nullptr;

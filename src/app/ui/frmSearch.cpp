@@ -310,7 +310,7 @@ void frmSearch::EndProgramAtOnce() {
 }
 
 void frmSearch::ActionWindowMade(frmDialog& dialog) {
-    new RenameWindowParts(dialog);
+    new RenameWindowParts(state_, dialog, shortcutTargets_, playlistParts_);
 }
 
 void frmSearch::ShowActionWindow(const QString& mainCaption) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "actions/ui/ActionLauncherPanel.h"
+#include "generate/GenerateContext.h"
 #include "generate/RenameMenuCommands.h"
 #include "results/ui/ResultListPanel.h"
 #include "search/ui/SearchCriteriaPanel.h"
@@ -141,7 +142,8 @@ private:
     // out and shown for the action, and the loaded playlist reloaded afterwards.
     void ShowActionWindow(const QString& mainCaption) override;
     void mnuTools_LoadPlayList_Click() override;
-    // A new action window: the renames give its rename controls their behaviour.
+    // A new action window: the renames give its rename controls their behaviour, and its OK
+    // hands the file writers', Make Folders' and the renames' actions to their roads.
     void ActionWindowMade(frmDialog& dialog) override;
     // Start-up step of a control not built yet: the first browse mode is chosen.
     void StartUpBrowseMode();
@@ -162,6 +164,10 @@ private:
     QPushButton* cmdEditTargets_ = nullptr;
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
     std::unique_ptr<ShortcutEditMode> shortcutEdit_;
+    // What the action window's writers read shortcuts and write playlists with; stand-ins
+    // until the shortcut reader and the playlist writer's parts are given to the window.
+    NoShortcutTargets shortcutTargets_;
+    NoPlaylistBranches playlistParts_;
     // At the lock the folder-summary entry was disabled already; the unlock leaves it so.
     bool blnFolderSummaryWasOff = false;
 

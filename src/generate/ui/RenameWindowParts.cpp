@@ -4,12 +4,15 @@
 
 namespace korvane {
 
-RenameWindowParts::RenameWindowParts(frmDialog& dialog)
+RenameWindowParts::RenameWindowParts(AppState& state, frmDialog& dialog,
+                                     ShortcutTargetReader& shortcuts, PlaylistBranches& playlist)
     : QObject(&dialog),
       frame_(dialog.RenameOnlyControlsOfWindow(), [&dialog] { dialog.UpdateDestinationHistory(); }),
       rule_(&dialog.txtRename(), &dialog.chkRenameEnd()),
-      renames_(frame_, rule_) {
+      renames_(frame_, rule_),
+      roads_(state, dialog, frame_, renames_, shortcuts, playlist) {
     setObjectName(QStringLiteral("RenameWindowParts"));
+    dialog.SetUpperRoads(&roads_);
 }
 
 }  // namespace korvane
