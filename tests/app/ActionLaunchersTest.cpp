@@ -160,6 +160,8 @@ TEST_F(ActionLaunchersTest, TheRenamesFromASourceOpenTheWindowWithItsRenameContr
         auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->lblMain().text(), QStringLiteral("Rename from text File"));
+        // "Rename as <Title>" must show its "<Title>": the prompt is never markup.
+        EXPECT_EQ(dialog->lblMain().textFormat(), Qt::PlainText);
         EXPECT_FALSE(dialog->lblFolderTree().isVisible());
         EXPECT_FALSE(dialog->txtFolderTree().isVisible());
         checkFrame(*dialog);
