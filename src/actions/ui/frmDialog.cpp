@@ -806,9 +806,9 @@ void frmDialog::ReEnableFormForAction() {
 
 void frmDialog::OKButton_Click() {
     // The opening of every press: the destination tidied, the request's flags cleared, the
-    // window busy. The upper concerns' actions go to their roads; copy and move are not
-    // dispatched from here yet, so they end as an action the dispatcher does not know: the
-    // window is usable again and stays open.
+    // window busy. The writers, Make Folders and the renames run through the host; any other
+    // press ends as one for an action the dispatcher does not know: the window is usable again
+    // and stays open.
     QString text = DirText();
     TrimPathSpaces(text, true);
     SetDirText(text);
@@ -824,41 +824,36 @@ void frmDialog::OKButton_Click() {
     window_.blnFolderCreatedOnce = false;
     SetDirText(RemoveEnvVarAndRestorePath(state_, DirText()));
     window_.strFolderPrefix.clear();
-    std::optional<RoadEnding> ending;
-    if (upperRoads_) {
-        ending = upperRoads_->RunRoad();
+    if (host_) {
+        if (const std::optional<RoadEnding> ending = host_->RunHandOffRoad(*this)) {
+            EndPress(*ending);
+            return;
+        }
     }
-    EndPress(ending.value_or(RoadEnding::ReportOnly));
+    ReEnableFormForAction();
 }
 
 void frmDialog::EndPress(RoadEnding ending) {
     switch (ending) {
-        case RoadEnding::Refused:
-            ReEnableFormForAction();
-            LayOutAgainAfterPress();
-            return;
-        case RoadEnding::EnableOnly:
-            ReEnableFormForAction();
-            return;
-        case RoadEnding::StayOpen:
-            ReEnableFormForAction();
-            LayOutAgainAfterPress();
-            break;
-        case RoadEnding::Finished:
-            hide();
-            break;
-        case RoadEnding::ReportOnly:
-            break;
-    }
-    // The end-of-action report comes with copy and move; the window is enabled again.
-    ReEnableFormForAction();
-}
-
-void frmDialog::LayOutAgainAfterPress() {
-    if (state_.automation.blnAutoMove || state_.automation.blnAutoPlaylist) {
+    case RoadEnding::Refused:
+    case RoadEnding::StayOpen:
+        // Laid out again for the same action, so the user can correct the entry.
+        ReEnableFormForAction();
+        if (isVisible())
+            Form_Activate();
+        break;
+    case RoadEnding::Finished:
+        ReEnableFormForAction();
         hide();
-    } else {
-        Form_Activate();
+        break;
+    case RoadEnding::ReportOnly:
+        // The routine has shown or hidden the window itself.
+        if (blnBusy_)
+            ReEnableFormForAction();
+        break;
+    case RoadEnding::EnableOnly:
+        ReEnableFormForAction();
+        break;
     }
 }
 

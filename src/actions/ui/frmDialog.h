@@ -37,6 +37,7 @@ namespace korvane {
 
 struct AppState;
 class StartedProgram;
+class frmDialog;
 
 // What the action window reads of the main window each time it is shown.
 class ActionWindowHost {
@@ -45,16 +46,13 @@ public:
     // The captions of the main window's lblNumOfFilesSelected and lblNumOfDirsSelected.
     virtual QString NumOfFilesSelectedCaption() const = 0;
     virtual QString NumOfDirsSelectedCaption() const = 0;
-};
-
-// The roads of OK that the concerns above the actions own (the file writers, Make Folders, the
-// automated playlist step and the renames). Whoever gives a new window its other parts
-// registers them with SetUpperRoads.
-class UpperActionRoads {
-public:
-    virtual ~UpperActionRoads() = default;
-    // Runs the road of strAction on this window; nothing when that action has no road here.
-    virtual std::optional<RoadEnding> RunRoad() = 0;
+    // OK for an action that neither copies nor moves (the file writers, Make Folders, the
+    // renames): their roads live above the action window. Nothing when the action has none
+    // there; otherwise how the press ends.
+    virtual std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) {
+        (void)window;
+        return std::nullopt;
+    }
 };
 
 class frmDialog : public QDialog, public ActionWindowView {
@@ -91,8 +89,6 @@ public:
     bool IsBusy() const { return blnBusy_; }
     void OKButton_Click();
     void CancelButton_Click();
-    // The roads OK hands the actions of the upper concerns to; null: those actions do nothing.
-    void SetUpperRoads(UpperActionRoads* roads) { upperRoads_ = roads; }
     // The destination controls as the destination paths read them.
     DestinationControls ReadDestinationControls() const;
     // Ends the text editor this window opened on the list file read last, if it still runs.
@@ -111,12 +107,6 @@ public:
     QRadioButton& optStructure(int index) { return *optStructure_[size_t(index)]; }
     QCheckBox& chkAddEOF() { return *chkAddEOF_; }
 
-    // ---- the controls the file writers read, and the busy label they write
-    const QCheckBox& chkComments() const { return *chkComments_; }
-    QCheckBox& chkFindSimilar() { return *chkFindSimilar_; }
-    const QLineEdit& txtDeviation() const { return *txtDeviation_; }
-    QLabel& lblBusy() { return *lblBusy_; }
-
     // ---- the controls the renames give their behaviour
     // The "Rename Only" frame (fraRenameOnly) and the duplicates frame's rename rule.
     RenameOnlyControls RenameOnlyControlsOfWindow() const;
@@ -129,6 +119,19 @@ public:
     // A caption red (the chosen member of a group, a ticked box) or black.
     static void SetCaptionColour(QWidget* widget, bool red);
 
+    // ---- the controls the file writers and the renames read
+    QCheckBox& chkComments() { return *chkComments_; }
+    QCheckBox& chkFindSimilar() { return *chkFindSimilar_; }
+    QLineEdit& txtDeviation() { return *txtDeviation_; }
+    QCheckBox& chkFindReplace() { return *chkFindReplace_; }
+    QLineEdit& txtFind() { return *txtFind_; }
+    QLineEdit& txtReplace() { return *txtReplace_; }
+    QLineEdit& txtAdd() { return *txtAdd_; }
+    QLabel& lblBusy() { return *lblBusy_; }
+    // The destination text as the actions read it, and setting it.
+    QString DestinationText() const { return DirText(); }
+    void SetDestinationText(const QString& text) { SetDirText(text); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -139,6 +142,8 @@ private:
     // The columns of the layout table: the actions that share one arrangement.
     enum class Column { None, Move, Copy, CreateFile, Rename, SourceRename, FolderName, Automated };
     static Column ColumnFor(const QString& action);
+    // Ends a press of OK whose road ran above the window, as the road's ending says.
+    void EndPress(RoadEnding ending);
 
     void BuildWindow();
     void ConnectHandlers();
@@ -146,12 +151,6 @@ private:
     void ApplyActionLayout(Column column);
     void AutomaticStart();
     void SizeDropDownToForm();
-    // Ends a press as its road says; the common ending is the end-of-action report, then the
-    // window enabled again.
-    void EndPress(RoadEnding ending);
-    // The window laid out again for the same action after a refusal or a decline; an automated
-    // run hides it instead, so that its automatic start does not press OK for the step again.
-    void LayOutAgainAfterPress();
 
     // ---- policy group, rename pair, similar names (frmDialogControls.cpp)
     void chkOverWrite_Click();
@@ -215,7 +214,6 @@ private:
     // The automated start still to come in this showing: it presses OK once per showing.
     bool blnAutoStartPending_ = false;
     std::unique_ptr<StartedProgram> mplEditor_;
-    UpperActionRoads* upperRoads_ = nullptr;
 
     QLabel* lblMain_ = nullptr;
     QComboBox* cmbDir_ = nullptr;

@@ -64,12 +64,15 @@ void frmSearch::BuildShellControls(QWidget* central) {
 
     menus_ = new MainMenuBar(state_, *this, this);
     setMenuBar(menus_);
-    SourceRenameWindows& renameWindows = *this;
-    for (QAction* entry : AddRenameMenuItems(*menus_->mnuActions, state_, renameWindows))
-        menus_->lockedForLinkEdit.emplace_back(entry);
     ShortcutEditModeHost& editHost = *this;
     shortcutEdit_ = std::make_unique<ShortcutEditMode>(state_, editHost);
     ConnectMenus();
+}
+
+void frmSearch::ConnectRenameMenus() {
+    SourceRenameWindows& renameWindows = *this;
+    for (QAction* entry : AddRenameMenuItems(*menus_->mnuActions, state_, renameWindows))
+        menus_->lockedForLinkEdit.emplace_back(entry);
 }
 
 void frmSearch::ConnectMenus() {

@@ -4,15 +4,12 @@
 
 namespace korvane {
 
-RenameWindowParts::RenameWindowParts(AppState& state, frmDialog& dialog,
-                                     ShortcutTargetReader& shortcuts, PlaylistBranches& playlist)
+RenameWindowParts::RenameWindowParts(frmDialog& dialog)
     : QObject(&dialog),
       frame_(dialog.RenameOnlyControlsOfWindow(), [&dialog] { dialog.UpdateDestinationHistory(); }),
       rule_(&dialog.txtRename(), &dialog.chkRenameEnd()),
-      renames_(frame_, rule_),
-      roads_(state, dialog, frame_, renames_, shortcuts, playlist) {
+      renames_(frame_, rule_) {
     setObjectName(QStringLiteral("RenameWindowParts"));
-    dialog.SetUpperRoads(&roads_);
 }
 
 }  // namespace korvane
