@@ -32,6 +32,10 @@ public:
 
     // lblStatus: the text, and the label shown when there is one.
     virtual void ShowStatus(const QString& text) = 0;
+    // lblDetailedStatus, the one-line banner of the window: its caption, and the caption set
+    // with the label shown.
+    virtual QString DetailedStatusCaption() const = 0;
+    virtual void ShowDetailedStatus(const QString& caption) = 0;
     // lstMain; hidden while a search runs.
     virtual void ShowList(bool shown) = 0;
     // lblTotalSize; hidden while a search runs.

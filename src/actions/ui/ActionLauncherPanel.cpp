@@ -26,12 +26,17 @@ ActionLauncherPanel::ActionLauncherPanel(AppState& state, ResultListCommands& li
     cmdMoveSelected_ = new QPushButton(QStringLiteral("Mo&ve"), fraStandardAction_);
     cmdMoveSelected_->setObjectName(QStringLiteral("cmdMoveSelected"));
     cmdMoveSelected_->setToolTip(QStringLiteral("Move the selected objects."));
+    cmdDeleteSelected_ = new QPushButton(QStringLiteral("&Delete"), fraStandardAction_);
+    cmdDeleteSelected_->setObjectName(QStringLiteral("cmdDeleteSelected"));
+    cmdDeleteSelected_->setToolTip(QStringLiteral("Send the selected objects to the trash."));
     buttons->addWidget(cmdCopySelected_);
     buttons->addWidget(cmdMoveSelected_);
+    buttons->addWidget(cmdDeleteSelected_);
     buttons->addStretch(1);
     layout->addWidget(fraStandardAction_);
     connect(cmdCopySelected_, &QPushButton::clicked, this, [this] { cmdCopySelected_Click(); });
     connect(cmdMoveSelected_, &QPushButton::clicked, this, [this] { cmdMoveSelected_Click(); });
+    connect(cmdDeleteSelected_, &QPushButton::clicked, this, [this] { cmdDeleteSelected_Click(); });
 }
 
 ActionLauncherPanel::~ActionLauncherPanel() {
@@ -44,6 +49,10 @@ QWidget* ActionLauncherPanel::fraStandardAction() const {
 
 QWidget* ActionLauncherPanel::cmdMoveSelected() const {
     return cmdMoveSelected_;
+}
+
+QWidget* ActionLauncherPanel::cmdDeleteSelected() const {
+    return cmdDeleteSelected_;
 }
 
 bool ActionLauncherPanel::PreloadActionWindow() {
@@ -112,6 +121,56 @@ QString ActionLauncherPanel::NumOfFilesSelectedCaption() const {
 
 QString ActionLauncherPanel::NumOfDirsSelectedCaption() const {
     return list_.SelectedDirsCaption();
+}
+
+// ---- Delete
+
+void ActionLauncherPanel::cmdDeleteSelected_Click() {
+    DeleteSelectedObjects(state_, *this);
+}
+
+void ActionLauncherPanel::BuildFileArray() {
+    list_.BuildFileArray();
+}
+
+long ActionLauncherPanel::SelectedFiles() const {
+    return list_.SelectedFilesCaption().trimmed().toLong();
+}
+
+long ActionLauncherPanel::SelectedFolders() const {
+    return list_.SelectedDirsCaption().trimmed().toLong();
+}
+
+bool ActionLauncherPanel::IncludeSubFoldersTicked() const {
+    return host_.IncludeSubFoldersTicked();
+}
+
+bool ActionLauncherPanel::EmptyFoldersKindSelected() const {
+    return host_.EmptyFoldersKindSelected();
+}
+
+bool ActionLauncherPanel::DeleteEmptyFoldersPass() const {
+    return host_.DeleteEmptyFoldersPass();
+}
+
+void ActionLauncherPanel::ShowStatus(const QString& text) {
+    list_.ShowStatus(text);
+}
+
+QString ActionLauncherPanel::DetailedStatus() const {
+    return list_.DetailedStatusCaption();
+}
+
+void ActionLauncherPanel::ShowDetailedStatus(const QString& caption) {
+    list_.ShowDetailedStatus(caption);
+}
+
+void ActionLauncherPanel::ClearList() {
+    list_.ClearList();
+}
+
+void ActionLauncherPanel::Form_Activate() {
+    host_.Form_Activate();
 }
 
 }  // namespace korvane

@@ -1,12 +1,14 @@
 #pragma once
 
-// The action buttons of the main window (the frame fraStandardAction with Copy and Move) and the
-// action window they open. The panel owns the one frmDialog of the run: loaded hidden at
-// start-up, shown modally for each action, loaded again when the user closed it.
+// The action buttons of the main window (the frame fraStandardAction with Copy, Move and Delete)
+// and the action window they open. The panel owns the one frmDialog of the run: loaded hidden at
+// start-up, shown modally for each action, loaded again when the user closed it. Delete runs
+// without the action window.
 
 #include <QPointer>
 #include <QWidget>
 
+#include "actions/DeleteSelected.h"
 #include "actions/ui/frmDialog.h"
 
 class QGroupBox;
@@ -24,9 +26,16 @@ public:
     // The action window could not be loaded again (its history file is left for repair): the
     // program ends at once, saving nothing.
     virtual void EndProgramAtOnce() = 0;
+    // What the delete reads of the criteria and the search: chkIncludeSubFolders, the object
+    // kind Empty folders, and whether the search's empty-folder pass is deleting.
+    virtual bool IncludeSubFoldersTicked() const = 0;
+    virtual bool EmptyFoldersKindSelected() const = 0;
+    virtual bool DeleteEmptyFoldersPass() const = 0;
+    // The main window's activation handling, run at once after a delete.
+    virtual void Form_Activate() = 0;
 };
 
-class ActionLauncherPanel : public QWidget, private ActionWindowHost {
+class ActionLauncherPanel : public QWidget, private ActionWindowHost, private DeleteHost {
     Q_OBJECT
 
 public:
@@ -41,11 +50,16 @@ public:
 
     void cmdCopySelected_Click();
     void cmdMoveSelected_Click();
+    // Sends the selection to the trash (the Delete button, the Delete key, the Actions menu and
+    // the search's empty-folder pass).
+    void cmdDeleteSelected_Click();
 
     // The frame that a search shows and ClearList hides.
     QWidget* fraStandardAction() const;
     // The Move button, which the shortcut-editing lock disables.
     QWidget* cmdMoveSelected() const;
+    // The Delete button, which ClearList shows and the shortcut-editing lock disables.
+    QWidget* cmdDeleteSelected() const;
     // The loaded action window, null while none is loaded.
     frmDialog* ActionWindow() const { return dialog_; }
 
@@ -58,12 +72,26 @@ private:
     QString NumOfFilesSelectedCaption() const override;
     QString NumOfDirsSelectedCaption() const override;
 
+    // ---- what the delete asks of the main window (DeleteHost)
+    void BuildFileArray() override;
+    long SelectedFiles() const override;
+    long SelectedFolders() const override;
+    bool IncludeSubFoldersTicked() const override;
+    bool EmptyFoldersKindSelected() const override;
+    bool DeleteEmptyFoldersPass() const override;
+    void ShowStatus(const QString& text) override;
+    QString DetailedStatus() const override;
+    void ShowDetailedStatus(const QString& caption) override;
+    void ClearList() override;
+    void Form_Activate() override;
+
     AppState& state_;
     ResultListCommands& list_;
     ActionLauncherHost& host_;
     QGroupBox* fraStandardAction_ = nullptr;
     QPushButton* cmdCopySelected_ = nullptr;
     QPushButton* cmdMoveSelected_ = nullptr;
+    QPushButton* cmdDeleteSelected_ = nullptr;
     QPointer<frmDialog> dialog_;
 };
 

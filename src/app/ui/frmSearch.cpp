@@ -63,6 +63,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     // The action buttons come with a result and go with it.
     criteria_->Switches().shownAfterSearch.push_back(launchers_->fraStandardAction());
     list_->Switches().hidden.push_back(launchers_->fraStandardAction());
+    list_->Switches().shown.push_back(launchers_->cmdDeleteSelected());
     setCentralWidget(central);
     Form_Initialize();
 
@@ -297,9 +298,29 @@ void frmSearch::cmdMoveSelected_Click() {
     launchers_->cmdMoveSelected_Click();
 }
 
+void frmSearch::cmdDeleteSelected_Click() {
+    launchers_->cmdDeleteSelected_Click();
+}
+
+bool frmSearch::IncludeSubFoldersTicked() const {
+    return criteria_->IncludeSubFoldersTicked();
+}
+
+bool frmSearch::EmptyFoldersKindSelected() const {
+    return criteria_->ObjectKindSelected() == FindEmptyFolders;
+}
+
+bool frmSearch::DeleteEmptyFoldersPass() const {
+    return criteria_->Search().blnDeleteEmptyFoldersPass;
+}
+
+void frmSearch::Form_Activate() {
+    list_->Form_Activate();
+}
+
 std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
     // Copying leaves the shortcuts being edited as they are, so Copy stays usable.
-    return {launchers_->cmdMoveSelected()};
+    return {launchers_->cmdMoveSelected(), launchers_->cmdDeleteSelected()};
 }
 
 void frmSearch::EndProgramAtOnce() {

@@ -94,7 +94,12 @@ private:
     void ListCleared() override;
     void FocusAfterActivation() override;
     void cmdMoveSelected_Click() override;
+    void cmdDeleteSelected_Click() override;
     void EndProgramAtOnce() override;
+    bool IncludeSubFoldersTicked() const override;
+    bool EmptyFoldersKindSelected() const override;
+    bool DeleteEmptyFoldersPass() const override;
+    void Form_Activate() override;
     void OpenListedObject(const QString& path, const QString& typeName) override;
     void ShowContextMenu(QAbstractItemView& list, const ResultListModel& model,
                          const QPoint& position) override;
@@ -125,7 +130,6 @@ private:
     void ConnectMenus();
 
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
-    void cmdDeleteSelected_Click() override;
     void mnuPlayListWarning_Click() override;
     bool IsOptionsWindowShown() const override;
     // The action launchers' Copy and Rename commands (the Actions menu forwards to them), the

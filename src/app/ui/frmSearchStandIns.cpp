@@ -3,10 +3,8 @@
 // bar through its entries; each does the least its callers need, and the issue that builds the
 // real one replaces it here:
 //
-//   cmdRenameSelected_Click,  the rename and delete launchers (actions): nothing is renamed or
-//   cmdDeleteSelected_Click   deleted. The search's repeat-and-delete pass then finds nothing
-//                             gone and ends. The Actions menu's forwarders call these, as the
-//                             launcher buttons will.
+//   cmdRenameSelected_Click   the rename launcher (actions): nothing is renamed. The Actions
+//                             menu's forwarder calls it, as the launcher button will.
 //   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
 //                             flag itself.
 //   IsOptionsWindowShown,     the options window (options): never shown; the menu bar's
@@ -21,8 +19,6 @@
 namespace korvane {
 
 void frmSearch::cmdRenameSelected_Click() {}
-
-void frmSearch::cmdDeleteSelected_Click() {}
 
 void frmSearch::mnuPlayListWarning_Click() {}
 

@@ -245,6 +245,12 @@ void ResultListPanel::BuildListWork() {
         *member = label;
     }
     lblGroups_->setText(QStringLiteral("1"));
+    // The banner stands after the counters and takes the rest of the row; it is shown when a
+    // command gives it a caption.
+    lblDetailedStatus_ = new QLabel(counterRow);
+    lblDetailedStatus_->setObjectName(QStringLiteral("lblDetailedStatus"));
+    counters->addWidget(lblDetailedStatus_, 1);
+    lblDetailedStatus_->hide();
 
     connect(cmdSelectAll_, &QAbstractButton::clicked, this, [this] { cmdSelectAll_Click(); });
     connect(cmdSelectAllDirs_, &QAbstractButton::clicked, this,
@@ -289,6 +295,15 @@ void ResultListPanel::ShowStatus(const QString& text) {
     if (!text.isEmpty()) {
         lblStatus_->setVisible(true);
     }
+}
+
+QString ResultListPanel::DetailedStatusCaption() const {
+    return lblDetailedStatus_->text();
+}
+
+void ResultListPanel::ShowDetailedStatus(const QString& caption) {
+    lblDetailedStatus_->setText(caption);
+    lblDetailedStatus_->show();
 }
 
 void ResultListPanel::ShowList(bool shown) {

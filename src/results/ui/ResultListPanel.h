@@ -81,6 +81,8 @@ public:
     void cmdSelectNone_Click() override;
     void GroupListAfterSearch() override;
     void ShowStatus(const QString& text) override;
+    QString DetailedStatusCaption() const override;
+    void ShowDetailedStatus(const QString& caption) override;
     void ShowList(bool shown) override;
     void ShowTotalSize(bool shown) override;
     void ShowListCommands() override;
@@ -175,6 +177,7 @@ private:
     QPushButton* cmdSelectReverse_ = nullptr;
     QPushButton* cmdDoVersionSort_ = nullptr;
     QLabel* lblStatus_ = nullptr;
+    QLabel* lblDetailedStatus_ = nullptr;
     QLabel* lblGroups_ = nullptr;
     QLabel* lblNumOfFilesSelected_ = nullptr;
     QLabel* lblNumOfDirsSelected_ = nullptr;

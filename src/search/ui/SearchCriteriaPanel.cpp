@@ -978,6 +978,14 @@ bool SearchCriteriaPanel::FastSortTicked() const {
     return chkFastSort_->isChecked();
 }
 
+bool SearchCriteriaPanel::IncludeSubFoldersTicked() const {
+    return chkIncludeSubFolders_->isChecked();
+}
+
+FilesVsDirs SearchCriteriaPanel::ObjectKindSelected() const {
+    return SelectedObjectKind();
+}
+
 bool SearchCriteriaPanel::RepeatSearchTicked() const {
     auto* repeat = NotYetMade<QCheckBox>("chkRepeatSearch");
     return repeat && repeat->isChecked();

@@ -97,6 +97,9 @@ public:
     // ---- switches other panels read
     bool FastSortTicked() const;
     bool RepeatSearchTicked() const;
+    bool IncludeSubFoldersTicked() const;
+    // The object kind chosen in optFilesVsDirs.
+    FilesVsDirs ObjectKindSelected() const;
 
     // ---- start-up
     // The three built-in patterns at the top of the pattern box's list.
