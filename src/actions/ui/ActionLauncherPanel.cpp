@@ -173,4 +173,8 @@ void ActionLauncherPanel::Form_Activate() {
     host_.Form_Activate();
 }
 
+std::optional<RoadEnding> ActionLauncherPanel::RunHandOffRoad(frmDialog& window) {
+    return host_.RunHandOffRoad(window);
+}
+
 }  // namespace korvane

@@ -33,6 +33,12 @@ public:
     virtual bool DeleteEmptyFoldersPass() const = 0;
     // The main window's activation handling, run at once after a delete.
     virtual void Form_Activate() = 0;
+    // OK of the action window for the actions whose roads live above it (the file writers, Make
+    // Folders, the renames); nothing when the action has none there.
+    virtual std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) {
+        (void)window;
+        return std::nullopt;
+    }
 };
 
 class ActionLauncherPanel : public QWidget, private ActionWindowHost, private DeleteHost {
@@ -62,15 +68,17 @@ public:
     QWidget* cmdDeleteSelected() const;
     // The loaded action window, null while none is loaded.
     frmDialog* ActionWindow() const { return dialog_; }
+    // The action window, loaded again after it was closed; null when that failed (the program
+    // then ends at once).
+    frmDialog* LoadedActionWindow();
 
 private:
-    // The action window, loaded again after it was closed; null when that failed.
-    frmDialog* LoadedActionWindow();
     // Shows the action window for the action in strAction with `prompt` in lblMain.
     void ShowActionWindow(const QString& prompt);
 
     QString NumOfFilesSelectedCaption() const override;
     QString NumOfDirsSelectedCaption() const override;
+    std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) override;
 
     // ---- what the delete asks of the main window (DeleteHost)
     void BuildFileArray() override;

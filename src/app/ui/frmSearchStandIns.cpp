@@ -5,8 +5,9 @@
 //
 //   cmdRenameSelected_Click   the rename launcher (actions): nothing is renamed. The Actions
 //                             menu's forwarder calls it, as the launcher button will.
-//   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
-//                             flag itself.
+//   HoldRepeatSearch,         the repeat-search box of the criteria panel (search): there is
+//   ReleaseRepeatSearch       no chkRepeatSearch yet; loading a playlist only puts the focus
+//                             on chkFastSort.
 //   IsOptionsWindowShown,     the options window (options): never shown; the menu bar's
 //   mnuOptions_Click          "Options" entry opens nothing.
 //   StartUpBrowseMode         the browse options of the criteria panel: mode 0 is the only one.
@@ -20,7 +21,11 @@ namespace korvane {
 
 void frmSearch::cmdRenameSelected_Click() {}
 
-void frmSearch::mnuPlayListWarning_Click() {}
+void frmSearch::HoldRepeatSearch() {
+    criteria_->FocusAfterActivation(true);
+}
+
+void frmSearch::ReleaseRepeatSearch() {}
 
 bool frmSearch::IsOptionsWindowShown() const {
     return false;
