@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "common/platform/Prompter.h"
@@ -58,6 +59,7 @@ QWidget* ActionLauncherPanel::cmdDeleteSelected() const {
 bool ActionLauncherPanel::PreloadActionWindow() {
     delete dialog_;
     dialog_ = new frmDialog(state_, this, this);
+    host_.ActionWindowMade(*dialog_);
     if (!dialog_->Form_Load()) {
         return false;
     }
@@ -77,6 +79,7 @@ frmDialog* ActionLauncherPanel::LoadedActionWindow() {
     }
     delete dialog_;
     dialog_ = new frmDialog(state_, this, this);
+    host_.ActionWindowMade(*dialog_);
     if (!dialog_->Form_Load()) {
         delete dialog_;
         host_.EndProgramAtOnce();
@@ -99,6 +102,17 @@ void ActionLauncherPanel::ShowActionWindow(const QString& prompt) {
         return;
     }
     dialog->lblMain().setText(prompt);
+    dialog->ShowModal();
+}
+
+void ActionLauncherPanel::ShowSourceRenameWindow(const QString& prompt) {
+    frmDialog* dialog = LoadedActionWindow();
+    if (!dialog) {
+        return;
+    }
+    dialog->lblMain().setText(prompt);
+    dialog->lblFolderTree().setVisible(false);
+    dialog->txtFolderTree().setVisible(false);
     dialog->ShowModal();
 }
 

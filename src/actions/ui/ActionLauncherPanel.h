@@ -33,6 +33,9 @@ public:
     virtual bool DeleteEmptyFoldersPass() const = 0;
     // The main window's activation handling, run at once after a delete.
     virtual void Form_Activate() = 0;
+    // A new action window was made and is about to load: the concerns above the actions give
+    // its controls their behaviour here (the renames their "Rename Only" frame).
+    virtual void ActionWindowMade(frmDialog& dialog) { (void)dialog; }
     // OK of the action window for the actions whose roads live above it (the file writers, Make
     // Folders, the renames); nothing when the action has none there.
     virtual std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) {
@@ -59,6 +62,10 @@ public:
     // Sends the selection to the trash (the Delete button, the Delete key, the Actions menu and
     // the search's empty-folder pass).
     void cmdDeleteSelected_Click();
+    // Shows the action window for the rename from a source in strAction: `prompt` in lblMain,
+    // the folder-tree level hidden. The caller has checked the selection. Returns once the
+    // window has closed.
+    void ShowSourceRenameWindow(const QString& prompt);
 
     // The frame that a search shows and ClearList hides.
     QWidget* fraStandardAction() const;
