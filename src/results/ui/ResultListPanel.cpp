@@ -272,11 +272,11 @@ void ResultListPanel::BuildListWork() {
     lblNumOfDirsSelected_ = counters_.lblNumOfDirsSelected;
     lblTotalSize_ = counters_.lblTotalSize;
     lblGroups_->setText(QStringLiteral("1"));
-    // The banner stands after the counters and takes the rest of the row; it is shown when a
-    // command gives it a caption.
-    lblDetailedStatus_ = new QLabel(counterRow);
+    // The banner stands below the list; it is shown when a command gives it a caption.
+    lblDetailedStatus_ = new QLabel(this);
     lblDetailedStatus_->setObjectName(QStringLiteral("lblDetailedStatus"));
-    counters->addWidget(lblDetailedStatus_, 1);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->addWidget(lblDetailedStatus_);
     lblDetailedStatus_->hide();
 
     connect(cmdSelectAll_, &QAbstractButton::clicked, this, [this] { cmdSelectAll_Click(); });
