@@ -62,7 +62,8 @@ TEST_F(frmSearchShellTest, MenuBarHoldsTheFiveMenusAndTheListEntriesFollowTheLis
     for (QAction* entry : menus.mnuActions->actions())
         forwarders << entry->text();
     EXPECT_EQ(forwarders,
-              (QStringList{"Copy Objects", "Move Objects", "Rename Objects", "Delete Objects"}));
+              (QStringList{"Copy Objects", "Move Objects", "Rename Objects", "Delete Objects", "",
+                           "Create a File Based on Selected Objects"}));
 
     const std::vector<QAction*> listEntries{
         menus.mnuRun->menuAction(), menus.mnuActions->menuAction(), menus.mnuTools_NameVersionSort,

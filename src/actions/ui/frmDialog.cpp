@@ -803,22 +803,54 @@ void frmDialog::ReEnableFormForAction() {
 }
 
 void frmDialog::OKButton_Click() {
-    // The opening of every press: the destination tidied, the request's flags cleared, the
-    // window busy. No action is dispatched from here yet, so every press ends as one for an
-    // action the dispatcher does not know: the window is usable again and stays open.
-    QString text = DirText();
-    TrimPathSpaces(text, true);
-    SetDirText(text);
-    state_.action.blnActionDone = false;
-    state_.action.blnActionCancelled = false;
-    window_.blnActionHadErrors = false;
+    // Pressed while an action runs (the automatic start meeting a click): nothing.
+    if (blnBusy_) {
+        return;
+    }
     filMultiPath_->setEnabled(true);
-    DisableFormForAction();
-    Redraw();
-    window_.blnFolderCreatedOnce = false;
-    SetDirText(RemoveEnvVarAndRestorePath(state_, DirText()));
-    window_.strFolderPrefix.clear();
-    ReEnableFormForAction();
+    RunActionPress(state_, *this, handOff_);
+}
+
+QString frmDialog::MainCaption() const {
+    return lblMain_->text();
+}
+
+QString frmDialog::DestinationModeCaption(int mode) const {
+    return mode >= 0 && mode < 4 ? optTo_[size_t(mode)]->text() : QString();
+}
+
+PolicyBoxes frmDialog::ReadPolicyBoxes() const {
+    // A box's value: 0 unticked, 1 ticked, 2 grey.
+    const auto value = [](const QCheckBox* box) {
+        switch (box->checkState()) {
+            case Qt::Checked:
+                return 1;
+            case Qt::PartiallyChecked:
+                return 2;
+            default:
+                return 0;
+        }
+    };
+    PolicyBoxes boxes;
+    boxes.chkRename = value(chkRename_);
+    boxes.chkSkipAll = value(chkSkipAll_);
+    boxes.chkOverWrite = value(chkOverWrite_);
+    boxes.chkAsk = value(chkAsk_);
+    boxes.rule.text = txtRename_->text();
+    boxes.rule.atEnd = chkRenameEnd_->isChecked();
+    boxes.rule.atBeginning = chkRenameBeg_->isChecked();
+    boxes.chkFolderRename = chkFolderRename_->isChecked();
+    return boxes;
+}
+
+void frmDialog::FocusFolderTree() {
+    if (txtFolderTree_->isVisibleTo(this)) {
+        txtFolderTree_->setFocus();
+    }
+}
+
+void frmDialog::Hide() {
+    hide();
 }
 
 DestinationControls frmDialog::ReadDestinationControls() const {

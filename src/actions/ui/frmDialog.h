@@ -17,7 +17,7 @@
 #include <array>
 #include <memory>
 
-#include "actions/ActionContext.h"
+#include "actions/ActionPress.h"
 #include "state/ActionWindowState.h"
 
 class QCheckBox;
@@ -44,7 +44,7 @@ public:
     virtual QString NumOfDirsSelectedCaption() const = 0;
 };
 
-class frmDialog : public QDialog, public ActionWindowView {
+class frmDialog : public QDialog, public ActionPressWindow {
     Q_OBJECT
 
 public:
@@ -63,7 +63,7 @@ public:
     // Lays the window out for strAction; runs once each time the window is shown, and again when
     // a refused press lays the window out for a corrected entry. During the preload it hides the
     // window and applies no action's layout.
-    void Form_Activate();
+    void Form_Activate() override;
     // The hidden load at start-up: the activation with the window kept hidden.
     void PreloadHidden();
     // Shows the window modally; returns when it has been hidden or closed.
@@ -73,15 +73,27 @@ public:
 
     // ---- what the actions use
     void SetRefreshCounters();
-    void DisableFormForAction();
-    void ReEnableFormForAction();
+    void DisableFormForAction() override;
+    void ReEnableFormForAction() override;
     bool IsBusy() const { return blnBusy_; }
+    // Runs the action named in strAction (RunActionPress); the roads of the actions that neither
+    // copy nor move come from SetHandOffRoads.
     void OKButton_Click();
     void CancelButton_Click();
+    void SetHandOffRoads(HandOffRoads* roads) { handOff_ = roads; }
     // The destination controls as the destination paths read them.
-    DestinationControls ReadDestinationControls() const;
+    DestinationControls ReadDestinationControls() const override;
     // Ends the text editor this window opened on the list file read last, if it still runs.
-    void EndMplEditor();
+    void EndMplEditor() override;
+
+    // ActionPressWindow: what a press of OK reads and does.
+    QString DestinationText() const override;
+    void SetDestinationText(const QString& text) override;
+    QString MainCaption() const override;
+    QString DestinationModeCaption(int mode) const override;
+    PolicyBoxes ReadPolicyBoxes() const override;
+    void FocusFolderTree() override;
+    void Hide() override;
 
     // ActionWindowView: lblStatus and a redraw, for the copy and move routines.
     void SetStatus(const QString& text) override;
@@ -95,6 +107,16 @@ public:
     QRadioButton& optTo(int index) { return *optTo_[size_t(index)]; }
     QRadioButton& optStructure(int index) { return *optStructure_[size_t(index)]; }
     QCheckBox& chkAddEOF() { return *chkAddEOF_; }
+
+    // ---- the controls the file writers and the renames read
+    QCheckBox& chkComments() { return *chkComments_; }
+    QCheckBox& chkFindSimilar() { return *chkFindSimilar_; }
+    QLineEdit& txtDeviation() { return *txtDeviation_; }
+    QCheckBox& chkFindReplace() { return *chkFindReplace_; }
+    QLineEdit& txtFind() { return *txtFind_; }
+    QLineEdit& txtReplace() { return *txtReplace_; }
+    QLineEdit& txtAdd() { return *txtAdd_; }
+    QLabel& lblBusy() { return *lblBusy_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -177,6 +199,7 @@ private:
     // The automated start still to come in this showing: it presses OK once per showing.
     bool blnAutoStartPending_ = false;
     std::unique_ptr<StartedProgram> mplEditor_;
+    HandOffRoads* handOff_ = nullptr;
 
     QLabel* lblMain_ = nullptr;
     QComboBox* cmbDir_ = nullptr;

@@ -32,6 +32,10 @@ MainMenuBar::MainMenuBar(AppState& state, MenuHost& host, QWidget* parent) : QMe
     mnuMoveSel = AddItem(*mnuActions, "mnuMoveSel", "Move Objects");
     mnuRenameSel = AddItem(*mnuActions, "mnuRenameSel", "Rename Objects");
     mnuDeleteSel = AddItem(*mnuActions, "mnuDeleteSel", "Delete Objects");
+    mnuActions->addSeparator();
+    mnuCreateFile = mnuActions->addMenu(QStringLiteral("Create a File Based on Selected Objects"));
+    mnuCreateFile->setObjectName(QStringLiteral("mnuCreateFile"));
+    mnuCreateFile->menuAction()->setObjectName(QStringLiteral("mnuCreateFile"));
 
     mnuTools = AddMenu(*this, "mnuTools", "Tools");
     toolsViewers = AddToolsViewerItems(*mnuTools, state, host);
@@ -40,6 +44,13 @@ MainMenuBar::MainMenuBar(AppState& state, MenuHost& host, QWidget* parent) : QMe
     mnuTools->addSeparator();
     mnuTools_NameVersionSort =
         AddItem(*mnuTools, "mnuTools_NameVersionSort", "File Name\\File Version Sort Mode");
+    mnuTools->addSeparator();
+    mnuTools_FolderSummary =
+        AddItem(*mnuTools, "mnuTools_FolderSummary",
+                "Summarize Objects - Copy and Rename Object as Encompassing Folder");
+    mnuTools_RemoveUnAndMove = AddItem(*mnuTools, "mnuTools_RemoveUnAndMove",
+                                       "Set Parent as Destination Remove 'Un' and Move");
+    mnuTools->addSeparator();
 
     mnuRun = AddMenu(*this, "mnuRun", "Run");
     runItems = AddRunMenuItems(*mnuRun, state, host);

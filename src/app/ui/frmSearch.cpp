@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
+#include "app/ui/ActionHandOff.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Prompter.h"
@@ -63,6 +64,9 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     // The action buttons come with a result and go with it.
     criteria_->Switches().shownAfterSearch.push_back(launchers_->fraStandardAction());
     list_->Switches().hidden.push_back(launchers_->fraStandardAction());
+    list_->Switches().shown.push_back(launchers_->cmdRenameSelected());
+    handOff_ = std::make_unique<ActionHandOff>(state_, *launchers_);
+    launchers_->SetHandOffRoads(handOff_.get());
     setCentralWidget(central);
     Form_Initialize();
 
@@ -289,17 +293,8 @@ void frmSearch::ListCleared() {
     }
 }
 
-void frmSearch::cmdCopySelected_Click() {
-    launchers_->cmdCopySelected_Click();
-}
-
 void frmSearch::cmdMoveSelected_Click() {
     launchers_->cmdMoveSelected_Click();
-}
-
-std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
-    // Copying leaves the shortcuts being edited as they are, so Copy stays usable.
-    return {launchers_->cmdMoveSelected()};
 }
 
 void frmSearch::EndProgramAtOnce() {

@@ -6,17 +6,20 @@
 #include <memory>
 
 #include "actions/ui/ActionLauncherPanel.h"
+#include "generate/CreateFileCommands.h"
 #include "results/ui/ResultListPanel.h"
 #include "search/ui/SearchCriteriaPanel.h"
 #include "shell/MenuHost.h"
 #include "shell/ShortcutEditMode.h"
 
+class QLabel;
 class QPushButton;
 
 namespace korvane {
 
 struct AppState;
 struct CommandLineResult;
+class ActionHandOff;
 class MainMenuBar;
 class ShortcutTargetFilter;
 
@@ -34,7 +37,8 @@ class frmSearch : public QMainWindow,
                   private SearchPanelHost,
                   private MenuHost,
                   private ShortcutEditModeHost,
-                  private ActionLauncherHost {
+                  private ActionLauncherHost,
+                  private CreateFileHost {
     Q_OBJECT
 
 public:
@@ -59,6 +63,8 @@ public:
     MainMenuBar& Menus() { return *menus_; }
     ShortcutEditMode& ShortcutEditing() { return *shortcutEdit_; }
     QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
+    // The banner that shows the default destination of an automated run.
+    QLabel* lblDetailedStatus() const { return lblDetailedStatus_; }
 
     // ---- the shortcut-editing lock and the shortcut columns (frmSearchShell.cpp)
     // Disables the criteria, the list with its selection and sort buttons, the Move, Rename and
@@ -124,17 +130,32 @@ private:
     void BuildShellControls(QWidget* central);
     void ConnectMenus();
 
+    // ---- the action launchers and the create-file commands (frmSearchActions.cpp)
+    // The Actions menu forwards to the launchers, as do the two Tools commands.
+    void cmdCopySelected_Click();
+    void cmdRenameSelected_Click();
+    void ConnectActionMenus();
+    // The launcher buttons the shortcut-editing lock disables (cmdMoveSelected,
+    // cmdDeleteSelected, cmdRenameSelected).
+    std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
+    bool IncludeSubFoldersTicked() const override;
+    bool AllObjectsChosen() const override;
+    QString SearchForText() const override;
+    QString SearchLocationText() const override;
+    QString AutomatedPlaylistPath(const QString& folder) override;
+    void HideDetailedStatus() override;
+    void ActivateAfterAction() override;
+    bool ParseSearchLocations() override;
+    QString DefaultDestination() const override;
+    QString ActionDestinationText() const override;
+    void ShowActionWindow(const ActionWindowSetup& setup) override;
+
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
     void mnuPlayListWarning_Click() override;
+    void mnuTools_LoadPlayList_Click() override;
     bool IsOptionsWindowShown() const override;
-    // The action launchers' Copy and Rename commands (the Actions menu forwards to them), the
-    // Options entry, and the launcher buttons the shortcut-editing lock disables
-    // (cmdMoveSelected, cmdDeleteSelected, cmdRenameSelected).
-    void cmdCopySelected_Click();
-    void cmdRenameSelected_Click();
     void mnuOptions_Click();
-    std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
     // Start-up step of a control not built yet: the first browse mode is chosen.
     void StartUpBrowseMode();
 
@@ -152,6 +173,8 @@ private:
     ActionLauncherPanel* launchers_ = nullptr;
     MainMenuBar* menus_ = nullptr;
     QPushButton* cmdEditTargets_ = nullptr;
+    QLabel* lblDetailedStatus_ = nullptr;
+    std::unique_ptr<ActionHandOff> handOff_;
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
     std::unique_ptr<ShortcutEditMode> shortcutEdit_;
     // At the lock the folder-summary entry was disabled already; the unlock leaves it so.

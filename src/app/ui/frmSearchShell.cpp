@@ -55,9 +55,13 @@ void frmSearch::BuildShellControls(QWidget* central) {
     cmdEditTargets_->setObjectName(QStringLiteral("cmdEditTargets"));
     cmdEditTargets_->setToolTip(EditTargetsToolTip());
     cmdEditTargets_->hide();
+    lblDetailedStatus_ = new QLabel(central);
+    lblDetailedStatus_->setObjectName(QStringLiteral("lblDetailedStatus"));
+    lblDetailedStatus_->hide();
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(cmdEditTargets_);
+    row->addWidget(lblDetailedStatus_, 1);
     row->addStretch(1);
     static_cast<QVBoxLayout*>(central->layout())->addLayout(row);
 
@@ -75,6 +79,7 @@ void frmSearch::ConnectMenus() {
     connect(m.mnuMoveSel, &QAction::triggered, this, [this] { cmdMoveSelected_Click(); });
     connect(m.mnuRenameSel, &QAction::triggered, this, [this] { cmdRenameSelected_Click(); });
     connect(m.mnuDeleteSel, &QAction::triggered, this, [this] { cmdDeleteSelected_Click(); });
+    ConnectActionMenus();
     connect(m.mnuTools_NameVersionSort, &QAction::triggered, this,
             [this] { list_->mnuTools_NameVersionSort_Click(); });
     connect(m.mnuOptions, &QAction::triggered, this, [this] { mnuOptions_Click(); });

@@ -3,12 +3,13 @@
 // bar through its entries; each does the least its callers need, and the issue that builds the
 // real one replaces it here:
 //
-//   cmdRenameSelected_Click,  the rename and delete launchers (actions): nothing is renamed or
-//   cmdDeleteSelected_Click   deleted. The search's repeat-and-delete pass then finds nothing
-//                             gone and ends. The Actions menu's forwarders call these, as the
-//                             launcher buttons will.
+//   cmdDeleteSelected_Click   the delete launcher (actions): nothing is deleted. The search's
+//                             repeat-and-delete pass then finds nothing gone and ends. The
+//                             Actions menu's forwarder calls it, as the launcher button will.
 //   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
 //                             flag itself.
+//   mnuTools_LoadPlayList_Click  the playlist reload after an action (playlists): the list stays
+//                             as the hand-back left it.
 //   IsOptionsWindowShown,     the options window (options): never shown; the menu bar's
 //   mnuOptions_Click          "Options" entry opens nothing.
 //   StartUpBrowseMode         the browse options of the criteria panel: mode 0 is the only one.
@@ -20,11 +21,11 @@
 
 namespace korvane {
 
-void frmSearch::cmdRenameSelected_Click() {}
-
 void frmSearch::cmdDeleteSelected_Click() {}
 
 void frmSearch::mnuPlayListWarning_Click() {}
+
+void frmSearch::mnuTools_LoadPlayList_Click() {}
 
 bool frmSearch::IsOptionsWindowShown() const {
     return false;

@@ -978,6 +978,10 @@ bool SearchCriteriaPanel::FastSortTicked() const {
     return chkFastSort_->isChecked();
 }
 
+bool SearchCriteriaPanel::IncludeSubFoldersTicked() const {
+    return chkIncludeSubFolders_->isChecked();
+}
+
 bool SearchCriteriaPanel::RepeatSearchTicked() const {
     auto* repeat = NotYetMade<QCheckBox>("chkRepeatSearch");
     return repeat && repeat->isChecked();

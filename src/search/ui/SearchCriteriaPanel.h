@@ -97,6 +97,10 @@ public:
     // ---- switches other panels read
     bool FastSortTicked() const;
     bool RepeatSearchTicked() const;
+    // chkIncludeSubFolders ticked, and the object kind chosen (optFilesVsDirs), as the action
+    // launchers read them.
+    bool IncludeSubFoldersTicked() const;
+    FilesVsDirs ObjectKind() const { return SelectedObjectKind(); }
 
     // ---- start-up
     // The three built-in patterns at the top of the pattern box's list.
