@@ -77,7 +77,6 @@ QWidget* ActionLauncherPanel::cmdRenameSelected() const {
 bool ActionLauncherPanel::PreloadActionWindow() {
     delete dialog_;
     dialog_ = new frmDialog(state_, this, this);
-    dialog_->SetHandOffRoads(handOff_);
     if (!dialog_->Form_Load()) {
         return false;
     }
@@ -91,20 +90,12 @@ void ActionLauncherPanel::UnloadActionWindow() {
     }
 }
 
-void ActionLauncherPanel::SetHandOffRoads(HandOffRoads* roads) {
-    handOff_ = roads;
-    if (dialog_) {
-        dialog_->SetHandOffRoads(roads);
-    }
-}
-
 frmDialog* ActionLauncherPanel::LoadedActionWindow() {
     if (dialog_ && !dialog_->IsUnloaded()) {
         return dialog_;
     }
     delete dialog_;
     dialog_ = new frmDialog(state_, this, this);
-    dialog_->SetHandOffRoads(handOff_);
     if (!dialog_->Form_Load()) {
         delete dialog_;
         host_.EndProgramAtOnce();
@@ -311,6 +302,10 @@ QString ActionLauncherPanel::NumOfFilesSelectedCaption() const {
 
 QString ActionLauncherPanel::NumOfDirsSelectedCaption() const {
     return list_.SelectedDirsCaption();
+}
+
+std::optional<RoadEnding> ActionLauncherPanel::RunHandOffRoad(frmDialog& window) {
+    return host_.RunHandOffRoad(window);
 }
 
 }  // namespace korvane

@@ -44,6 +44,12 @@ public:
     virtual void ActivateAfterAction() = 0;
     // The loaded playlist read into the list again (playlist duplicate mode).
     virtual void mnuTools_LoadPlayList_Click() = 0;
+    // OK of the action window for the actions whose roads live above it (the file writers, Make
+    // Folders, the renames); nothing when the action has none there.
+    virtual std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) {
+        (void)window;
+        return std::nullopt;
+    }
 };
 
 class ActionLauncherPanel : public QWidget, private ActionWindowHost {
@@ -58,8 +64,6 @@ public:
     bool PreloadActionWindow();
     // Unloads the action window at exit (its history is saved then).
     void UnloadActionWindow();
-    // The roads of the actions that neither copy nor move, for every action window loaded.
-    void SetHandOffRoads(HandOffRoads* roads);
 
     void cmdCopySelected_Click();
     void cmdMoveSelected_Click();
@@ -91,11 +95,11 @@ private:
 
     QString NumOfFilesSelectedCaption() const override;
     QString NumOfDirsSelectedCaption() const override;
+    std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) override;
 
     AppState& state_;
     ResultListCommands& list_;
     ActionLauncherHost& host_;
-    HandOffRoads* handOff_ = nullptr;
     QGroupBox* fraStandardAction_ = nullptr;
     QPushButton* cmdCopySelected_ = nullptr;
     QPushButton* cmdMoveSelected_ = nullptr;

@@ -808,7 +808,20 @@ void frmDialog::OKButton_Click() {
         return;
     }
     filMultiPath_->setEnabled(true);
-    RunActionPress(state_, *this, handOff_);
+    // The roads of the actions that neither copy nor move live above this window: the host
+    // runs them.
+    class HostRoads : public HandOffRoads {
+    public:
+        HostRoads(ActionWindowHost* host, frmDialog& window) : host_(host), window_(window) {}
+        std::optional<RoadEnding> RunHandOffRoad() override {
+            return host_ ? host_->RunHandOffRoad(window_) : std::nullopt;
+        }
+
+    private:
+        ActionWindowHost* host_;
+        frmDialog& window_;
+    } roads(host_, *this);
+    RunActionPress(state_, *this, &roads);
 }
 
 QString frmDialog::MainCaption() const {

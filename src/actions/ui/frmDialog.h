@@ -16,8 +16,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "actions/ActionContext.h"
 #include "actions/ActionPress.h"
+#include "actions/RoadEnding.h"
 #include "state/ActionWindowState.h"
 
 class QCheckBox;
@@ -34,6 +37,7 @@ namespace korvane {
 
 struct AppState;
 class StartedProgram;
+class frmDialog;
 
 // What the action window reads of the main window each time it is shown.
 class ActionWindowHost {
@@ -42,6 +46,13 @@ public:
     // The captions of the main window's lblNumOfFilesSelected and lblNumOfDirsSelected.
     virtual QString NumOfFilesSelectedCaption() const = 0;
     virtual QString NumOfDirsSelectedCaption() const = 0;
+    // OK for an action that neither copies nor moves (the file writers, Make Folders, the
+    // renames): their roads live above the action window. Nothing when the action has none
+    // there; otherwise how the press ends.
+    virtual std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) {
+        (void)window;
+        return std::nullopt;
+    }
 };
 
 class frmDialog : public QDialog, public ActionPressWindow {
@@ -77,10 +88,9 @@ public:
     void ReEnableFormForAction() override;
     bool IsBusy() const { return blnBusy_; }
     // Runs the action named in strAction (RunActionPress); the roads of the actions that neither
-    // copy nor move come from SetHandOffRoads.
+    // copy nor move come from the host (ActionWindowHost::RunHandOffRoad).
     void OKButton_Click();
     void CancelButton_Click();
-    void SetHandOffRoads(HandOffRoads* roads) { handOff_ = roads; }
     // The destination controls as the destination paths read them.
     DestinationControls ReadDestinationControls() const override;
     // Ends the text editor this window opened on the list file read last, if it still runs.
@@ -199,7 +209,6 @@ private:
     // The automated start still to come in this showing: it presses OK once per showing.
     bool blnAutoStartPending_ = false;
     std::unique_ptr<StartedProgram> mplEditor_;
-    HandOffRoads* handOff_ = nullptr;
 
     QLabel* lblMain_ = nullptr;
     QComboBox* cmbDir_ = nullptr;

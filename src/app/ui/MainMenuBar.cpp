@@ -32,10 +32,6 @@ MainMenuBar::MainMenuBar(AppState& state, MenuHost& host, QWidget* parent) : QMe
     mnuMoveSel = AddItem(*mnuActions, "mnuMoveSel", "Move Objects");
     mnuRenameSel = AddItem(*mnuActions, "mnuRenameSel", "Rename Objects");
     mnuDeleteSel = AddItem(*mnuActions, "mnuDeleteSel", "Delete Objects");
-    mnuActions->addSeparator();
-    mnuCreateFile = mnuActions->addMenu(QStringLiteral("Create a File Based on Selected Objects"));
-    mnuCreateFile->setObjectName(QStringLiteral("mnuCreateFile"));
-    mnuCreateFile->menuAction()->setObjectName(QStringLiteral("mnuCreateFile"));
 
     mnuTools = AddMenu(*this, "mnuTools", "Tools");
     toolsViewers = AddToolsViewerItems(*mnuTools, state, host);

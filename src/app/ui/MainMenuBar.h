@@ -31,8 +31,6 @@ public:
     QAction* mnuMoveSel = nullptr;    // "Move Objects"
     QAction* mnuRenameSel = nullptr;  // "Rename Objects"
     QAction* mnuDeleteSel = nullptr;  // "Delete Objects"
-    // "Create a File Based on Selected Objects": the create-file commands' items.
-    QMenu* mnuCreateFile = nullptr;
 
     // "Tools": the data-file viewers, the two commands that copy the selection into the search
     // boxes, and the version sort.

@@ -7,6 +7,9 @@
 
 #include "actions/ui/ActionLauncherPanel.h"
 #include "generate/CreateFileCommands.h"
+#include "generate/GenerateContext.h"
+#include "playlists/PlaylistBranches.h"
+#include "playlists/ui/PlaylistModePanel.h"
 #include "results/ui/ResultListPanel.h"
 #include "search/ui/SearchCriteriaPanel.h"
 #include "shell/MenuHost.h"
@@ -19,7 +22,6 @@ namespace korvane {
 
 struct AppState;
 struct CommandLineResult;
-class ActionHandOff;
 class MainMenuBar;
 class ShortcutTargetFilter;
 
@@ -31,13 +33,16 @@ class ShortcutTargetFilter;
 // interface, implemented here; the parts whose panels are not built yet are stand-ins in
 // app/ui/frmSearchStandIns.cpp. The menu bar (MainMenuBar) and Shortcut Editing Mode with its
 // toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp). The action buttons and the
-// action window they open are the ActionLauncherPanel (actions/ui).
+// action window they open are the ActionLauncherPanel (actions/ui); the create-file commands,
+// and OK of the action window for the writers, Make Folders and the renames, are wired in
+// app/ui/frmSearchCreateFile.cpp.
 class frmSearch : public QMainWindow,
                   private ResultListHost,
                   private SearchPanelHost,
                   private MenuHost,
                   private ShortcutEditModeHost,
                   private ActionLauncherHost,
+                  private PlaylistModeHost,
                   private CreateFileHost {
     Q_OBJECT
 
@@ -60,6 +65,9 @@ public:
     SearchCriteriaPanel& Criteria() { return *criteria_; }
     ResultListPanel& ResultList() { return *list_; }
     ActionLauncherPanel& Launchers() { return *launchers_; }
+    PlaylistModePanel& PlaylistMode() { return *playlist_; }
+    // The playlist writer's parts, for the action window's list writer (GenerateContext).
+    M3uPlaylistBranches& PlaylistWriterParts() { return *playlistBranches_; }
     MainMenuBar& Menus() { return *menus_; }
     ShortcutEditMode& ShortcutEditing() { return *shortcutEdit_; }
     QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
@@ -99,6 +107,7 @@ private:
     void RepeatSearch() override;
     void ListCleared() override;
     void FocusAfterActivation() override;
+    void mnuPlayListWarning_Click() override;
     void cmdMoveSelected_Click() override;
     void EndProgramAtOnce() override;
     void OpenListedObject(const QString& path, const QString& typeName) override;
@@ -129,8 +138,23 @@ private:
     // ---- the menu bar and the shell's controls (frmSearchShell.cpp)
     void BuildShellControls(QWidget* central);
     void ConnectMenus();
+    // The playlist mode's entries in the menu bar and the controls it switches.
+    void ConnectPlaylistMode();
 
-    // ---- the action launchers and the create-file commands (frmSearchActions.cpp)
+    // ---- the create-file commands and the action window's roads above it
+    // (frmSearchCreateFile.cpp)
+    // The create-file items into the Actions menu's "Create a File Based on Selected Objects"
+    // and into Tools.
+    void ConnectCreateFileMenus();
+    QString SearchForText() const override;
+    QString SearchLocationText() const override;
+    bool ParseSearchLocations() override;
+    QString DefaultDestination() const override;
+    QString ActionDestinationText() const override;
+    void ShowActionWindow(const ActionWindowSetup& setup) override;
+    std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) override;
+
+    // ---- the action launchers (frmSearchActions.cpp)
     // The Actions menu forwards to the launchers, as do the two Tools commands.
     void cmdCopySelected_Click();
     void cmdRenameSelected_Click();
@@ -140,21 +164,16 @@ private:
     std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
     bool IncludeSubFoldersTicked() const override;
     bool AllObjectsChosen() const override;
-    QString SearchForText() const override;
-    QString SearchLocationText() const override;
     QString AutomatedPlaylistPath(const QString& folder) override;
     void HideDetailedStatus() override;
     void ActivateAfterAction() override;
-    bool ParseSearchLocations() override;
-    QString DefaultDestination() const override;
-    QString ActionDestinationText() const override;
-    void ShowActionWindow(const ActionWindowSetup& setup) override;
+    void mnuTools_LoadPlayList_Click() override;
 
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
-    void mnuPlayListWarning_Click() override;
-    void mnuTools_LoadPlayList_Click() override;
     bool IsOptionsWindowShown() const override;
+    void HoldRepeatSearch() override;
+    void ReleaseRepeatSearch() override;
     void mnuOptions_Click();
     // Start-up step of a control not built yet: the first browse mode is chosen.
     void StartUpBrowseMode();
@@ -170,11 +189,15 @@ private:
     AppState& state_;
     ResultListPanel* list_ = nullptr;
     SearchCriteriaPanel* criteria_ = nullptr;
+    PlaylistModePanel* playlist_ = nullptr;
+    std::unique_ptr<M3uPlaylistBranches> playlistBranches_;
+    // What the list writers read shortcut targets with, and the renames' stand-ins.
+    std::unique_ptr<ShortcutTargetReader> writerShortcuts_;
+    RenameStandIns renameStandIns_;
     ActionLauncherPanel* launchers_ = nullptr;
     MainMenuBar* menus_ = nullptr;
     QPushButton* cmdEditTargets_ = nullptr;
     QLabel* lblDetailedStatus_ = nullptr;
-    std::unique_ptr<ActionHandOff> handOff_;
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
     std::unique_ptr<ShortcutEditMode> shortcutEdit_;
     // At the lock the folder-summary entry was disabled already; the unlock leaves it so.

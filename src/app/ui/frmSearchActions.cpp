@@ -1,6 +1,5 @@
-// The main window's side of the actions: the launchers' and the create-file commands' menu
-// items, and what both ask of the main window (the criteria they read, the list's hand-back, the
-// action window filled and shown for a create-file command).
+// The main window's side of the action launchers: their menu items and what they ask of the
+// main window (the criteria they read, the list's hand-back, the playlist reload).
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +9,6 @@
 
 #include "app/ui/MainMenuBar.h"
 #include "app/ui/frmSearch.h"
-#include "generate/ui/CreateFileMenus.h"
-#include "search/SearchParsing.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -43,26 +40,6 @@ void frmSearch::ConnectActionMenus() {
     criteria_->Switches().enabledAfterSearch.emplace_back(m.mnuTools_RemoveUnAndMove);
     list_->Switches().disabled.emplace_back(m.mnuTools_FolderSummary);
     list_->Switches().disabled.emplace_back(m.mnuTools_RemoveUnAndMove);
-
-    CreateFileHost& host = *this;
-    const CreateFileMenuActions items =
-        AddCreateFileMenuItems(*m.mnuCreateFile, *m.mnuTools, state_, host);
-    for (QAction* item : items.tools) {
-        const QString name = item->objectName();
-        if (name == QLatin1String("mnuTools_CreateMPLfromCombo")) {
-            // Offered from the start; it needs a location, not a list.
-            m.mnuTools_CreateMPLfromCombo = item;
-        } else {
-            criteria_->Switches().lockedDuringSearch.emplace_back(item);
-        }
-    }
-    for (QAction* item : items.createFile) {
-        if (item->objectName() == QLatin1String("mnuTools_TargetPaths")) {
-            // Offered while the shortcut columns are shown.
-            m.mnuTools_TargetPaths = item;
-            item->setEnabled(false);
-        }
-    }
 }
 
 // ---- what the launchers ask
@@ -73,14 +50,6 @@ bool frmSearch::IncludeSubFoldersTicked() const {
 
 bool frmSearch::AllObjectsChosen() const {
     return criteria_->ObjectKind() == FindAllObjects;
-}
-
-QString frmSearch::SearchForText() const {
-    return criteria_->cmbSearchFor()->currentText();
-}
-
-QString frmSearch::SearchLocationText() const {
-    return criteria_->cmbDir()->currentText();
 }
 
 QString frmSearch::AutomatedPlaylistPath(const QString& folder) {
@@ -96,41 +65,8 @@ void frmSearch::ActivateAfterAction() {
     list_->Form_Activate();
 }
 
-// ---- what the create-file commands ask
-
-bool frmSearch::ParseSearchLocations() {
-    SearchEngine& search = criteria_->Search();
-    search.blnErrorPreparingForSearch = false;
-    QString text = criteria_->cmbDir()->currentText();
-    QString boxText = text;
-    ParseSearchFolder(state_, search, text, false, &boxText);
-    criteria_->cmbDir()->setEditText(boxText);
-    return !search.blnErrorPreparingForSearch;
-}
-
-QString frmSearch::DefaultDestination() const {
-    return state_.automation.strDefaultDestination;
-}
-
-QString frmSearch::ActionDestinationText() const {
-    const frmDialog* dialog = launchers_->ActionWindow();
-    return dialog ? dialog->DestinationText() : QString();
-}
-
-void frmSearch::ShowActionWindow(const ActionWindowSetup& setup) {
-    frmDialog* dialog = launchers_->LoadedActionWindow();
-    if (!dialog)
-        return;
-    dialog->lblMain().setText(setup.lblMain);
-    if (setup.cmbDir)
-        dialog->cmbDir().setEditText(*setup.cmbDir);
-    if (setup.hideFolderTree) {
-        dialog->lblFolderTree().hide();
-        dialog->txtFolderTree().hide();
-    }
-    if (setup.chkAddEOF)
-        dialog->chkAddEOF().setChecked(*setup.chkAddEOF);
-    dialog->ShowModal();
+void frmSearch::mnuTools_LoadPlayList_Click() {
+    playlist_->mnuTools_LoadPlayList_Click();
 }
 
 }  // namespace korvane

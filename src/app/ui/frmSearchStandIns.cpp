@@ -6,10 +6,9 @@
 //   cmdDeleteSelected_Click   the delete launcher (actions): nothing is deleted. The search's
 //                             repeat-and-delete pass then finds nothing gone and ends. The
 //                             Actions menu's forwarder calls it, as the launcher button will.
-//   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
-//                             flag itself.
-//   mnuTools_LoadPlayList_Click  the playlist reload after an action (playlists): the list stays
-//                             as the hand-back left it.
+//   HoldRepeatSearch,         the repeat-search box of the criteria panel (search): there is
+//   ReleaseRepeatSearch       no chkRepeatSearch yet; loading a playlist only puts the focus
+//                             on chkFastSort.
 //   IsOptionsWindowShown,     the options window (options): never shown; the menu bar's
 //   mnuOptions_Click          "Options" entry opens nothing.
 //   StartUpBrowseMode         the browse options of the criteria panel: mode 0 is the only one.
@@ -23,9 +22,11 @@ namespace korvane {
 
 void frmSearch::cmdDeleteSelected_Click() {}
 
-void frmSearch::mnuPlayListWarning_Click() {}
+void frmSearch::HoldRepeatSearch() {
+    criteria_->FocusAfterActivation(true);
+}
 
-void frmSearch::mnuTools_LoadPlayList_Click() {}
+void frmSearch::ReleaseRepeatSearch() {}
 
 bool frmSearch::IsOptionsWindowShown() const {
     return false;
