@@ -238,6 +238,33 @@ TEST_F(CopyMoveRunTest, AFolderIsNeverCopiedIntoItself) {
     EXPECT_TRUE(prompter.Last().text.contains("upon itself or to its own subfolder"));
 }
 
+TEST_F(CopyMoveRunTest, RenamedNamesKeepTheLastExtension) {
+    const char* names[] = {"archive.tar.gz", ".profile", "README", "b.txt"};
+    state.selection = {};
+    for (const char* name : names) {
+        tree.AddFile(QStringLiteral("src/") + name, "new");
+        tree.AddFile(QStringLiteral("dest/") + name, "old");
+        Select(source + QStringLiteral("/") + name, true);
+    }
+    state.action.strAction = QStringLiteral("Copy");
+    window.boxes = {};
+    window.boxes.chkRename = 1;
+    window.boxes.rule.text = QStringLiteral("_1");
+    prompter.Answer(vbOK);
+    RunActionPress(state, window, nullptr);
+    for (const char* renamed : {"archive.tar_1.gz", "_1.profile", "README_1", "b_1.txt"})
+        EXPECT_EQ(Read(Dest(renamed)), "new") << renamed;
+
+    // The rule's text before the name.
+    state.selection = {};
+    Select(source + QStringLiteral("/b.txt"), true);
+    window.boxes.rule.atEnd = false;
+    window.boxes.rule.atBeginning = true;
+    prompter.Answer(vbOK);
+    RunActionPress(state, window, nullptr);
+    EXPECT_EQ(Read(Dest("_1b.txt")), "new");
+}
+
 TEST(DuplicatePromptTest, ButtonsFollowTheKindsAndTheAction) {
     struct Case {
         bool move;
