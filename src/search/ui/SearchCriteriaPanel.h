@@ -67,6 +67,19 @@ struct SearchSwitches {
     std::vector<QPointer<QWidget>> shownAfterSearch;
 };
 
+// The found and examined counters with their captions. The panel makes them; the main window
+// lays them out in the two counter rows at its bottom.
+struct FoundCounterLabels {
+    QLabel* Label4 = nullptr;  // "Matching files found"
+    QLabel* lblNumOfFilesFound = nullptr;
+    QLabel* Label7 = nullptr;  // "Files in Search Folder found"
+    QLabel* lblNumOfFilesAttrib = nullptr;
+    QLabel* Label9 = nullptr;  // "Matching folders Found"
+    QLabel* lblNumOfDirsFound = nullptr;
+    QLabel* Label8 = nullptr;  // "Folders in Search Folder found"
+    QLabel* lblNumOfDirsAttrib = nullptr;
+};
+
 class SearchCriteriaPanel : public QWidget {
     Q_OBJECT
 
@@ -129,6 +142,8 @@ public:
 
     // Controls of other panels that the search switches.
     SearchSwitches& Switches() { return switches_; }
+    // The counters the window lays out at its bottom.
+    const FoundCounterLabels& FoundCounters() const { return foundCounters_; }
 
     // The shortcut-target filter and its caption "Target Path : "; null while not made.
     QComboBox* cboTargetPath() const;
@@ -197,6 +212,7 @@ private:
     QLabel* lblNumOfDirsAttrib_ = nullptr;
     QLabel* lblCurrentFolder_ = nullptr;
     QLabel* lblSearchFor_ = nullptr;
+    FoundCounterLabels foundCounters_;
 };
 
 }  // namespace korvane
