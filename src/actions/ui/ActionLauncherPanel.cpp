@@ -77,6 +77,7 @@ QWidget* ActionLauncherPanel::cmdRenameSelected() const {
 bool ActionLauncherPanel::PreloadActionWindow() {
     delete dialog_;
     dialog_ = new frmDialog(state_, this, this);
+    host_.ActionWindowMade(*dialog_);
     if (!dialog_->Form_Load()) {
         return false;
     }
@@ -96,6 +97,7 @@ frmDialog* ActionLauncherPanel::LoadedActionWindow() {
     }
     delete dialog_;
     dialog_ = new frmDialog(state_, this, this);
+    host_.ActionWindowMade(*dialog_);
     if (!dialog_->Form_Load()) {
         delete dialog_;
         host_.EndProgramAtOnce();
@@ -294,6 +296,17 @@ void ActionLauncherPanel::mnuTools_RemoveUnAndMove_Click() {
         " User selected Tools Menu option  'Remove Un and Move' which opened the Action form. "));
     dialog->ShowModal();
     AfterMove();
+}
+
+void ActionLauncherPanel::ShowSourceRenameWindow(const QString& prompt) {
+    frmDialog* dialog = LoadedActionWindow();
+    if (!dialog) {
+        return;
+    }
+    dialog->lblMain().setText(prompt);
+    dialog->lblFolderTree().setVisible(false);
+    dialog->txtFolderTree().setVisible(false);
+    dialog->ShowModal();
 }
 
 QString ActionLauncherPanel::NumOfFilesSelectedCaption() const {

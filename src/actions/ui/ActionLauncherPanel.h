@@ -44,6 +44,9 @@ public:
     virtual void ActivateAfterAction() = 0;
     // The loaded playlist read into the list again (playlist duplicate mode).
     virtual void mnuTools_LoadPlayList_Click() = 0;
+    // A new action window was made and is about to load: the concerns above the actions give
+    // its controls their behaviour here (the renames their "Rename Only" frame).
+    virtual void ActionWindowMade(frmDialog& dialog) { (void)dialog; }
     // OK of the action window for the actions whose roads live above it (the file writers, Make
     // Folders, the renames); nothing when the action has none there.
     virtual std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) {
@@ -70,6 +73,10 @@ public:
     void cmdRenameSelected_Click();
     void mnuTools_FolderSummary_Click();
     void mnuTools_RemoveUnAndMove_Click();
+    // Shows the action window for the rename from a source in strAction: `prompt` in lblMain,
+    // the folder-tree level hidden. The caller has checked the selection. Returns once the
+    // window has closed.
+    void ShowSourceRenameWindow(const QString& prompt);
 
     // The frame that a search shows and ClearList hides.
     QWidget* fraStandardAction() const;

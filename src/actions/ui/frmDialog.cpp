@@ -119,6 +119,8 @@ void frmDialog::BuildWindow() {
     QFont big = lblMain_->font();
     big.setBold(true);
     lblMain_->setFont(big);
+    // Prompts such as "Rename as <Title>" are shown as they are written, never as markup.
+    lblMain_->setTextFormat(Qt::PlainText);
     layout->addWidget(lblMain_);
 
     auto* destination = new QHBoxLayout;

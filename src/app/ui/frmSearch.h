@@ -8,6 +8,7 @@
 #include "actions/ui/ActionLauncherPanel.h"
 #include "generate/CreateFileCommands.h"
 #include "generate/GenerateContext.h"
+#include "generate/RenameMenuCommands.h"
 #include "playlists/PlaylistBranches.h"
 #include "playlists/ui/PlaylistModePanel.h"
 #include "results/ui/ResultListPanel.h"
@@ -23,6 +24,7 @@ namespace korvane {
 struct AppState;
 struct CommandLineResult;
 class MainMenuBar;
+class RenameWindowParts;
 class ShortcutTargetFilter;
 
 // The main window: a shell that composes the panels and wires them. It keeps start-up, shutdown,
@@ -42,6 +44,7 @@ class frmSearch : public QMainWindow,
                   private MenuHost,
                   private ShortcutEditModeHost,
                   private ActionLauncherHost,
+                  private SourceRenameWindows,
                   private PlaylistModeHost,
                   private CreateFileHost {
     Q_OBJECT
@@ -141,6 +144,8 @@ private:
     // ---- the menu bar and the shell's controls (frmSearchShell.cpp)
     void BuildShellControls(QWidget* central);
     void ConnectMenus();
+    // The renames from a source at the end of the Actions menu, after a separator.
+    void ConnectRenameMenus();
     // The playlist mode's entries in the menu bar and the controls it switches.
     void ConnectPlaylistMode();
 
@@ -170,7 +175,6 @@ private:
     QString AutomatedPlaylistPath(const QString& folder) override;
     void HideDetailedStatus() override;
     void ActivateAfterAction() override;
-    void mnuTools_LoadPlayList_Click() override;
 
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
@@ -178,6 +182,12 @@ private:
     void HoldRepeatSearch() override;
     void ReleaseRepeatSearch() override;
     void mnuOptions_Click();
+    // What the Actions menu's renames from a source ask of the windows: the action window laid
+    // out and shown for the action, and the loaded playlist reloaded afterwards.
+    void ShowActionWindow(const QString& mainCaption) override;
+    void mnuTools_LoadPlayList_Click() override;
+    // A new action window: the renames give its rename controls their behaviour.
+    void ActionWindowMade(frmDialog& dialog) override;
     // Start-up step of a control not built yet: the first browse mode is chosen.
     void StartUpBrowseMode();
 
@@ -194,9 +204,10 @@ private:
     SearchCriteriaPanel* criteria_ = nullptr;
     PlaylistModePanel* playlist_ = nullptr;
     std::unique_ptr<M3uPlaylistBranches> playlistBranches_;
-    // What the list writers read shortcut targets with, and the renames' stand-ins.
+    // What the list writers read shortcut targets with.
     std::unique_ptr<ShortcutTargetReader> writerShortcuts_;
-    RenameStandIns renameStandIns_;
+    // The renames' parts of the action window loaded last: its OK renames through them.
+    QPointer<RenameWindowParts> renameParts_;
     ActionLauncherPanel* launchers_ = nullptr;
     MainMenuBar* menus_ = nullptr;
     QPushButton* cmdEditTargets_ = nullptr;

@@ -65,8 +65,4 @@ void frmSearch::ActivateAfterAction() {
     list_->Form_Activate();
 }
 
-void frmSearch::mnuTools_LoadPlayList_Click() {
-    playlist_->mnuTools_LoadPlayList_Click();
-}
-
 }  // namespace korvane
