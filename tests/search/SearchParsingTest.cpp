@@ -25,6 +25,7 @@ public:
     void SearchEndedEarly(bool) override {}
     void SelectNone() override {}
     void Yield() override {}
+    void ShowSkippedNotice(SkippedNotice, const QString&) override {}
 };
 
 class SearchParsingTest : public ::testing::Test {

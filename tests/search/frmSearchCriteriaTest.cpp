@@ -130,10 +130,7 @@ TEST_F(frmSearchCriteriaTest, OverlappingFoldersAreRefusedButNeighboursAreNot) {
 }
 
 TEST_F(frmSearchCriteriaTest, SizeTypoIsRefusedBeforeTheListIsEmptied) {
-    // The size switch the criteria panel will make; it is read from the panel when present.
-    auto* chkSize = new QCheckBox(&window->Criteria());
-    chkSize->setObjectName(QStringLiteral("chkSize"));
-    chkSize->setChecked(true);
+    Find<QCheckBox>("chkSize")->setChecked(true);
     Find<QComboBox>("cboSize")->setEditText(QStringLiteral("Range"));
     Find<QLabel>("lblNumOfFilesFound")->setText(QStringLiteral("7"));
     prompter.Answer(vbOK);

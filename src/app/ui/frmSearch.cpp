@@ -70,8 +70,8 @@ frmSearch::~frmSearch() {
 }
 
 void frmSearch::Form_Initialize() {
-    blnNameWarningShown = false;
-    blnTrailingSpWarningShown = false;
+    state_.notices.blnNameWarningShown = false;
+    state_.notices.blnTrailingSpWarningShown = false;
 }
 
 bool frmSearch::Form_Load(const QString& commandLine) {
@@ -116,7 +116,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
 
     setWindowTitle(MainCaption());
     list_->ShowList(false);
-    StartUpBrowseMode();
+    criteria_->SetBrowseMode(BrowsePath);
     criteria_->SetCaptionColours();
 
     ApplyCommandLine(CommandLineOptions(state_, commandLine));
@@ -132,6 +132,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
         return false;
     }
     UpdateDefSearchFolders(state_);
+    criteria_->ShowHistoryLists();
     if (state_.strActiveForm != QStringLiteral("frmDialog")) {
         PreloadActionWindow(state_);
     }

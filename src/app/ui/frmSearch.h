@@ -40,9 +40,6 @@ public:
     SearchCriteriaPanel& Criteria() { return *criteria_; }
     ResultListPanel& ResultList() { return *list_; }
 
-    bool blnNameWarningShown = false;
-    bool blnTrailingSpWarningShown = false;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -68,11 +65,14 @@ private:
     void mnuPlayListWarning_Click() override;
     bool IsOptionsWindowShown() const override;
     void ShowEditTargets(bool shown) override;
+    void PrepareForShortcutEdit() override;
+    void RemovePrepareForShortcutEdit() override;
+    QString GetBrowseFolder(const QString& title) override;
+    void LinkTargetOfNetHood(QString& path) override;
     // Puts the focus on shortcut editing when its warning banner shows; false when it does not.
     bool FocusShortcutEditing();
-    // Start-up steps of controls not built yet: the first browse mode is chosen; the Tools
-    // menu's "create a list from the box" entry is enabled after the list was cleared.
-    void StartUpBrowseMode();
+    // Start-up step of a menu not built yet: the Tools menu's "create a list from the box"
+    // entry is enabled after the list was cleared.
     void StartUpToolsMenu();
 
     AppState& state_;

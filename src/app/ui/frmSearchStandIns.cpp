@@ -10,13 +10,20 @@
 //   IsOptionsWindowShown      the options window (options): never shown.
 //   ShowEditTargets,          shortcut editing (shell): there is no Edit Links button and no
 //   FocusShortcutEditing      shortcut warning banner.
-//   StartUpBrowseMode         the browse options of the criteria panel: mode 0 is the only one.
+//   PrepareForShortcutEdit,   shortcut editing (shell): the target box and its label are shown
+//   RemovePrepareFor…         and hidden (and emptied); the shortcut columns stay as they are.
+//   GetBrowseFolder           the shell's folder picker: the prompter's folder dialog, opening
+//                             where the dialog likes.
+//   LinkTargetOfNetHood       the shell's network places: a picked folder is a real folder.
 //   StartUpToolsMenu          the menu bar: there is no Tools menu.
 //
 // Menu entries and launcher frames that a search or ClearList switches are not stand-ins: the
 // panels that make them register them in SearchCriteriaPanel::Switches() and
 // ResultListPanel::Switches() when the main window builds them.
 #include "app/ui/frmSearch.h"
+
+#include "common/platform/Prompter.h"
+#include "state/AppState.h"
 
 namespace korvane {
 
@@ -36,7 +43,20 @@ bool frmSearch::FocusShortcutEditing() {
     return false;
 }
 
-void frmSearch::StartUpBrowseMode() {}
+void frmSearch::PrepareForShortcutEdit() {
+    criteria_->ShowTargetPathBox(true);
+}
+
+void frmSearch::RemovePrepareForShortcutEdit() {
+    criteria_->ShowTargetPathBox(false);
+}
+
+QString frmSearch::GetBrowseFolder(const QString& title) {
+    return state_.platform.prompter ? state_.platform.prompter->GetExistingDirectory(title, {})
+                                    : QString();
+}
+
+void frmSearch::LinkTargetOfNetHood(QString& /*path*/) {}
 
 void frmSearch::StartUpToolsMenu() {}
 

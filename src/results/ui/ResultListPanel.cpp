@@ -302,6 +302,10 @@ void ResultListPanel::ShowList(bool shown) {
     lstMain->setVisible(shown);
 }
 
+bool ResultListPanel::IsListShown() const {
+    return !lstMain->isHidden();
+}
+
 void ResultListPanel::ShowTotalSize(bool shown) {
     lblTotalSize_->setVisible(shown);
 }
@@ -318,6 +322,10 @@ void ResultListPanel::SetSelectionCounterColour(const QColor& colour) {
         palette.setColor(QPalette::Text, colour);
         label->setPalette(palette);
     }
+}
+
+void ResultListPanel::SetGroupsCaptionColour(const QColor& colour) {
+    SetCaptionColour(lblGroups_, colour);
 }
 
 void ResultListPanel::SetSortIndicator(int column, Qt::SortOrder order, bool sortingEnabled) {
@@ -345,7 +353,8 @@ void ResultListPanel::Form_Activate() {
     if (blnListBusy_) {
         return;
     }
-    // (1) The folder walkers' quiet flag belongs to the search and starts clear for each one.
+    // (1) A name check left quiet by a walk that ended early does not stay quiet.
+    state_.notices.blnQuietNameCheck = false;
 
     // (2) Regroup once per options OK or Apply, the old spacer rows removed first, so spacer
     // rows never multiply however often the window is activated afterwards.

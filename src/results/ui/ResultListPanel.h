@@ -73,10 +73,12 @@ public:
     void GroupListAfterSearch() override;
     void ShowStatus(const QString& text) override;
     void ShowList(bool shown) override;
+    bool IsListShown() const override;
     void ShowTotalSize(bool shown) override;
     void ShowListCommands() override;
     void SetSelectionCounterColour(const QColor& colour) override;
     void ShowGroups(long groups) override;
+    void SetGroupsCaptionColour(const QColor& colour) override;
 
     // ---- selection
     void cmdSelectAllDirs_Click();
