@@ -183,10 +183,10 @@ void SearchCriteriaPanel::BuildCriteriaPanel() {
     chkNot_ = named(
         new QCheckBox(QStringLiteral("Display those &NOT matching 'Search For' string"), panel),
         "chkNot", "Not allowed with multiple search strings.");
+    // Shown only for shortcut searches; the row takes no room otherwise.
     auto* targetRow = new QHBoxLayout;
     targetRow->addWidget(lblTargetPath_);
     targetRow->addWidget(cboTargetPath_);
-    targetRow->addWidget(chkNot_);
     targetRow->addStretch(1);
     grid->addLayout(targetRow, 1, 1, 1, 5);
 
@@ -251,10 +251,14 @@ void SearchCriteriaPanel::BuildCriteriaPanel() {
               "Object list can be sorted by clicking on the appropriate heading.");
     // Ticked from the start: a default search is listed without spacer rows.
     chkFastSort_->setChecked(true);
-    for (QCheckBox* box : {chkIncludeSubFolders_, chkRepeatSearch_, chkOneEach_, chkFastSort_})
-        browseRow->addWidget(box);
     browseRow->addStretch(1);
+    browseRow->addWidget(chkNot_);
     grid->addLayout(browseRow, 3, 0, 1, 8);
+    auto* switchRow = new QHBoxLayout;
+    for (QCheckBox* box : {chkIncludeSubFolders_, chkRepeatSearch_, chkOneEach_, chkFastSort_})
+        switchRow->addWidget(box);
+    switchRow->addStretch(1);
+    grid->addLayout(switchRow, 4, 0, 1, 8);
 
     // ---- object kinds
     fraFilesVsDirs_ =
@@ -325,22 +329,22 @@ void SearchCriteriaPanel::BuildCriteriaPanel() {
     chkSize_ = named(new QCheckBox(QStringLiteral("Si&ze"), panel), "chkSize",
                      "Specify size requirements of search.");
     cboSize_ = editableCombo("cboSize", nullptr);
-    cboSize_->setFixedWidth(95);
+    cboSize_->setFixedWidth(85);
     txtSize1_ = named(new QLineEdit(panel), "txtSize1");
     txtSize2_ = named(new QLineEdit(panel), "txtSize2");
     for (QLineEdit* box : {txtSize1_, txtSize2_})
-        box->setFixedWidth(150);
+        box->setFixedWidth(125);
     chkDate_ = named(new QCheckBox(QStringLiteral("&Date"), panel), "chkDate",
                      "Specify date requirements of search.");
     cboDate_ = editableCombo("cboDate",
                              "Selecting the drop down arrow opens the Date Selection(s) window.");
-    cboDate_->setFixedWidth(95);
+    cboDate_->setFixedWidth(85);
     lblDate1_ = named(new QLabel(panel), "lblDate1");
     lbldDateThru_ = named(new QLabel(QStringLiteral("thru"), panel), "lbldDateThru");
     lblDate2_ = named(new QLabel(panel), "lblDate2");
     lblDateType_ = named(new QLabel(QStringLiteral("Date = Modified Date"), panel), "lblDateType");
     for (QLabel* label : {lblDate1_, lblDate2_})
-        label->setMinimumWidth(150);
+        label->setMinimumWidth(125);
     sizeDate->addWidget(chkSize_, 0, 0);
     sizeDate->addWidget(cboSize_, 0, 1);
     sizeDate->addWidget(txtSize1_, 0, 2);
@@ -365,7 +369,7 @@ void SearchCriteriaPanel::BuildCriteriaPanel() {
     frames->addWidget(fraAttributes_);
     frames->addSpacing(8);
     frames->addLayout(sizeDate, 1);
-    grid->addLayout(frames, 4, 0, 1, 8);
+    grid->addLayout(frames, 5, 0, 1, 8);
 
     // ---- the search buttons
     cmdSearch_ = named(new QPushButton(QStringLiteral("Search - &Find"), panel), "cmdSearch");
@@ -385,25 +389,25 @@ void SearchCriteriaPanel::BuildCriteriaPanel() {
         grid->addWidget(label, row, column);
         return label;
     };
-    grid->addWidget(new QLabel(QStringLiteral("Matching files found"), panel), 5, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Matching files found"), panel), 6, 0);
     lblNumOfFilesFound_ =
-        counter("lblNumOfFilesFound", "Number of files that match the search.", 5, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Files in Search Folder found"), panel), 5, 2);
+        counter("lblNumOfFilesFound", "Number of files that match the search.", 6, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Files in Search Folder found"), panel), 6, 2);
     lblNumOfFilesAttrib_ =
         counter("lblNumOfFilesAttrib",
-                "Number of files in the search folders (regardless of match).", 5, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Matching folders Found"), panel), 6, 0);
+                "Number of files in the search folders (regardless of match).", 6, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Matching folders Found"), panel), 7, 0);
     lblNumOfDirsFound_ =
-        counter("lblNumOfDirsFound", "Number of folders that match the search.", 6, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Folders in Search Folder found"), panel), 6, 2);
+        counter("lblNumOfDirsFound", "Number of folders that match the search.", 7, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Folders in Search Folder found"), panel), 7, 2);
     lblNumOfDirsAttrib_ =
         counter("lblNumOfDirsAttrib",
-                "Number of folders in the search folders (regardless of match).", 6, 3);
+                "Number of folders in the search folders (regardless of match).", 7, 3);
 
     lblCurrentFolder_ = named(new QLabel(panel), "lblCurrentFolder");
     lblSearchFor_ = named(new QLabel(panel), "lblSearchFor");
-    grid->addWidget(lblSearchFor_, 7, 0, 1, 8);
-    grid->addWidget(lblCurrentFolder_, 8, 0, 1, 8);
+    grid->addWidget(lblSearchFor_, 8, 0, 1, 8);
+    grid->addWidget(lblCurrentFolder_, 9, 0, 1, 8);
     grid->setColumnStretch(5, 1);
 
     ConnectCriteria();
