@@ -51,6 +51,10 @@ TEST_F(CriteriaPanelTest, KeyFiltersDropWhatEachBoxCannotTake) {
                                  : static_cast<QLineEdit*>(box)->text();
         EXPECT_EQ(text, c.expected);
     }
+    // Any key in the target box drops the built-in marker of the Search For text.
+    Combo("cmbSearchFor")->setEditText(QStringLiteral("  *.url"));
+    QTest::keyClicks(Combo("cboTargetPath"), QStringLiteral("?"));
+    EXPECT_EQ(Combo("cmbSearchFor")->currentText(), QStringLiteral("*.url"));
 }
 
 TEST_F(CriteriaPanelTest, TheEditableBoxesNeverCompleteWhatIsTyped) {
