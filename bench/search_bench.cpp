@@ -1,11 +1,13 @@
 // Measures a real search in the main window (offscreen) against find(1) on a generated tree of
-// about 200,000 files in 20,000 folders, and prints both times, their ratio and the peak memory.
+// about 200,000 files in 20,000 folders, and prints both times and processor times, their ratios
+// and the peak memory.
 //
 //   search_bench [ROOT]     (default: $TMPDIR/korvane-search-bench; the tree is kept for reuse)
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -20,6 +22,7 @@
 #include "app/ui/frmSearch.h"
 #include "common/platform/Prompter.h"
 #include "results/ResultList.h"
+#include "search/FolderReader.h"
 #include "state/AppState.h"
 
 namespace {
@@ -75,18 +78,32 @@ void MakeTree(const QString& root) {
         std::perror("marker");
 }
 
-double TimeFind(const QStringList& arguments) {
+// Elapsed time and the processor time spent, which a busy machine disturbs less.
+struct Timing {
+    double seconds = 1e9;
+    double cpu = 1e9;
+};
+
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+Timing TimeFind(const QStringList& arguments) {
     QProcess find;
     find.setStandardOutputFile(QProcess::nullDevice());
+    const double cpuBefore = CpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     find.start(QStringLiteral("find"), arguments);
     find.waitForFinished(-1);
-    return clock.nsecsElapsed() / 1e9;
+    return {clock.nsecsElapsed() / 1e9, CpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
 }
 
 struct SearchRun {
-    double seconds = 0;
+    Timing time;
     int rows = 0;
 };
 
@@ -94,15 +111,65 @@ SearchRun TimeSearch(korvane::frmSearch& window, const QString& root, const QStr
     auto* searchFor = window.findChild<QComboBox*>(QStringLiteral("cmbSearchFor"));
     auto* location = window.findChild<QComboBox*>(QStringLiteral("cmbDir"));
     window.findChild<QCheckBox*>(QStringLiteral("chkIncludeSubFolders"))->setChecked(true);
+    // Measured without regrouping the list (Fast Sort, ticked from the start), so the figures
+    // are those of the search itself.
+    window.findChild<QCheckBox*>(QStringLiteral("chkFastSort"))->setChecked(true);
     searchFor->setEditText(pattern);
     location->setEditText(root);
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     QElapsedTimer clock;
     clock.start();
     window.Criteria().cmdSearch_Click();
     SearchRun run;
-    run.seconds = clock.nsecsElapsed() / 1e9;
+    run.time = {clock.nsecsElapsed() / 1e9, CpuSeconds(RUSAGE_SELF) - cpuBefore};
     run.rows = window.ResultList().ResultModel().RowCount();
     return run;
+}
+
+// Five rounds of each; the least elapsed and the least processor time, so a busy moment of the
+// machine does not decide.
+void Compare(korvane::frmSearch& window, const QString& root, const QString& pattern,
+             const QStringList& findArguments, const char* what, const char* findWhat,
+             double budget) {
+    Timing find;
+    Timing search;
+    int rows = 0;
+    for (int round = 0; round < 5; ++round) {
+        const Timing f = TimeFind(findArguments);
+        find = {std::min(find.seconds, f.seconds), std::min(find.cpu, f.cpu)};
+        const SearchRun once = TimeSearch(window, root, pattern);
+        search = {std::min(search.seconds, once.time.seconds), std::min(search.cpu, once.time.cpu)};
+        rows = once.rows;
+    }
+    std::printf(
+        "%s search %.3f s (%d rows), %s %.3f s, ratio %.2f (budget %.2f); processor "
+        "time %.3f s against %.3f s, ratio %.2f\n",
+        what, search.seconds, rows, findWhat, find.seconds, search.seconds / find.seconds, budget,
+        search.cpu, find.cpu, search.cpu / find.cpu);
+}
+
+// Reading every folder of the tree as the search reads it, names checked and taken: the least
+// processor time of five rounds.
+void TimeFolderReading(const QString& root) {
+    QStringList folders{root};
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << it.next();
+    double best = 1e9;
+    qsizetype names = 0;
+    for (int round = 0; round < 5; ++round) {
+        names = 0;
+        const double before = CpuSeconds(RUSAGE_SELF);
+        for (const QString& folder : folders) {
+            korvane::FolderListing listing;
+            korvane::ReadFolder(folder, &listing);
+            names += qsizetype(listing.entries.size());
+        }
+        best = std::min(best, CpuSeconds(RUSAGE_SELF) - before);
+    }
+    std::printf("reading %lld folders (%lld names): processor time %.3f s\n",
+                static_cast<long long>(folders.size()), static_cast<long long>(names), best);
 }
 
 long PeakResidentKiB() {
@@ -127,35 +194,14 @@ int main(int argc, char* argv[]) {
     state.platform.prompter = &prompter;
     korvane::frmSearch window(state);
 
-    // The best of three runs of each, so a busy moment of the machine does not decide.
-    double findSome = 1e9;
-    SearchRun some{1e9, 0};
-    for (int run = 0; run < 3; ++run) {
-        findSome =
-            std::min(findSome, TimeFind({root, QStringLiteral("-iname"), QStringLiteral("*.txt")}));
-        const SearchRun once = TimeSearch(window, root, QStringLiteral("*.txt"));
-        if (once.seconds < some.seconds)
-            some = once;
-    }
-    std::printf(
-        "1%% of the names (*.txt): search %.3f s (%d rows), find -iname %.3f s, ratio %.2f "
-        "(budget 1.25)\n",
-        some.seconds, some.rows, findSome, some.seconds / findSome);
-
-    double findAll = 1e9;
-    SearchRun all{1e9, 0};
-    for (int run = 0; run < 3; ++run) {
-        findAll = std::min(findAll,
-                           TimeFind({root, QStringLiteral("-type"), QStringLiteral("f"),
-                                     QStringLiteral("-printf"), QStringLiteral("%s %T@ %p\\n")}));
-        const SearchRun once = TimeSearch(window, root, QStringLiteral("*"));
-        if (once.seconds < all.seconds)
-            all = once;
-    }
-    std::printf(
-        "every file (*):      search %.3f s (%d rows), find -printf %.3f s, ratio %.2f "
-        "(budget 1.5)\n",
-        all.seconds, all.rows, findAll, all.seconds / findAll);
+    Compare(window, root, QStringLiteral("*.txt"),
+            {root, QStringLiteral("-iname"), QStringLiteral("*.txt")},
+            "1% of the names (*.txt):", "find -iname", 1.25);
+    Compare(window, root, QStringLiteral("*"),
+            {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-printf"),
+             QStringLiteral("%s %T@ %p\\n")},
+            "every file (*):     ", "find -printf", 1.5);
+    TimeFolderReading(root);
     std::printf("peak resident memory: %.1f MiB\n", PeakResidentKiB() / 1024.0);
     return 0;
 }

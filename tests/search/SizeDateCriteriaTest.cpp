@@ -1,16 +1,6 @@
 // The size and date conditions and the reading of an object's date and size.
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include "common/ActionLog.h"
-#include "common/platform/Clock.h"
 #include "search/SearchCriteria.h"
-#include "search/SearchEngine.h"
-#include "state/AppState.h"
-#include "support/FakePrompter.h"
-#include "support/TempTree.h"
+#include "search/SearchFixture.h"
 
 namespace korvane {
 namespace {
@@ -133,27 +123,7 @@ TEST(SizeDateTest, OneConditionByItsTextAndNoneLetsEverythingThrough) {
     EXPECT_TRUE(FoundFolderMeetsDateCriteria(c, QDateTime()));
 }
 
-class ObjectDateTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        state.platform.prompter = &prompter;
-        state.platform.clock = &clock;
-        state.options.blnFileLog = true;
-        state.paths.strActionLogFile = logDir.path() + QStringLiteral("/action.log");
-        OpenActionLog(state);
-        state.logs.strLogsReady = QStringLiteral("Yes");
-    }
-    QString ActionLog() const {
-        QFile file(state.paths.strActionLogFile);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    test::TempTree tree;
-    QTemporaryDir logDir;
-    test::FakePrompter prompter;
-    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 30))};
-    AppState state;
-};
+using ObjectDateTest = test::SearchFixture;
 
 TEST_F(ObjectDateTest, AnUnreadableTimeIsLoggedAndNeverReplaced) {
     ObjectInfo info;
@@ -209,29 +179,6 @@ TEST_F(ObjectDateTest, TheReadersGiveDateAndSizeAndLeaveThemWhenNothingIsThere) 
     EXPECT_EQ(object.dtmObjectDate, before.dtmObjectDate);
     EXPECT_EQ(object.dblObjectSize, before.dblObjectSize);
 }
-
-// Records the names a search lists.
-class ListingHost : public SearchHost {
-public:
-    QStringList names;
-    bool AddFileRow(const SearchHit& hit) override {
-        names << hit.name;
-        return true;
-    }
-    bool AddFolderRow(const SearchHit& hit) override {
-        names << hit.name + QLatin1Char('/');
-        return true;
-    }
-    void ShowCurrentFolder(const QString&, bool) override {}
-    void ShowSearchFor(const QString&) override {}
-    void ShowExamined(qint64, qint64) override {}
-    void ShowFound(qint64, qint64, bool) override {}
-    void ShowSearching() override {}
-    void SearchEndedEarly(bool) override {}
-    void SelectNone() override {}
-    void Yield() override {}
-    void ShowSkippedNotice(SkippedNotice, const QString&) override {}
-};
 
 TEST_F(ObjectDateTest, SearchesFindLargeFilesAndDatesOutsideTheOldYearWindow) {
     tree.AddFileOfSize(QStringLiteral("four.bin"), 4294967296);
@@ -296,8 +243,6 @@ TEST_F(ObjectDateTest, SearchesFindLargeFilesAndDatesOutsideTheOldYearWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ListingHost host;
-        SearchEngine engine(state, host);
         SearchCriteria criteria;
         criteria.kind = c.kind;
         criteria.attributeStates[kBoxArchive] = AttribGrey;
@@ -313,14 +258,8 @@ TEST_F(ObjectDateTest, SearchesFindLargeFilesAndDatesOutsideTheOldYearWindow) {
         sd.size2 = c.s2;
         sd.date1 = c.d1.toUTC();
         sd.date2 = c.d2.toUTC();
-        engine.SetCriteria(criteria);
-        state.searchFolders.strSearchFolder[1] = tree.root();
-        state.searchFolders.intSearchFolderCount = 1;
-        state.searchFor.strSearchFor[1] = QStringLiteral("*");
-        state.searchFor.intSearchForCount = 1;
-        EXPECT_EQ(engine.RunSearchLoops(), SearchEnd::Normal);
-        host.names.sort();
-        EXPECT_EQ(host.names, c.expected);
+        EXPECT_EQ(Search(criteria, QStringLiteral("*")), SearchEnd::Normal);
+        EXPECT_EQ(host.Names(), c.expected);
     }
 }
 

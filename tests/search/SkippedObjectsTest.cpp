@@ -1,18 +1,9 @@
 // The name check, the trailing-blank notice and the All Users notice of the folder walks.
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "common/ActionLog.h"
-#include "common/platform/Clock.h"
-#include "search/SearchEngine.h"
+#include "search/SearchFixture.h"
 #include "search/SkippedObjects.h"
-#include "state/AppState.h"
-#include "support/FakePrompter.h"
-#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
@@ -48,58 +39,8 @@ TEST(NameBytesTest, OneScanSortsNamesIntoAsciiUtf8AndImproper) {
     }
 }
 
-// Records the notices a walk shows.
-class NoticeHost : public SearchHost {
-public:
-    std::vector<SearchHit> rows;
-    std::vector<std::pair<SkippedNotice, QString>> notices;
-
-    bool AddFileRow(const SearchHit& hit) override {
-        rows.push_back(hit);
-        return true;
-    }
-    bool AddFolderRow(const SearchHit& hit) override {
-        rows.push_back(hit);
-        return true;
-    }
-    void ShowCurrentFolder(const QString&, bool) override {}
-    void ShowSearchFor(const QString&) override {}
-    void ShowExamined(qint64, qint64) override {}
-    void ShowFound(qint64, qint64, bool) override {}
-    void ShowSearching() override {}
-    void SearchEndedEarly(bool) override {}
-    void SelectNone() override {}
-    void Yield() override {}
-    void ShowSkippedNotice(SkippedNotice kind, const QString& text) override {
-        notices.emplace_back(kind, text);
-    }
-
-    int Count(SkippedNotice kind) const {
-        int n = 0;
-        for (const auto& notice : notices)
-            n += notice.first == kind ? 1 : 0;
-        return n;
-    }
-    QStringList Names() const {
-        QStringList names;
-        for (const SearchHit& row : rows)
-            names << row.name;
-        names.sort();
-        return names;
-    }
-};
-
-class SkippedObjectsTest : public ::testing::Test {
+class SkippedObjectsTest : public test::SearchFixture {
 protected:
-    void SetUp() override {
-        state.platform.prompter = &prompter;
-        state.platform.clock = &clock;
-        state.options.blnFileLog = true;
-        state.paths.strActionLogFile = logDir.path() + QStringLiteral("/action.log");
-        OpenActionLog(state);
-        state.logs.strLogsReady = QStringLiteral("Yes");
-    }
-
     void AddRawFile(const QByteArray& relative) {
         const QByteArray path = QFile::encodeName(tree.root()) + "/" + relative;
         const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
@@ -108,32 +49,12 @@ protected:
     }
 
     void Search(FilesVsDirs kind, const QString& pattern) {
-        host.rows.clear();
         SearchCriteria criteria;
         criteria.kind = kind;
         criteria.includeSubFolders = true;
         criteria.attributeStates[kBoxArchive] = AttribGrey;
-        engine.SetCriteria(criteria);
-        engine.ResetFound();
-        state.searchFolders.strSearchFolder[1] = tree.root();
-        state.searchFolders.intSearchFolderCount = 1;
-        state.searchFor.strSearchFor[1] = pattern;
-        state.searchFor.intSearchForCount = 1;
-        EXPECT_EQ(engine.RunSearchLoops(), SearchEnd::Normal);
+        EXPECT_EQ(SearchFixture::Search(criteria, pattern), SearchEnd::Normal);
     }
-
-    QString ActionLog() const {
-        QFile file(state.paths.strActionLogFile);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    test::TempTree tree;
-    QTemporaryDir logDir;
-    test::FakePrompter prompter;
-    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 30))};
-    AppState state;
-    NoticeHost host;
-    SearchEngine engine{state, host};
 };
 
 TEST_F(SkippedObjectsTest, ImproperNamesBringOneNoticeALogLineEachAndTheRestIsFound) {
@@ -198,7 +119,7 @@ TEST_F(SkippedObjectsTest, AFolderAloneWithAnImproperNameIsNotEmpty) {
     AddRawFile("Holder/\x01");
     tree.AddFolder(QStringLiteral("Empty"));
     Search(FindEmptyFolders, QStringLiteral("*"));
-    EXPECT_EQ(host.Names(), QStringList{QStringLiteral("Empty")});
+    EXPECT_EQ(host.Names(), QStringList{QStringLiteral("Empty/")});
 }
 
 TEST_F(SkippedObjectsTest, TrailingBlanksAreToldOnceLoggedEachTimeAndSuchFoldersAreNotWalked) {

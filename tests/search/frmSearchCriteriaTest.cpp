@@ -226,7 +226,7 @@ TEST_F(frmSearchCriteriaTest, TypedSearchListsRowsAndCountsThem) {
 }
 
 TEST_F(frmSearchCriteriaTest, NamesLeftOutAreToldInTheirNoticeWindowsAndTheRestIsFound) {
-    for (const QByteArray raw :
+    for (const QByteArray& raw :
          {QByteArray("/docs/bad\xff.txt"), QByteArray("/docs/sub/a\nb.txt")}) {
         const int fd =
             ::open((QFile::encodeName(tree.root()) + raw).constData(), O_CREAT | O_WRONLY, 0644);

@@ -90,15 +90,6 @@ QColor FromBgr(int bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-void SetCaptionColour(QWidget* widget, const QColor& colour) {
-    if (!widget)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
-
 // Focus colours: yellow while a control has the focus; then white for boxes and buttons, the
 // button face for check boxes and option buttons.
 void PaintFocus(QWidget* widget, bool focused) {
@@ -138,6 +129,15 @@ bool IsAboveLargestSize(const QString& digits) {
 }
 
 }  // namespace
+
+void SearchCriteriaPanel::SetCaptionColour(QWidget* widget, const QColor& colour) {
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
 
 // ---------------------------------------------------------------- building
 

@@ -49,15 +49,6 @@ void SetLocked(QWidget* widget, bool locked) {
         edit->setReadOnly(locked);
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    if (!widget)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
 // The item code of the entry whose text the box shows, exactly; 0 when the text is no entry.
 int ItemCode(const QComboBox* box) {
     const int index = box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -705,7 +696,7 @@ void SearchCriteriaPanel::FinishSearch(SearchEnd end) {
     }
     for (QLabel* label :
          {lblNumOfFilesFound_, lblNumOfDirsAttrib_, lblNumOfFilesAttrib_, lblNumOfDirsFound_}) {
-        SetTextColour(label, kBlue);
+        SetCaptionColour(label, kBlue);
     }
     list_.SetSelectionCounterColour(kBlue);
     list_.ShowGroups(1);

@@ -23,6 +23,7 @@
 #include "search/SearchEngine.h"
 
 class QAction;
+class QColor;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -247,6 +248,8 @@ private:
     bool DateWindowDone(const QDateTime& start, const std::optional<QDateTime>& end, DateType type);
     // Puts the focus on `target` when it can take it.
     static bool MoveFocus(QWidget* target);
+    // The colour of a control's caption (a label's text).
+    static void SetCaptionColour(QWidget* widget, const QColor& colour);
 
     // ---- attributes
     void AttributeBox_Click(int box);
