@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev
     libglib2.0-bin trash-cli
+    liblnk-utils
     findutils procps fonts-dejavu-core
 )
 

@@ -1,6 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -15,27 +14,14 @@ namespace {
 
 constexpr int kReadAttempts = 3;
 
-// The lines of a list file: split at CR LF or LF; a line end at the very end opens no new line.
-QStringList SplitLines(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
-        }
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty()) {
-        lines.removeLast();
-    }
-    return lines;
-}
-
-// Adds the missing end mark through a temporary file, so a failed write leaves the list as it was.
-bool AppendEndMark(const QString& path, const QByteArray& contents) {
+// Adds the missing end mark through a temporary file, so a failed write leaves the list as it
+// was. The list is written back as UTF-8, as the program writes every text file.
+bool AppendEndMark(const QString& path, const QString& contents) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    file.write(contents);
+    file.write(contents.toUtf8());
     file.write("\r\n*EOF");
     return file.commit();
 }
@@ -71,18 +57,18 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
         return result;
     }
 
-    QByteArray contents;
+    // Read through the file system, which refuses a pipe or a device named like a list: opening
+    // one directly would wait for a writer and hang the start-up.
+    static const FileSystem realFileSystem;
+    const FileSystem& fs = state.platform.fs ? *state.platform.fs : realFileSystem;
+    QString contents;
     for (int attempt = 1;; ++attempt) {
-        QFile file(strCommandLine);
-        if (file.open(QIODevice::ReadOnly)) {
-            contents = file.readAll();
+        const FsResult read = fs.ReadTextFile(strCommandLine, &contents);
+        if (read.ok()) {
             break;
         }
         const int action =
-            ErrorTail(state,
-                      file.error() == QFileDevice::PermissionsError ? kErrPermissionDenied
-                                                                    : kErrPathFileAccess,
-                      file.errorString(), QStringLiteral("CommandLineOptions"),
+            ErrorTail(state, read, QStringLiteral("CommandLineOptions"),
                       QStringLiteral("frmSearch"), strCommandLine, {}, {}, kKindUnknown);
         if (action != Retry || attempt >= kReadAttempts) {
             return result;
@@ -90,7 +76,7 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
     }
 
     result.target = CommandLineResult::Location;
-    for (const QString& line : SplitLines(DecodeText(contents))) {
+    for (const QString& line : SplitTextLines(contents)) {
         if (line == QStringLiteral("*EOF")) {
             return result;
         }

@@ -10,8 +10,10 @@
 
 #include "app/ui/frmSearch.h"
 #include "common/Format.h"
+#include "common/platform/Associations.h"
 #include "common/platform/Clock.h"
 #include "common/platform/Environment.h"
+#include "common/platform/FileManager.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Mounts.h"
@@ -69,6 +71,8 @@ int main(int argc, char* argv[]) {
     korvane::SystemClock clock;
     korvane::QtPrompter prompter;
     korvane::SystemLauncher launcher;
+    korvane::SystemAssociations associations(korvane::XdgDirs::FromEnvironment(&env));
+    korvane::DBusFileManager fileManager;
     const std::unique_ptr<korvane::Trash> trash = korvane::MakeSystemTrash(mounts);
 
     korvane::AppState state;
@@ -78,6 +82,8 @@ int main(int argc, char* argv[]) {
     state.platform.clock = &clock;
     state.platform.prompter = &prompter;
     state.platform.launcher = &launcher;
+    state.platform.associations = &associations;
+    state.platform.fileManager = &fileManager;
     state.platform.trash = trash.get();
     state.platform.locale = korvane::FormatLocale::System();
     state.platform.limits = korvane::PathLimits::Linux();

@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <optional>
+
 #include "common/ActionLog.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
@@ -78,9 +81,7 @@ EnvPairs ExpandedValues(AppState& state, const EnvPairs& pairs) {
     EnvPairs expanded;
     expanded.reserve(pairs.size());
     for (const auto& [name, value] : pairs) {
-        expanded.emplace_back(name, value.contains(QLatin1Char('%'))
-                                        ? RemoveEnvVarAndRestorePath(state, value)
-                                        : value);
+        expanded.emplace_back(name, RemoveEnvVarAndRestorePath(state, value));
     }
     return expanded;
 }
@@ -101,6 +102,111 @@ int FolderPrefixLength(const QString& path, QString value) {
         return static_cast<int>(value.size());
     }
     return -1;
+}
+
+// The forms a variable takes in a path: "%NAME%" (the form stored files keep), "$NAME" and
+// "${NAME}" as a shell writes them, and "~" for the home folder at the start of a path.
+struct VariableMarker {
+    qsizetype start = 0;      // the marker's first character
+    qsizetype length = 0;     // the characters it spans
+    QString name;             // the variable it names ("HOME" for "~")
+    bool wellFormed = false;  // the name can be a variable's ("%1 %" cannot)
+    qsizetype resumeAt = 0;   // where the search goes on when the marker stays as written
+};
+
+bool IsShellNameStart(QChar c) {
+    return c == QLatin1Char('_') || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+bool IsShellNameCharacter(QChar c) {
+    return IsShellNameStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+bool IsShellName(const QString& name) {
+    if (name.isEmpty() || !IsShellNameStart(name.front())) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), IsShellNameCharacter);
+}
+
+std::optional<VariableMarker> NextPercentMarker(const QString& text, qsizetype from) {
+    const auto open = text.indexOf(QLatin1Char('%'), from);
+    const auto close = open < 0 ? -1 : text.indexOf(QLatin1Char('%'), open + 1);
+    if (close < 0) {
+        return std::nullopt;
+    }
+    VariableMarker marker;
+    marker.start = open;
+    marker.length = close - open + 1;
+    marker.name = text.mid(open + 1, close - open - 1);
+    marker.wellFormed =
+        !marker.name.isEmpty() && std::none_of(marker.name.begin(), marker.name.end(), [](QChar c) {
+            return c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('|');
+        });
+    marker.resumeAt = close;  // the closing "%" may open the next pair
+    return marker;
+}
+
+std::optional<VariableMarker> NextDollarMarker(const QString& text, qsizetype from) {
+    for (auto dollar = text.indexOf(QLatin1Char('$'), from); dollar >= 0;
+         dollar = text.indexOf(QLatin1Char('$'), dollar + 1)) {
+        const qsizetype next = dollar + 1;
+        VariableMarker marker;
+        marker.start = dollar;
+        marker.wellFormed = true;
+        marker.resumeAt = next;
+        if (next < text.size() && text.at(next) == QLatin1Char('{')) {
+            const auto close = text.indexOf(QLatin1Char('}'), next + 1);
+            if (close > 0 && IsShellName(text.mid(next + 1, close - next - 1))) {
+                marker.name = text.mid(next + 1, close - next - 1);
+                marker.length = close - dollar + 1;
+                return marker;
+            }
+        } else if (next < text.size() && IsShellNameStart(text.at(next))) {
+            qsizetype end = next;
+            while (end < text.size() && IsShellNameCharacter(text.at(end))) {
+                ++end;
+            }
+            marker.name = text.mid(next, end - next);
+            marker.length = end - dollar;
+            return marker;
+        }
+        // A "$" that starts no name is an ordinary character.
+    }
+    return std::nullopt;
+}
+
+// "~" alone or before "/", at the start of the text or of one of its "|"-separated paths.
+std::optional<VariableMarker> NextHomeMarker(const QString& text, qsizetype from) {
+    for (auto tilde = text.indexOf(QLatin1Char('~'), from); tilde >= 0;
+         tilde = text.indexOf(QLatin1Char('~'), tilde + 1)) {
+        const bool starts = tilde == 0 || text.at(tilde - 1) == QLatin1Char('|');
+        const bool ends = tilde + 1 == text.size() || text.at(tilde + 1) == QLatin1Char('/') ||
+                          text.at(tilde + 1) == QLatin1Char('|');
+        if (starts && ends) {
+            VariableMarker marker;
+            marker.start = tilde;
+            marker.length = 1;
+            marker.name = QStringLiteral("HOME");
+            marker.wellFormed = true;
+            marker.resumeAt = tilde + 1;
+            return marker;
+        }
+    }
+    return std::nullopt;
+}
+
+// The first marker of any form at or after `from`.
+std::optional<VariableMarker> NextVariableMarker(const QString& text, qsizetype from) {
+    std::optional<VariableMarker> first;
+    for (auto marker : {NextPercentMarker(text, from), NextDollarMarker(text, from),
+                        NextHomeMarker(text, from)}) {
+        if (marker && (!first || marker->start < first->start)) {
+            first = marker;
+        }
+    }
+    return first;
 }
 
 }  // namespace
@@ -163,10 +269,10 @@ QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString
     QString text = path;
     bool fullPathInside = false;
     const Environment* env = state.platform.env;
-    if (env != nullptr && text.contains(QLatin1Char('%'))) {
+    if (env != nullptr) {
         // Only the first marked variable is mapped, as the table maps it.
         const auto p1 = text.indexOf(QLatin1Char('%'));
-        const auto p2 = text.indexOf(QLatin1Char('%'), p1 + 1);
+        const auto p2 = p1 < 0 ? -1 : text.indexOf(QLatin1Char('%'), p1 + 1);
         if (p2 > p1) {
             const QString name = text.mid(p1 + 1, p2 - p1 - 1);
             const QString mapped = MapWow64Name(name, IsCurrentProcessWow64(state));
@@ -175,12 +281,7 @@ QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString
             }
         }
         qsizetype from = 0;
-        while (true) {
-            const auto open = text.indexOf(QLatin1Char('%'), from);
-            const auto close = open < 0 ? -1 : text.indexOf(QLatin1Char('%'), open + 1);
-            if (close < 0) {
-                break;
-            }
+        while (const std::optional<VariableMarker> marker = NextVariableMarker(text, from)) {
             if (state.platform.fs != nullptr && state.platform.fs->Exists(text)) {
                 WriteToActionLog(
                     state, LogTime(state) +
@@ -189,21 +290,21 @@ QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString
                                               "environment variable was not converted."));
                 break;
             }
-            const QString name = text.mid(open + 1, close - open - 1);
-            const QString value = name.isEmpty() ? QString() : env->Value(name);
+            const QString value = marker->name.isEmpty() ? QString() : env->Value(marker->name);
             if (value.isEmpty()) {
-                // Not a variable (an argument marker such as "%1", or a literal "%"): it stays,
-                // and its closing mark may open the next marker.
-                from = close;
+                // Not a variable (an argument marker such as "%1", a literal "%" or "$"): it
+                // stays, and the closing "%" of a pair may open the next marker.
+                from = marker->resumeAt;
                 continue;
             }
             // A full path expanded behind other path text would name a different folder; behind
             // a list separator or a blank (a command line) it starts a path of its own.
+            const qsizetype open = marker->start;
             if (value.startsWith(QLatin1Char('/')) && open > 0 &&
                 text.at(open - 1) != QLatin1Char('|') && !text.at(open - 1).isSpace()) {
                 fullPathInside = true;
             }
-            text.replace(open, close - open + 1, value);
+            text.replace(open, marker->length, value);
             from = open + value.size();  // an expansion is never expanded again
         }
     }
@@ -218,6 +319,19 @@ QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString
         result.remove(pair, 1);
     }
     return fullPathInside ? given : result;
+}
+
+bool HoldsVariableMarker(const QString& text) {
+    for (qsizetype from = 0;;) {
+        const std::optional<VariableMarker> marker = NextVariableMarker(text, from);
+        if (!marker) {
+            return false;
+        }
+        if (marker->wellFormed) {
+            return true;
+        }
+        from = marker->resumeAt;
+    }
 }
 
 QString ConvertPathToEnvVar(AppState& state, const QString& path, const QString& /*kind*/,

@@ -21,12 +21,18 @@ void BuildEnvVarTable(AppState& state, const SavedEnvList& saved);
 // Empties the table, as the options window's rebuild command does before building it again.
 void ClearEnvVarTable(EnvVarTable& table);
 
-// Expands the "%NAME%" markers of a path from the process environment. `path` receives the
-// expanded text; the result is that text with doubled "/" collapsed (a leading "//" stays), or
-// the text as given when an expansion to a full path landed in the middle of another path.
-// Unknown markers stay as written. `kind` ("File", "Folder" or empty) does not change the result.
+// Expands the variables of a path from the process environment: "%NAME%", "$NAME", "${NAME}",
+// and "~" (the home folder) at the start of the path or of a "|"-separated path. `path` receives
+// the expanded text; the result is that text with doubled "/" collapsed (a leading "//" stays),
+// or the text as given when an expansion to a full path landed in the middle of another path.
+// Unknown and empty variables stay as written; nothing is expanded when the text names an
+// existing object as written. `kind` ("File", "Folder" or empty) does not change the result.
 QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString& kind = QString());
 QString RemoveEnvVarAndRestorePath(AppState& state, const QString& path);
+
+// True when the text holds a variable marker of a form RemoveEnvVarAndRestorePath expands: in
+// its result, a variable that could not be expanded.
+bool HoldsVariableMarker(const QString& text);
 
 // Writes the leading folder of a path as "%NAME%" of the first included table entry whose
 // folder holds it (at a "/" boundary), when the option blnAutoEnvVar is on. Web addresses,

@@ -235,13 +235,14 @@ void HandleErrorBody(AppState& state, const QString& module, const QString& obje
                 if (objectKind > 0) {
                     kind = QStringLiteral(" error ");
                 }
-                e.strErrMessage += Br() + Br() + QStringLiteral("Folder or drive: ") + Br() + Br() +
-                                   ParentFolderOf(sod) + Br() + Br() + QStringLiteral("or ") +
-                                   kind + object + Br() + Br() + QStringLiteral(" is not valid.") +
-                                   Br() + Br() +
-                                   QStringLiteral(
-                                       "Or its a folder that contains objects whose path length "
-                                       "exceed 259 characters.");
+                e.strErrMessage +=
+                    Br() + Br() + QStringLiteral("Folder or drive: ") + Br() + Br() +
+                    ParentFolderOf(sod) + Br() + Br() + QStringLiteral("or ") + kind + object +
+                    Br() + Br() + QStringLiteral(" is not valid.") + Br() + Br() +
+                    QStringLiteral(
+                        "Or its a folder that contains objects whose path length "
+                        "exceed ") +
+                    QString::number(state.platform.limits.maxPath) + QStringLiteral(" characters.");
                 e.intMsgAnswer = Box(state, e.strErrMessage, e.intMsgStyle, e.strMsgTitle);
             }
             e.intErrAction = GiveUp;
@@ -374,6 +375,7 @@ void LogError(AppState& state, long number, const QString& description, const QS
             return;
         }
     }
+    ++logs.lngErrorRecords;
 }
 
 QString UnexpectedErrorCopy(AppState& state) {

@@ -13,6 +13,13 @@ namespace {
 
 constexpr int kMaxLevels = 100;
 
+// The file system the names are read from: the platform's, or the real one where a caller's
+// state has none set up.
+const FileSystem& FileSystemOf(const AppState& state) {
+    static const FileSystem real;
+    return state.platform.fs ? *state.platform.fs : real;
+}
+
 // Removes one final quote, one leading quote, then a final "/".
 void CleanPath(QString& path) {
     if (path.endsWith(QLatin1Char('"')))
@@ -55,8 +62,6 @@ QString StoredName(const FileSystem& fs, const QString& folder, const QString& n
 // Rebuilds the names after the kept first part; false when a level cannot be found.
 bool RebuildLevels(const AppState& state, const QString& given, const QString& working,
                    QString* result) {
-    if (!state.platform.fs)
-        return false;
     const int firstGiven = int(given.indexOf(QLatin1Char('/')));
     if (firstGiven < 0)
         return false;
@@ -71,7 +76,7 @@ bool RebuildLevels(const AppState& state, const QString& given, const QString& w
     QString folder = parts.mid(0, parts.size() - levels).join(QLatin1Char('/'));
     QString rebuilt = given.left(firstGiven);
     for (const QString& name : parts.mid(parts.size() - levels)) {
-        const QString stored = StoredName(*state.platform.fs, folder, name);
+        const QString stored = StoredName(FileSystemOf(state), folder, name);
         if (stored.isEmpty())
             return false;
         folder += QLatin1Char('/') + stored;
@@ -108,13 +113,13 @@ QString GetObjectCase(AppState& state, QString& path, QString& kind) {
     if (!RebuildLevels(state, path, path, &result))
         return {};
     if (kind.isEmpty()) {
-        const ObjectInfo info = state.platform.fs->Stat(result);
+        const ObjectInfo info = FileSystemOf(state).Stat(result);
         if (!info.exists())
             return {};
         kind = info.isFolder() ? QStringLiteral("Folder") : QStringLiteral("File");
     } else {
         // The object must be of the kind asked for.
-        const ObjectInfo info = state.platform.fs->Stat(result);
+        const ObjectInfo info = FileSystemOf(state).Stat(result);
         const bool folder = info.isFolder();
         if (!info.exists() || (kind == QLatin1String("File") && folder) ||
             (kind == QLatin1String("Folder") && !folder) ||

@@ -1,5 +1,7 @@
 #include "results/ColumnWidths.h"
 
+#include <cmath>
+
 namespace korvane {
 
 namespace {
@@ -8,6 +10,22 @@ constexpr int kPathNameColumn = 9;
 constexpr int kLastShownColumn = 24;  // 25 and 26 carry keys for the readers and are never shown
 constexpr int kColumnCount = 26;
 }  // namespace
+
+ColumnScale ColumnScale::ForSizeSample(int samplePixels) {
+    constexpr double kSizeColumnTwips = 1390.0;
+    ColumnScale scale;
+    if (samplePixels > 0)
+        scale.pixelsPerTwip = samplePixels / kSizeColumnTwips;
+    return scale;
+}
+
+int ColumnScale::ToPixels(int twips) const {
+    return int(std::lround(twips * pixelsPerTwip));
+}
+
+int ColumnScale::ToTwips(int pixels) const {
+    return int(std::lround(pixels / pixelsPerTwip));
+}
 
 void SplitColumnWidth(long& total1, long& total2, int& counter, int width) {
     ++counter;

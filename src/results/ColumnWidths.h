@@ -17,6 +17,19 @@ struct ColumnWidthInputs {
     bool lockColumnWidths = false;  // blnLockColumnWidths
 };
 
+// Column widths are kept in twips for the 8-point dialog font the widths were laid out for,
+// where 15 twips made a pixel and the Size column's 1390 twips just held "000,000,000,000".
+// A list drawn in another font scales them by how wide that sample is there, so every column
+// shows what it showed in the font it was laid out for, and stored widths keep their meaning.
+struct ColumnScale {
+    double pixelsPerTwip = 1.0 / 15.0;
+
+    // `samplePixels`: the width "000,000,000,000" needs in the list's font, cell margins included.
+    static ColumnScale ForSizeSample(int samplePixels);
+    int ToPixels(int twips) const;
+    int ToTwips(int pixels) const;
+};
+
 // The widths columns 1 to 26 get when the set of shown columns changed. The Name column (0) is
 // never changed: the result keeps `current[0]`.
 std::array<int, 27> ComputeColumnWidths(const ColumnWidthInputs& in);

@@ -4,6 +4,7 @@
 
 #include "common/ErrorHandler.h"
 #include "common/LongPaths.h"
+#include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "results/ExeInfo.h"
 #include "results/ResultList.h"
@@ -71,11 +72,12 @@ void SetSharedRowFields(ResultRow& row, const FoundObject& found, int attributes
     }
     row.searchFolderIndex = std::uint16_t(std::clamp(search.intSearchFolderIndex, 0, 0xFFFF));
     row.entry = std::uint8_t(std::clamp(search.intSearchForIndex, 0, 255));
-    // Past the path limit the relative path is cut from the current folder's short form.
+    // Past the path limit the relative path is cut from the current folder's short form. The
+    // cut falls after the folder and its "/", also for the root "/".
     const bool overLimit = pathLength - search.strSearchFolder.size() > limits.maxPath;
     row.relativeFromShort = overLimit;
     const qsizetype cut =
-        (overLimit ? search.strCurrentFolder.size() : search.strSearchFolder.size()) + 1;
+        GetFolderWithSlash(overLimit ? search.strCurrentFolder : search.strSearchFolder).size();
     row.relativeCut = std::uint16_t(std::min<qsizetype>(cut, 0xFFFF));
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/PathHelpers.h"
 #include "results/Grouping.h"
 #include "results/ResultList.h"
 #include "results/Sorting.h"
@@ -143,8 +144,10 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
                                        state.searchFolders.strSearchFolder.size()) {
                             number = kErrSubscript;
                         } else {
+                            // The folder and the "/" after it go, also for the root "/".
                             const qsizetype cut =
-                                state.searchFolders.strSearchFolder[size_t(k)].size() + 1;
+                                GetFolderWithSlash(state.searchFolders.strSearchFolder[size_t(k)])
+                                    .size();
                             if (pathName.size() >= cut) {
                                 relPath = pathName.mid(cut);
                                 break;

@@ -230,12 +230,19 @@ QString RowYearRank(const QString& name, const QString& place, bool folderRule, 
     return Qualified(candidate, intYearLimit);
 }
 
+// Upper case one character at a time, so every position of the text keeps its place: "ß" and
+// ligatures, which upper-case to two letters as a whole text, stay as they are.
+QString UpperCasePerCharacter(const QString& text) {
+    QString upper = text;
+    for (QChar& c : upper)
+        c = c.toUpper();
+    return upper;
+}
+
 }  // namespace
 
 QString MakeYearRank(const QString& text, int intYearLimit) {
-    const QString upper = text.toUpper();
-    if (upper.size() != text.size())
-        return {};  // a case mapping that changes lengths: no window is safe
+    const QString upper = UpperCasePerCharacter(text);
     // Every row but the last three needs at least three digits; most names have none.
     int digits = 0;
     for (QChar c : text)

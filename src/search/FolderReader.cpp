@@ -64,11 +64,12 @@ QDateTime FromStatxTime(const struct statx_timestamp& ts) {
 
 }  // namespace
 
-FsResult ReadFolder(const QString& path, FolderListing* listing) {
+FsResult ReadFolder(const QString& path, FolderListing* listing, bool followLink) {
     listing->entries.clear();
     listing->improperNames.clear();
     const QByteArray encoded = QFile::encodeName(path);
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(encoded.constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return FsErrorFromErrno(errno, true, path);
     struct stat folderStat {};

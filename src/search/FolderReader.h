@@ -30,8 +30,9 @@ struct FolderListing {
 
 // Reads a folder once, in the order the system gives its entries. Improper names (bytes that are
 // not valid UTF-8, control characters) are not listed: decoding them would name a different,
-// unreachable object.
-FsResult ReadFolder(const QString& path, FolderListing* listing);
+// unreachable object. A symbolic link is read as the folder it names only with `followLink` (a
+// search folder the user named); the walk below it never follows one.
+FsResult ReadFolder(const QString& path, FolderListing* listing, bool followLink = false);
 
 // lstat-based look-up of one object (links described, not followed), with its attribute word
 // in the program's bits. Dates are kept in UTC; the caller shows them in local time.

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include "common/TextHelpers.h"
+
 namespace korvane {
 
 namespace {
@@ -142,27 +144,20 @@ bool LikePattern::Matches(QStringView name) const {
     return t == tokens_.size();
 }
 
-QString EscapeLikeSpecials(const QString& pattern) {
-    QString escaped;
-    escaped.reserve(pattern.size() + 8);
-    for (const QChar ch : pattern) {
-        if (ch == QLatin1Char('[')) {
-            escaped += QStringLiteral("[[]");
-        } else if (ch == QLatin1Char('#')) {
-            escaped += QStringLiteral("[#]");
-        } else {
-            escaped += ch;
-        }
-    }
-    return escaped;
-}
-
 bool IsLikeOpPattern(const QString& pattern) {
     return pattern.contains(QLatin1Char('[')) || pattern.contains(QLatin1Char('#'));
 }
 
+namespace {
+// "[" and "#" stand for themselves; "*" and "?" stay wildcards.
+QString LiteralBracketsAndDigits(QString pattern) {
+    StrLikeEscape(pattern, LikeWildcards::Keep);
+    return pattern;
+}
+}  // namespace
+
 NameTest::NameTest(const QString& pattern, bool notMatching)
-    : pattern_(IsLikeOpPattern(pattern) ? EscapeLikeSpecials(pattern) : pattern),
+    : pattern_(IsLikeOpPattern(pattern) ? LiteralBracketsAndDigits(pattern) : pattern),
       notMatching_(notMatching) {}
 
 bool NameTest::Passes(QStringView name) const {

@@ -39,9 +39,6 @@ private:
     bool valid_ = true;
 };
 
-// Every "[" becomes "[[]" and every "#" becomes "[#]", so that both stand for themselves.
-QString EscapeLikeSpecials(const QString& pattern);
-
 // True when a pattern holds "[" or "#": such a pattern is matched with both taken literally.
 bool IsLikeOpPattern(const QString& pattern);
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -116,9 +117,26 @@ void SearchEngine::Log(const QString& text) {
 
 int SearchEngine::ReportError(const FsResult& failure, const QString& routine,
                               const QString& object, const QString& path, const QString& search,
-                              int objectKind) {
-    blnSearchHadErrors = true;
-    return ErrorTail(state_, failure, routine, kModule, object, path, search, objectKind);
+                              int objectKind, const QString& skipped) {
+    const qint64 recordsBefore = state_.logs.lngErrorRecords;
+    const int action =
+        ErrorTail(state_, failure, routine, kModule, object, path, search, objectKind);
+    if (state_.logs.lngErrorRecords > recordsBefore) {
+        blnSearchHadErrors = true;
+    } else if (action != Retry) {
+        // The error log keeps no record of this one (a folder the user may not read while
+        // security warnings are skipped), so the action log tells what the search left out.
+        LogSkipped(skipped, failure);
+    }
+    return action;
+}
+
+void SearchEngine::LogSkipped(const QString& path, const FsResult& failure) {
+    const QString reason = failure.sysErrno != 0
+                               ? QString::fromLocal8Bit(std::strerror(failure.sysErrno))
+                               : failure.description;
+    Log(QStringLiteral(" Skipped ") + path + QStringLiteral(" as it could not be read: ") + reason +
+        QLatin1Char('.'));
 }
 
 bool SearchEngine::CheckFlags() {
@@ -237,7 +255,6 @@ void SearchEngine::EraseFolderTable() {
     CloseStatFolder();
     table_.clear();
     table_.shrink_to_fit();
-    walkedFolders_.clear();
     blnLikeOpTableBuilt = false;
 }
 
@@ -291,7 +308,9 @@ SearchEngine::Step SearchEngine::EnsureRead(qint32 index, const QString& routine
     strDirPattern = JoinPath(path, QString());
     for (;;) {
         FolderListing listing;
-        const FsResult result = ReadFolder(path, &listing);
+        // The search folder itself is read through a link the user named; below it, a link is
+        // listed and never walked.
+        const FsResult result = ReadFolder(path, &listing, index == 0);
         if (result.ok()) {
             TabledFolder& folder = table_[size_t(index)];
             const std::pair<std::uint64_t, std::uint64_t> id{listing.device, listing.inode};
@@ -317,8 +336,11 @@ SearchEngine::Step SearchEngine::EnsureRead(qint32 index, const QString& routine
             return Step::Continue;
         }
         if (result.number == kErrPathNotFound || result.number == kErrFileNotFound) {
-            // The folder went away since it was tabled.
+            // The folder went away since it was tabled; a search folder that went away is
+            // worth a line, as nothing at all is found in it.
             table_[size_t(index)].notWalked = true;
+            if (index == 0)
+                LogSkipped(path, result);
             return Step::NextFolder;
         }
         FsResult failure = result;
@@ -327,7 +349,7 @@ SearchEngine::Step SearchEngine::EnsureRead(qint32 index, const QString& routine
         if (failure.number == kErrPermissionDenied)
             failure.number = kErrBadFileName;
         const int action =
-            ReportError(failure, routine, strDirEntry, path, strDirPattern, kKindUnknown);
+            ReportError(failure, routine, strDirEntry, path, strDirPattern, kKindUnknown, path);
         if (action == Retry)
             continue;
         table_[size_t(index)].notWalked = true;
@@ -504,7 +526,7 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, const ListedNam
             return Step::Continue;
         }
         const int action =
-            ReportError(result, routine, strDirEntry, folder, strDirPattern, kKindFile);
+            ReportError(result, routine, strDirEntry, folder, strDirPattern, kKindFile, found.path);
         if (action == Retry)
             continue;
         if (action == GiveUp || action == ResumeNext)
@@ -665,9 +687,9 @@ SearchEngine::Step SearchEngine::ExamineFolder(qint32 index, const QString& rout
         if (result.number == kErrFileNotFound || result.number == kErrPathNotFound) {
             return Step::Continue;
         }
-        const int action =
-            ReportError(result, routine, strFolderName, path,
-                        QStringLiteral("'") + strSearchRoot + QStringLiteral("'"), kKindFolder);
+        const int action = ReportError(result, routine, strFolderName, path,
+                                       QStringLiteral("'") + strSearchRoot + QStringLiteral("'"),
+                                       kKindFolder, path);
         if (action == Retry) {
             *dateRead = true;
             continue;
@@ -792,6 +814,12 @@ SearchEnd SearchEngine::RunSearchLoops() {
     const QString dataFolder = RemoveTrailingSlash(state_.paths.strDataFolder);
     const QString kind = KindLogText();
     auto ended = [this]() { return blnStopClicked ? SearchEnd::Stopped : SearchEnd::Skipped; };
+    // A folder met twice is read once in the whole search, whichever search folder met it.
+    walkedFolders_.clear();
+    struct ForgetWalkedFolders {
+        std::set<std::pair<std::uint64_t, std::uint64_t>>& folders;
+        ~ForgetWalkedFolders() { folders.clear(); }
+    } forget{walkedFolders_};
 
     for (intSearchFolderIndex = 1; intSearchFolderIndex <= folderCount; ++intSearchFolderIndex) {
         EraseFolderTable();

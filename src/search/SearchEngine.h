@@ -99,7 +99,7 @@ public:
     bool blnSearchIsAppFolder = false;
     bool blnLikeOpPattern = false;
     bool blnLikeOpTableBuilt = false;
-    bool blnSearchHadErrors = false;  // a folder or object failed and was reported
+    bool blnSearchHadErrors = false;  // the error log got a record of this search
 
     int intSearchFolderIndex = 0;
     int intSearchForIndex = 0;
@@ -184,8 +184,12 @@ private:
     bool CheckFlags();
     void Log(const QString& text);
     void RaiseExaminedCounters();
+    // The error tail of a walk or a Find routine; `skipped` is the object the search passes
+    // over when the error log keeps no record of the failure (then the action log does).
     int ReportError(const FsResult& failure, const QString& routine, const QString& object,
-                    const QString& path, const QString& search, int objectKind);
+                    const QString& path, const QString& search, int objectKind,
+                    const QString& skipped);
+    void LogSkipped(const QString& path, const FsResult& failure);
 
     // Reads table entry i when it has not been read. False when its content cannot be searched.
     Step EnsureRead(qint32 index, const QString& routine);
@@ -213,6 +217,7 @@ private:
     qint32 statFolderIndex_ = -1;
     NameTest nameTest_;
     std::vector<TabledFolder> table_;
+    // Device and inode of every folder read in this search (all search folders).
     std::set<std::pair<std::uint64_t, std::uint64_t>> walkedFolders_;
 };
 

@@ -2,10 +2,16 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
+#include <algorithm>
+#include <cstdint>
+
+#include "common/EnvVars.h"
+#include "common/PathCase.h"
+#include "common/PathHelpers.h"
 #include "common/platform/Environment.h"
 #include "common/platform/Prompter.h"
+#include "search/FolderReader.h"
 #include "search/SearchEngine.h"
 #include "state/AppState.h"
 
@@ -34,6 +40,45 @@ bool ContainsFolder(const QString& outer, const QString& inner) {
     return b.startsWith(a, Qt::CaseInsensitive);
 }
 
+// The folder a location names, as the file system spells it: each name in its stored case,
+// links followed, "." and ".." resolved. Empty when it is no existing folder.
+QString RealFolderOf(AppState& state, const QString& location) {
+    if (!location.startsWith(QLatin1Char('/')))
+        return {};
+    QString path = location;
+    QString kind;
+    const QString stored = GetObjectCase(state, path, kind);
+    if (stored.isEmpty())
+        return {};
+    const QFileInfo real(QFileInfo(stored).canonicalFilePath());
+    return real.isDir() ? real.filePath() : QString();
+}
+
+using FolderId = std::pair<std::uint64_t, std::uint64_t>;
+
+// The device and inode of a folder and of every folder above it, up to "/": two locations
+// overlap when one's identity stands in the other's chain, however either is spelled.
+std::vector<FolderId> FolderChain(const QString& folder) {
+    std::vector<FolderId> chain;
+    QString path = folder;
+    for (;;) {
+        ObjectInfo info;
+        if (StatObject(path, &info).ok())
+            chain.emplace_back(info.device, info.inode);
+        if (path == QLatin1String("/"))
+            return chain;
+        path = GetParentFolder(path);
+    }
+}
+
+bool Overlap(const std::vector<FolderId>& a, const std::vector<FolderId>& b) {
+    auto inside = [](const std::vector<FolderId>& chain, const std::vector<FolderId>& folder) {
+        return !folder.empty() &&
+               std::find(chain.begin(), chain.end(), folder.front()) != chain.end();
+    };
+    return inside(a, b) || inside(b, a);
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, QString>> DefaultSearchEntriesForSearch(const AppState& state) {
@@ -52,73 +97,6 @@ std::vector<std::pair<QString, QString>> DefaultSearchEntriesForSearch(const App
         home = QDir::homePath();
     entries.insert(entries.begin(), {QString(), home});
     return entries;
-}
-
-QString ExpandEnvironmentInPath(const AppState& state, const QString& path) {
-    if (!path.contains(QLatin1Char('%')))
-        return path;
-    static const QRegularExpression marker(QStringLiteral("%([^%/|]+)%"));
-    QString result;
-    qsizetype last = 0;
-    auto it = marker.globalMatch(path);
-    while (it.hasNext()) {
-        const auto match = it.next();
-        const QString name = match.captured(1);
-        result += path.mid(last, match.capturedStart() - last);
-        QString value;
-        const bool known = state.platform.env
-                               ? state.platform.env->Contains(name)
-                               : qEnvironmentVariableIsSet(name.toUtf8().constData());
-        if (known) {
-            value = state.platform.env ? state.platform.env->Value(name)
-                                       : qEnvironmentVariable(name.toUtf8().constData());
-            result += value;
-        } else {
-            result += match.captured(0);
-        }
-        last = match.capturedEnd();
-    }
-    result += path.mid(last);
-    return result;
-}
-
-QString ObjectCaseOfPath(const QString& path, QString* kind) {
-    kind->clear();
-    if (!path.startsWith(QLatin1Char('/')))
-        return {};
-    QFileInfo exact(path);
-    if (exact.exists() || exact.isSymLink()) {
-        *kind = exact.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
-        return path;
-    }
-    // Component by component, a unique match that differs only in case.
-    QString built = QStringLiteral("/");
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        const QString candidate =
-            built.endsWith(QLatin1Char('/')) ? built + part : built + QLatin1Char('/') + part;
-        if (QFileInfo::exists(candidate)) {
-            built = candidate;
-            continue;
-        }
-        QDir dir(built);
-        const QStringList names =
-            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        QString found;
-        int matches = 0;
-        for (const QString& name : names) {
-            if (name.compare(part, Qt::CaseInsensitive) == 0) {
-                found = name;
-                ++matches;
-            }
-        }
-        if (matches != 1)
-            return {};
-        built = built.endsWith(QLatin1Char('/')) ? built + found : built + QLatin1Char('/') + found;
-    }
-    QFileInfo fixed(built);
-    *kind = fixed.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
-    return built;
 }
 
 bool IsInsideTrash(const QString& path) {
@@ -174,49 +152,37 @@ void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, boo
         const QStringList parts = text.split(QLatin1Char('|'));
         for (qsizetype p = 0; p < parts.size(); ++p) {
             const QString& untrimmed = parts[p];
+            // A last piece of one character or none, as typed, is no location and is dropped
+            // without a word; "/" and "~" are whole locations of their own here.
+            if (p == parts.size() - 1 && untrimmed.size() <= 1 && untrimmed != QLatin1String("/") &&
+                untrimmed != QLatin1String("~")) {
+                continue;
+            }
             const QString piece = untrimmed.trimmed();
-            // An empty piece is dropped; so is a lone character after the last bar, unless it
-            // is the root folder.
             if (piece.isEmpty())
-                continue;
-            if (p == parts.size() - 1 && p > 0 && piece.size() == 1 &&
-                piece != QLatin1String("/")) {
-                continue;
-            }
+                continue;  // an empty piece between two bars is dropped silently
             ++k;
-            const QString expanded = ExpandEnvironmentInPath(state, piece);
-            const QString tidy = expanded.size() > 1 && expanded.endsWith(QLatin1Char('/'))
-                                     ? expanded.left(expanded.size() - 1)
-                                     : expanded;
-            QString kind;
-            table.strSearchFolderShort[size_t(k)] = tidy.size() <= maxPath ? tidy : QString();
-            table.strSearchFolder[size_t(k)].clear();
-            if (!table.strSearchFolderShort[size_t(k)].isEmpty()) {
-                table.strSearchFolder[size_t(k)] =
-                    ObjectCaseOfPath(table.strSearchFolderShort[size_t(k)], &kind);
-                if (!expanded.isEmpty()) {
-                    folderList += table.strSearchFolder[size_t(k)] + QLatin1Char('|');
-                }
-                if (IsInsideTrash(table.strSearchFolder[size_t(k)])) {
+            const QString expanded = RemoveEnvVarAndRestorePath(state, piece);
+            QString& folder = table.strSearchFolder[size_t(k)];
+            folder = expanded.size() <= maxPath ? RealFolderOf(state, expanded) : QString();
+            // A path is its own short form here.
+            table.strSearchFolderShort[size_t(k)] = folder.isEmpty() ? expanded : folder;
+            if (!folder.isEmpty()) {
+                folderList += folder + QLatin1Char('|');
+                if (IsInsideTrash(folder))
                     search.blnRecycleBinAllowed = true;
-                }
-            }
-            if (kind == QLatin1String("File") || table.strSearchFolder[size_t(k)].isEmpty()) {
-                static const QRegularExpression unexpanded(QStringLiteral("%[^%/|]+%"));
-                if (expanded.contains(unexpanded) && !QFileInfo::exists(expanded)) {
-                    message +=
-                        QStringLiteral("This appears to be an invalid environment variable(s):") +
-                        kBreak + kSeparator + kBreak + untrimmed + kBreak + kSeparator + kBreak +
-                        kBreak;
-                } else {
-                    message +=
-                        QStringLiteral(
-                            "This search folder does not exist, it is a file, or it contains "
-                            "multiple environment variables AND is over ") +
-                        QString::number(maxPath) + QStringLiteral(" characters in length:") +
-                        kBreak + kSeparator + kBreak + expanded + kBreak + kSeparator + kBreak +
-                        kBreak;
-                }
+            } else if (HoldsVariableMarker(expanded)) {
+                message +=
+                    QStringLiteral("This appears to be an invalid environment variable(s):") +
+                    kBreak + kSeparator + kBreak + untrimmed + kBreak + kSeparator + kBreak +
+                    kBreak;
+            } else {
+                message += QStringLiteral(
+                               "This search folder does not exist, it is a file, or it contains "
+                               "multiple environment variables AND is over ") +
+                           QString::number(maxPath) + QStringLiteral(" characters in length:") +
+                           kBreak + kSeparator + kBreak + expanded + kBreak + kSeparator + kBreak +
+                           kBreak;
             }
         }
     }
@@ -250,11 +216,12 @@ void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, boo
         report();
         return;
     }
+    std::vector<std::vector<FolderId>> chains(size_t(k) + 1);
+    for (int i = 1; i <= k; ++i)
+        chains[size_t(i)] = FolderChain(table.strSearchFolder[size_t(i)]);
     for (int i = 1; i <= k; ++i) {
         for (int j = i + 1; j <= k; ++j) {
-            const QString& a = table.strSearchFolderShort[size_t(i)];
-            const QString& b = table.strSearchFolderShort[size_t(j)];
-            if (ContainsFolder(a, b) || ContainsFolder(b, a)) {
+            if (Overlap(chains[size_t(i)], chains[size_t(j)])) {
                 message += QStringLiteral("These search folders are NOT mutually exclusive: ") +
                            kBreak + kSeparator + kBreak + table.strSearchFolder[size_t(i)] +
                            kBreak + kBreak + table.strSearchFolder[size_t(j)] + kBreak +

@@ -11,10 +11,12 @@ struct AppState;
 class SearchEngine;
 
 // Splits the Search Location(s) text at "|" into the search-folder table (state.searchFolders):
-// default-search titles become their folders, environment variables are expanded, and folders
-// that do not exist, are files or overlap each other are refused in one collected report
-// (silent: no report, no box text). Every refusal sets blnErrorPreparingForSearch and leaves the
-// folder count at 0. `boxText` receives the text the location box shows afterwards.
+// default-search titles become their folders, variables are expanded, and each folder is taken
+// as the file system spells it (stored case, links followed, "." and ".." resolved). Folders that
+// do not exist, are files or overlap each other (one holds the other, compared by device and
+// inode) are refused in one collected report (silent: no report, no box text). Every refusal
+// sets blnErrorPreparingForSearch and leaves the folder count at 0. `boxText` receives the text
+// the location box shows afterwards.
 void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, bool silent,
                        QString* boxText);
 
@@ -31,14 +33,6 @@ void SubstituteWildcard(QString& pattern);
 // 0 is the fallback location of an empty box. Until the default search folders are built, entry
 // 0 is the home folder and there are no titles.
 std::vector<std::pair<QString, QString>> DefaultSearchEntriesForSearch(const AppState& state);
-
-// Expands %NAME% markers from the environment; unknown markers stay as written.
-QString ExpandEnvironmentInPath(const AppState& state, const QString& path);
-
-// The path as the file system spells it: the exact path when it exists, else the unique
-// case-insensitive match of each component; the empty text when nothing is there. `kind`
-// becomes "File" or "Folder" (a link to a folder given as the path itself is a folder).
-QString ObjectCaseOfPath(const QString& path, QString* kind);
 
 // True when the path is a trash folder, lies inside one, or is a lost+found folder.
 bool IsInsideTrash(const QString& path);

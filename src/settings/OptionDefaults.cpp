@@ -1,14 +1,16 @@
 #include "settings/OptionDefaults.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace korvane {
 
 QString DefaultDocumentsFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::homePath() + QStringLiteral("/Documents");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A fresh home often has no documents folder yet: the first search then looks at home.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        return QDir::homePath();
     }
     return folder;
 }

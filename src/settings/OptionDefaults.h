@@ -14,7 +14,15 @@ constexpr int AttribCaptionColour(int state) {
     return state == AttribChecked ? 0x0000FF : state == AttribGrey ? 0x000000 : 0xFF0000;
 }
 
-// The user's documents folder, the default of the first default search entry.
+// The state a three-state attribute box shows for an attribute state.
+constexpr Qt::CheckState AttribCheckState(int state) {
+    return state == AttribChecked ? Qt::Checked
+           : state == AttribGrey  ? Qt::PartiallyChecked
+                                  : Qt::Unchecked;
+}
+
+// The user's documents folder, the default of the first default search entry; the home folder
+// while there is no documents folder.
 QString DefaultDocumentsFolder();
 
 // The values the options take when there is no option file.

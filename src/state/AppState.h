@@ -24,8 +24,10 @@
 
 namespace korvane {
 
+class Associations;
 class Clock;
 class Environment;
+class FileManager;
 class FileSystem;
 class Launcher;
 class Mounts;
@@ -42,7 +44,9 @@ struct Platform {
     Prompter* prompter = nullptr;
     Launcher* launcher = nullptr;
     Trash* trash = nullptr;
-    ShortNames* shortNames = nullptr;  // null: no short names, a path is its own short form
+    ShortNames* shortNames = nullptr;      // null: no short names, a path is its own short form
+    Associations* associations = nullptr;  // which program opens which kind of file
+    FileManager* fileManager = nullptr;    // null: no file manager offers itself
     FormatLocale locale;
     PathLimits limits;
 };
@@ -77,6 +81,13 @@ struct AppState {
     // The options were applied with Fast Sort off: the main window regroups on its next
     // activation.
     bool blnRegroupAfterOptions = false;
+    // The folder the folder picker opens on; every window that opens the picker sets or empties
+    // it first.
+    QString strBrowseStartFolder;
+    // The Options menu opened the options window, which has not refreshed itself since; and
+    // the options window has been opened at least once in this run.
+    bool blnOptionsJustOpened = false;
+    bool blnOptionsOpened = false;
 };
 
 }  // namespace korvane

@@ -16,12 +16,16 @@ enum LongPathAnswer : std::uint8_t {
     LongPathCancel = 6,
 };
 
+// Answers of the shortcut-editing warning.
+enum ShortcutWarningAnswer : std::uint8_t { ShortcutWarningOk = 1, ShortcutWarningCancel = 6 };
+
 // One answer byte per prompt window. An answer given "for all" stays in its byte for the rest
 // of the command that asked it.
 struct DialogAnswers {
     std::uint8_t bytRecycleFailAnswer = 0;
     std::uint8_t bytLongPathAnswer = 0;
     bool blnLongPathAsked = false;
+    std::uint8_t bytShortcutWarningAnswer = 0;
 };
 
 }  // namespace korvane

@@ -19,6 +19,7 @@ struct LogStreams {
     QString strErrorLogFound;
     std::unique_ptr<QFile> objErrorLog;
     bool blnErrorLogFailed = false;
+    qint64 lngErrorRecords = 0;  // records written to the error log in this run
 
     QString strLogsReady;  // "Yes" once the start-up has opened both logs
 };

@@ -132,6 +132,21 @@ TEST_F(EnvVarsTest, ExpandsKnownMarkersAndLeavesTheRestAsWritten) {
         {QStringLiteral("http://host//%SUB%"), QStringLiteral("http://host/share")},
         {QStringLiteral("%NESTED%/x"), QStringLiteral("%HOME%/x")},  // expanded once only
         {QStringLiteral("%home%"), QStringLiteral("%home%")},        // names are exact
+        // The shell's forms and the home folder follow the same rules.
+        {QStringLiteral("~"), home},
+        {QStringLiteral("~/Music"), home + QStringLiteral("/Music")},
+        {QStringLiteral("/a|~/b"), QStringLiteral("/a|") + home + QStringLiteral("/b")},
+        {QStringLiteral("~user/x"), QStringLiteral("~user/x")},
+        {QStringLiteral("/a/~/b"), QStringLiteral("/a/~/b")},
+        {QStringLiteral("$HOME/Music"), home + QStringLiteral("/Music")},
+        {QStringLiteral("${HOME}/Music"), home + QStringLiteral("/Music")},
+        {QStringLiteral("$HOME//x"), home + QStringLiteral("/x")},
+        {QStringLiteral("/srv/$SUB/x"), QStringLiteral("/srv/share/x")},
+        {QStringLiteral("$NOPE/x"), QStringLiteral("$NOPE/x")},
+        {QStringLiteral("${EMPTY}/x"), QStringLiteral("${EMPTY}/x")},
+        {QStringLiteral("/mnt/$HOME"), QStringLiteral("/mnt/$HOME")},  // a full path inside
+        {QStringLiteral("/price $5 ${a b}"), QStringLiteral("/price $5 ${a b}")},
+        {QStringLiteral("$NESTED/x"), QStringLiteral("%HOME%/x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -142,6 +157,18 @@ TEST_F(EnvVarsTest, ExpandsKnownMarkersAndLeavesTheRestAsWritten) {
     QString path = QStringLiteral("%HOME%//a");
     RemoveEnvVarAndRestorePath(state, path);
     EXPECT_EQ(path, home + QStringLiteral("//a"));
+}
+
+TEST_F(EnvVarsTest, MarkersLeftAfterExpansionAreRecognised) {
+    const std::pair<const char*, bool> cases[] = {
+        {"%NOPE%/x", true},    {"$NOPE/x", true},    {"${NOPE}", true}, {"~", true},
+        {"~/x", true},         {"/a|~", true},       {"/plain", false}, {"50% of 7%", false},
+        {"prog %1 %2", false}, {"/price $5", false}, {"~user", false},  {"/a/~", false},
+    };
+    for (const auto& [text, holds] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(HoldsVariableMarker(QString::fromUtf8(text)), holds);
+    }
 }
 
 TEST_F(EnvVarsTest, AFolderNamedLikeAMarkerIsNotExpanded) {

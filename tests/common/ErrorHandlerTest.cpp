@@ -91,6 +91,7 @@ TEST_F(ErrorHandlerTest, EveryRowAsksAsItShouldAndReturnsItsCode) {
             prompter.Answer(c.answer);
         }
         const qsizetype before = ErrorLog().size();
+        const qint64 recordsBefore = state.logs.lngErrorRecords;
         const int code = Fail(c.number, QString::fromLatin1(c.routine),
                               QString::fromLatin1(c.module), QString::fromLatin1(c.object));
         EXPECT_EQ(code, c.code);
@@ -104,6 +105,7 @@ TEST_F(ErrorHandlerTest, EveryRowAsksAsItShouldAndReturnsItsCode) {
         }
         const QString added = ErrorLog().mid(before);
         EXPECT_EQ(!added.isEmpty(), c.recorded);
+        EXPECT_EQ(state.logs.lngErrorRecords - recordsBefore, c.recorded ? 1 : 0);
         if (c.recorded) {
             EXPECT_TRUE(added.startsWith(QStringLiteral("Error Number = ") +
                                          QString::number(c.number) + kBr));
@@ -188,7 +190,8 @@ TEST_F(ErrorHandlerTest, OtherExplanationsHaveTheirExactTexts) {
               QStringLiteral("MoveObject has not proceeded as expected.") + kBr + kBr +
                   "Folder or drive: " + kBr + kBr + "/dest" + kBr + kBr + "or  error b" + kBr +
                   kBr + " is not valid." + kBr + kBr +
-                  "Or its a folder that contains objects whose path length exceed 259 characters.");
+                  "Or its a folder that contains objects whose path length exceed 4095 "
+                  "characters.");
 
     state.options.blnFileLog = true;
     prompter.Answer(vbOK);

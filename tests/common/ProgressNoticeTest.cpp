@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -44,10 +45,16 @@ TEST(NoticeTest, EachNoticeExistsOnceAndNamesItselfWhenActive) {
               QStringLiteral("Trailing Spaces in an Object Name"));
     EXPECT_NE(static_cast<QDialog*>(&frmTrailingSp(state, &main)), &notice);
 
+    // The offscreen platform activates windows too: activation moves to another window and
+    // back, and the notice names itself on the way back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }, 1000));
+    state.strActiveForm.clear();
     notice.activateWindow();
-    if (QTest::qWaitForWindowActive(&notice, 1000)) {
-        EXPECT_EQ(state.strActiveForm, QStringLiteral("frmAllUSers"));
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &notice; }, 1000));
+    EXPECT_EQ(state.strActiveForm, QStringLiteral("frmAllUSers"));
     notice.cmdOk->click();
     EXPECT_FALSE(notice.isVisible());
 }

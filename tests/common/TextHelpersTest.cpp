@@ -180,7 +180,8 @@ TEST(NameCleaners, ReturnLegalName) {
     }
 }
 
-TEST(LikeEscape, NamesMatchOnlyThemselves) {
+// The texts of the escape; tests/search runs them through the matcher.
+TEST(LikeEscape, EveryBracketDigitAndWildcardIsBracketed) {
     const std::pair<QString, QString> cases[] = {
         {"[#1]", "[[][#]1]"}, {"a#b", "a[#]b"}, {"what?*", "what[?][*]"},
         {"[[", "[[][[]"},     {"a]b!", "a]b!"}, {"", ""},

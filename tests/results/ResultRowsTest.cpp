@@ -261,6 +261,44 @@ TEST_F(ResultRowsTest, AFileOverThePathLimitShowsMixedPaths) {
     EXPECT_EQ(Cell(0, PathLevels), "04");
 }
 
+// The relative path begins after the search folder and its "/", whatever the folder's length.
+TEST_F(ResultRowsTest, PathBelowTheSearchFolderKeepsWholeNames) {
+    struct Case {
+        const char* searchFolder;
+        const char* path;
+        bool isFile;
+        const char* relative;
+    };
+    const Case cases[] = {
+        {"/", "/etc/passwd", true, "etc/passwd"},
+        {"/", "/usr", false, "usr"},
+        {"/", "/a", true, "a"},
+        {"/s", "/s/a/b.txt", true, "a/b.txt"},
+        {"/s", "/s/sub", false, "sub"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        rows.search.strSearchFolder = c.searchFolder;
+        rows.search.strCurrentFolder = c.searchFolder;
+        const QString path = c.path;
+        const int slash = path.lastIndexOf('/');
+        const QString folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
+        const QString name = path.mid(slash + 1);
+        FoundObject found = Found();
+        found.attributes = c.isFile ? kAttrArchive : kAttrDirectory;
+        if (c.isFile) {
+            ASSERT_TRUE(
+                rows.GetFileInfoForList(name, folder, folder, path, path, true, found).ok());
+        } else {
+            rows.AddFolderToListBox(name, path, path, {}, true, 0, 0, found);
+        }
+        ASSERT_EQ(model.RowCount(), row + 1);
+        EXPECT_EQ(Cell(row, PathNameNoSrchSubItem), c.relative);
+        ++row;
+    }
+}
+
 TEST_F(ResultRowsTest, AVanishedFileIsReportedAndNotListed) {
     const QString path = tree.path("gone.txt");
     const FsResult result =
@@ -363,15 +401,26 @@ TEST(ResultListModelTest, ColumnTable) {
     EXPECT_EQ(ColumnKey(SizeSubItem), "SizeSubItem");
     EXPECT_EQ(ColumnKey(SearchFolderIndexSubItem), "SearchFolderIndexSubItem");
     EXPECT_EQ(ColumnHeader(PathNameNoSrchSubItem), "Path\\Name without Search Folder");
-    EXPECT_EQ(DefaultColumnWidth(NameColumn), 3600);
-    EXPECT_EQ(DefaultColumnWidth(PathSubItem), 3764);
-    EXPECT_EQ(DefaultColumnWidth(ShortPathSubItem), 0);
     const std::uint32_t colours[] = {kColourFile, 0x000040, 0x404040,   0x00FF00,
                                      0x7F00FF,    0xFFFF00, 0x000000,   0x7F003F,
                                      0x007F00,    0x003F7F, kColourFile};
     for (int entry = 1; entry <= 11; ++entry)
         EXPECT_EQ(SearchForEntryColour(entry, false), colours[entry - 1]);
     EXPECT_EQ(SearchForEntryColour(1, true), kColourFolder);
+}
+
+// The default widths in twips, column 0 to 26, as the result list's design gives them; the
+// column table and the settings a run starts with both hold them.
+TEST(ResultListModelTest, ColumnsStartAtTheirDesignWidths) {
+    const int widths[kListColumnCount] = {3600, 1390, 1720, 1850, 605,  1400, 1145, 1655, 3764,
+                                          995,  815,  6000, 6000, 3000, 6000, 1700, 1000, 1700,
+                                          6000, 1440, 1440, 1440, 1035, 1849, 1400, 0,    0};
+    const ColumnSettings start;
+    for (int column = 0; column < kListColumnCount; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(DefaultColumnWidth(column), widths[column]);
+        EXPECT_EQ(start.intColumnWidth[size_t(column)], widths[column]);
+    }
 }
 
 }  // namespace

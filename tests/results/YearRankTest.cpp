@@ -48,6 +48,12 @@ TEST(MakeYearRankTest, FindsTheFirstAcceptedPatternInNormalForm) {
         {"abc", ""},
         {"1985MAR", "1985-03"},
         {"Mar1985", "1985-03"},
+        // Letters whose capitals are longer than they are keep every position in its place.
+        {"Straße 1985", "1985"},
+        {"Große Jan 1985", "1985-01"},
+        {"ﬁnale (1999)", "1999"},
+        {"ŉ 500 BC", "BC 0500"},
+        {"ß1985", "1985"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -55,13 +61,17 @@ TEST(MakeYearRankTest, FindsTheFirstAcceptedPatternInNormalForm) {
     }
 }
 
-TEST(MakeYearRankTest, NeverReadsOutsideTheText) {
-    // Short texts and texts made only of pattern characters.
-    const char* texts[] = {"#",    "##",     "(",        "()", "B",     "BC",
-                           "####", "{####}", "########", "?",  "ü1985x"};
-    for (const char* t : texts) {
-        SCOPED_TRACE(t);
-        (void)MakeYearRank(QString::fromUtf8(t), 2046);
+// Texts shorter than the patterns, or made of the patterns' own characters, give nothing: a
+// "#" or "?" in a name is no digit and no wildcard.
+TEST(MakeYearRankTest, ShortAndPatternLikeTextsGiveNothing) {
+    const YearRankCase cases[] = {
+        {"#", ""},      {"##", ""},     {"(", ""},          {"()", ""},       {"B", ""},
+        {"BC", ""},     {"####", ""},   {"{####}", ""},     {"########", ""}, {"?", ""},
+        {"x ????", ""}, {"x ###_", ""}, {"ü1985x", "1985"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(MakeYearRank(QString::fromUtf8(c.text), 2046), QString::fromUtf8(c.expected));
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "common/TextHelpers.h"
 #include "search/AttributeMatching.h"
 #include "search/NameMatching.h"
 
@@ -76,6 +79,32 @@ TEST(ConfirmNameMatchesTest, UserPatterns) {
         EXPECT_EQ(ConfirmNameMatches(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern),
                                      c.notMatching),
                   c.passes);
+    }
+}
+
+// A name escaped for the matcher, used as a pattern, finds that name and nothing else.
+TEST(LikeEscapeTest, EscapedNamesMatchOnlyThemselves) {
+    const struct {
+        const char* name;
+        std::vector<const char*> others;
+    } cases[] = {
+        {"[#1]", {"#", "1", "[11]", "[#1"}},
+        {"a#b", {"a1b", "ab", "a#bb"}},
+        {"what?*", {"whatX", "what?", "whatXY", "what?*x"}},
+        {"[[", {"[", "[[[", "x"}},
+        {"a]b!", {"a]b", "ab!"}},
+        {"[!a]", {"b", "a", "[!b]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString pattern = QString::fromUtf8(c.name);
+        StrLikeEscape(pattern);
+        const LikePattern escaped(pattern);
+        EXPECT_TRUE(escaped.Matches(QString::fromUtf8(c.name)));
+        for (const char* other : c.others) {
+            SCOPED_TRACE(other);
+            EXPECT_FALSE(escaped.Matches(QString::fromUtf8(other)));
+        }
     }
 }
 

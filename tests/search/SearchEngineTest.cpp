@@ -9,10 +9,12 @@
 #include <algorithm>
 
 #include "common/ActionLog.h"
+#include "common/ErrorHandler.h"
 #include "common/platform/Clock.h"
 #include "search/SearchEngine.h"
 #include "state/AppState.h"
 #include "support/FakePrompter.h"
+#include "support/PermissionsBind.h"
 #include "support/QtPrinters.h"
 #include "support/TempTree.h"
 
@@ -23,7 +25,9 @@ static void PrintTo(const QStringList& list, std::ostream* out) {
 namespace korvane {
 namespace {
 
-// Records what a search lists and lets a test stop it after so many rows.
+// Records what a search lists and lets a test stop it after so many rows. As the result list
+// does, it notes an object a further pattern finds again in the row that lists it; any other
+// second row of one path is recorded, and the test fails on it.
 class RecordingHost : public SearchHost {
 public:
     std::vector<SearchHit> rows;
@@ -49,8 +53,11 @@ public:
 private:
     bool Add(const SearchHit& object) {
         for (const SearchHit& row : rows) {
-            if (row.path == object.path)
+            if (row.path != object.path)
+                continue;
+            if (object.searchForIndex > 1)
                 return false;
+            ADD_FAILURE() << "listed twice: " << object.path.toStdString();
         }
         rows.push_back(object);
         if (stopAfterRows >= 0 && int(rows.size()) >= stopAfterRows)
@@ -93,14 +100,17 @@ protected:
     }
     void TearDown() override { qputenv("XDG_DATA_HOME", savedDataHome); }
 
-    void SearchFor(FilesVsDirs kind, bool subFolders, const QStringList& patterns) {
+    void SearchFor(FilesVsDirs kind, bool subFolders, const QStringList& patterns,
+                   const QStringList& folders = {}) {
         SearchCriteria criteria;
         criteria.kind = kind;
         criteria.includeSubFolders = subFolders;
         criteria.attributeStates = attributes;
         engine.SetCriteria(criteria);
-        state.searchFolders.strSearchFolder[1] = tree.root();
-        state.searchFolders.intSearchFolderCount = 1;
+        const QStringList searchFolders = folders.isEmpty() ? QStringList{tree.root()} : folders;
+        for (int i = 0; i < searchFolders.size(); ++i)
+            state.searchFolders.strSearchFolder[size_t(i + 1)] = searchFolders[i];
+        state.searchFolders.intSearchFolderCount = int(searchFolders.size());
         for (int i = 0; i < patterns.size(); ++i)
             state.searchFor.strSearchFor[size_t(i + 1)] = patterns[i];
         state.searchFor.intSearchForCount = int(patterns.size());
@@ -260,6 +270,62 @@ TEST_F(SearchEngineTest, LinkToAFolderIsListedButNeverWalked) {
     EXPECT_TRUE(listed.contains(QStringLiteral("Sub2/loop")));
     EXPECT_EQ(listed.filter(QStringLiteral("loop/")).size(), 0);
     EXPECT_EQ(listed.count(QStringLiteral("a.txt")), 1);
+}
+
+TEST_F(SearchEngineTest, ASearchFolderThatIsALinkIsReadThroughIt) {
+    const QString link =
+        tree.AddLink(QStringLiteral("Sub1Link"), tree.path(QStringLiteral("Sub1")));
+    SearchFor(FindFiles, true, {QStringLiteral("*.txt")}, {link});
+    EXPECT_EQ(lastEnd, SearchEnd::Normal);
+    EXPECT_EQ(Listed(), (QStringList{"Sub1Link/Deep/d.txt", "Sub1Link/c.txt"}));
+}
+
+TEST_F(SearchEngineTest, AFolderMetTwiceInOneSearchIsReadOnce) {
+    // The same folder as two search folders, spelt alike and spelt two ways.
+    for (const QString& second :
+         {tree.path(QStringLiteral("Sub1")), tree.root() + QStringLiteral("//Sub1")}) {
+        SCOPED_TRACE(second.toStdString());
+        host.rows.clear();
+        SearchFor(FindFiles, true, {QStringLiteral("*.txt")},
+                  {tree.path(QStringLiteral("Sub1")), second});
+        EXPECT_EQ(Listed(), (QStringList{"Sub1/Deep/d.txt", "Sub1/c.txt"}));
+        EXPECT_TRUE(ActionLog().contains(
+            QStringLiteral(" Skipped ") + second +
+            QStringLiteral(" as the same folder was already searched under another path.")));
+    }
+}
+
+TEST_F(SearchEngineTest, ErrorLogIsNamedOnlyWhenItGotARecord) {
+    state.paths.strErrorLogFile = logDir.path() + QStringLiteral("/error.log");
+    OpenProgramErrorFile(state);
+    state.options.blnAutoMode = true;
+    const QString locked = tree.AddFolder(QStringLiteral("Sub1/Locked"));
+    tree.AddFile(QStringLiteral("Sub1/Locked/l.txt"), "l");
+    tree.SetMode(QStringLiteral("Sub1/Locked"), 0);
+    const QString skipped = QStringLiteral(" Skipped ") + locked +
+                            QStringLiteral(" as it could not be read: Permission denied.");
+    struct Case {
+        bool skipSecurityWarnings;
+        bool recorded;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.skipSecurityWarnings);
+        state.options.blnSkipNTFS = c.skipSecurityWarnings;
+        engine.blnSearchHadErrors = false;
+        host.rows.clear();
+        const qsizetype skippedBefore = ActionLog().count(skipped);
+        {
+            test::PermissionsBind bind;
+            SearchFor(FindFiles, true, {QStringLiteral("*.txt")},
+                      {tree.path(QStringLiteral("Sub1"))});
+        }
+        EXPECT_EQ(lastEnd, SearchEnd::Normal);
+        EXPECT_EQ(Listed(), (QStringList{"Sub1/Deep/d.txt", "Sub1/c.txt"}));
+        EXPECT_EQ(engine.blnSearchHadErrors, c.recorded);
+        EXPECT_EQ(ActionLog().count(skipped) - skippedBefore, c.recorded ? 0 : 1);
+    }
+    tree.SetMode(QStringLiteral("Sub1/Locked"), 0755);
+    CloseProgramErrorFile(state);
 }
 
 TEST_F(SearchEngineTest, HiddenObjectsFollowTheHiddenBox) {

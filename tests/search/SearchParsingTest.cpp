@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,35 @@ protected:
         tree.AddFolder(QStringLiteral("Data/Sub"));
         tree.AddFolder(QStringLiteral("Data2"));
         tree.AddFile(QStringLiteral("file.txt"), "x");
-        env.process = {{QStringLiteral("KVROOT"), tree.root()}};
+        tree.AddLink(QStringLiteral("DataLink"), tree.path(QStringLiteral("Data")));
+        env.process = {{QStringLiteral("KVROOT"), tree.root()},
+                       {QStringLiteral("KVEMPTY"), QString()},
+                       {QStringLiteral("HOME"), tree.path(QStringLiteral("Data"))}};
         state.platform.env = &env;
         state.platform.prompter = &prompter;
     }
 
+    // The folders of the table below the tree, which is named as the file system spells it.
     QStringList Folders() const {
+        const QString root = QFileInfo(tree.root()).canonicalFilePath();
         QStringList folders;
         for (int i = 1; i <= state.searchFolders.intSearchFolderCount; ++i) {
-            folders << state.searchFolders.strSearchFolder[size_t(i)].mid(tree.root().size());
+            const QString& folder = state.searchFolders.strSearchFolder[size_t(i)];
+            folders << (folder.startsWith(root) ? folder.mid(root.size()) : folder);
         }
         return folders;
+    }
+
+    // Parses a location text as leaving the box does, answering one report with OK.
+    void Parse(const QString& locations) {
+        state.searchFolders.intSearchFolderCount = 5;
+        search.blnErrorPreparingForSearch = false;
+        search.blnFolderErrorReported = false;
+        prompter.asked.clear();
+        prompter.answers.assign({vbOK});
+        QString text = locations;
+        QString box;
+        ParseSearchFolder(state, search, text, false, &box);
     }
 
     QStringList Patterns() const {
@@ -76,18 +95,30 @@ TEST_F(SearchParsingTest, LocationsAreSplitExpandedAndTidied) {
          {QStringLiteral("/Data"), QStringLiteral("/Data2")}},
         {r + QStringLiteral("/Data|"), {QStringLiteral("/Data")}},
         {r + QStringLiteral("/Data|x"), {QStringLiteral("/Data")}},
+        // A lone character, as typed, is no location: dropped without a word.
+        {QStringLiteral("x"), {}},
+        {r + QStringLiteral("/Data| "), {QStringLiteral("/Data")}},
         {QStringLiteral(" ") + r + QStringLiteral("/data2 "), {QStringLiteral("/Data2")}},
+        // One spelling for every folder: doubled "/", "." and ".." and links resolved.
+        {r + QStringLiteral("//Data"), {QStringLiteral("/Data")}},
+        {r + QStringLiteral("/./Data/../Data2"), {QStringLiteral("/Data2")}},
+        {r + QStringLiteral("/DataLink"), {QStringLiteral("/Data")}},
+        {r + QStringLiteral("/DataLink/Sub"), {QStringLiteral("/Data/Sub")}},
+        // The shell's ways of naming a folder.
+        {QStringLiteral("~"), {QStringLiteral("/Data")}},
+        {QStringLiteral("~/Sub"), {QStringLiteral("/Data/Sub")}},
+        {QStringLiteral("$KVROOT/Data2"), {QStringLiteral("/Data2")}},
+        {QStringLiteral("${KVROOT}/Data2|~/Sub"),
+         {QStringLiteral("/Data2"), QStringLiteral("/Data/Sub")}},
+        {QStringLiteral("/"), {QStringLiteral("/")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        search.blnErrorPreparingForSearch = false;
-        QString text = c.text;
-        QString box;
-        ParseSearchFolder(state, search, text, false, &box);
+        Parse(c.text);
         EXPECT_FALSE(search.blnErrorPreparingForSearch);
         EXPECT_EQ(Folders(), c.folders);
+        EXPECT_TRUE(prompter.asked.empty());
     }
-    EXPECT_TRUE(prompter.asked.empty());
 }
 
 TEST_F(SearchParsingTest, RefusedLocationsLeaveNoFolders) {
@@ -98,28 +129,39 @@ TEST_F(SearchParsingTest, RefusedLocationsLeaveNoFolders) {
     const QString r = tree.root();
     const Case cases[] = {
         {r + QStringLiteral("/file.txt"), QStringLiteral("This search folder does not exist")},
+        // A blank and a character, as typed, are two characters: a location that is missing.
+        {r + QStringLiteral("/Data| x"), QStringLiteral("This search folder does not exist")},
         {QStringLiteral("%KVNOWHERE%/x"),
          QStringLiteral("This appears to be an invalid environment variable(s):")},
         {r + QStringLiteral("/Data|") + r + QStringLiteral("/Data/Sub"),
          QStringLiteral("These search folders are NOT mutually exclusive: ")},
+        // The same folders spelt another way overlap all the same.
+        {r + QStringLiteral("//Data|") + r + QStringLiteral("/Data/Sub"),
+         QStringLiteral("These search folders are NOT mutually exclusive: ")},
+        {r + QStringLiteral("/./Data|") + r + QStringLiteral("/Data/Sub"),
+         QStringLiteral("These search folders are NOT mutually exclusive: ")},
+        {r + QStringLiteral("/DataLink|") + r + QStringLiteral("/Data"),
+         QStringLiteral("These search folders are NOT mutually exclusive: ")},
+        {r + QStringLiteral("/Data/Sub|") + r + QStringLiteral("/DataLink"),
+         QStringLiteral("These search folders are NOT mutually exclusive: ")},
+        // A variable that is unknown or empty stays as written and is reported as such.
+        {QStringLiteral("%KVEMPTY%/Data"),
+         QStringLiteral("This appears to be an invalid environment variable(s):")},
+        {QStringLiteral("$KVNOWHERE/Data"),
+         QStringLiteral("This appears to be an invalid environment variable(s):")},
+        {QStringLiteral("${KVEMPTY}/Data"),
+         QStringLiteral("This appears to be an invalid environment variable(s):")},
         {QStringLiteral("a|b|c"),
          QStringLiteral("Each search folder must be at least 2 characters")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        state.searchFolders.intSearchFolderCount = 5;
-        search.blnErrorPreparingForSearch = false;
-        search.blnFolderErrorReported = false;
-        prompter.asked.clear();
-        prompter.Answer(vbOK);
-        QString text = c.text;
-        QString box;
-        ParseSearchFolder(state, search, text, false, &box);
+        Parse(c.text);
         EXPECT_TRUE(search.blnErrorPreparingForSearch);
         EXPECT_EQ(state.searchFolders.intSearchFolderCount, 0);
-        ASSERT_EQ(prompter.asked.size(), 1u);
-        EXPECT_TRUE(prompter.asked[0].text.startsWith(c.reportStart))
-            << prompter.asked[0].text.toStdString();
+        EXPECT_EQ(prompter.asked.size(), 1u);
+        const QString report = prompter.asked.empty() ? QString() : prompter.asked[0].text;
+        EXPECT_TRUE(report.startsWith(c.reportStart)) << report.toStdString();
         EXPECT_TRUE(state.error.strErrMessage.isEmpty());
     }
     // A silent parse (the default-search list writer) reports nothing.
@@ -129,6 +171,14 @@ TEST_F(SearchParsingTest, RefusedLocationsLeaveNoFolders) {
     EXPECT_EQ(state.searchFolders.intSearchFolderCount, 0);
     EXPECT_TRUE(search.blnFolderErrorReported);
     EXPECT_EQ(prompter.asked.size(), 1u);
+}
+
+TEST_F(SearchParsingTest, SameFolderTwiceGivesOneRefusal) {
+    const QString r = tree.root();
+    Parse(r + QStringLiteral("/Data|") + r + QStringLiteral("//Data/"));
+    EXPECT_TRUE(search.blnErrorPreparingForSearch);
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text.count(QStringLiteral("NOT mutually exclusive")), 1);
 }
 
 TEST_F(SearchParsingTest, PatternsAreWrappedCountedAndQuestioned) {

@@ -277,6 +277,24 @@ TEST_F(OptionFileTest, NoFileGivesTheFirstStartDefaultsAndNoBackup) {
     EXPECT_TRUE(FileBytes(QStringLiteral("KVOptionFile.txt")).endsWith("\r\n*EOF"));
 }
 
+// The first search of a fresh home must find a folder: without a documents folder the first
+// default entry is the home folder.
+TEST(FirstDefaultSearchFolderTest, IsHomeUntilTheDocumentsFolderExists) {
+    test::TempTree home;
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.root()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path(QStringLiteral(".config"))));
+    OptionSettings options;
+    NoFileDefaults(options);
+    EXPECT_EQ(options.strDefSearchFolder[0], home.root());
+    const QString documents = home.AddFolder(QStringLiteral("Documents"));
+    NoFileDefaults(options);
+    EXPECT_EQ(options.strDefSearchFolder[0], documents);
+    qputenv("HOME", savedHome);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
 TEST_F(OptionFileTest, MissingKeysTakeTheirOwnDefaults) {
     WriteOptionFile(kHeader + QStringLiteral("blnAllowAll = True\r\n"
                                              "strDefSearchFolder(3) = /kept[Kept\r\n"

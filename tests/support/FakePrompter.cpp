@@ -24,34 +24,57 @@ std::optional<QString> FakePrompter::NextText(const QString& what) {
     return value;
 }
 
+FakePrompter::Asked& FakePrompter::Record(const QString& kind, const QString& text, int style,
+                                          const QString& title) {
+    Asked question;
+    question.kind = kind;
+    question.text = text;
+    question.style = style;
+    question.title = title;
+    asked.push_back(question);
+    return asked.back();
+}
+
 int FakePrompter::MsgBox(const QString& text, int style, const QString& title) {
-    asked.push_back({QStringLiteral("MsgBox"), text, style, title, {}});
+    Record(QStringLiteral("MsgBox"), text, style, title);
     return NextAnswer(text);
 }
 
 std::optional<QString> FakePrompter::InputBox(const QString& prompt, const QString& title,
                                               const QString&) {
-    asked.push_back({QStringLiteral("InputBox"), prompt, 0, title, {}});
+    Record(QStringLiteral("InputBox"), prompt, 0, title);
     return NextText(prompt);
 }
 
-QString FakePrompter::GetOpenFileName(const QString& caption, const QString&, const QString&) {
-    asked.push_back({QStringLiteral("Open"), caption, 0, caption, {}});
+QString FakePrompter::GetOpenFileName(const QString& caption, const QString& folder,
+                                      const QString& filter) {
+    Asked& question = Record(QStringLiteral("Open"), caption, 0, caption);
+    question.folder = folder;
+    question.filters = QStringList{filter};
+    return NextText(caption).value_or(QString());
+}
+
+QString FakePrompter::GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
+                                                 const QStringList& filters, int selected) {
+    Asked& question = Record(QStringLiteral("Open"), caption, 0, caption);
+    question.folder = folder;
+    question.filters = filters;
+    question.selectedFilter = selected;
     return NextText(caption).value_or(QString());
 }
 
 QString FakePrompter::GetSaveFileName(const QString& caption, const QString&, const QString&) {
-    asked.push_back({QStringLiteral("Save"), caption, 0, caption, {}});
+    Record(QStringLiteral("Save"), caption, 0, caption);
     return NextText(caption).value_or(QString());
 }
 
-QString FakePrompter::GetExistingDirectory(const QString& caption, const QString&) {
-    asked.push_back({QStringLiteral("Folder"), caption, 0, caption, {}});
+QString FakePrompter::GetExistingDirectory(const QString& caption, const QString& folder) {
+    Record(QStringLiteral("Folder"), caption, 0, caption).folder = folder;
     return NextText(caption).value_or(QString());
 }
 
 int FakePrompter::ShowPrompt(const PromptRequest& request) {
-    asked.push_back({QStringLiteral("Prompt"), request.text, 0, request.caption, request});
+    Record(QStringLiteral("Prompt"), request.text, 0, request.caption).request = request;
     return NextAnswer(request.text);
 }
 

@@ -20,10 +20,13 @@ public:
         int style = 0;
         QString title;
         PromptRequest request;  // for "Prompt"
+        QString folder;         // the folder a file or folder dialog opened on
+        QStringList filters;    // a file dialog's filters
+        int selectedFilter = 0;
     };
 
     std::vector<Asked> asked;
-    std::deque<int> answers;          // MsgBox and ShowPrompt answers, in order
+    std::deque<int> answers;                   // MsgBox and ShowPrompt answers, in order
     std::deque<std::optional<QString>> texts;  // InputBox and dialog answers, in order
 
     void Answer(int value) { answers.push_back(value); }
@@ -34,6 +37,8 @@ public:
                                     const QString& defaultText) override;
     QString GetOpenFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
+    QString GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
+                                       const QStringList& filters, int selected) override;
     QString GetSaveFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
     QString GetExistingDirectory(const QString& caption, const QString& folder) override;
@@ -43,6 +48,7 @@ public:
     const Asked& Last() const;
 
 private:
+    Asked& Record(const QString& kind, const QString& text, int style, const QString& title);
     int NextAnswer(const QString& what);
     std::optional<QString> NextText(const QString& what);
 };

@@ -55,9 +55,10 @@ bool RecordingLauncher::Start(const QString& program, const QStringList& argumen
 
 bool RecordingLauncher::Open(const QString& pathOrUrl, QString* error) {
     opened.push_back(pathOrUrl);
-    if (fail && error)
+    const bool failed = fail || failOpen;
+    if (failed && error)
         *error = QStringLiteral("could not open ") + pathOrUrl;
-    return !fail;
+    return !failed;
 }
 
 QString RecordingLauncher::FindProgram(const QString& name) const {

@@ -39,7 +39,8 @@ public:
     std::vector<Call> started;
     QStringList opened;
     QStringList installed;  // programs FindProgram reports as installed (as "/usr/bin/<name>")
-    bool fail = false;
+    bool fail = false;      // every start and every open fails
+    bool failOpen = false;  // only opening through the desktop fails
 
     bool Start(const QString& program, const QStringList& arguments, const QString& workingFolder,
                QString* error) override;

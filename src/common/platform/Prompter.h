@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -68,6 +69,13 @@ public:
     // File and folder dialogs; the empty text when cancelled.
     virtual QString GetOpenFileName(const QString& caption, const QString& folder,
                                     const QString& filter) = 0;
+    // An open dialog with several filters ("Text Files (*.txt)"), the one at `selected` (from 0)
+    // in force when it opens. Dialogs that cannot preselect show the filters in their order.
+    virtual QString GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
+                                               const QStringList& filters, int selected) {
+        (void)selected;
+        return GetOpenFileName(caption, folder, filters.join(QStringLiteral(";;")));
+    }
     virtual QString GetSaveFileName(const QString& caption, const QString& folder,
                                     const QString& filter) = 0;
     virtual QString GetExistingDirectory(const QString& caption, const QString& folder) = 0;
@@ -75,7 +83,14 @@ public:
     virtual int ShowPrompt(const PromptRequest& request) = 0;
 };
 
+// The dialog filters of a filter text made of "description|patterns|" pairs
+// ("Text Files (*.txt)|*.txt|Lists (*.txt;*.m3u)|*.txt;*.m3u|"): each description with its
+// patterns, blank-separated, in parentheses: "Text Files (*.txt)", "Lists (*.txt *.m3u)".
+QStringList DialogFilters(const QString& pairs);
+
 // The program's name, the title of a message box without its own.
-inline QString ProgramName() { return QStringLiteral("Korvane"); }
+inline QString ProgramName() {
+    return QStringLiteral("Korvane");
+}
 
 }  // namespace korvane

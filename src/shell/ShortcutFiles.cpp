@@ -1,0 +1,118 @@
+#include "shell/ShortcutFiles.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace korvane {
+
+namespace {
+
+QByteArray Encode(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+}  // namespace
+
+ShortcutFiles& ShortcutFiles::System() {
+    static ShortcutFiles files;
+    return files;
+}
+
+FsResult ShortcutFiles::Read(const QString& path, QByteArray* bytes, qsizetype limit) const {
+    const int fd = ::open(Encode(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return FsErrorFromErrno(errno, false, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
+    }
+    if (st.st_size > limit) {
+        ::close(fd);
+        return FsFailure(kErrInvalidFileFormat,
+                         QStringLiteral("The file is larger than a shortcut can be"), path);
+    }
+    // The size may change while reading: the buffer grows, but never past the limit.
+    QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == data.size()) {
+            if (got > limit)
+                break;
+            data.resize(std::min(limit + 1, 2 * data.size()));
+        }
+        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            return FsErrorFromErrno(err, false, path);
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (got > limit)
+        return FsFailure(kErrInvalidFileFormat,
+                         QStringLiteral("The file is larger than a shortcut can be"), path);
+    data.truncate(got);
+    *bytes = data;
+    return FsResult::Success();
+}
+
+FsResult ShortcutFiles::Replace(const QString& path, const QByteArray& bytes) {
+    QByteArray target = Encode(path);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) != 0)
+        return FsErrorFromErrno(errno, false, path);
+    if (S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!::realpath(target.constData(), resolved) || ::stat(resolved, &st) != 0)
+            return FsErrorFromErrno(errno, false, path);
+        target = resolved;
+    }
+    if (!S_ISREG(st.st_mode))
+        return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray temp = (slash < 0 ? QByteArray(".") : target.left(slash)) + "/.korvane-save-XXXXXX";
+    if (slash == 0)
+        temp = "/.korvane-save-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return FsErrorFromErrno(errno, false, path);
+    int err = 0;
+    {
+        errno = 0;
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
+            out.write(bytes) != bytes.size() || !out.flush())
+            err = errno != 0 ? errno : EIO;
+    }
+    // The owner is kept where the system allows it; the mode always.
+    if (err == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+        (void)::fchown(fd, st.st_uid, st.st_gid);
+    if (err == 0 && ::fchmod(fd, st.st_mode & 07777) != 0)
+        err = errno;
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(temp.constData(), target.constData()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(temp.constData());
+        return FsErrorFromErrno(err, false, path);
+    }
+    return FsResult::Success();
+}
+
+}  // namespace korvane
