@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "common/ActionLog.h"
+#include "common/ProgramVersion.h"
 #include "common/platform/Environment.h"
 #include "state/AppState.h"
 
@@ -75,9 +76,7 @@ void BuildDataFilePaths(DataFilePaths& paths, const QDateTime& start) {
 }
 
 QString MainCaption() {
-    return QStringLiteral("Search Form - Korvane v") + QString::number(kVersionMajor) +
-           QLatin1Char('.') + QString::number(kVersionMinor) + QLatin1Char('.') +
-           QString::number(kVersionRevision) +
+    return QStringLiteral("Search Form - Korvane v") + ProgramVersionText() +
            QStringLiteral("  -  free software, provided as is, without any warranty");
 }
 

@@ -9,11 +9,6 @@ struct AppState;
 struct DataFilePaths;
 class Environment;
 
-// The program's version as the caption shows it.
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 0;
-inline constexpr int kVersionRevision = 0;
-
 // Where the program keeps its data: its own folder when the user can write there (a build
 // tree, a portable copy), else $XDG_DATA_HOME/korvane (~/.local/share/korvane), made with its
 // missing levels. `problem` says why neither can be used; the program must not start then.
@@ -27,7 +22,8 @@ DataFolderChoice ChooseDataFolder(const QString& programFolder, const Environmen
 // The eight data-file paths under paths.strDataFolder; the action log is named after `start`.
 void BuildDataFilePaths(DataFilePaths& paths, const QDateTime& start);
 
-// The main window's caption: "Search Form - Korvane v1.0.0" and the notice at its end.
+// The main window's caption: "Search Form - Korvane v1.0.0" (the program's version) and the
+// notice at its end.
 QString MainCaption();
 
 }  // namespace korvane

@@ -139,22 +139,36 @@ QString MixShortAndLongPath(const AppState& state, const QString& longPath,
     return MixShortAndLongPath(state, longPath, shortPath, limit);
 }
 
-void CreateMissing247Folder(AppState& state, QString& path, bool isFolder) {
+FolderLevels CreateFolderLevels(AppState& state, const QString& folder) {
+    FolderLevels result;
     FileSystem* fs = state.platform.fs;
-    if (!fs)
-        return;
-    QString folder = isFolder ? path : GetParentFolder(path);
-    TrimPathSpaces(folder, true);
+    if (!fs || folder.isEmpty())
+        return result;
 
     // Climb to the first level that exists, remembering the missing ones (innermost first).
     std::vector<QString> missing;
     QString level = folder;
-    while (!IsRoot(state, level) && !fs->Exists(level)) {
+    for (;;) {
+        const ObjectInfo info = fs->Stat(level);
+        if (info.isFolder() || (info.kind == ObjectKind::Link && info.linkToFolder))
+            break;
+        if (info.exists()) {
+            result.failure = FsFailure(kErrPathNotFound, QStringLiteral("Not a folder"), level);
+            result.failedLevel = level;
+            return result;
+        }
+        if (IsRoot(state, level)) {
+            result.missingRoot = true;
+            result.root = level;
+            result.failure = FsFailure(kErrPathNotFound, QStringLiteral("No such drive"), level);
+            result.failedLevel = level;
+            return result;
+        }
         if (int(missing.size()) >= kMaxMissingLevels) {
-            ErrorTail(state, kErrPathNotFound, QStringLiteral("Too many missing folder levels"),
-                      QStringLiteral("CreateMissing247Folder"), QStringLiteral("Module1"), {},
-                      level, {}, kKindFolder);
-            return;
+            result.failure = FsFailure(kErrPathNotFound,
+                                       QStringLiteral("Too many missing folder levels"), level);
+            result.failedLevel = level;
+            return result;
         }
         missing.push_back(level);
         const QString parent = GetParentFolder(level);
@@ -162,23 +176,44 @@ void CreateMissing247Folder(AppState& state, QString& path, bool isFolder) {
             break;
         level = parent;
     }
-    if (missing.empty())
-        return;
-    if (IsRoot(state, level) && !fs->Exists(level)) {
-        path = level;  // a missing drive or share: give up at its root
-        return;
+    if (missing.empty()) {
+        result.existed = true;
+        return result;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        const FsResult result = fs->CreateFolder(*it);
-        if (!result.ok() && result.number != kErrPathFileAccess) {
-            ErrorTail(state, result, QStringLiteral("CreateMissing247Folder"),
-                      QStringLiteral("Module1"), {}, *it, {}, kKindFolder);
-            return;
-        }
-        if (result.ok())
+        const FsResult made = fs->CreateFolder(*it);
+        if (made.ok()) {
+            result.created = true;
             LogLine(state, QStringLiteral(" Created ") + *it);
+            continue;
+        }
+        // Made meanwhile by someone else: as good as made here.
+        if (fs->FolderExists(*it))
+            continue;
+        result.failure = made;
+        result.failedLevel = *it;
+        return result;
     }
-    path = RemoveTrailSlash(missing.front());
+    return result;
+}
+
+void CreateMissing247Folder(AppState& state, QString& path, bool isFolder) {
+    if (!state.platform.fs)
+        return;
+    QString folder = isFolder ? path : GetParentFolder(path);
+    TrimPathSpaces(folder, true);
+    const FolderLevels levels = CreateFolderLevels(state, folder);
+    if (levels.missingRoot) {
+        path = levels.root;  // a missing drive or share: give up at its root
+        return;
+    }
+    if (!levels.failure.ok()) {
+        ErrorTail(state, levels.failure, QStringLiteral("CreateMissing247Folder"),
+                  QStringLiteral("Module1"), {}, levels.failedLevel, {}, kKindFolder);
+        return;
+    }
+    if (levels.created)
+        path = RemoveTrailSlash(folder);
 }
 
 namespace {

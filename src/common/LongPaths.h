@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "common/platform/FsResult.h"
+
 #include <cstdint>
 
 namespace korvane {
@@ -36,6 +38,23 @@ QString MixShortAndLongPath(const AppState& state, const QString& longPath,
                             const QString& shortPath, int& limit);
 QString MixShortAndLongPath(const AppState& state, const QString& longPath,
                             const QString& shortPath);
+
+// What making a folder and its missing levels did.
+struct FolderLevels {
+    bool existed = false;      // the folder was there already; nothing was made
+    bool created = false;      // at least one level was made
+    bool missingRoot = false;  // the climb ended at a root that does not exist: nothing made
+    QString root;              // that root
+    FsResult failure;          // why a level could not be made (76 when a level is a file)
+    QString failedLevel;
+};
+
+// Makes `folder` and every missing level above it: climbs to the first level that exists (a
+// link to a folder counts as one), then makes the missing levels from the top down, logging
+// " Created " and the level for each. A level that exists as something other than a folder
+// ends it with 76, naming that level; so does a root that does not exist. At most 100 missing
+// levels.
+FolderLevels CreateFolderLevels(AppState& state, const QString& folder);
 
 // Creates every missing folder of a path (isFolder: the path is the folder; else its parent),
 // logging each; `path` ends as the innermost folder created, or the root when it gave up. For

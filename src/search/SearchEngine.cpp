@@ -552,7 +552,10 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, const ListedNam
             return Step::Continue;
         }
         if (IsShortcutName(entry.name) &&
-            !FoundFileMeetsLinkTargetCriteria(found.path, criteria.targetFilter, &found.link)) {
+            !(linkTargetTest_ ? linkTargetTest_->FoundFileMeetsLinkTargetCriteria(
+                                    found.path, criteria.targetFilter, &found.link)
+                              : FoundFileMeetsLinkTargetCriteria(found.path, criteria.targetFilter,
+                                                                 &found.link))) {
             return Step::Continue;
         }
     }

@@ -11,6 +11,7 @@
 #include "common/platform/FileSystem.h"
 #include "search/AttributeMatching.h"
 #include "search/FolderReader.h"
+#include "search/LinkTargetTest.h"
 #include "search/NameMatching.h"
 #include "search/SearchCriteria.h"
 #include "search/SkippedObjects.h"
@@ -134,6 +135,9 @@ public:
     SearchEnd RunSearchLoops();
     // Empties the counters of a new list.
     void ResetFound();
+    // The shortcut test the search calls on each shortcut it would list; null for the built-in
+    // one (no shortcut is read). Not owned.
+    void SetLinkTargetTest(LinkTargetTest* test) { linkTargetTest_ = test; }
 
     // --- folder table ---
     void BuildSubFoldersArray();
@@ -213,6 +217,7 @@ private:
 
     AppState& state_;
     SearchHost& host_;
+    LinkTargetTest* linkTargetTest_ = nullptr;
     int statFolderFd_ = -1;
     qint32 statFolderIndex_ = -1;
     NameTest nameTest_;

@@ -28,7 +28,8 @@ public:
     virtual void mnuHelp_Advanced_Click() = 0;
 };
 
-// Stands in for the Help menu until the main menus exist: opens nothing.
+// A Help menu that opens nothing, for callers without the main menus (the main window hands the
+// real pages, HelpMenuPages of the shell).
 class HelpMenuStandIn final : public HelpMenuCommands {
 public:
     void mnuHelp_Help_Click() override {}
@@ -41,7 +42,7 @@ public:
 // warning, the help document and the two offers, then an empty file. False when the program must
 // end at once: the file is damaged and the user chose to repair it by hand.
 bool OpenSearchHistoryFile(AppState& state, HelpMenuCommands& help);
-// The same with the Help menu's stand-in.
+// The same with a Help menu that opens nothing.
 bool OpenSearchHistoryFile(AppState& state);
 
 // Reads the search-location history (before the default search titles are put in front) or the

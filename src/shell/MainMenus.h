@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "settings/HistoryFiles.h"
 #include "shell/MenuHost.h"
 
 namespace korvane {
@@ -33,6 +34,19 @@ void mnuToolViewSearchForHistoryFile_Click(AppState& state, MenuHost& host);
 // cannot stand in a "|"-list: it is left out with a log line.
 void mnuTools_BypassMPL_Click(AppState& state, MenuHost& host);
 void mnuTools_NewSearchFor_Click(AppState& state, MenuHost& host);
+
+// The Help menu's pages that the first run offers (the search history's first-run notice).
+class HelpMenuPages final : public HelpMenuCommands {
+public:
+    HelpMenuPages(AppState& state, MenuHost& host) : state_(state), host_(host) {}
+    void mnuHelp_Help_Click() override { korvane::mnuHelp_Help_Click(state_, host_); }
+    void mnuHelp_GenInfo_Click() override { korvane::mnuHelp_GenInfo_Click(state_, host_); }
+    void mnuHelp_Advanced_Click() override { korvane::mnuHelp_Advanced_Click(state_, host_); }
+
+private:
+    AppState& state_;
+    MenuHost& host_;
+};
 
 // The help page files, as the build puts them beside the program.
 inline constexpr std::array<const char*, 5> kHelpPageFiles{

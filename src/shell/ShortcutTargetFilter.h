@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "search/LinkTargetTest.h"
 #include "search/SearchCriteria.h"
 #include "shell/ShortcutFiles.h"
 
@@ -23,8 +24,8 @@ QString ShownLinkPath(AppState& state, const QString& path, const QString& kind,
 
 // The shortcut side of a search: reads a ".lnk" or ".url" file that the search met, tests its
 // target against the target box and fills the seven shortcut columns. The search calls it
-// through its hook as the last test before listing a shortcut.
-class ShortcutTargetFilter {
+// through its LinkTargetTest as the last test before listing a shortcut.
+class ShortcutTargetFilter final : public LinkTargetTest {
 public:
     explicit ShortcutTargetFilter(AppState& state, ShortcutFiles& files = ShortcutFiles::System());
 
@@ -33,7 +34,7 @@ public:
     // were. Never stops and never asks: each field that cannot be read is left empty and gets
     // one record in the error log.
     bool FoundFileMeetsLinkTargetCriteria(const QString& path, const QString& strTargetFilter,
-                                          LinkFields* fields);
+                                          LinkFields* fields) override;
 
 private:
     void LogFailure(const QString& path, long number, const QString& description);

@@ -7,6 +7,7 @@
 #include "common/platform/FormatLocale.h"
 #include "common/platform/PathLimits.h"
 #include "state/ActionRequest.h"
+#include "state/ActionWindowState.h"
 #include "state/AutomationState.h"
 #include "state/ColumnSettings.h"
 #include "state/DataFilePaths.h"
@@ -66,6 +67,7 @@ struct AppState {
     SearchFolderTable searchFolders;
     SearchForPatterns searchFor;
     ActionRequest action;
+    ActionWindowState actionWindow;
     AutomationState automation;
     ExternalPrograms programs;
     ColumnSettings columns;

@@ -22,10 +22,14 @@ enum ShortcutWarningAnswer : std::uint8_t { ShortcutWarningOk = 1, ShortcutWarni
 // One answer byte per prompt window. An answer given "for all" stays in its byte for the rest
 // of the command that asked it.
 struct DialogAnswers {
+    std::uint8_t bytOverrideAnswer = 0;  // frmOverrideDialog (OverrideAnswer)
     std::uint8_t bytRecycleFailAnswer = 0;
     std::uint8_t bytLongPathAnswer = 0;
     bool blnLongPathAsked = false;
     std::uint8_t bytShortcutWarningAnswer = 0;
+    // The one-time warning that protected objects of a move are copied instead was shown during
+    // this run of the program.
+    bool blnSysHiddenWarned = false;
 };
 
 }  // namespace korvane

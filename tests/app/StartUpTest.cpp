@@ -130,10 +130,29 @@ TEST_F(StartUpTest, StartAndCloseWriteBothLogsAndTrashAnUnwantedActionLog) {
             EXPECT_EQ(state.logs.strLogsReady, QStringLiteral("Yes"));
             const QString actionLog = tree.path(QStringLiteral("KVAction 12.13.26 22.45.10.log"));
             EXPECT_EQ(state.paths.strActionLogFile, actionLog);
+            // The first start with logging on also writes a list file for each default
+            // search (in the order of their entries), each with its log entry.
+            QString lists;
+            for (const QString& title : state.options.strDefSearchFolderTitle) {
+                if (!logging || title.trimmed().isEmpty())
+                    continue;
+                const QString file = tree.path(title.trimmed() + QStringLiteral(".mpl"));
+                if (!QFile::exists(file))
+                    continue;
+                const QString line = QStringLiteral(
+                                         "12/13/2026 22:45:10 Korvane selected to "
+                                         "Create MPL From Default Search list: ") +
+                                     file;
+                lists += line + kBr + QString(UnderlineLength(line), QLatin1Char('-')) + kBr + kBr;
+            }
+            if (logging) {
+                EXPECT_TRUE(lists.contains(QStringLiteral("/Home Folder.mpl")));
+                EXPECT_TRUE(lists.contains(QStringLiteral("/Korvane Application Path.mpl")));
+            }
             EXPECT_EQ(Read(actionLog), QStringLiteral("Opened Log at ") + GeneralNow() + kBr + kBr +
                                            (logging ? QStringLiteral("Logging is turned on.")
                                                     : QStringLiteral("Logging is turned off.")) +
-                                           kBr + kBr);
+                                           kBr + kBr + lists);
             EXPECT_EQ(Read(tree.path(QStringLiteral("KVProgramError.log"))),
                       QStringLiteral("Opened Error Log at ") + GeneralNow() + kBr + kBr);
             window.close();
@@ -173,6 +192,13 @@ TEST_F(StartUpTest, StartFillsChoicesAndPatternsAndAppliesTheCommandLine) {
     }
     if (auto* location = window.findChild<QComboBox*>(QStringLiteral("cmbDir"))) {
         EXPECT_EQ(location->currentText(), music);
+        // The box shows its history list: the default search titles first.
+        QStringList shown;
+        for (int i = 0; i < location->count(); ++i)
+            shown << location->itemText(i);
+        const std::vector<QString>& listed = state.histories.folders.items;
+        EXPECT_EQ(shown, QStringList(listed.begin(), listed.end()));
+        EXPECT_TRUE(shown.contains(QStringLiteral(" Home Folder ")));
     }
     // The Browse button starts in its first mode; the conditions start empty.
     EXPECT_EQ(window.Criteria().CurrentBrowseMode(), BrowsePath);

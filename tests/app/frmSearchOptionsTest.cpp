@@ -9,6 +9,7 @@
 #include "common/platform/Clock.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/Launcher.h"
 #include "settings/OptionDefaults.h"
 #include "state/AppState.h"
 #include "support/FakePrompter.h"
@@ -124,9 +125,11 @@ TEST(frmSearchOptionsRunTest, TheOptionFileIsWrittenAtExitAndReadAtTheNextStart)
     state.platform.clock = &clock;
     state.platform.fs = &fs;
     state.platform.locale = FormatLocale::EnglishUS();
+    RecordingLauncher launcher;
+    state.platform.launcher = &launcher;
     state.paths.strAppFolder = tree.root();
     const QString optionFile = tree.path(QStringLiteral("KVOptionFile.txt"));
-    // The first start's warning and its two offers of help documents.
+    // The first start's warning, the help page it opens and its two offers of help documents.
     prompter.Answer(vbOK);
     prompter.Answer(vbNo);
     prompter.Answer(vbNo);
@@ -135,6 +138,10 @@ TEST(frmSearchOptionsRunTest, TheOptionFileIsWrittenAtExitAndReadAtTheNextStart)
         ASSERT_TRUE(window.Form_Load(QString()));
         window.close();
     }
+    QStringList handedOver = launcher.opened;
+    for (const RecordingLauncher::Call& call : launcher.started)
+        handedOver += call.arguments;
+    EXPECT_EQ(handedOver, QStringList{tree.path(QStringLiteral("Korvane.rtf"))});
     const QByteArray first = ReadBytes(optionFile);
     EXPECT_TRUE(first.startsWith("Korvane Settings - Version\r\n1.0.0\r\n"));
     EXPECT_TRUE(first.endsWith("\r\nblnRemoveEnvVar = False\r\n*EOF"));

@@ -48,6 +48,22 @@ public:
     void ShowEditTargets(bool shown) override { editTargetsShown = shown; }
     void ListCleared() override { ++cleared; }
     void FocusAfterActivation() override { ++focused; }
+    void OpenListedObject(const QString& path, const QString& typeName) override {
+        opened << path + QLatin1Char('|') + typeName;
+    }
+    void ShowContextMenu(QAbstractItemView&, const ResultListModel&,
+                         const QPoint& position) override {
+        menus.push_back(position);
+    }
+    bool DropListRequest(const QString& request) override {
+        requests << request;
+        return dropListRequests;
+    }
+
+    QStringList opened;  // "path|type"
+    std::vector<QPoint> menus;
+    QStringList requests;
+    bool dropListRequests = false;
 };
 
 class ListWorkTest : public ::testing::Test {
@@ -389,6 +405,25 @@ TEST_F(ListWorkTest, ActivationRepeatsOrEmptiesAfterAnAction) {
     EXPECT_TRUE(prompter.asked.empty());
 }
 
+TEST_F(ListWorkTest, ActivationLeavesTheListAloneWhileTheWindowMustKeepIt) {
+    host.dropListRequests = true;
+    for (const bool repeatTicked : {true, false}) {
+        SCOPED_TRACE(repeatTicked);
+        panel->ClearList();
+        AddFile("a.txt");
+        host.requests.clear();
+        host.searches = 0;
+        host.repeatTicked = repeatTicked;
+        state.action.blnActionDone = true;
+        panel->Form_Activate();
+        EXPECT_EQ(host.searches, 0);
+        EXPECT_EQ(Model().RowCount(), 1);
+        EXPECT_EQ(host.requests, QStringList{repeatTicked ? QStringLiteral("Repeat Search")
+                                                          : QStringLiteral("Clear List")});
+        EXPECT_FALSE(state.action.blnActionDone);
+    }
+}
+
 TEST_F(ListWorkTest, ActivationRegroupsOnceAfterTheOptions) {
     AddFile("A");
     AddFile("A");
@@ -425,16 +460,11 @@ TEST_F(ListWorkTest, DoubleClickActsOnTheRowUnderThePointer) {
     };
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
     doubleClick(2);
-    EXPECT_EQ(launcher.opened, QStringList{"/data/b.txt"});
+    ASSERT_EQ(host.opened.size(), 1);
+    EXPECT_TRUE(host.opened[0].startsWith(QStringLiteral("/data/b.txt|")))
+        << host.opened[0].toStdString();
     doubleClick(1);  // a spacer row
-    EXPECT_EQ(launcher.opened.size(), 1);
-
-    launcher.fail = true;
-    prompter.Answer(vbOK);
-    doubleClick(0);
-    ASSERT_EQ(prompter.asked.size(), 1u);
-    EXPECT_TRUE(prompter.Last().text.startsWith(
-        QStringLiteral("Unable to find any way to open that file, There is most likely")));
+    EXPECT_EQ(host.opened.size(), 1);
 }
 
 TEST_F(ListWorkTest, ContextMenuWarningComesOnceAtTheFirstRightClick) {
@@ -444,6 +474,8 @@ TEST_F(ListWorkTest, ContextMenuWarningComesOnceAtTheFirstRightClick) {
     const QPoint empty(5, list->viewport()->height() - 5);
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, empty);
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, empty);
+    // The menu itself is the window's: it gets the point under the pointer each time.
+    EXPECT_EQ(host.menus, (std::vector<QPoint>{empty, empty}));
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.Last().style, vbOKOnly + vbCritical);
     EXPECT_TRUE(prompter.Last().text.startsWith(

@@ -91,6 +91,9 @@ public:
             panel->ClearFoundCounters();
     }
     void FocusAfterActivation() override {}
+    void OpenListedObject(const QString&, const QString&) override {}
+    void ShowContextMenu(QAbstractItemView&, const ResultListModel&, const QPoint&) override {}
+    bool DropListRequest(const QString&) override { return false; }
 };
 
 class CriteriaPanelTest : public ::testing::Test {

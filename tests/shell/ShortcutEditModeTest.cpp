@@ -77,12 +77,7 @@ TEST_F(ShortcutEditModeTest, EditingRunsFromFirstPressToSavedShortcuts) {
     EXPECT_TRUE(mode.DropListRequest(QStringLiteral("Repeat search")));
     EXPECT_TRUE(ActionLog().contains(QStringLiteral(" Repeat search was not done")));
 
-    QByteArray text = ReadBytes(state.paths.strTargetPathFile);
-    text.replace("Description = old", "Description = new");
-    QFile file(state.paths.strTargetPathFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
+    EditTheEditFile("Description = old", "Description = new");
 
     prompter.Answer(vbYes);
     mode.cmdEditTargets_Click();

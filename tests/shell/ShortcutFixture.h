@@ -76,6 +76,14 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // Changes the shortcut edit file as the user would in the text editor.
+    void EditTheEditFile(const QByteArray& from, const QByteArray& to) {
+        QByteArray text = ReadBytes(state.paths.strTargetPathFile);
+        text.replace(from, to);
+        QFile file(state.paths.strTargetPathFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
     QString ActionLog() const { return QString::fromUtf8(ReadBytes(state.paths.strActionLogFile)); }
     QString ErrorLog() const { return QString::fromUtf8(ReadBytes(state.paths.strErrorLogFile)); }
     // The entries of the action log after its header, without the time in front.

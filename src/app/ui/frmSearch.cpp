@@ -18,10 +18,13 @@
 #include "common/platform/Prompter.h"
 #include "common/platform/Trash.h"
 #include "common/ui/frmProgress.h"
+#include "search/SearchLocationListParser.h"
 #include "settings/DefaultSearchFolders.h"
 #include "settings/HistoryFiles.h"
 #include "settings/OptionFile.h"
 #include "shell/ExternalProgramsLookup.h"
+#include "shell/MainMenus.h"
+#include "shell/ShortcutTargetFilter.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -53,6 +56,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     list_ = new ResultListPanel(state_, *this);
     criteria_ = new SearchCriteriaPanel(state_, *list_, *this, central);
     layout->addWidget(criteria_);
+    BuildShellControls(central);
     // The list and the counter rows below it take every pixel the window grows by.
     layout->addWidget(list_, 1);
     setCentralWidget(central);
@@ -102,10 +106,12 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     FindWinAmp(state_);
     FindVLC(state_);
 
-    criteria_->AddBuiltInPatterns();
-    if (!OpenSearchHistoryFile(state_)) {
+    // The history puts the built-in patterns in front of the Search For list.
+    HelpMenuPages help(state_, *this);
+    if (!OpenSearchHistoryFile(state_, help)) {
         return false;
     }
+    criteria_->ShowHistoryLists();
     OpenOptionFile(state_);
     ApplyOptionsToControls();
 
@@ -131,7 +137,9 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     if (!OpenFolderHistoryFile2(state_)) {
         return false;
     }
-    UpdateDefSearchFolders(state_);
+    // The search's reading of a location list writes each default search's list file.
+    SearchLocationListParser parser;
+    UpdateDefSearchFolders(state_, &parser);
     criteria_->ShowHistoryLists();
     if (state_.strActiveForm != QStringLiteral("frmDialog")) {
         PreloadActionWindow(state_);

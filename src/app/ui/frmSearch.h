@@ -3,13 +3,21 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 #include "results/ui/ResultListPanel.h"
 #include "search/ui/SearchCriteriaPanel.h"
+#include "shell/MenuHost.h"
+#include "shell/ShortcutEditMode.h"
+
+class QPushButton;
 
 namespace korvane {
 
 struct AppState;
 struct CommandLineResult;
+class MainMenuBar;
+class ShortcutTargetFilter;
 
 // The main window: a shell that composes the panels and wires them. It keeps start-up, shutdown,
 // layout and keys (app/ui/frmSearch.cpp) and puts the options into the panels' controls
@@ -17,8 +25,13 @@ struct CommandLineResult;
 // the search in SearchCriteriaPanel (search/ui), the result list and its work in
 // ResultListPanel (results/ui). What a panel needs of a higher floor it asks through its host
 // interface, implemented here; the parts whose panels are not built yet are stand-ins in
-// app/ui/frmSearchStandIns.cpp.
-class frmSearch : public QMainWindow, private ResultListHost, private SearchPanelHost {
+// app/ui/frmSearchStandIns.cpp. The menu bar (MainMenuBar) and Shortcut Editing Mode with its
+// toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp).
+class frmSearch : public QMainWindow,
+                  private ResultListHost,
+                  private SearchPanelHost,
+                  private MenuHost,
+                  private ShortcutEditModeHost {
     Q_OBJECT
 
 public:
@@ -39,6 +52,21 @@ public:
 
     SearchCriteriaPanel& Criteria() { return *criteria_; }
     ResultListPanel& ResultList() { return *list_; }
+    MainMenuBar& Menus() { return *menus_; }
+    ShortcutEditMode& ShortcutEditing() { return *shortcutEdit_; }
+    QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
+
+    // ---- the shortcut-editing lock and the shortcut columns (frmSearchShell.cpp)
+    // Disables the criteria, the list with its selection and sort buttons, the Move, Rename and
+    // Delete commands and the Tools, Run and Options menus while the shortcut edit file is
+    // edited; the Copy command, cmdEditTargets and the banner stay. The unlock enables them all,
+    // whatever they were before, except a folder-summary entry the lock found disabled.
+    void DisableFormForLinkEdit() override;
+    void ReEnableFormForLinkEdit() override;
+    // Shows the target filter and the seven shortcut columns at their saved widths; or hides
+    // the filter (emptied) and marks the columns off, their widths left as they are.
+    void PrepareForShortcutEdit() override;
+    void RemovePrepareForShortcutEdit() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,26 +86,65 @@ private:
     void RepeatSearch() override;
     void ListCleared() override;
     void FocusAfterActivation() override;
+    void OpenListedObject(const QString& path, const QString& typeName) override;
+    void ShowContextMenu(QAbstractItemView& list, const ResultListModel& model,
+                         const QPoint& position) override;
+    bool DropListRequest(const QString& request) override;
+
+    // ---- what the shell's menu commands ask of the window (frmSearchShell.cpp)
+    void BuildFileArray() override;
+    void SetSearchLocationText(const QString& text) override;
+    void SetSearchForText(const QString& text) override;
+    void UpdateFolderHistory() override;
+    void UpdateSearchForHistory() override;
+
+    // ---- Shortcut Editing Mode (frmSearchShell.cpp)
+    void SetStatus(const QString& text) override;
+    void ShowShortcutsWarning(bool shown) override;
+    void SetEditTargetsCaption(const QString& caption) override;
+    std::vector<ShortcutRow> ShortcutRowsOfList() override;
+    void ApplyShortcutRows(const std::vector<ShortcutRow>& rows) override;
+    QString CurrentSearchFolder() override;
+    DateType ListDateType() override;
+    void SetLinkEditLock(bool locked);
+
+    // ---- the menu bar and the shell's controls (frmSearchShell.cpp)
+    void BuildShellControls(QWidget* central);
+    void ConnectMenus();
 
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
     void cmdMoveSelected_Click() override;
     void mnuPlayListWarning_Click() override;
     bool IsOptionsWindowShown() const override;
+    // The action launchers' Copy and Rename commands (the Actions menu forwards to them), the
+    // Options entry, and the launcher buttons the shortcut-editing lock disables
+    // (cmdMoveSelected, cmdDeleteSelected, cmdRenameSelected).
+    void cmdCopySelected_Click();
+    void cmdRenameSelected_Click();
+    void mnuOptions_Click();
+    std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
+
+    // ---- shell parts of the window (frmSearchShell.cpp)
     void ShowEditTargets(bool shown) override;
-    void PrepareForShortcutEdit() override;
-    void RemovePrepareForShortcutEdit() override;
+    // The shell's folder picker with nothing preselected, and its network places.
     QString GetBrowseFolder(const QString& title) override;
     void LinkTargetOfNetHood(QString& path) override;
     // Puts the focus on shortcut editing when its warning banner shows; false when it does not.
     bool FocusShortcutEditing();
-    // Start-up step of a menu not built yet: the Tools menu's "create a list from the box"
-    // entry is enabled after the list was cleared.
+    // The Tools menu's "create a list from the box" entry is enabled after the start cleared
+    // the list.
     void StartUpToolsMenu();
 
     AppState& state_;
     ResultListPanel* list_ = nullptr;
     SearchCriteriaPanel* criteria_ = nullptr;
+    MainMenuBar* menus_ = nullptr;
+    QPushButton* cmdEditTargets_ = nullptr;
+    std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
+    std::unique_ptr<ShortcutEditMode> shortcutEdit_;
+    // At the lock the folder-summary entry was disabled already; the unlock leaves it so.
+    bool blnFolderSummaryWasOff = false;
 
     bool blnLoaded_ = false;
     bool blnUnloaded_ = false;

@@ -1,10 +1,13 @@
 #include "common/platform/FileSystem.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -94,37 +97,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
         size -= static_cast<size_t>(written);
     }
     return true;
-}
-
-// Copies the contents of one open file into another, in the kernel where it can.
-bool CopyContents(int in, int out) {
-    bool kernelCopy = true;
-    for (;;) {
-        if (kernelCopy) {
-            const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-            if (copied > 0)
-                continue;
-            if (copied == 0)
-                return true;
-            if (errno == EINTR)
-                continue;
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP &&
-                errno != EBADF)
-                return false;
-            kernelCopy = false;  // not between these two file systems: copy through a buffer
-        }
-        char buffer[1 << 16];
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (got == 0)
-            return true;
-        if (!WriteAll(out, buffer, static_cast<size_t>(got)))
-            return false;
-    }
 }
 
 // The process's file-creation mask, read without changing it.
@@ -230,6 +202,10 @@ ObjectInfo FileSystem::Stat(const QString& path, FsResult* error) const {
     info.device = makedev(stx.stx_dev_major, stx.stx_dev_minor);
     info.inode = stx.stx_ino;
     info.mode = mode;
+    info.accessedNs =
+        static_cast<std::int64_t>(stx.stx_atime.tv_sec) * 1'000'000'000 + stx.stx_atime.tv_nsec;
+    info.modifiedNs =
+        static_cast<std::int64_t>(stx.stx_mtime.tv_sec) * 1'000'000'000 + stx.stx_mtime.tv_nsec;
     if (info.kind == ObjectKind::Link)
         info.linkToFolder = IsFolderMode(path, true);
     if (error)
@@ -322,87 +298,440 @@ FsResult FileSystem::SetAttributes(const QString& path, int attributes) {
     return FsResult::Success();
 }
 
-FsResult FileSystem::CopyFile(const QString& source, const QString& target) {
-    const QByteArray from = Encode(source);
-    const QByteArray to = Encode(target);
-    struct stat st {};
-    if (::lstat(from.constData(), &st) != 0)
-        return FsErrorFromErrno(errno, false, source);
-    if (S_ISDIR(st.st_mode))
-        return FsFailure(kErrFileNotFound, QStringLiteral("Is a folder, not a file"), source);
-    if (S_ISLNK(st.st_mode)) {
-        // A link is copied as a link: what it points to is not this object.
-        QByteArray linkTarget(static_cast<qsizetype>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        const ssize_t length =
-            ::readlink(from.constData(), linkTarget.data(), static_cast<size_t>(linkTarget.size()));
-        if (length < 0)
-            return FsErrorFromErrno(errno, false, source);
-        linkTarget.truncate(length);
-        if (::symlink(linkTarget.constData(), to.constData()) != 0)
-            return FsErrorFromErrno(errno, false, target);
-        return FsResult::Success();
-    }
-    if (!S_ISREG(st.st_mode))
-        return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), source);
+namespace {
 
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+std::int64_t Nanoseconds(const struct timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+struct timespec Timespec(std::int64_t ns) {
+    struct timespec t {};
+    t.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+    t.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    if (t.tv_nsec < 0) {
+        t.tv_nsec += 1'000'000'000;
+        --t.tv_sec;
+    }
+    return t;
+}
+
+// The folder that holds a path; "/" for a name in the root.
+QString FolderOf(const QString& path) {
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == QLatin1Char('/'))
+        --end;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'), end - 1);
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// A name for a temporary object in `folder` that nothing has yet (as far as one can tell).
+QString TemporaryName(const QString& folder) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = QString::fromLatin1(kTemporaryPrefix);
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+    return JoinPath(folder, name);
+}
+
+// Removes a tree of our own, making its folders writable first so that a copy of a read-only
+// folder can go too.
+int RemoveOwnTree(const QByteArray& path) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(path.constData()) == 0 || errno == ENOENT ? 0 : errno;
+    if ((st.st_mode & 0700) != 0700)
+        ::chmod(path.constData(), 0700);
+    if (DIR* dir = ::opendir(path.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            RemoveOwnTree(path + '/' + entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    return ::rmdir(path.constData()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+}  // namespace
+
+FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus* status) {
+    // Not waiting for a pipe that took the name meanwhile; a link at the name is refused.
+    const int in = ::open(Encode(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0)
-        return FsErrorFromErrno(errno, false, source);
-    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) {
+        return FsErrorFromErrno(errno, false, path);
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
         const int err = errno;
         ::close(in);
-        return FsErrorFromErrno(err, false, target);
+        return FsErrorFromErrno(err, false, path);
     }
-    FsResult result;
-    if (!CopyContents(in, out)) {
-        result = FsErrorFromErrno(errno, false, target);
-    } else if (::fchmod(out, st.st_mode & 07777) != 0) {
-        result = FsErrorFromErrno(errno, false, target);
-    } else {
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        if (::futimens(out, times) != 0)
-            result = FsErrorFromErrno(errno, false, target);
+    if (!S_ISREG(st.st_mode)) {
+        ::close(in);
+        return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
     }
+    if (status) {
+        status->mode = st.st_mode;
+        status->size = st.st_size;
+        status->accessedNs = Nanoseconds(st.st_atim);
+        status->modifiedNs = Nanoseconds(st.st_mtim);
+    }
+    *fd = in;
+    return FsResult::Success();
+}
+
+FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
+                                         int* fd) {
+    // A taken name is tried again under another; a handful of tries is plenty.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString candidate = TemporaryName(folder);
+        const int out = ::open(Encode(candidate).constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
+        if (out >= 0) {
+            *path = candidate;
+            *fd = out;
+            return FsResult::Success();
+        }
+        if (errno != EEXIST)
+            return FsErrorFromErrno(errno, true, folder);
+    }
+    return FsErrorFromErrno(EEXIST, true, folder);
+}
+
+FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path) {
+    QByteArray name = Encode(JoinPath(folder, QString::fromLatin1(kTemporaryPrefix))) + "XXXXXX";
+    if (::mkdtemp(name.data()) == nullptr)
+        return FsErrorFromErrno(errno, true, folder);
+    *path = QFile::decodeName(name);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray& target,
+                                         QString* path) {
+    // A taken name is tried again under another; a handful of tries is plenty.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString candidate = TemporaryName(folder);
+        if (::symlink(target.constData(), Encode(candidate).constData()) == 0) {
+            *path = candidate;
+            return FsResult::Success();
+        }
+        if (errno != EEXIST)
+            return FsErrorFromErrno(errno, true, folder);
+    }
+    return FsErrorFromErrno(EEXIST, true, folder);
+}
+
+FsResult FileSystem::CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd) {
+    const int out = ::open(Encode(path).constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
+    if (out < 0)
+        return FsErrorFromErrno(errno, false, path);
+    *fd = out;
+    return FsResult::Success();
+}
+
+FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& source,
+                              const QString& target) {
+    // Shared blocks cost nothing and cannot fail part-way; many file systems decline, and then
+    // they decline for every file between the same two folders.
+    const QString from = FolderOf(source);
+    const QString to = FolderOf(target);
+    if (from != noCloneFrom_ || to != noCloneTo_) {
+        if (::ioctl(out, FICLONE, in) == 0)
+            return FsResult::Success();
+        noCloneFrom_ = from;
+        noCloneTo_ = to;
+    }
+    bool kernelCopy = true;
+    qint64 copiedSoFar = 0;
+    // The size the file had when it was opened is what is copied; a file that shrinks meanwhile
+    // ends early.
+    while (copiedSoFar < size) {
+        const size_t wanted = static_cast<size_t>(std::min<qint64>(size - copiedSoFar, 1 << 30));
+        if (kernelCopy) {
+            const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, wanted, 0);
+            if (copied > 0) {
+                copiedSoFar += copied;
+                continue;
+            }
+            if (copied == 0)
+                return FsResult::Success();
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP &&
+                errno != EBADF)
+                return FsErrorFromErrno(errno, false, target);
+            kernelCopy = false;  // not between these two file systems: copy through a buffer
+        }
+        char buffer[1 << 16];
+        const ssize_t got = ::read(in, buffer, std::min<size_t>(sizeof buffer, wanted));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return FsErrorFromErrno(errno, false, source);
+        }
+        if (got == 0)
+            return FsResult::Success();
+        if (!WriteAll(out, buffer, static_cast<size_t>(got)))
+            return FsErrorFromErrno(errno, false, target);
+        copiedSoFar += got;
+    }
+    return FsResult::Success();
+}
+
+FsResult FileSystem::SetModeAndTimes(int fd, std::uint32_t mode, std::int64_t accessedNs,
+                                     std::int64_t modifiedNs, const QString& path) {
+    // The file was made with this mode; only what the creation mask took, and the special bits,
+    // need setting again.
+    static const mode_t mask = CurrentUmask();
+    const mode_t wanted = mode & 07777;
+    if (((wanted & mask) != 0 || (wanted & 07000) != 0) && ::fchmod(fd, wanted) != 0)
+        return FsErrorFromErrno(errno, false, path);
+    const struct timespec times[2] = {Timespec(accessedNs), Timespec(modifiedNs)};
+    if (::futimens(fd, times) != 0)
+        return FsErrorFromErrno(errno, false, path);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::SetFolderModeAndTimes(const QString& path, std::uint32_t mode,
+                                           std::int64_t accessedNs, std::int64_t modifiedNs) {
+    const QByteArray encoded = Encode(path);
+    if (::chmod(encoded.constData(), mode & 07777) != 0)
+        return FsErrorFromErrno(errno, true, path);
+    const struct timespec times[2] = {Timespec(accessedNs), Timespec(modifiedNs)};
+    ::utimensat(AT_FDCWD, encoded.constData(), times, 0);  // dates of a folder are a courtesy
+    return FsResult::Success();
+}
+
+FsResult FileSystem::Flush(int fd, const QString& path) {
+    if (::fsync(fd) != 0)
+        return FsErrorFromErrno(errno, false, path);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::CloseFile(int fd, const QString& path) {
+    if (::close(fd) != 0)
+        return FsErrorFromErrno(errno, false, path);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::ReadLink(const QString& path, QByteArray* target) {
+    QByteArray buffer(PATH_MAX + 1, '\0');
+    const ssize_t length =
+        ::readlink(Encode(path).constData(), buffer.data(), static_cast<size_t>(buffer.size()));
+    if (length < 0)
+        return FsErrorFromErrno(errno, false, path);
+    buffer.truncate(length);
+    *target = buffer;
+    return FsResult::Success();
+}
+
+FsResult FileSystem::CreateLink(const QByteArray& target, const QString& path) {
+    if (::symlink(target.constData(), Encode(path).constData()) != 0)
+        return FsErrorFromErrno(errno, false, path);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::RemoveTemporary(const QString& path) {
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString folder = FolderOf(path);
+    // Only an object of our own making may go this way: its name says so, or it lies inside a
+    // temporary folder of ours.
+    if (!name.startsWith(QLatin1String(kTemporaryPrefix)) &&
+        !folder.contains(QStringLiteral("/") + QLatin1String(kTemporaryPrefix)))
+        return FsFailure(kErrPathFileAccess, QStringLiteral("Not a temporary object"), path);
+    const int err = RemoveOwnTree(Encode(path));
+    if (err != 0)
+        return FsErrorFromErrno(err, false, path);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::FlushFolder(const QString& path) {
+    const int fd = ::open(Encode(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return FsErrorFromErrno(errno, true, path);
+    const FsResult flushed = Flush(fd, path);
+    ::close(fd);
+    return flushed;
+}
+
+namespace {
+
+// An open regular file copied into a file that `create` makes with its mode: data, times and,
+// when asked, the flush, each through its own step. Closes `in`.
+FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, const QString& source,
+                      const CopyOptions& options,
+                      const std::function<FsResult(std::uint32_t, QString*, int*)>& create,
+                      QString* made) {
+    int out = -1;
+    FsResult result = create(status.mode, made, &out);
+    if (!result.ok()) {
+        ::close(in);
+        return result;
+    }
+    result = fs.CopyData(in, out, status.size, source, *made);
+    if (result.ok())
+        result = fs.SetModeAndTimes(out, status.mode, status.accessedNs, status.modifiedNs, *made);
+    if (result.ok() && options.flush)
+        result = fs.Flush(out, *made);
     ::close(in);
-    if (::close(out) != 0 && result.ok())
-        result = FsErrorFromErrno(errno, false, target);
-    // A half-written copy is never left behind under the target's name.
-    if (!result.ok())
-        ::unlink(to.constData());
+    const FsResult closed = fs.CloseFile(out, *made);
+    if (result.ok())
+        result = closed;
     return result;
 }
 
-// Copies the contents of a folder whose copy was just made; links are copied as links.
-static FsResult CopyFolderContents(FileSystem& fs, const QString& source, const QString& target,
-                                   const struct stat& sourceStat) {
-    FsResult listError;
-    const std::vector<FolderEntry> entries = fs.ListFolder(source, &listError);
-    if (!listError.ok())
-        return listError;
+// One regular file copied into a file that `create` makes.
+FsResult CopyOneFile(FileSystem& fs, const QString& source, const CopyOptions& options,
+                     const std::function<FsResult(std::uint32_t, QString*, int*)>& create,
+                     QString* made) {
+    int in = -1;
+    OpenFileStatus status;
+    const FsResult result = fs.OpenForReading(source, &in, &status);
+    if (!result.ok())
+        return result;
+    return CopyOpenFile(fs, in, status, source, options, create, made);
+}
+
+// Copies the contents of the folder `source` into the new folder `target`, then gives `target`
+// the mode and times of `source`.
+FsResult CopyTree(FileSystem& fs, const QString& source, const QString& target,
+                  const ObjectInfo& sourceInfo, const CopyOptions& options) {
+    FsResult result;
+    const std::vector<FolderEntry> entries = fs.ListFolder(source, &result);
+    if (!result.ok())
+        return result;
     for (const FolderEntry& entry : entries) {
         const QString from = JoinPath(source, entry.name);
         const QString to = JoinPath(target, entry.name);
-        FsResult step;
-        if (entry.kind == ObjectKind::Folder) {
-            struct stat st {};
-            if (::lstat(Encode(from).constData(), &st) != 0)
-                return FsErrorFromErrno(errno, true, from);
-            if (::mkdir(Encode(to).constData(), 0700) != 0)
-                return FsErrorFromErrno(errno, true, to);
-            step = CopyFolderContents(fs, from, to, st);
-        } else {
-            step = fs.CopyFile(from, to);
+        switch (entry.kind) {
+            case ObjectKind::Folder: {
+                const ObjectInfo info = fs.Stat(from, &result);
+                if (result.ok())
+                    result = fs.CreateFolder(to);
+                if (result.ok())
+                    result = CopyTree(fs, from, to, info, options);
+                break;
+            }
+            case ObjectKind::File: {
+                QString made;
+                result = CopyOneFile(
+                    fs, from, options,
+                    [&fs, &to](std::uint32_t mode, QString* path, int* fd) {
+                        *path = to;
+                        return fs.CreateFileExclusive(to, mode, fd);
+                    },
+                    &made);
+                break;
+            }
+            case ObjectKind::Link: {
+                QByteArray linkTarget;
+                result = fs.ReadLink(from, &linkTarget);
+                if (result.ok())
+                    result = fs.CreateLink(linkTarget, to);
+                break;
+            }
+            default:
+                // Pipes, sockets and devices are no data to copy.
+                if (options.skipped)
+                    options.skipped(from);
+                break;
         }
-        if (!step.ok())
-            return step;
+        if (!result.ok())
+            return result;
+        if (options.progress)
+            options.progress();
     }
-    const QByteArray to = Encode(target);
-    if (::chmod(to.constData(), sourceStat.st_mode & 07777) != 0)
-        return FsErrorFromErrno(errno, true, target);
-    const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
-    ::utimensat(AT_FDCWD, to.constData(), times, 0);  // dates of a folder copy are a courtesy
-    return FsResult::Success();
+    result = fs.SetFolderModeAndTimes(target, sourceInfo.mode, sourceInfo.accessedNs,
+                                      sourceInfo.modifiedNs);
+    if (result.ok() && options.flush)
+        result = fs.FlushFolder(target);
+    return result;
+}
+
+}  // namespace
+
+FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folder,
+                                     const CopyOptions& options, QString* temporary,
+                                     const ObjectInfo* known) {
+    temporary->clear();
+    const auto createTemporary = [this, &folder](std::uint32_t mode, QString* path, int* fd) {
+        return CreateTemporaryFile(folder, mode, path, fd);
+    };
+    QString made;
+    FsResult result;
+    if (!known) {
+        // Most objects are files: opened straight away, they need no look-up of their own.
+        int in = -1;
+        OpenFileStatus status;
+        result = OpenForReading(source, &in, &status);
+        if (result.ok()) {
+            result = CopyOpenFile(*this, in, status, source, options, createTemporary, &made);
+            if (!result.ok()) {
+                if (!made.isEmpty())
+                    RemoveTemporary(made);
+                return result;
+            }
+            *temporary = made;
+            return result;
+        }
+        // A failure other than meeting a link or another kind of object is the copy's failure.
+        if (result.sysErrno != ELOOP && result.sysErrno != 0)
+            return result;
+    }
+    const ObjectInfo info = known ? *known : Stat(source, &result);
+    if (!known && !result.ok())
+        return result;
+    result = FsResult::Success();
+    switch (info.kind) {
+        case ObjectKind::File:
+            result = CopyOneFile(*this, source, options, createTemporary, &made);
+            break;
+        case ObjectKind::Link: {
+            // A link is copied as a link: what it points to is not this object.
+            QByteArray linkTarget;
+            result = ReadLink(source, &linkTarget);
+            if (result.ok())
+                result = CreateTemporaryLink(folder, linkTarget, &made);
+            break;
+        }
+        case ObjectKind::Folder:
+            // A folder copied into itself would copy its own copy without end.
+            for (QString level = folder;;) {
+                if (SameObject(level, source))
+                    return FsFailure(kErrPathFileAccess,
+                                     QStringLiteral("Cannot copy a folder into itself"), folder);
+                const QString parent = FolderOf(level);
+                if (parent == level || level == QLatin1String("/"))
+                    break;
+                level = parent;
+            }
+            result = CreateTemporaryFolder(folder, &made);
+            if (result.ok())
+                result = CopyTree(*this, source, made, info, options);
+            break;
+        default:
+            return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), source);
+    }
+    if (!result.ok()) {
+        if (!made.isEmpty())
+            RemoveTemporary(made);
+        return result;
+    }
+    *temporary = made;
+    return result;
+}
+
+FsResult FileSystem::CopyFile(const QString& source, const QString& target) {
+    struct stat st {};
+    if (::lstat(Encode(source).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return FsFailure(kErrFileNotFound, QStringLiteral("Is a folder, not a file"), source);
+    if (Exists(target))
+        return FsErrorFromErrno(EEXIST, false, target);
+    return CopyIntoPlace(source, target);
 }
 
 FsResult FileSystem::CopyFolder(const QString& source, const QString& target) {
@@ -411,29 +740,33 @@ FsResult FileSystem::CopyFolder(const QString& source, const QString& target) {
         return FsErrorFromErrno(errno, true, source);
     if (!S_ISDIR(st.st_mode))
         return FsFailure(kErrPathNotFound, QStringLiteral("Not a folder"), source);
-    // A folder copied into itself would copy its own copy without end.
-    for (QString level = target; level.size() > 1;) {
-        const qsizetype slash = level.lastIndexOf(QLatin1Char('/'));
-        level = slash <= 0 ? QStringLiteral("/") : level.left(slash);
-        if (SameObject(level, source))
-            return FsFailure(kErrPathFileAccess, QStringLiteral("Cannot copy a folder into itself"),
-                             target);
-    }
-    if (::mkdir(Encode(target).constData(), 0700) != 0)
-        return FsErrorFromErrno(errno, true, target);
-    return CopyFolderContents(*this, source, target, st);
+    if (Exists(target))
+        return FsErrorFromErrno(EEXIST, true, target);
+    return CopyIntoPlace(source, target);
+}
+
+FsResult FileSystem::CopyIntoPlace(const QString& source, const QString& target) {
+    QString temporary;
+    FsResult result = CopyToTemporary(source, FolderOf(target), {}, &temporary);
+    if (!result.ok())
+        return result;
+    result = Rename(temporary, target);
+    if (!result.ok())
+        RemoveTemporary(temporary);
+    return result;
 }
 
 FsResult FileSystem::Rename(const QString& source, const QString& target) {
     const QByteArray from = Encode(source);
     const QByteArray to = Encode(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return FsResult::Success();
+    const int err = errno;
+    // Only a failure needs to know what the source is.
     struct stat st {};
     if (::lstat(from.constData(), &st) != 0)
         return FsErrorFromErrno(errno, false, source);
     const bool isFolder = S_ISDIR(st.st_mode);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return FsResult::Success();
-    const int err = errno;
     if (err != EINVAL && err != ENOSYS)
         return FsErrorFromErrno(err, isFolder, target);
     if (isFolder) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "common/platform/FsResult.h"
@@ -41,11 +42,36 @@ struct ObjectInfo {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint32_t mode = 0;
+    std::int64_t accessedNs = 0;  // the two times to the nanosecond, as a copy keeps them
+    std::int64_t modifiedNs = 0;
 
     bool exists() const { return kind != ObjectKind::Missing; }
     bool isFolder() const { return kind == ObjectKind::Folder; }
     bool isFile() const { return kind != ObjectKind::Missing && kind != ObjectKind::Folder; }
 };
+
+// What an open source file tells of itself: enough to give its copy the same mode and times.
+struct OpenFileStatus {
+    std::uint32_t mode = 0;
+    qint64 size = 0;
+    std::int64_t accessedNs = 0;
+    std::int64_t modifiedNs = 0;
+};
+
+// How a copy to a temporary is made.
+struct CopyOptions {
+    // Every file of the copy is flushed to the disk, and its folders after it: asked for only
+    // when an old object is about to leave its place for the copy.
+    bool flush = false;
+    // Told of every pipe, socket or device met inside a folder; such objects are not copied.
+    std::function<void(const QString& path)> skipped;
+    // Called once for every object copied inside a folder, so a long copy can keep the window
+    // alive.
+    std::function<void()> progress;
+};
+
+// The short name every temporary object of the program begins with.
+inline constexpr char kTemporaryPrefix[] = ".korvane-";
 
 // One name read from a folder, with the type the folder listing gives without a stat.
 struct FolderEntry {
@@ -77,18 +103,67 @@ public:
     virtual FsResult SetAttributes(const QString& path, int attributes);
 
     // Copies a file to a new name; fails with 58 when the target exists. Keeps mode and times;
-    // a link is copied as a link; a failed copy leaves no target behind.
-    virtual FsResult CopyFile(const QString& source, const QString& target);
+    // a link is copied as a link. The copy is made under a temporary name beside the target and
+    // renamed into place when complete, so the target's name never holds a partial copy.
+    FsResult CopyFile(const QString& source, const QString& target);
     // Copies a folder tree to a new folder; fails with 75 when the target exists and refuses a
-    // target inside the source. Links inside are copied as links, never followed. A failure
-    // part-way stops there and leaves what was copied so far.
-    virtual FsResult CopyFolder(const QString& source, const QString& target);
+    // target inside the source. Links inside are copied as links, never followed; pipes and
+    // devices are left out. The tree is built under a temporary sibling and renamed into place
+    // when complete; a failure part-way removes the temporary and leaves nothing.
+    FsResult CopyFolder(const QString& source, const QString& target);
+
+    // Copies the file, link or folder tree at `source` into a new temporary object in `folder`
+    // (named kTemporaryPrefix + six characters) and names it in `temporary`. The caller renames
+    // it into place or removes it with RemoveTemporary. A failure removes what was made.
+    // `known` is what a look-up of `source` just told, when the caller has it.
+    FsResult CopyToTemporary(const QString& source, const QString& folder,
+                             const CopyOptions& options, QString* temporary,
+                             const ObjectInfo* known = nullptr);
+
+    // The steps of a copy, each its own call so that a test can make any one of them fail.
+    // Opens an existing regular file for reading (a link at the name is not followed) and tells
+    // its mode, size and times.
+    virtual FsResult OpenForReading(const QString& path, int* fd, OpenFileStatus* status);
+    // Creates a new temporary file for writing in `folder`, exclusively, with `mode` as far as
+    // the creation mask lets it.
+    virtual FsResult CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
+                                         int* fd);
+    // Creates a new temporary folder in `folder`, mode 0700.
+    virtual FsResult CreateTemporaryFolder(const QString& folder, QString* path);
+    // Creates a new temporary link in `folder` pointing where `target` says.
+    virtual FsResult CreateTemporaryLink(const QString& folder, const QByteArray& target,
+                                         QString* path);
+    // Creates a new file for writing with `mode` as far as the creation mask lets it; fails when
+    // anything has the name.
+    virtual FsResult CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd);
+    // Copies the `size` bytes of one open file into another: shared blocks (a reflink) where the
+    // file system offers them, else a copy inside the kernel, else through a buffer.
+    virtual FsResult CopyData(int in, int out, qint64 size, const QString& source,
+                              const QString& target);
+    // Gives a file made by the two calls above with `mode`, or a folder, the mode and times of
+    // the object it copies.
+    virtual FsResult SetModeAndTimes(int fd, std::uint32_t mode, std::int64_t accessedNs,
+                                     std::int64_t modifiedNs, const QString& path);
+    virtual FsResult SetFolderModeAndTimes(const QString& path, std::uint32_t mode,
+                                           std::int64_t accessedNs, std::int64_t modifiedNs);
+    // Writes what the system still holds of an open file (or folder) to the disk.
+    virtual FsResult Flush(int fd, const QString& path);
+    virtual FsResult CloseFile(int fd, const QString& path);
+    // What a link points to, and a new link.
+    virtual FsResult ReadLink(const QString& path, QByteArray* target);
+    virtual FsResult CreateLink(const QByteArray& target, const QString& path);
+    // Removes a temporary object this program made (a file, a link, or a folder with all it
+    // holds). Never for anything else.
+    virtual FsResult RemoveTemporary(const QString& path);
     // Renames or moves within one file system; never replaces an existing target (58/75),
     // 74 across file systems.
     virtual FsResult Rename(const QString& source, const QString& target);
     // Permanent deletion: only for objects the user chose to delete permanently.
     virtual FsResult DeleteFile(const QString& path);
     virtual FsResult DeleteFolder(const QString& path);  // with everything inside
+    // Writes a folder's entries to the disk, so a rename into it outlives a crash.
+    FsResult FlushFolder(const QString& path);
+
     // Creates one folder (75 when it exists) or a folder with its missing levels.
     virtual FsResult CreateFolder(const QString& path);
     virtual FsResult CreateFolderPath(const QString& path);
@@ -104,6 +179,15 @@ public:
 
     // True when both paths name the same object (device and inode).
     virtual bool SameObject(const QString& a, const QString& b) const;
+
+private:
+    // A copy under a temporary name beside the target, renamed into place without replacing.
+    FsResult CopyIntoPlace(const QString& source, const QString& target);
+
+    // The folders between which shared blocks were last refused, so that a copy of many files
+    // between them does not ask again for every file.
+    QString noCloneFrom_;
+    QString noCloneTo_;
 };
 
 // Decodes bytes read from a text file: UTF-8 where valid, Latin-1 for the other bytes. A

@@ -50,6 +50,7 @@ struct PromptRequest {
     QString caption;  // the window title
     QString text;     // the question
     std::vector<PromptButton> buttons;
+    int textColour = -1;  // the question's colour as 0xBBGGRR (255 is red); -1 the default
     int focusAnswer = 0;  // the button that has the focus when the window opens
     int closeAnswer = 0;  // the answer when the window is closed without a button
 };

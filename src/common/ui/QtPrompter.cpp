@@ -98,6 +98,14 @@ QString QtPrompter::GetOpenFileName(const QString& caption, const QString& folde
     return QFileDialog::getOpenFileName(owner_, caption, folder, filter);
 }
 
+QString QtPrompter::GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
+                                               const QStringList& filters, int selected) {
+    // The dialog opens with the filter the caller chose in force.
+    QString chosen = filters.value(selected);
+    return QFileDialog::getOpenFileName(owner_, caption, folder, filters.join(QStringLiteral(";;")),
+                                        &chosen);
+}
+
 QString QtPrompter::GetSaveFileName(const QString& caption, const QString& folder,
                                     const QString& filter) {
     return QFileDialog::getSaveFileName(owner_, caption, folder, filter, nullptr,

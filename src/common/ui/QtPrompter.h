@@ -17,6 +17,8 @@ public:
                                     const QString& defaultText) override;
     QString GetOpenFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
+    QString GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
+                                       const QStringList& filters, int selected) override;
     QString GetSaveFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
     QString GetExistingDirectory(const QString& caption, const QString& folder) override;

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -14,7 +13,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,12 +20,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/ActionLog.h"
 #include "common/PathCase.h"
 #include "common/YieldToEvents.h"
-#include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
 #include "common/ui/frmProgress.h"
 #include "results/ColumnWidths.h"
@@ -60,11 +58,6 @@ const QString kContextMenuWarning = QStringLiteral(
     "THIS PROMPT WILL NOT BE REPEATED UNTIL THE NEXT RUN OF PROGRAM. \r\n\r\n"
     "You can turn off this warning completely in options. \r\n\r\n"
     "THERE MAY BE PROBLEMS WITH THE CONTEXT MENU IF YOU ARE USING WINDOWS VISTA OR BEYOND.");
-
-const QString kCannotOpen = QStringLiteral(
-    "Unable to find any way to open that file, "
-    "There is most likely missing information in the registry file."
-    "You can view this file with notepad, if you select 'view as text' in the 'run' menu.");
 
 struct SelectButton {
     const char* name;
@@ -379,6 +372,8 @@ void ResultListPanel::Form_Activate() {
 
     // (4) After an action, or a delete that asks for the search again.
     auto repeatSearch = [this] {
+        if (host_.DropListRequest(QStringLiteral("Repeat Search")))
+            return;
         ShowStatus(QStringLiteral("Repeat Searching"));
         RepaintWindow();
         host_.RepeatSearch();
@@ -388,7 +383,7 @@ void ResultListPanel::Form_Activate() {
     if (action.blnActionDone) {
         if (repeatTicked) {
             repeatSearch();
-        } else {
+        } else if (!host_.DropListRequest(QStringLiteral("Clear List"))) {
             ClearList();
         }
         action.blnActionDone = false;
@@ -410,6 +405,38 @@ void ResultListPanel::Form_Activate() {
         return;
     }
     host_.FocusAfterActivation();
+}
+
+// ---- Shortcut Editing Mode
+
+std::vector<int> ResultListPanel::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : lstMain->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void ResultListPanel::SelectRows(const std::vector<int>& rows) {
+    QItemSelection chosen;
+    for (const int row : rows) {
+        const QModelIndex index = lstMainModel_->index(row, 0);
+        chosen.select(index, index);
+    }
+    lstMain->selectionModel()->select(
+        chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+std::vector<QWidget*> ResultListPanel::LinkEditControls() const {
+    return {cmdDoVersionSort_, cmdSelectAll_, cmdSelectAllDirs_, cmdSelectAllFiles_, cmdSelectNone_,
+            cmdSelectReverse_, lstMain};
+}
+
+void ResultListPanel::ShowColumnAtWidth(int column, int twips) {
+    if (twips <= 0)
+        twips = DefaultColumnWidth(column);
+    lstMain->setColumnHidden(column, false);
+    lstMain->setColumnWidth(column, twips / kTwipsPerPixel);
 }
 
 // ---- clearing
@@ -879,42 +906,8 @@ void ResultListPanel::lstMain_MouseUp(Qt::MouseButton button, const QPoint& posi
         state_.platform.prompter) {
         state_.platform.prompter->MsgBox(kContextMenuWarning, vbOKOnly + vbCritical, {});
     }
-    ShowContextMenu(position);
-}
-
-void ResultListPanel::ShowContextMenu(const QPoint& position) {
-    // The least the list needs of the shell's menu: the row under the pointer joins the
-    // selection, and its objects can be opened or their paths copied.
-    if (!lstMain || !lstMainModel_) {
-        return;
-    }
-    const QModelIndex index = lstMain->indexAt(position);
-    if (!index.isValid() || lstMainModel_->Row(index.row()).name.isEmpty()) {
-        return;
-    }
-    QItemSelectionModel* selection = lstMain->selectionModel();
-    if (!selection->isRowSelected(index.row(), QModelIndex())) {
-        selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        BuildFileArray();
-    }
-    QStringList paths;
-    for (long j = 0; j <= state_.selection.lngSelUBound; ++j) {
-        paths << state_.selection.strSelPathName[size_t(j)];
-    }
-    if (paths.isEmpty()) {
-        return;
-    }
-    QMenu menu(this);
-    QAction* open = menu.addAction(QStringLiteral("Open"));
-    QAction* copy = menu.addAction(QStringLiteral("Copy Path"));
-    QAction* chosen = menu.exec(lstMain->viewport()->mapToGlobal(position));
-    if (chosen == open && state_.platform.launcher) {
-        for (const QString& path : paths) {
-            state_.platform.launcher->Open(path);
-        }
-    } else if (chosen == copy) {
-        QGuiApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));
-    }
+    if (lstMain && lstMainModel_)
+        host_.ShowContextMenu(*lstMain, *lstMainModel_, position);
 }
 
 void ResultListPanel::lstMain_DblClick(int row) {
@@ -941,13 +934,7 @@ void ResultListPanel::lstMain_DblClick(int row) {
         target.contains(QLatin1Char('.'))) {
         target = lstMainModel_->CellText(row, TargetPathOfLinkSubItem);
     }
-    QString error;
-    if (target.isEmpty() || !state_.platform.launcher ||
-        !state_.platform.launcher->Open(target, &error)) {
-        if (state_.platform.prompter) {
-            state_.platform.prompter->MsgBox(kCannotOpen, vbOKOnly, {});
-        }
-    }
+    host_.OpenListedObject(target, strSelectedType);
 }
 
 }  // namespace korvane

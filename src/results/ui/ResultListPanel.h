@@ -17,6 +17,7 @@
 #include "results/ResultListCommands.h"
 #include "results/ResultRows.h"
 
+class QAbstractItemView;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -46,6 +47,14 @@ public:
     virtual void ListCleared() = 0;
     // After a hand-back, the focus goes where the user is expected to go on.
     virtual void FocusAfterActivation() = 0;
+    // A double click on a listed object (for a shortcut, `path` is its target) opens it.
+    virtual void OpenListedObject(const QString& path, const QString& typeName) = 0;
+    // A right click at `position` (viewport co-ordinates) shows the list's context menu.
+    virtual void ShowContextMenu(QAbstractItemView& list, const ResultListModel& model,
+                                 const QPoint& position) = 0;
+    // True when the list must stay as it is (Shortcut Editing Mode): a request to repeat the
+    // search or empty the list (`request` names it) is then logged and not carried out.
+    virtual bool DropListRequest(const QString& request) = 0;
 };
 
 // Controls of other panels that ClearList switches; each panel registers its own when the
@@ -119,6 +128,15 @@ public:
     // Controls of other panels that follow ClearList.
     ClearListSwitches& Switches() { return switches_; }
 
+    // ---- for Shortcut Editing Mode
+    // The selected rows (from 0) in list order, and the selection replaced by `rows`.
+    std::vector<int> SelectedRows() const;
+    void SelectRows(const std::vector<int>& rows);
+    // What the shortcut-editing lock disables here: the list and its selection and sort buttons.
+    std::vector<QWidget*> LinkEditControls() const;
+    // Shows a column at a width in twips (0: the column's default width).
+    void ShowColumnAtWidth(int column, int twips);
+
     long lngSelectedIndex = 0;  // the row picked last (from 1)
     QString strSelectedPathName;
     QString strSelectedType;
@@ -139,7 +157,6 @@ private:
     void BeginListSort();
     void SetProgressStage(const QString& caption, long maximum, long value);
     void SetProgressValue(long value);
-    void ShowContextMenu(const QPoint& position);
     void OnFocusWindowChanged(QWindow* now);
     void RepaintWindow();
 

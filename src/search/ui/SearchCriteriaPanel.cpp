@@ -330,6 +330,20 @@ void SearchCriteriaPanel::ValidateDateCriteria() {
 
 // ---------------------------------------------------------------- locking
 
+std::vector<QWidget*> SearchCriteriaPanel::LinkEditControls() const {
+    std::vector<QWidget*> controls{chkDate_,         chkSize_,     chkIncludeSubFolders_,
+                                   chkRepeatSearch_, chkFastSort_, chkOneEach_};
+    controls.insert(controls.end(), attributeBoxes_.begin(), attributeBoxes_.end());
+    controls.insert(controls.end(), {cmbSearchFor_, cboTargetPath_, cmbDir_});
+    controls.insert(controls.end(), optFilesVsDirs_.begin(), optFilesVsDirs_.end());
+    controls.insert(controls.end(), {cmdBrowse_, cmdClearFolders_, cmdSearch_});
+    return controls;
+}
+
+std::vector<QAction*> SearchCriteriaPanel::LinkEditActions() const {
+    return {mnuBrowse_ClearNow_};
+}
+
 // The boxes a running search keeps read-only, the switches it disables, and the buttons that
 // would start or change a search; each list in the order the unlock restores them.
 std::vector<QWidget*> SearchCriteriaPanel::LockedBoxes() const {

@@ -54,8 +54,8 @@ public:
     virtual bool IsOptionsWindowShown() const = 0;
     // cmdEditTargets, shown after a search that can edit shortcut targets.
     virtual void ShowEditTargets(bool shown) = 0;
-    // Shortcut-target mode on (the target box and the shortcut columns shown) and off (the
-    // target box hidden and emptied, the columns marked not shown).
+    // Shortcut-target mode on: the target box and the seven shortcut columns shown; off: the
+    // target box hidden and emptied, the columns marked not shown.
     virtual void PrepareForShortcutEdit() = 0;
     virtual void RemovePrepareForShortcutEdit() = 0;
     // The folder picker with `title`, nothing preselected; the empty text when cancelled.
@@ -195,6 +195,15 @@ public:
 
     // Controls of other panels that the search switches.
     SearchSwitches& Switches() { return switches_; }
+
+    // The shortcut-target filter and its caption "Target Path : ".
+    QComboBox* cboTargetPath() const { return cboTargetPath_; }
+    QLabel* lblTargetPath() const { return lblTargetPath_; }
+    // What the main window's shortcut-editing lock disables here: the check boxes (chkNot
+    // aside), the attribute boxes, the three text boxes, the object kinds and the buttons that
+    // start or change a search; and the menu entry mnuBrowse_ClearNow.
+    std::vector<QWidget*> LinkEditControls() const;
+    std::vector<QAction*> LinkEditActions() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

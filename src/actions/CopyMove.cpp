@@ -1,0 +1,577 @@
+#include "actions/CopyMove.h"
+
+#include <cerrno>
+#include <cmath>
+
+#include "actions/ProtectedObjects.h"
+#include "common/ActionLog.h"
+#include "common/ErrorHandler.h"
+#include "common/LongPaths.h"
+#include "common/PathHelpers.h"
+#include "common/RecycleBin.h"
+#include "common/YieldToEvents.h"
+#include "common/platform/FileSystem.h"
+#include "common/platform/Mounts.h"
+#include "state/AppState.h"
+
+namespace korvane {
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+const QString kWindow = QStringLiteral("frmDialog");
+
+void Log(AppState& state, const QString& text) {
+    WriteToActionLog(state, LogTime(state) + text);
+}
+
+int KindOf(bool isFile) {
+    return isFile ? kKindFile : kKindFolder;
+}
+
+// The destination with blanks around its name removed and its folder part tidied.
+QString TidyDestination(const QString& destination) {
+    QString name = GetObjectName(destination).trimmed();
+    QString folder = GetParentFolder(destination);
+    TrimPathSpaces(folder, true);
+    return JoinPath(folder, name);
+}
+
+// A destination on a drive that cannot be written (a CD or DVD): nothing is set there.
+bool OnReadOnlyDrive(const AppState& state, const QString& path) {
+    return state.platform.mounts && state.platform.mounts->MountOf(path).kind == DriveKind::CdRom;
+}
+
+// The long-destination rule of a copy or move: a destination near the path limit is asked
+// about; going on needs a short form, which a missing folder part does not have. False when the
+// object is skipped (or the action cancelled through bytLongPathAnswer).
+bool LongDestinationAllowed(AppState& state, const QString& routine, const QString& displayPath,
+                            QString& destination) {
+    const PathLimits& limits = state.platform.limits;
+    if (destination.size() <= limits.NearLimit())
+        return true;
+    NotifyPathTooLong(state, displayPath, destination, routine, kWindow);
+    const std::uint8_t answer = state.answers.bytLongPathAnswer;
+    if (answer == LongPathSkip || answer == LongPathSkipAll || answer == LongPathCancel)
+        return false;
+    std::uint8_t code = ShortPathUnchanged;
+    int limit = limits.NearLimit();
+    destination = GetShortPathNameReturnCodes(state, destination, false, code, limit);
+    if (code == ShortPathWithinLimit)
+        return true;
+    const QString message =
+        destination + QStringLiteral("'s path exceeds ") + QString::number(limits.NearLimit()) +
+        QStringLiteral(" characters in length AND the folder portion does not exist. ") + kBreak +
+        kBreak + QStringLiteral("It's actual length is : ") + QString::number(destination.size()) +
+        QStringLiteral(" characters.") + kBreak + kBreak +
+        QStringLiteral("Was unable to calculate a short path to substitute. ");
+    if (state.options.blnAutoMode) {
+        WriteToActionLog(
+            state, LogTime(state) + message + QStringLiteral("Canceling the entire operation."));
+        state.answers.bytLongPathAnswer = LongPathCancel;
+    } else {
+        if (state.platform.prompter) {
+            state.platform.prompter->MsgBox(message + QStringLiteral("Skipping this object."),
+                                            vbOKOnly + vbCritical, ProgramName());
+        }
+        WriteToActionLog(state, LogTime(state) + message + QStringLiteral("Skipping this object."));
+        state.answers.bytLongPathAnswer = LongPathSkip;
+    }
+    return false;
+}
+
+// Records the failure and asks the error handler; the recovery code it gives.
+int ReportFailure(AppState& state, const FsResult& failure, const QString& message,
+                  const QString& object, const QString& destination, bool isFile) {
+    ErrorContext& e = state.error;
+    e.lngErrNumber = failure.number;
+    e.strErrDescription = failure.description;
+    e.strErrMessage = message;
+    HandleError(state, kWindow, object, {}, destination, KindOf(isFile));
+    return e.intErrAction;
+}
+
+// A source that is gone is told as such, never taken for a missing destination folder.
+FsResult SourceGone(const QString& path) {
+    return FsFailure(kErrFileNotFound, QStringLiteral("The object no longer exists"), path);
+}
+
+bool IsMissing(const FsResult& result) {
+    return result.number == kErrFileNotFound || result.number == kErrPathNotFound;
+}
+
+bool NameTaken(const FsResult& result) {
+    return result.sysErrno == EEXIST || result.sysErrno == ENOTEMPTY;
+}
+
+QString SkippedText(const QString& path) {
+    return QStringLiteral(" Skipped ") + path +
+           QStringLiteral(": pipes, sockets and devices are not copied.");
+}
+
+CopyOptions OptionsFor(AppState& state, bool flush) {
+    CopyOptions options;
+    options.flush = flush;
+    options.skipped = [&state](const QString& path) { Log(state, SkippedText(path)); };
+    options.progress = [] { YieldToEvents(); };
+    return options;
+}
+
+// How one try of a copy ended.
+struct CopyTry {
+    enum Kind { Done, Skipped, Same, Exists, TrashRefused, Failed } kind = Failed;
+    FsResult failure;
+    bool replaced = false;    // an old object left its place for the copy
+    bool trashed = false;     // ... into the trash
+    bool combined = false;    // the copy took the old object's read-only state
+    bool sourceGone = false;  // the object to copy no longer exists
+};
+
+// The source is looked at only where the copy needs to know more than its data (overwriting
+// takes over the old object's read-only state) or when the copy failed.
+CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& workingPath,
+                const QString& destination, bool overwrite, bool destinationOnCd) {
+    FileSystem& fs = *state.platform.fs;
+    CopyTry attempt;
+    FsResult result;
+    ObjectInfo source;
+    ObjectInfo old;
+    if (overwrite) {
+        source = fs.Stat(workingPath, &result);
+        if (!source.exists()) {
+            attempt.sourceGone = IsMissing(result);
+            attempt.failure = attempt.sourceGone ? SourceGone(sourcePath) : result;
+            return attempt;
+        }
+        old = fs.Stat(destination);
+        if (old.exists() && fs.SameObject(workingPath, destination)) {
+            attempt.kind = CopyTry::Same;
+            return attempt;
+        }
+    }
+    const bool replacing = old.exists();
+
+    QString temporary;
+    result =
+        fs.CopyToTemporary(workingPath, GetParentFolder(destination), OptionsFor(state, replacing),
+                           &temporary, overwrite ? &source : nullptr);
+    if (!result.ok()) {
+        // Why: a source that went, or one that is no data to copy.
+        const ObjectInfo now = fs.Stat(workingPath);
+        if (!now.exists()) {
+            attempt.sourceGone = true;
+            attempt.failure = SourceGone(sourcePath);
+        } else if (now.kind == ObjectKind::Other) {
+            Log(state, SkippedText(sourcePath));
+            attempt.kind = CopyTry::Skipped;
+        } else {
+            attempt.failure = result;
+        }
+        return attempt;
+    }
+    if (replacing) {
+        // The copy takes the attributes of both; of those only read-only means something here.
+        const int combined = CombineAttributes(source.attributes, old.attributes);
+        if (combined != (source.attributes & combined) && !destinationOnCd) {
+            result = fs.SetAttributes(temporary, combined);
+            if (!result.ok()) {
+                fs.RemoveTemporary(temporary);
+                attempt.failure = result;
+                return attempt;
+            }
+        }
+        attempt.combined = true;
+        const RecycleResult recycled =
+            RecycleObjects(state, {{destination, destination, !old.isFolder()}}, true);
+        const RecycleOutcome outcome =
+            recycled.outcomes.empty() ? RecycleOutcome::Kept : recycled.outcomes.front();
+        if (outcome == RecycleOutcome::Kept) {
+            fs.RemoveTemporary(temporary);
+            attempt.kind = CopyTry::TrashRefused;
+            return attempt;
+        }
+        attempt.replaced = true;
+        attempt.trashed = outcome == RecycleOutcome::Trashed;
+        if (attempt.trashed) {
+            Log(state, QStringLiteral(" Deleted ") + destination +
+                           QStringLiteral(" to recycle bin before it was overwritten."));
+        }
+    }
+    result = fs.Rename(temporary, destination);
+    if (!result.ok()) {
+        fs.RemoveTemporary(temporary);
+        attempt.failure = result;
+        if (NameTaken(result) && !attempt.replaced)
+            attempt.kind =
+                fs.SameObject(workingPath, destination) ? CopyTry::Same : CopyTry::Exists;
+        return attempt;
+    }
+    attempt.kind = CopyTry::Done;
+    return attempt;
+}
+
+}  // namespace
+
+bool CreateMissingFolder(ActionContext& action, QString& path, bool isFolder);
+
+namespace {
+
+enum class FolderRecovery { NotMissing, TryAgain, Failed };
+
+// A destination whose folder is missing gets the folder made, once per copy or move, and the
+// step is tried again; a source that is gone is not a missing folder.
+FolderRecovery MakeMissingFolderOnce(ActionContext& action, const FsResult& failure,
+                                     bool sourceGone, const QString& destination,
+                                     const QString& line) {
+    AppState& state = action.state;
+    ActionWindowState& window = state.actionWindow;
+    if (!IsMissing(failure) || sourceGone || window.blnFolderCreatedOnce ||
+        state.platform.fs->FolderExists(GetParentFolder(destination)))
+        return FolderRecovery::NotMissing;
+    window.blnFolderCreatedOnce = true;
+    QString folder = destination;
+    if (CreateMissingFolder(action, folder, false))
+        return FolderRecovery::TryAgain;
+    window.blnActionHadErrors = true;
+    Log(state, line + QStringLiteral(" did not occur. The folder could not be made."));
+    return FolderRecovery::Failed;
+}
+
+}  // namespace
+
+int DoEventsInterval(long selectedObjects) {
+    // Halves go to the even neighbour, as the default rounding of the floating-point unit does.
+    return static_cast<int>(std::nearbyint(double(selectedObjects) / 1000.0 + 1.0));
+}
+
+void CountDoEvents(ActionContext& action) {
+    ActionWindowState& window = action.state.actionWindow;
+    if (++window.intDoEventsCounter < window.intDoEventsInterval)
+        return;
+    window.intDoEventsCounter = 0;
+    if (action.view)
+        action.view->Redraw();
+    YieldToEvents();
+}
+
+bool CreateMissingFolder(ActionContext& action, QString& path, bool isFolder) {
+    AppState& state = action.state;
+    ActionWindowState& window = state.actionWindow;
+    window.blnFolderWasCreated = false;
+    QString folder = isFolder ? path : GetParentFolder(path);
+    if (folder.size() > state.platform.limits.ShorteningTarget()) {
+        std::uint8_t code = ShortPathUnchanged;
+        int limit = state.platform.limits.ShorteningTarget();
+        folder = GetShortPathNameReturnCodes(state, folder, false, code, limit);
+    }
+    TrimPathSpaces(folder, true);
+    path = folder;
+    for (;;) {
+        const FolderLevels levels = CreateFolderLevels(state, folder);
+        if (levels.existed) {
+            window.blnFolderAlreadyExisted = true;
+            return true;
+        }
+        window.blnFolderWasCreated = window.blnFolderWasCreated || levels.created;
+        if (levels.failure.ok())
+            return true;
+        // A drive that is not there: nothing to make and nothing to say; the caller finds the
+        // folder still missing.
+        if (levels.missingRoot)
+            return false;
+        Log(state, QStringLiteral(" Was unable to create folder ") + folder + QStringLiteral(". ") +
+                       levels.failure.description);
+        ErrorContext& e = state.error;
+        e.lngErrNumber = levels.failure.number;
+        e.strErrDescription = levels.failure.description;
+        e.strErrMessage = QStringLiteral("CreateMissingFolder has not proceeded as expected.");
+        HandleError(state, kWindow, levels.failedLevel, {}, folder, kKindFolder);
+        if (e.intErrAction != Retry)
+            return false;
+    }
+}
+
+ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
+                         const QString& workingPath, QString& destination, bool isFile,
+                         const QString& mode) {
+    AppState& state = action.state;
+    ActionWindowState& window = state.actionWindow;
+    const bool overwrite = mode == QLatin1String("overwrite");
+
+    destination = TidyDestination(destination);
+    const QString copyLine =
+        QStringLiteral(" Copy ") + sourcePath + QStringLiteral(" -- to -- ") + destination;
+    // The same object by device and inode (a link or a second name of the source included):
+    // a copy onto itself would destroy it.
+    // A copy onto the object itself (also a second name or a link of it, found by device and
+    // inode before anything is replaced) would destroy it.
+    const QString sameLine = copyLine + QStringLiteral(" skipped, as it is the object itself.");
+    if (destination == sourcePath) {
+        Log(state, sameLine);
+        return ObjectOutcome::Skipped;
+    }
+    window.blnFolderAlreadyExisted = false;
+    if (!LongDestinationAllowed(state, QStringLiteral("CopyObject"), sourcePath, destination))
+        return ObjectOutcome::Skipped;
+
+    if (action.view)
+        action.view->SetStatus(QStringLiteral("Copying ") + sourcePath + QStringLiteral("  to  ") +
+                               destination);
+    CountDoEvents(action);
+    const bool destinationOnCd = OnReadOnlyDrive(state, destination);
+    window.blnFolderCreatedOnce = false;
+
+    if (overwrite) {
+        if (state.answers.bytOverrideAnswer == Cancel) {
+            Log(state, QStringLiteral(" User canceled delete of rest of files"));
+            return ObjectOutcome::Skipped;
+        }
+        if (IsHiddenOrSystem(state, sourcePath, workingPath, isFile, true)) {
+            Log(state, QStringLiteral(" User did not override in override form, of ") + sourcePath +
+                           QStringLiteral(" to overwrite ") + destination);
+            return ObjectOutcome::Skipped;
+        }
+    }
+
+    const QString doneLine = QStringLiteral(" Copy ") + sourcePath + QStringLiteral(" -- to -- ") +
+                             destination + QLatin1Char(' ') + mode;
+    for (;;) {
+        const CopyTry attempt =
+            TryCopy(state, sourcePath, workingPath, destination, overwrite, destinationOnCd);
+        switch (attempt.kind) {
+            case CopyTry::Done:
+                if (attempt.replaced && attempt.combined) {
+                    Log(state,
+                        QStringLiteral(" Attributes of ") + destination +
+                            QStringLiteral(" were combined since it overwrote another object."));
+                }
+                Log(state, doneLine);
+                return ObjectOutcome::Done;
+            case CopyTry::Skipped:
+                return ObjectOutcome::Skipped;
+            case CopyTry::Same:
+                Log(state, sameLine);
+                return ObjectOutcome::Skipped;
+            case CopyTry::Exists:
+                return ObjectOutcome::Exists;
+            case CopyTry::TrashRefused:
+                Log(state, QStringLiteral(" Was unable to delete ") + destination +
+                               QStringLiteral(" to recycle bin and overwrite with ") + sourcePath +
+                               QStringLiteral(" overwrite was skipped."));
+                if (!state.options.blnAutoMode && state.platform.prompter) {
+                    state.platform.prompter->MsgBox(
+                        QStringLiteral("Was unable to delete: ") + kBreak + kBreak + destination +
+                            kBreak + kBreak +
+                            QStringLiteral(" to recycle bin and overwrite with: ") + kBreak +
+                            kBreak + sourcePath + kBreak + kBreak +
+                            QStringLiteral(" overwrite was skipped."),
+                        vbOKOnly, ProgramName());
+                }
+                window.blnActionHadErrors = true;
+                return ObjectOutcome::Failed;
+            case CopyTry::Failed:
+                break;
+        }
+
+        const FsResult& failure = attempt.failure;
+        const FolderRecovery recovery =
+            MakeMissingFolderOnce(action, failure, attempt.sourceGone, destination, copyLine);
+        if (recovery == FolderRecovery::TryAgain)
+            continue;
+        if (recovery == FolderRecovery::Failed)
+            return ObjectOutcome::Failed;
+        // A name too long inside a folder being copied: the folder cannot be copied whole.
+        if (!isFile && failure.number == kErrBadFileName) {
+            const QString text = QStringLiteral(" Folder: ") + kBreak + kBreak + sourcePath +
+                                 kBreak + kBreak +
+                                 QStringLiteral("contains objects whose path exceed ") +
+                                 QString::number(state.platform.limits.maxPath) +
+                                 QStringLiteral(" characters, skipped.");
+            if (state.options.blnAutoMode) {
+                Log(state, text);
+            } else if (state.platform.prompter) {
+                state.platform.prompter->MsgBox(text, vbOKOnly, ProgramName());
+            }
+            window.blnActionHadErrors = true;
+            Log(state, copyLine + QStringLiteral(" did not occur. ") + failure.description);
+            return ObjectOutcome::Failed;
+        }
+        QString message =
+            QStringLiteral("CopyObject has not proceeded as expected, copy did not occur.");
+        if (attempt.sourceGone)
+            message += QLatin1Char(' ') + sourcePath + QStringLiteral(" no longer exists.");
+        if (ReportFailure(state, failure, message, sourcePath, destination, isFile) == Retry)
+            continue;
+        window.blnActionHadErrors = true;
+        Log(state, copyLine + QStringLiteral(" did not occur. ") + failure.description);
+        return ObjectOutcome::Failed;
+    }
+}
+
+namespace {
+
+// How one try of a move ended.
+struct MoveTry {
+    enum Kind { Done, Forced, Skipped, Exists, Failed, CopiedOnly } kind = Failed;
+    FsResult failure;
+    bool sourceGone = false;
+};
+
+// A move to another file system: the copy is made and flushed, renamed into place, and only
+// then does the source go to the trash.
+MoveTry MoveAcross(AppState& state, const QString& displayPath, const QString& workingPath,
+                   const QString& destination, bool isFile) {
+    FileSystem& fs = *state.platform.fs;
+    MoveTry attempt;
+    FsResult result;
+    const ObjectInfo source = fs.Stat(workingPath, &result);
+    if (!source.exists()) {
+        attempt.sourceGone = IsMissing(result);
+        attempt.failure = attempt.sourceGone ? SourceGone(displayPath) : result;
+        return attempt;
+    }
+    if (source.kind == ObjectKind::Other) {
+        Log(state, SkippedText(displayPath));
+        attempt.kind = MoveTry::Skipped;
+        return attempt;
+    }
+    if (fs.Exists(destination)) {
+        attempt.kind = MoveTry::Exists;
+        return attempt;
+    }
+    const QString folder = GetParentFolder(destination);
+    QString temporary;
+    result = fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true), &temporary, &source);
+    if (!result.ok()) {
+        attempt.failure = result;
+        return attempt;
+    }
+    result = fs.Rename(temporary, destination);
+    if (!result.ok()) {
+        fs.RemoveTemporary(temporary);
+        attempt.kind = NameTaken(result) ? MoveTry::Exists : MoveTry::Failed;
+        attempt.failure = result;
+        return attempt;
+    }
+    fs.FlushFolder(folder);  // the copy's name is on the disk before its source leaves
+    const RecycleResult recycled =
+        RecycleObjects(state, {{workingPath, displayPath, isFile}}, true);
+    const RecycleOutcome outcome =
+        recycled.outcomes.empty() ? RecycleOutcome::Kept : recycled.outcomes.front();
+    if (outcome == RecycleOutcome::Kept) {
+        Log(state, QStringLiteral(" Was unable to delete ") + displayPath +
+                       (isFile ? QStringLiteral(" to recycle bin (file already copied).")
+                               : QStringLiteral(" to recycle bin (folder already copied).")));
+        attempt.kind = MoveTry::CopiedOnly;
+        return attempt;
+    }
+    attempt.kind = MoveTry::Forced;
+    return attempt;
+}
+
+}  // namespace
+
+ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
+                         const QString& workingPath, QString& destination, bool isFile, bool rename,
+                         const QString& logNote) {
+    AppState& state = action.state;
+    FileSystem& fs = *state.platform.fs;
+    ActionWindowState& window = state.actionWindow;
+
+    destination = TidyDestination(destination);
+    window.blnFolderAlreadyExisted = false;
+    if (!LongDestinationAllowed(state, QStringLiteral("MoveObject"), displayPath, destination))
+        return ObjectOutcome::Skipped;
+    if (action.view) {
+        action.view->SetStatus(
+            rename
+                ? QStringLiteral("Renaming ") + displayPath + QStringLiteral("  as  ") + destination
+                : QStringLiteral("Moving ") + displayPath + QStringLiteral("  to  ") + destination);
+    }
+    CountDoEvents(action);
+    window.blnFolderCreatedOnce = false;
+
+    const QString what = rename ? QStringLiteral(" Renamed ") : QStringLiteral(" Move ");
+    const QString between = rename ? QStringLiteral(" -- as -- ") : QStringLiteral(" -- to -- ");
+    const QString line = what + displayPath + between + destination;
+    if (destination == displayPath || fs.SameObject(workingPath, destination)) {
+        Log(state, line + QStringLiteral(" skipped, as it is the object itself."));
+        return ObjectOutcome::Skipped;
+    }
+
+    for (;;) {
+        MoveTry attempt;
+        const FsResult moved = fs.Rename(workingPath, destination);
+        if (moved.ok()) {
+            attempt.kind = MoveTry::Done;
+        } else if (NameTaken(moved)) {
+            attempt.kind = MoveTry::Exists;
+        } else if (moved.number == kErrRenameAcrossDisks) {
+            attempt = MoveAcross(state, displayPath, workingPath, destination, isFile);
+        } else {
+            attempt.sourceGone = IsMissing(moved) && !fs.Exists(workingPath);
+            attempt.failure = attempt.sourceGone ? SourceGone(displayPath) : moved;
+        }
+        switch (attempt.kind) {
+            case MoveTry::Done:
+                Log(state, line + logNote + (rename ? QString() : QStringLiteral(".")));
+                return ObjectOutcome::Done;
+            case MoveTry::Forced:
+                Log(state,
+                    line + QStringLiteral(" forced") + QStringLiteral("by copying and deleting."));
+                return ObjectOutcome::Done;
+            case MoveTry::Skipped:
+                return ObjectOutcome::Skipped;
+            case MoveTry::Exists:
+                return ObjectOutcome::Exists;
+            case MoveTry::CopiedOnly:
+                window.blnActionHadErrors = true;
+                return ObjectOutcome::Failed;
+            case MoveTry::Failed:
+                break;
+        }
+
+        const FsResult& failure = attempt.failure;
+        const bool sourceGone = attempt.sourceGone;
+        const FolderRecovery recovery =
+            MakeMissingFolderOnce(action, failure, sourceGone, destination, line);
+        if (recovery == FolderRecovery::TryAgain)
+            continue;
+        if (recovery == FolderRecovery::Failed)
+            return ObjectOutcome::Failed;
+        QString message = QStringLiteral(
+            "MoveObject has not proceeded as expected, move did not occur, but copy may have "
+            "occured.");
+        if (sourceGone)
+            message += QLatin1Char(' ') + displayPath + QStringLiteral(" no longer exists.");
+        if (ReportFailure(state, failure, message, displayPath, destination, isFile) == Retry)
+            continue;
+        window.blnActionHadErrors = true;
+        Log(state, line + QStringLiteral(" did not occur. ") + failure.description);
+        return ObjectOutcome::Failed;
+    }
+}
+
+ObjectOutcome PerformMoveOrCopy(ActionContext& action) {
+    AppState& state = action.state;
+    ActionWindowState& window = state.actionWindow;
+    if (window.blnNoSpecialRuleDest)
+        return ObjectOutcome::Skipped;
+    const SelectionArrays& selection = state.selection;
+    const auto i = static_cast<size_t>(window.lngObjectIndex);
+    if (window.lngObjectIndex < 0 || i >= selection.strSelPathName.size())
+        return ObjectOutcome::Skipped;
+    const QString path = selection.strSelPathName[i];
+    const QString shortPath =
+        i < selection.strSelShortPath.size() && !selection.strSelShortPath[i].isEmpty()
+            ? selection.strSelShortPath[i]
+            : path;
+    const bool isFile = i < selection.blnSelIsFile.size() && selection.blnSelIsFile[i];
+    // A protected object is copied, also when the action moves: its source stays.
+    const bool isProtected = IsHiddenOrSystem(state, path, shortPath, isFile, false);
+    if (isProtected || !window.blnActionIsMove)
+        return CopyObject(action, path, shortPath, window.strDestPath, isFile, QString());
+    return MoveObject(action, path, shortPath, window.strDestPath, isFile, false, QString());
+}
+
+}  // namespace korvane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include "actions/ActionContext.h"
+
+namespace korvane {
+
+// Copying and moving one selected object. Nothing is ever replaced implicitly: a copy is made
+// under a temporary name in the destination's folder (".korvane-XXXXXX") and renamed into place
+// without replacing, so a final name never holds a partial copy; a folder is built under a
+// temporary sibling the same way. Every object gets an action-log line, success or failure.
+
+// Copies one file, link or folder to `destination` (rewritten: tidied, the form used). `mode` is
+// the empty text or "overwrite". Overwriting copies to the temporary and flushes it, sends the
+// old object to the trash (no question), then renames the copy into place; a refused trash
+// leaves the old object and counts as failed. A plain copy onto an existing name gives Exists.
+ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
+                         const QString& workingPath, QString& destination, bool isFile,
+                         const QString& mode);
+
+// Moves one object to `destination` (rewritten) with one rename on its own file system. Across
+// file systems it copies (flushed), renames the copy into place and then sends the source to
+// the trash; a refused trash leaves both. `rename` tells that the object is renamed in place
+// (only the status and log texts differ); `logNote` is added to the success line.
+ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
+                         const QString& workingPath, QString& destination, bool isFile, bool rename,
+                         const QString& logNote);
+
+// Copies or moves the object lngObjectIndex of the selection to strDestPath: nothing when the
+// Special Rule found no folder for it; a protected object is copied, also in a move.
+ObjectOutcome PerformMoveOrCopy(ActionContext& action);
+
+// Counts one object; every intDoEventsInterval objects the window is redrawn and events run.
+void CountDoEvents(ActionContext& action);
+
+// The number of objects between two redraws for a selection of that many files and folders:
+// objects / 1000 + 1, to the nearest whole number, halves to the even one.
+int DoEventsInterval(long selectedObjects);
+
+// Makes a missing folder and every missing level above it, one " Created " line each: the path
+// itself with `isFolder`, else the folder that holds it. `path` becomes the folder worked on.
+// Sets blnFolderWasCreated, or blnFolderAlreadyExisted when it was there. A level that is a file
+// and other failures are reported (HandleError); false when the folder is still missing.
+bool CreateMissingFolder(ActionContext& action, QString& path, bool isFolder);
+
+}  // namespace korvane

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace korvane {
+
+struct AppState;
+
+// The destination folder a Special Rule gives an object's path, without a trailing "/", or the
+// empty text when the rule finds no folder for it. `rule` is a copy of the destination box's
+// text; the conversion may rewrite it.
+QString SpecialRuleConvert(AppState& state, const QString& path, QString& rule);
+
+}  // namespace korvane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace korvane {
+
+// The destination modes of the action window (optTo) and its folder structures (optStructure).
+enum DestinationMode : int {
+    OneLocation = 0,
+    MultipleLocations = 1,
+    UpFolderTree = 2,
+    SpecialRule = 3,
+};
+enum FolderStructure : int {
+    StructureNone = 0,
+    Mirroring = 1,
+    FolderToFolder = 2,
+    Backup = 3,
+};
+
+// What the action window's controls say about where the objects go, as the window reads them
+// when an object's destination is worked out.
+struct DestinationControls {
+    QString strDirText;                  // the text of cmbDir
+    std::array<bool, 4> optTo{};         // the destination-mode buttons that are on
+    std::array<bool, 4> optStructure{};  // the folder-structure buttons that are on
+    QString strFolderTreeText;           // the text of txtFolderTree
+};
+
+// The action window's own variables, shared by its procedures. They live as long as the window
+// and keep their values from one action to the next.
+struct ActionWindowState {
+    static constexpr int kMaxDestRoots = 1000;
+
+    bool blnActionIsMove = false;     // the running copy-or-move action moves
+    bool blnActionHadErrors = false;  // an object of the running action failed
+    int bytDestinationMode = OneLocation;
+
+    // Destination roots 1 to intDestRootCount (1 outside Multiple Locations), and the one being
+    // served.
+    std::vector<QString> strDestRoot = std::vector<QString>(kMaxDestRoots + 1);
+    int intDestRootCount = 1;
+    int intDestRootIndex = 1;
+
+    QString strDestPath;      // the destination of the object being copied or moved
+    long lngObjectIndex = 0;  // the object being handled, an index into the selection
+    QString strDirResult;     // the last existence test of a target or name
+    bool blnDuplicateIsFile = false;
+
+    // Missing-folder recovery of one copy or move: the folder was already there; the folder was
+    // created once in this step. And whether the last CreateMissingFolder made a folder.
+    bool blnFolderAlreadyExisted = false;
+    bool blnFolderCreatedOnce = false;
+    bool blnFolderWasCreated = false;
+
+    QString strBaseName;  // base name and extension of the name last split
+    QString strExtension;
+    QString strFolderPrefix;  // folder names an object moving up the tree is prefixed with
+
+    // The Special Rule gave no destination for this object; for some object of the action.
+    bool blnNoSpecialRuleDest = false;
+    bool blnSpecialRuleFailed = false;
+    // The parsed Special Rule and its counters for the end-of-action summary.
+    bool blnRuleHasMarks = false;
+    std::vector<int> intMarkPosition;  // entry k (from 1): the position of the k-th mark
+    bool blnRuleHasSearchSet = false;
+    int intSearchSetStart = 0;
+    int intSearchSetLength = 0;
+    QString strSearchSetText;
+    QString strRuleTooFarPosition;
+    QString strLastFailedSearchPath;
+    long lngRuleSuccessCount = 0;
+    long lngRuleNoFolderCount = 0;
+    long lngRuleSearchSetTooFarCount = 0;
+    long lngRuleMarkTooFarCount = 0;
+    bool blnRuleRecheck = false;
+
+    bool blnRenameCancelled = false;  // the user cancelled a rename at a name clash
+
+    std::array<QString, 4> strStructureName{QStringLiteral("None"), QStringLiteral("Drive Mirror"),
+                                            QStringLiteral("Folder to Folder"),
+                                            QStringLiteral("Backup")};
+
+    // The window is redrawn and events run once every intDoEventsInterval objects.
+    int intDoEventsInterval = 1;
+    int intDoEventsCounter = 0;
+
+    std::vector<QDateTime> dtmDestHistoryDate = std::vector<QDateTime>(201);
+
+    bool blnAllUsersNoticeShown = false;
+    bool blnNameWarningShown = false;
+    bool blnTrailingSpNoticeShown = false;
+
+    // The similar-name search of the playlist writer.
+    QString strDuplicateSearchFolder;
+    std::vector<QString> strSimilarPath;
+    std::vector<long> lngSimilarSize;
+    QString strEntrySizePath;
+};
+
+}  // namespace korvane

@@ -1,0 +1,317 @@
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "actions/CopyMove.h"
+#include "support/ActionFixture.h"
+
+namespace korvane {
+namespace {
+
+using test::ActionFixture;
+using test::FsStep;
+
+unsigned ModeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Names in a folder that belong to a temporary of ours.
+QStringList Temporaries(const QString& folder) {
+    QStringList found;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot)) {
+        if (name.startsWith(".korvane-"))
+            found.push_back(name);
+    }
+    return found;
+}
+
+class CopyObjectTest : public ActionFixture {
+protected:
+    ObjectOutcome Copy(const QString& source, QString destination, bool isFile = true,
+                       const QString& mode = {}) {
+        return CopyObject(action, source, source, destination, isFile, mode);
+    }
+};
+
+TEST_F(CopyObjectTest, APlainCopyKeepsContentsModeAndDatesAndLeavesTheSource) {
+    const QString source = tree.AddFile("src/Grüße und Töne.txt", QByteArray(300'000, 'g'));
+    tree.SetMode("src/Grüße und Töne.txt", 0444);
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1'400'000'000);
+    tree.SetModified("src/Grüße und Töne.txt", when);
+    tree.AddFolder("dst");
+    QString destination = tree.path("dst/ Grüße und Töne.txt ");
+    EXPECT_EQ(CopyObject(action, source, source, destination, true, {}), ObjectOutcome::Done);
+    EXPECT_EQ(destination, tree.path("dst/Grüße und Töne.txt"));  // the name is tidied
+    EXPECT_EQ(Read(destination), QByteArray(300'000, 'g'));
+    EXPECT_EQ(ModeOf(destination), 0444u);
+    EXPECT_EQ(fs.Stat(destination).modified, when);
+    EXPECT_EQ(ModeOf(source), 0444u);
+    EXPECT_TRUE(Temporaries(tree.path("dst")).isEmpty());
+    EXPECT_EQ(Entries(), QStringList{" Copy " + source + " -- to -- " + destination + " "});
+    EXPECT_EQ(view.statuses, QStringList{"Copying " + source + "  to  " + destination});
+    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+    EXPECT_EQ(fs.Calls(FsStep::Flush), 0);  // a plain copy is not flushed
+}
+
+// Success lines are written for every object, also after an earlier one failed.
+TEST_F(CopyObjectTest, ASuccessAfterAFailureIsLoggedToo) {
+    state.actionWindow.blnActionHadErrors = true;
+    const QString source = tree.AddFile("a.txt", "a");
+    EXPECT_EQ(Copy(source, tree.path("b.txt")), ObjectOutcome::Done);
+    EXPECT_EQ(Entries(), QStringList{" Copy " + source + " -- to -- " + tree.path("b.txt") + " "});
+}
+
+TEST_F(CopyObjectTest, LinksAreCopiedAsLinksAndPipesAreSkipped) {
+    const QString target = tree.AddFile("elsewhere/big.txt", "outside");
+    const QString link = tree.AddLink("src/link", target);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path("src/pipe")).constData(), 0644), 0);
+    tree.AddFile("src/.dot file", "dot");
+    tree.AddFolder("dst");
+    EXPECT_EQ(Copy(link, tree.path("dst/link")), ObjectOutcome::Done);
+    EXPECT_EQ(QFileInfo(tree.path("dst/link")).symLinkTarget(), target);
+    EXPECT_EQ(Copy(tree.path("src/pipe"), tree.path("dst/pipe")), ObjectOutcome::Skipped);
+    EXPECT_FALSE(fs.Exists(tree.path("dst/pipe")));
+    EXPECT_EQ(Entries().back(),
+              " Skipped " + tree.path("src/pipe") + ": pipes, sockets and devices are not copied.");
+
+    // Inside a folder the same: the link stays a link, the pipe is left out and logged.
+    EXPECT_EQ(Copy(tree.path("src"), tree.path("dst/src copy"), false), ObjectOutcome::Done);
+    EXPECT_EQ(QFileInfo(tree.path("dst/src copy/link")).symLinkTarget(), target);
+    EXPECT_EQ(Read(tree.path("dst/src copy/.dot file")), "dot");
+    EXPECT_FALSE(fs.Exists(tree.path("dst/src copy/pipe")));
+    EXPECT_TRUE(Entries().contains(" Skipped " + tree.path("src/pipe") +
+                                   ": pipes, sockets and devices are not copied."));
+    EXPECT_TRUE(Temporaries(tree.path("dst")).isEmpty());
+}
+
+// The same object is decided by device and inode: a second name or a link of the source is the
+// source; names that differ in letter case are two objects.
+TEST_F(CopyObjectTest, TheSameObjectIsNeverCopiedOntoItself) {
+    const QString source = tree.AddFile("a.txt", "a");
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(),
+                     QFile::encodeName(tree.path("hard.txt")).constData()),
+              0);
+    tree.AddLink("soft.txt", source);
+    for (const char* name : {"hard.txt", "soft.txt", "a.txt"}) {
+        EXPECT_EQ(Copy(source, tree.path(name), true, "overwrite"), ObjectOutcome::Skipped) << name;
+        EXPECT_EQ(Entries().back(), " Copy " + source + " -- to -- " + tree.path(name) +
+                                        " skipped, as it is the object itself.");
+    }
+    EXPECT_EQ(Read(source), "a");
+    EXPECT_TRUE(trash.tried.empty());
+
+    const QString upper = tree.AddFile("A.txt", "upper");
+    EXPECT_EQ(Copy(source, upper), ObjectOutcome::Exists);
+    EXPECT_EQ(Read(upper), "upper");
+    EXPECT_EQ(Copy(source, upper, true, "overwrite"), ObjectOutcome::Done);
+    EXPECT_EQ(Read(upper), "a");
+}
+
+// A plain copy never replaces: an existing target goes back to the duplicate handling.
+TEST_F(CopyObjectTest, APlainCopyOntoAnExistingNameReplacesNothing) {
+    const QString source = tree.AddFile("a.txt", "new");
+    const QString file = tree.AddFile("dst/a.txt", "old");
+    const QString folder = tree.AddFolder("dst/f");
+    tree.AddFile("src/f/inner", "inner");
+    EXPECT_EQ(Copy(source, file), ObjectOutcome::Exists);
+    EXPECT_EQ(Copy(tree.path("src/f"), folder, false), ObjectOutcome::Exists);
+    EXPECT_EQ(Read(file), "old");
+    EXPECT_FALSE(fs.Exists(folder + "/inner"));
+    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+    EXPECT_TRUE(Temporaries(tree.path("dst")).isEmpty());
+}
+
+TEST_F(CopyObjectTest, MissingDestinationFoldersAreMadeOnce) {
+    const QString source = tree.AddFile("a.txt", "a");
+    const QString destination = tree.path("x/y/z/a.txt");
+    EXPECT_EQ(Copy(source, destination), ObjectOutcome::Done);
+    EXPECT_EQ(Read(destination), "a");
+    EXPECT_EQ(Entries(), QStringList({" Created " + tree.path("x"), " Created " + tree.path("x/y"),
+                                      " Created " + tree.path("x/y/z"),
+                                      " Copy " + source + " -- to -- " + destination + " "}));
+    EXPECT_TRUE(state.actionWindow.blnFolderCreatedOnce);
+}
+
+TEST_F(CopyObjectTest, CreateMissingFolderClimbsToTheFirstFolderThere) {
+    QString path = tree.path("E/A/B/C");
+    tree.AddFolder("E");
+    EXPECT_TRUE(CreateMissingFolder(action, path, true));
+    EXPECT_EQ(path, tree.path("E/A/B/C"));
+    EXPECT_EQ(Entries(),
+              QStringList({" Created " + tree.path("E/A"), " Created " + tree.path("E/A/B"),
+                           " Created " + tree.path("E/A/B/C")}));
+    EXPECT_TRUE(state.actionWindow.blnFolderWasCreated);
+
+    QString again = tree.path("E/A/B/C");
+    EXPECT_TRUE(CreateMissingFolder(action, again, true));
+    EXPECT_TRUE(state.actionWindow.blnFolderAlreadyExisted);
+    EXPECT_FALSE(state.actionWindow.blnFolderWasCreated);
+
+    // For an object only its folder is made.
+    QString object = tree.path("X/file.txt");
+    EXPECT_TRUE(CreateMissingFolder(action, object, false));
+    EXPECT_TRUE(fs.FolderExists(tree.path("X")));
+    EXPECT_FALSE(fs.Exists(tree.path("X/file.txt")));
+    EXPECT_EQ(object, tree.path("X"));
+
+    // A level that is a file ends it clearly.
+    tree.AddFile("F", "a file");
+    QString blocked = tree.path("F/G/H");
+    prompter.Answer(vbOK);
+    EXPECT_FALSE(CreateMissingFolder(action, blocked, true));
+    EXPECT_EQ(prompter.Last().title, "Path not found");
+    EXPECT_TRUE(prompter.Last().text.contains(tree.path("F")));
+    EXPECT_TRUE(Entries().back().startsWith(" Was unable to create folder " + tree.path("F/G/H")));
+    EXPECT_EQ(Read(tree.path("F")), "a file");
+}
+
+// Overwriting copies first, then trashes the old object, then renames the copy into place.
+TEST_F(CopyObjectTest, OverwriteTrashesTheOldObjectOnlyOnceTheCopyIsReady) {
+    const QString source = tree.AddFile("src/a.txt", "new");
+    const QString old = tree.AddFile("dst/a.txt", "old");
+    tree.SetMode("dst/a.txt", 0444);
+    EXPECT_EQ(Copy(source, old, true, "overwrite"), ObjectOutcome::Done);
+    EXPECT_EQ(Read(old), "new");
+    EXPECT_EQ(ModeOf(old), 0444u);  // the copy keeps the replaced object's read-only state
+    EXPECT_EQ(ModeOf(source) & 0200, 0200u);
+    ASSERT_EQ(trash.tried, std::vector<QString>{old});
+    EXPECT_EQ(
+        Entries(),
+        QStringList({" Moved to the trash: " + old,
+                     " Deleted " + old + " to recycle bin before it was overwritten.",
+                     " Attributes of " + old + " were combined since it overwrote another object.",
+                     " Copy " + source + " -- to -- " + old + " overwrite"}));
+    EXPECT_EQ(fs.Calls(FsStep::Flush), 1);
+    EXPECT_TRUE(Temporaries(tree.path("dst")).isEmpty());
+
+    // A folder replaces a folder the same way.
+    tree.AddFile("src/f/new.txt", "n");
+    tree.AddFile("dst/f/old.txt", "o");
+    EXPECT_EQ(Copy(tree.path("src/f"), tree.path("dst/f"), false, "overwrite"),
+              ObjectOutcome::Done);
+    EXPECT_EQ(Read(tree.path("dst/f/new.txt")), "n");
+    EXPECT_FALSE(fs.Exists(tree.path("dst/f/old.txt")));
+    EXPECT_TRUE(Temporaries(tree.path("dst")).isEmpty());
+}
+
+TEST_F(CopyObjectTest, ARefusedTrashKeepsTheOldObjectAndFailsTheCopy) {
+    const QString source = tree.AddFile("src/a.txt", "new");
+    const QString old = tree.AddFile("dst/a.txt", "old");
+    tree.SetMode("dst/a.txt", 0640);
+    trash.refuse = {old};
+    prompter.Answer(vbOK);
+    EXPECT_EQ(Copy(source, old, true, "overwrite"), ObjectOutcome::Failed);
+    EXPECT_EQ(Read(old), "old");
+    EXPECT_EQ(ModeOf(old), 0640u);
+    EXPECT_TRUE(Temporaries(tree.path("dst")).isEmpty());
+    EXPECT_EQ(Entries().back(), " Was unable to delete " + old +
+                                    " to recycle bin and overwrite with " + source +
+                                    " overwrite was skipped.");
+    EXPECT_EQ(prompter.Last().text, "Was unable to delete: \r\n\r\n" + old +
+                                        "\r\n\r\n to recycle bin and overwrite with: \r\n\r\n" +
+                                        source + "\r\n\r\n overwrite was skipped.");
+    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+    EXPECT_FALSE(Entries().join("|").contains("before it was overwritten"));
+}
+
+TEST_F(CopyObjectTest, OverwriteHonoursCancelAndTheProtectedObjectPrompt) {
+    const QString source = tree.AddFile("src/.hidden", "new");
+    const QString old = tree.AddFile("dst/.hidden", "old");
+    state.answers.bytOverrideAnswer = Cancel;
+    EXPECT_EQ(Copy(source, old, true, "overwrite"), ObjectOutcome::Skipped);
+    EXPECT_EQ(Entries().back(), " User canceled delete of rest of files");
+
+    state.answers.bytOverrideAnswer = No;
+    prompter.Answer(No);
+    EXPECT_EQ(Copy(source, old, true, "overwrite"), ObjectOutcome::Skipped);
+    EXPECT_EQ(Entries().back(),
+              " User did not override in override form, of " + source + " to overwrite " + old);
+    prompter.Answer(Yes);
+    EXPECT_EQ(Copy(source, old, true, "overwrite"), ObjectOutcome::Done);
+    EXPECT_EQ(Read(old), "new");
+}
+
+// Near the path limit the user is asked; there are no short forms, so going on cannot work.
+TEST_F(CopyObjectTest, TheLongPathRuleAtTheWindowsLimits) {
+    state.platform.limits = PathLimits::Windows();
+    const QString source = tree.AddFile("a.txt", "a");
+    const QString folder = tree.AddFolder("d");
+    const auto destinationOf = [&](int length) {
+        return folder + "/" + QString(length - folder.size() - 1, QLatin1Char('n'));
+    };
+    ASSERT_LT(folder.size(), 200);
+    EXPECT_EQ(Copy(source, destinationOf(254)), ObjectOutcome::Done);
+    EXPECT_TRUE(prompter.asked.empty());
+
+    prompter.Answer(LongPathSkip);
+    EXPECT_EQ(Copy(source, destinationOf(255)), ObjectOutcome::Skipped);
+    EXPECT_EQ(prompter.Last().request.window, "frmAsk259");
+
+    prompter.Answer(LongPathContinue);
+    prompter.Answer(vbOK);
+    QString destination = destinationOf(255);
+    EXPECT_EQ(CopyObject(action, source, source, destination, true, {}), ObjectOutcome::Skipped);
+    const QString message =
+        destination +
+        "'s path exceeds 254 characters in length AND the folder portion does not exist. "
+        "\r\n\r\nIt's actual length is : 255 characters.\r\n\r\nWas unable to calculate a short "
+        "path to substitute. ";
+    EXPECT_EQ(prompter.Last().text, message + "Skipping this object.");
+    EXPECT_EQ(prompter.Last().style, vbCritical);
+    EXPECT_EQ(state.answers.bytLongPathAnswer, LongPathSkip);
+    EXPECT_FALSE(fs.Exists(destination));
+
+    // Automatic Mode skips all without asking.
+    state.options.blnAutoMode = true;
+    state.answers.bytLongPathAnswer = LongPathSkip;
+    prompter.asked.clear();
+    EXPECT_EQ(Copy(source, destinationOf(256)), ObjectOutcome::Skipped);
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_EQ(state.answers.bytLongPathAnswer, LongPathSkipAll);
+}
+
+// Permission denied is this object's failure, with a retry offered; no forced overwrite.
+TEST_F(CopyObjectTest, PermissionDeniedIsOfferedARetryAndNeverForced) {
+    const QString source = tree.AddFile("src/a.txt", "new");
+    const QString old = tree.AddFile("dst/a.txt", "old");
+    fs.FailNth(FsStep::Rename, 1, EACCES);
+    prompter.Answer(vbRetry);
+    EXPECT_EQ(Copy(source, old, true, "overwrite"), ObjectOutcome::Done);
+    EXPECT_EQ(prompter.Last().title, "Permission denied");
+    EXPECT_EQ(prompter.Last().style, 53);
+    EXPECT_EQ(Read(old), "new");
+    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+
+    fs.Reset();
+    const QString other = tree.AddFile("dst/b.txt", "old b");
+    fs.FailNth(FsStep::Rename, 1, EACCES);
+    prompter.Answer(vbCancel);
+    EXPECT_EQ(Copy(source, other, true, "overwrite"), ObjectOutcome::Failed);
+    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+    EXPECT_FALSE(Entries().join("|").contains("forced"));
+    EXPECT_TRUE(Temporaries(tree.path("dst")).isEmpty());
+    EXPECT_TRUE(
+        Entries().back().startsWith(" Copy " + source + " -- to -- " + other + " did not occur. "));
+}
+
+// A source that vanished is said to be gone; nothing is made at the destination.
+TEST_F(CopyObjectTest, AVanishedSourceIsToldAsSuch) {
+    const QString source = tree.path("gone.txt");
+    prompter.Answer(vbNo);
+    EXPECT_EQ(Copy(source, tree.path("new/gone.txt")), ObjectOutcome::Failed);
+    EXPECT_EQ(prompter.Last().title, "File not found");
+    EXPECT_TRUE(prompter.Last().text.startsWith(
+        "CopyObject has not proceeded as expected, copy did not occur. " + source +
+        " no longer exists."));
+    EXPECT_FALSE(fs.Exists(tree.path("new")));
+    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+    EXPECT_TRUE(ErrorLog().contains("Error Number = 53"));
+}
+
+}  // namespace
+}  // namespace korvane

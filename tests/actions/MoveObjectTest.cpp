@@ -1,0 +1,152 @@
+#include <QDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "actions/CopyMove.h"
+#include "common/platform/FreedesktopTrash.h"
+#include "support/ActionFixture.h"
+
+namespace korvane {
+namespace {
+
+using test::ActionFixture;
+using test::FsStep;
+
+class MoveObjectTest : public ActionFixture {
+protected:
+    ObjectOutcome Move(const QString& source, QString destination, bool isFile = true,
+                       bool rename = false) {
+        return MoveObject(action, source, source, destination, isFile, rename, {});
+    }
+};
+
+TEST_F(MoveObjectTest, AMoveWithinOneFileSystemIsOneRename) {
+    const QString source = tree.AddFile("src/a.txt", "a");
+    tree.SetMode("src/a.txt", 0444);
+    const QString destination = tree.path("dst/sub/a.txt");
+    EXPECT_EQ(Move(source, destination), ObjectOutcome::Done);
+    EXPECT_FALSE(fs.Exists(source));
+    EXPECT_EQ(Read(destination), "a");
+    EXPECT_EQ(fs.Stat(destination).mode & 07777, 0444u);
+    EXPECT_EQ(Entries(),
+              QStringList({" Created " + tree.path("dst"), " Created " + tree.path("dst/sub"),
+                           " Move " + source + " -- to -- " + destination + "."}));
+    EXPECT_EQ(fs.Calls(FsStep::OpenForReading), 0);  // nothing was copied
+    EXPECT_TRUE(trash.tried.empty());
+
+    // The rename form, as the rename actions use it.
+    const QString renamed = tree.path("dst/sub/b.txt");
+    EXPECT_EQ(Move(destination, renamed, true, true), ObjectOutcome::Done);
+    EXPECT_EQ(Entries().back(), " Renamed " + destination + " -- as -- " + renamed);
+    EXPECT_EQ(view.statuses.back(), "Renaming " + destination + "  as  " + renamed);
+}
+
+TEST_F(MoveObjectTest, AnExistingNameIsNeverReplaced) {
+    const QString source = tree.AddFile("src/a.txt", "a");
+    const QString taken = tree.AddFile("dst/a.txt", "taken");
+    const QString folder = tree.AddFolder("src/f");
+    const QString emptyFolder = tree.AddFolder("dst/f");
+    EXPECT_EQ(Move(source, taken), ObjectOutcome::Exists);
+    EXPECT_EQ(Move(folder, emptyFolder, false), ObjectOutcome::Exists);
+    EXPECT_EQ(Read(source), "a");
+    EXPECT_EQ(Read(taken), "taken");
+    EXPECT_TRUE(fs.FolderExists(folder));
+    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+}
+
+// Permission denied stays a failure: no copy, nothing trashed.
+TEST_F(MoveObjectTest, PermissionDeniedIsAFailureNotACopy) {
+    const QString source = tree.AddFile("src/a.txt", "a");
+    tree.AddFolder("dst");
+    fs.FailNth(FsStep::Rename, 1, EACCES);
+    prompter.Answer(vbCancel);
+    EXPECT_EQ(Move(source, tree.path("dst/a.txt")), ObjectOutcome::Failed);
+    EXPECT_EQ(prompter.Last().title, "Permission denied");
+    EXPECT_EQ(Read(source), "a");
+    EXPECT_FALSE(fs.Exists(tree.path("dst/a.txt")));
+    EXPECT_TRUE(trash.tried.empty());
+    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+    EXPECT_TRUE(Entries().back().startsWith(" Move " + source + " -- to -- " +
+                                            tree.path("dst/a.txt") + " did not occur. "));
+}
+
+// Across file systems: the copy is made, flushed and renamed into place before the source goes
+// to the trash.
+TEST_F(MoveObjectTest, AcrossFileSystemsTheSourceIsTrashedOnlyAfterTheCopy) {
+    const QString source = tree.AddFile("src/a b.txt", "moved");
+    tree.AddFile("src/tree/in.txt", "in");
+    tree.AddFolder("dst");
+    fs.FailNth(FsStep::Rename, 1, EXDEV);
+    const QString destination = tree.path("dst/a b.txt");
+    EXPECT_EQ(Move(source, destination), ObjectOutcome::Done);
+    EXPECT_EQ(Read(destination), "moved");
+    EXPECT_FALSE(fs.Exists(source));
+    EXPECT_EQ(trash.tried, std::vector<QString>{source});
+    EXPECT_GE(fs.Calls(FsStep::Flush), 1);
+    EXPECT_EQ(Entries().back(),
+              " Move " + source + " -- to -- " + destination + " forcedby copying and deleting.");
+
+    fs.Reset();
+    fs.FailNth(FsStep::Rename, 1, EXDEV);
+    EXPECT_EQ(Move(tree.path("src/tree"), tree.path("dst/tree"), false), ObjectOutcome::Done);
+    EXPECT_EQ(Read(tree.path("dst/tree/in.txt")), "in");
+    EXPECT_FALSE(fs.Exists(tree.path("src/tree")));
+
+    // A trash that refuses the source leaves both, and says so.
+    fs.Reset();
+    const QString kept = tree.AddFile("src/kept.txt", "kept");
+    trash.refuse = {kept};
+    fs.FailNth(FsStep::Rename, 1, EXDEV);
+    state.options.blnAutoMode = true;
+    EXPECT_EQ(Move(kept, tree.path("dst/kept.txt")), ObjectOutcome::Failed);
+    EXPECT_EQ(Read(kept), "kept");
+    EXPECT_EQ(Read(tree.path("dst/kept.txt")), "kept");
+    EXPECT_EQ(Entries().back(),
+              " Was unable to delete " + kept + " to recycle bin (file already copied).");
+    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+}
+
+TEST_F(MoveObjectTest, AVanishedSourceIsToldAsSuchAndNoFolderIsMade) {
+    const QString source = tree.path("src/gone.txt");
+    prompter.Answer(vbNo);
+    EXPECT_EQ(Move(source, tree.path("new/gone.txt")), ObjectOutcome::Failed);
+    EXPECT_EQ(prompter.Last().title, "File not found");
+    EXPECT_TRUE(prompter.Last().text.contains(source + " no longer exists."));
+    EXPECT_FALSE(fs.Exists(tree.path("new")));
+}
+
+// A real second file system, when the machine has one (/dev/shm is tmpfs).
+TEST_F(MoveObjectTest, ToAnotherRealFileSystemAndBack) {
+    if (!OnAnotherFileSystem(QStringLiteral("/dev/shm"))) {
+        GTEST_SKIP() << "no second writable file system";
+    }
+    QTemporaryDir other(QStringLiteral("/dev/shm/korvane-move-XXXXXX"));
+    ASSERT_TRUE(other.isValid());
+    // The real trash, with the temporary folder standing in for the other mount's top.
+    FixedMounts table({{QStringLiteral("/"), {}, QStringLiteral("ext4"), DriveKind::Fixed, false},
+                       {other.path(), {}, QStringLiteral("tmpfs"), DriveKind::Fixed, false}});
+    FreedesktopTrash realTrash(table, tree.AddFolder("xdg-data"));
+    state.platform.trash = &realTrash;
+    tree.AddFile("src/tree/a.txt", "a");
+    tree.AddLink("src/tree/link", "a.txt");
+    const QString away = other.path() + "/tree";
+    EXPECT_EQ(Move(tree.path("src/tree"), away, false), ObjectOutcome::Done);
+    EXPECT_EQ(Read(away + "/a.txt"), "a");
+    EXPECT_FALSE(fs.Exists(tree.path("src/tree")));
+    EXPECT_EQ(Move(away, tree.path("back"), false), ObjectOutcome::Done);
+    EXPECT_EQ(Read(tree.path("back/a.txt")), "a");
+    EXPECT_EQ(fs.Stat(tree.path("back/link")).kind, ObjectKind::Link);
+    EXPECT_FALSE(fs.Exists(away));
+    const QString uid = QString::number(::getuid());
+    EXPECT_EQ(
+        QDir(tree.path("xdg-data/Trash/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList{"tree"});
+    EXPECT_EQ(QDir(other.path() + "/.Trash-" + uid + "/files")
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"tree"});
+}
+
+}  // namespace
+}  // namespace korvane
