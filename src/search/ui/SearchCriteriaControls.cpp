@@ -453,7 +453,8 @@ void SearchCriteriaPanel::ConnectCriteria() {
                 [this, box] { AttributeBox_Click(box); });
     }
     // A choice from the list, by the mouse or the arrow keys.
-    connect(cmbSearchFor_, &QComboBox::activated, this, [this] { cmbSearchFor_Click(); });
+    connect(cmbSearchFor_, &QComboBox::activated, this,
+            [this] { WithErrorTail("cmbSearchFor_Click", [this] { cmbSearchFor_Click(); }); });
     connect(cboDate_, &QComboBox::activated, this, [this] { cboDate_Click(); });
     connect(cboSize_, &QComboBox::activated, this, [this] { cboSize_Click(); });
 }
@@ -508,7 +509,7 @@ void SearchCriteriaPanel::OnFocusIn(QWidget* widget) {
 void SearchCriteriaPanel::OnFocusOut(QWidget* widget) {
     PaintFocus(widget, false);
     if (widget == cmbDir_) {
-        cmbDir_LostFocus();
+        WithErrorTail("cmbDir_LostFocus", [this] { cmbDir_LostFocus(); });
     } else if (widget == cmbSearchFor_) {
         cmbSearchFor_LostFocus();
     } else if (widget == cboDate_) {
@@ -523,7 +524,11 @@ bool SearchCriteriaPanel::OnKeyPress(QWidget* widget, QKeyEvent* key) {
     if (widget == cmbSearchFor_) {
         if (cmbSearchFor_KeyDown(key))
             return true;
-        return !typed.isEmpty() && !cmbSearchFor_KeyPress(typed);
+        bool passes = true;
+        if (!typed.isEmpty()) {
+            WithErrorTail("cmbSearchFor_KeyPress", [&] { passes = cmbSearchFor_KeyPress(typed); });
+        }
+        return !passes;
     }
     if (widget == cmbDir_) {
         if (cmbDir_KeyDown(key))
@@ -547,6 +552,22 @@ bool SearchCriteriaPanel::OnKeyPress(QWidget* widget, QKeyEvent* key) {
                                             typed.at(0) <= QLatin1Char('9'));
     }
     return false;
+}
+
+void SearchCriteriaPanel::WithErrorTail(const char* routine, const std::function<void()>& handler) {
+    constexpr int kMostRetries = 3;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            handler();
+            return;
+        } catch (const std::exception& failure) {
+            const int action = ErrorTail(state_, 0, QString::fromLocal8Bit(failure.what()),
+                                         QString::fromLatin1(routine), QStringLiteral("frmSearch"),
+                                         QString(), QString(), QString(), kKindUnknown);
+            if (action != Retry || attempt >= kMostRetries)
+                return;
+        }
+    }
 }
 
 bool SearchCriteriaPanel::MoveFocus(QWidget* target) {

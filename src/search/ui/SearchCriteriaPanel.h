@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -255,6 +256,9 @@ private:
     // The date window's Done: the bounds written (labels and values), the search queued; false
     // when the window stays open (the end before the start).
     bool DateWindowDone(const QDateTime& start, const std::optional<QDateTime>& end, DateType type);
+    // Runs a handler under the common error exit: a fault inside it is reported with the
+    // handler's name; Retry runs it again (a few times at most), any other answer leaves it.
+    void WithErrorTail(const char* routine, const std::function<void()>& handler);
     // Puts the focus on `target` when it can take it.
     static bool MoveFocus(QWidget* target);
     // The colour of a control's caption (a label's text).
