@@ -60,6 +60,13 @@ protected:
     void ChooseDateCondition(int index) {
         Combo("cboDate")->setCurrentIndex(index);
         emit Combo("cboDate")->activated(index);
+        Reactivate();
+    }
+    // The main window is active again once the date window has gone, as a desktop makes it.
+    void Reactivate() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::setActiveWindow(window.get());
+        EXPECT_EQ(QApplication::activeWindow(), window.get());
     }
     int Searches() const {
         return int(ActionLog().count(QStringLiteral(" User selected to search for ")));
@@ -69,6 +76,7 @@ protected:
 };
 
 TEST_F(DateWindowTest, SinceChosenWithTheMouseOpensTheWindowAndDoneSearches) {
+    ModalGuard guard;
     tree.AddFile(QStringLiteral("old.txt"), "o");
     tree.AddFile(QStringLiteral("new.txt"), "n");
     tree.SetModified(QStringLiteral("old.txt"), QDateTime(QDate(2019, 5, 1), QTime(8, 0)));
@@ -102,6 +110,10 @@ TEST_F(DateWindowTest, SinceChosenWithTheMouseOpensTheWindowAndDoneSearches) {
     for (int row = 0; row < model.RowCount(); ++row)
         names << model.RowText(row);
     EXPECT_EQ(names, QStringList{QStringLiteral("new.txt")});
+    // The search moved the focus away from the box: the window is not asked for again.
+    QTest::qWait(400);
+    EXPECT_EQ(guard.unexpected, 0);
+    EXPECT_FALSE(QApplication::focusWidget() == Combo("cboDate"));
 
     // The window was hidden, not unloaded: it keeps its choices.
     WhenDateWindowShows([](frmSelectDate& d) {
@@ -164,6 +176,7 @@ TEST_F(DateWindowTest, EnterOpensTheWindowOnceAndTheFlagKeepsItClosedUntilTheNex
     cboDate->setEditText(QStringLiteral("Since"));
     WhenDateWindowShows([](frmSelectDate& d) { d.Command1->click(); });
     QTest::keyClick(cboDate, Qt::Key_Return);
+    Reactivate();
     EXPECT_EQ(shown, 1);
     RunQueued();
     // Leaving the box does not open it again; neither does the next choice, which only clears
@@ -174,14 +187,31 @@ TEST_F(DateWindowTest, EnterOpensTheWindowOnceAndTheFlagKeepsItClosedUntilTheNex
     EXPECT_EQ(shown, 1);
     WhenDateWindowShows([](frmSelectDate& d) { d.close(); });
     emit cboDate->activated(1);
+    Reactivate();
     EXPECT_EQ(shown, 2);
-    // An arrow key chooses without opening the window.
+    // A condition typed and left opens the window for it, once.
+    cboDate->setFocus();
+    cboDate->setEditText(QStringLiteral("Before"));
+    WhenDateWindowShows([](frmSelectDate& d) {
+        EXPECT_FALSE(d.EndPickersShown());
+        d.close();
+    });
+    Check("chkSize")->setFocus();
+    Reactivate();
+    EXPECT_EQ(shown, 3);
+    cboDate->setFocus();
+    Check("chkSize")->setFocus();
+    EXPECT_EQ(shown, 3);
+    // An arrow key chooses without opening the window; leaving the box then asks for the bounds.
     cboDate->setFocus();
     QTest::keyClick(cboDate, Qt::Key_Down);
-    Check("chkSize")->setFocus();
     QTest::qWait(400);
+    EXPECT_EQ(shown, 3);
+    WhenDateWindowShows([](frmSelectDate& d) { d.close(); });
+    Check("chkSize")->setFocus();
+    Reactivate();
+    EXPECT_EQ(shown, 4);
     EXPECT_EQ(guard.unexpected, 0);
-    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(DateWindowTest, UntickingDateEmptiesAndHidesTheList) {

@@ -79,7 +79,7 @@ frmNotice& frmForChar(AppState& state, QWidget* owner) {
     }
     return *new frmNotice(state, owner, QStringLiteral("frmForChar"),
                           QStringLiteral("Foreign Character Sets"), QStringLiteral("frmForChar"),
-                          6600, 5655);
+                          8400, 7455);
 }
 
 }  // namespace korvane

@@ -829,6 +829,8 @@ void SearchCriteriaPanel::FillSizeAndDateChoices() {
         box->clear();
         for (const Choice& c : choices)
             box->addItem(QString::fromLatin1(c.text), c.code);
+        // Nothing chosen yet: the first arrow key chooses the first entry.
+        box->setCurrentIndex(-1);
         box->setEditText(QString());
     };
     fill(cboSize_, {{"At Least", SizeDateCriteria::kAtLeast},
@@ -885,9 +887,11 @@ bool SearchCriteriaPanel::cboDate_KeyDown(QKeyEvent* key) {
 
 void SearchCriteriaPanel::cboDate_LostFocus() {
     const QString text = cboDate_->currentText();
+    // A condition whose bounds the window has just been shown for is not asked again when the
+    // box is left (the search that Done starts moves the focus away from it).
     if ((text == QLatin1String("Range") || text == QLatin1String("Since") ||
          text == QLatin1String("Before")) &&
-        !blnSkipDateWindow) {
+        !blnSkipDateWindow && text != dateWindowCondition_) {
         SetDateRangeControls();
     }
 }
@@ -901,7 +905,8 @@ void SearchCriteriaPanel::SetDateRangeControls() {
             },
             window());
     }
-    const bool range = cboDate_->currentText() == QLatin1String("Range");
+    dateWindowCondition_ = cboDate_->currentText();
+    const bool range = dateWindowCondition_ == QLatin1String("Range");
     frmSelectDate_->ShowEndPickers(range);
     lbldDateThru_->setVisible(range);
     lblDate2_->setVisible(range);

@@ -359,6 +359,8 @@ private:
     QDateTime date2Value_;
     // The next Click of cboDate opens no date window.
     bool blnSkipDateWindow = false;
+    // The condition the date window was last shown for.
+    QString dateWindowCondition_;
     // Enter in the location box started the search (its refusal is not reported again).
     bool blnSearchFromFolderBox = false;
     // The date window's Done was pressed while it was shown; the search follows when it is
