@@ -189,11 +189,13 @@ TEST_F(frmSearchShellTest, PreparingShowsTheShortcutColumnsAndRemovingKeepsTheir
         EXPECT_TRUE(state.options.blnListItems[size_t(column)]) << column;
         EXPECT_FALSE(list->isColumnHidden(column)) << column;
     }
-    EXPECT_EQ(list->columnWidth(DescriptionOfLink), 200);
+    // 3000 twips, in the list's font: as wide against the Name column's 3600 as on paper.
+    const int width = list->columnWidth(DescriptionOfLink);
+    EXPECT_NEAR(width, list->columnWidth(NameColumn) * 3000.0 / 3600.0, 1.0);
     window->RemovePrepareForShortcutEdit();
     for (int column = TargetPathOfLinkSubItem; column <= IconPathNameOfLinkSubItem; ++column)
         EXPECT_FALSE(state.options.blnListItems[size_t(column)]) << column;
-    EXPECT_EQ(list->columnWidth(DescriptionOfLink), 200);
+    EXPECT_EQ(list->columnWidth(DescriptionOfLink), width);
 }
 
 }  // namespace

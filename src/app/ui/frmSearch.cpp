@@ -64,8 +64,9 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     layout->addWidget(playlist_);
     ConnectCreateFileMenus();
     ConnectPlaylistMode();
-    // The list and the counter rows below it take every pixel the window grows by.
+    // The list takes every pixel the window grows by; the counter rows stay at the bottom.
     layout->addWidget(list_, 1);
+    layout->addWidget(BuildCounterRows(central));
     // The action buttons come with a result and go with it.
     criteria_->Switches().shownAfterSearch.push_back(launchers_->fraStandardAction());
     list_->Switches().hidden.push_back(launchers_->fraStandardAction());

@@ -94,6 +94,9 @@ private:
     void Form_Resize();
     void Form_KeyPress(int keyAscii);
     void SizeDropDownToWindow(QComboBox* box);
+    // The two counter rows at the window's bottom: the file counters, then the folder counters
+    // (frmSearchLayout.cpp).
+    QWidget* BuildCounterRows(QWidget* parent);
 
     // ---- what the panels ask of the window (frmSearch.cpp)
     bool FastSortTicked() const override;
