@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "common/platform/Prompter.h"
@@ -49,6 +50,7 @@ QWidget* ActionLauncherPanel::cmdMoveSelected() const {
 bool ActionLauncherPanel::PreloadActionWindow() {
     delete dialog_;
     dialog_ = new frmDialog(state_, this, this);
+    host_.ActionWindowMade(*dialog_);
     if (!dialog_->Form_Load()) {
         return false;
     }
@@ -68,6 +70,7 @@ frmDialog* ActionLauncherPanel::LoadedActionWindow() {
     }
     delete dialog_;
     dialog_ = new frmDialog(state_, this, this);
+    host_.ActionWindowMade(*dialog_);
     if (!dialog_->Form_Load()) {
         delete dialog_;
         host_.EndProgramAtOnce();
@@ -90,6 +93,17 @@ void ActionLauncherPanel::ShowActionWindow(const QString& prompt) {
         return;
     }
     dialog->lblMain().setText(prompt);
+    dialog->ShowModal();
+}
+
+void ActionLauncherPanel::ShowSourceRenameWindow(const QString& prompt) {
+    frmDialog* dialog = LoadedActionWindow();
+    if (!dialog) {
+        return;
+    }
+    dialog->lblMain().setText(prompt);
+    dialog->lblFolderTree().setVisible(false);
+    dialog->txtFolderTree().setVisible(false);
     dialog->ShowModal();
 }
 

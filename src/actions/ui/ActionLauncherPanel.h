@@ -24,6 +24,9 @@ public:
     // The action window could not be loaded again (its history file is left for repair): the
     // program ends at once, saving nothing.
     virtual void EndProgramAtOnce() = 0;
+    // A new action window was made and is about to load: the concerns above the actions give
+    // its controls their behaviour here (the renames their "Rename Only" frame).
+    virtual void ActionWindowMade(frmDialog& dialog) { (void)dialog; }
     // OK of the action window for the actions whose roads live above it (the file writers, Make
     // Folders, the renames); nothing when the action has none there.
     virtual std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) {
@@ -47,6 +50,10 @@ public:
 
     void cmdCopySelected_Click();
     void cmdMoveSelected_Click();
+    // Shows the action window for the rename from a source in strAction: `prompt` in lblMain,
+    // the folder-tree level hidden. The caller has checked the selection. Returns once the
+    // window has closed.
+    void ShowSourceRenameWindow(const QString& prompt);
 
     // The frame that a search shows and ClearList hides.
     QWidget* fraStandardAction() const;

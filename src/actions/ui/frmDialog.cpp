@@ -119,6 +119,8 @@ void frmDialog::BuildWindow() {
     QFont big = lblMain_->font();
     big.setBold(true);
     lblMain_->setFont(big);
+    // Prompts such as "Rename as <Title>" are shown as they are written, never as markup.
+    lblMain_->setTextFormat(Qt::PlainText);
     layout->addWidget(lblMain_);
 
     auto* destination = new QHBoxLayout;
@@ -810,6 +812,9 @@ void frmDialog::OKButton_Click() {
     QString text = DirText();
     TrimPathSpaces(text, true);
     SetDirText(text);
+    // The long-path question asks again in every action.
+    state_.answers.bytLongPathAnswer = 0;
+    state_.answers.blnLongPathAsked = false;
     state_.action.blnActionDone = false;
     state_.action.blnActionCancelled = false;
     window_.blnActionHadErrors = false;

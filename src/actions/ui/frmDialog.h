@@ -20,6 +20,7 @@
 
 #include "actions/ActionContext.h"
 #include "actions/RoadEnding.h"
+#include "actions/ui/RenameOnlyControls.h"
 #include "state/ActionWindowState.h"
 
 class QCheckBox;
@@ -106,6 +107,18 @@ public:
     QRadioButton& optStructure(int index) { return *optStructure_[size_t(index)]; }
     QCheckBox& chkAddEOF() { return *chkAddEOF_; }
 
+    // ---- the controls the renames give their behaviour
+    // The "Rename Only" frame (fraRenameOnly) and the duplicates frame's rename rule.
+    RenameOnlyControls RenameOnlyControlsOfWindow() const;
+    QLineEdit& txtRename() { return *txtRename_; }
+    QCheckBox& chkRenameEnd() { return *chkRenameEnd_; }
+    // The destination box's text, tidied, into its history (UpdateDirHistory), as Enter and Tab
+    // in the box and in the rename boxes do.
+    void UpdateDestinationHistory();
+
+    // A caption red (the chosen member of a group, a ticked box) or black.
+    static void SetCaptionColour(QWidget* widget, bool red);
+
     // ---- the controls the file writers and the renames read
     QCheckBox& chkComments() { return *chkComments_; }
     QCheckBox& chkFindSimilar() { return *chkFindSimilar_; }
@@ -189,7 +202,6 @@ private:
     void OpenMplInEditor(const QString& file);
 
     // ---- look
-    static void SetCaptionColour(QWidget* widget, bool red);
     void SetFocusColour(QWidget* widget, bool focused);
 
     AppState& state_;

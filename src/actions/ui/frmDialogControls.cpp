@@ -263,14 +263,36 @@ void frmDialog::cmbDir_GotFocus() {
 
 void frmDialog::cmbDir_KeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-        // The history takes the text as leaving the box will tidy it.
-        QString text = DirText();
-        TrimPathSpaces(text, true);
-        SetDirText(text);
-        UpdateDirHistory(state_, text);
-        FillDirList();
+        UpdateDestinationHistory();
         OKButton_->setFocus(Qt::TabFocusReason);
     }
+}
+
+void frmDialog::UpdateDestinationHistory() {
+    // The history takes the text as leaving the box will tidy it.
+    QString text = DirText();
+    TrimPathSpaces(text, true);
+    SetDirText(text);
+    UpdateDirHistory(state_, text);
+    FillDirList();
+}
+
+RenameOnlyControls frmDialog::RenameOnlyControlsOfWindow() const {
+    RenameOnlyControls c;
+    c.fraRenameOnly = fraRenameOnly_;
+    c.chkAdd = chkAdd_;
+    c.chkFindReplace = chkFindReplace_;
+    c.txtAdd = txtAdd_;
+    c.chkAddBeg = chkAddBeg_;
+    c.lblAddBeg = lblAddBeg_;
+    c.chkAddEnd = chkAddEnd_;
+    c.lblAddEnd = lblAddEnd_;
+    c.txtFind = txtFind_;
+    c.txtReplace = txtReplace_;
+    c.optOnceVsAll = optOnceVsAll_;
+    c.optNamePortion = optNamePortion_;
+    c.OKButton = OKButton_;
+    return c;
 }
 
 void frmDialog::cmbDir_LostFocus() {

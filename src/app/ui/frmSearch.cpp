@@ -19,6 +19,7 @@
 #include "common/platform/Prompter.h"
 #include "common/platform/Trash.h"
 #include "common/ui/frmProgress.h"
+#include "generate/ui/RenameWindowParts.h"
 #include "search/SearchLocationListParser.h"
 #include "settings/DefaultSearchFolders.h"
 #include "settings/HistoryFiles.h"
@@ -63,6 +64,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     playlist_ = new PlaylistModePanel(state_, *list_, *this, central);
     layout->addWidget(playlist_);
     ConnectCreateFileMenus();
+    ConnectRenameMenus();
     ConnectPlaylistMode();
     // The list takes every pixel the window grows by; the counter rows stay at the bottom.
     layout->addWidget(list_, 1);
@@ -301,6 +303,10 @@ void frmSearch::mnuPlayListWarning_Click() {
     playlist_->mnuPlayListWarning_Click();
 }
 
+void frmSearch::mnuTools_LoadPlayList_Click() {
+    playlist_->mnuTools_LoadPlayList_Click();
+}
+
 void frmSearch::ConnectPlaylistMode() {
     // An automated run's playlist header names the text of the search box.
     playlistBranches_ = std::make_unique<M3uPlaylistBranches>(
@@ -338,6 +344,14 @@ void frmSearch::EndProgramAtOnce() {
     // As a start that ended early: nothing is saved, the histories' files stay as they are.
     blnLoaded_ = false;
     QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void frmSearch::ActionWindowMade(frmDialog& dialog) {
+    renameParts_ = new RenameWindowParts(dialog);
+}
+
+void frmSearch::ShowActionWindow(const QString& mainCaption) {
+    launchers_->ShowSourceRenameWindow(mainCaption);
 }
 
 void frmSearch::FocusAfterActivation() {

@@ -8,6 +8,7 @@
 #include "actions/ui/ActionLauncherPanel.h"
 #include "generate/CreateFileCommands.h"
 #include "generate/GenerateContext.h"
+#include "generate/RenameMenuCommands.h"
 #include "playlists/PlaylistBranches.h"
 #include "playlists/ui/PlaylistModePanel.h"
 #include "results/ui/ResultListPanel.h"
@@ -22,6 +23,7 @@ namespace korvane {
 struct AppState;
 struct CommandLineResult;
 class MainMenuBar;
+class RenameWindowParts;
 class ShortcutTargetFilter;
 
 // The main window: a shell that composes the panels and wires them. It keeps start-up, shutdown,
@@ -41,6 +43,7 @@ class frmSearch : public QMainWindow,
                   private MenuHost,
                   private ShortcutEditModeHost,
                   private ActionLauncherHost,
+                  private SourceRenameWindows,
                   private PlaylistModeHost,
                   private CreateFileHost {
     Q_OBJECT
@@ -132,6 +135,8 @@ private:
     // ---- the menu bar and the shell's controls (frmSearchShell.cpp)
     void BuildShellControls(QWidget* central);
     void ConnectMenus();
+    // The renames from a source at the end of the Actions menu, after a separator.
+    void ConnectRenameMenus();
     // The playlist mode's entries in the menu bar and the controls it switches.
     void ConnectPlaylistMode();
 
@@ -160,6 +165,12 @@ private:
     void cmdRenameSelected_Click();
     void mnuOptions_Click();
     std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
+    // What the Actions menu's renames from a source ask of the windows: the action window laid
+    // out and shown for the action, and the loaded playlist reloaded afterwards.
+    void ShowActionWindow(const QString& mainCaption) override;
+    void mnuTools_LoadPlayList_Click() override;
+    // A new action window: the renames give its rename controls their behaviour.
+    void ActionWindowMade(frmDialog& dialog) override;
 
     // ---- shell parts of the window (frmSearchShell.cpp)
     void ShowEditTargets(bool shown) override;
@@ -177,9 +188,10 @@ private:
     SearchCriteriaPanel* criteria_ = nullptr;
     PlaylistModePanel* playlist_ = nullptr;
     std::unique_ptr<M3uPlaylistBranches> playlistBranches_;
-    // What the list writers read shortcut targets with, and the renames' stand-ins.
+    // What the list writers read shortcut targets with.
     std::unique_ptr<ShortcutTargetReader> writerShortcuts_;
-    RenameStandIns renameStandIns_;
+    // The renames' parts of the action window loaded last: its OK renames through them.
+    QPointer<RenameWindowParts> renameParts_;
     ActionLauncherPanel* launchers_ = nullptr;
     MainMenuBar* menus_ = nullptr;
     QPushButton* cmdEditTargets_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include "app/ui/MainMenuBar.h"
 #include "app/ui/frmSearch.h"
+#include "generate/ui/RenameMenus.h"
 #include "results/ResultList.h"
 #include "shell/OpeningObjects.h"
 #include "shell/ShellWrappers.h"
@@ -53,6 +54,12 @@ void frmSearch::BuildShellControls(QWidget* central) {
     ShortcutEditModeHost& editHost = *this;
     shortcutEdit_ = std::make_unique<ShortcutEditMode>(state_, editHost);
     ConnectMenus();
+}
+
+void frmSearch::ConnectRenameMenus() {
+    SourceRenameWindows& renameWindows = *this;
+    for (QAction* entry : AddRenameMenuItems(*menus_->mnuActions, state_, renameWindows))
+        menus_->lockedForLinkEdit.emplace_back(entry);
 }
 
 void frmSearch::ConnectMenus() {
