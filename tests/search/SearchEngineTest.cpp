@@ -408,8 +408,9 @@ TEST_F(SearchEngineTest, ReadAheadGivesWhatThePlainWalkGives) {
         EXPECT_EQ(lastEnd, SearchEnd::Normal);
         if (c.kind == FindFiles && c.patterns.size() == 1) {
             EXPECT_GT(plain.rows.size(), 40);
-            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("bad%FF.txt")));
-            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("%FE%FD")));
+            // The name check logs each improper name with "?" for what cannot be shown.
+            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("bad?.txt")));
+            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("Wide/f5.")));
             EXPECT_TRUE(plain.log.join('\n').contains(
                 QStringLiteral("Locked as it could not be read: Permission denied.")));
         }
