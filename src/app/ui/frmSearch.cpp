@@ -90,8 +90,8 @@ frmSearch::~frmSearch() {
 }
 
 void frmSearch::Form_Initialize() {
-    blnNameWarningShown = false;
-    blnTrailingSpWarningShown = false;
+    state_.notices.blnNameWarningShown = false;
+    state_.notices.blnTrailingSpWarningShown = false;
 }
 
 bool frmSearch::Form_Load(const QString& commandLine) {
@@ -127,7 +127,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     if (!OpenSearchHistoryFile(state_, help)) {
         return false;
     }
-    FillSearchForBox();
+    criteria_->ShowHistoryLists();
     OpenOptionFile(state_);
     ApplyOptionsToControls();
 
@@ -138,7 +138,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
 
     setWindowTitle(MainCaption());
     list_->ShowList(false);
-    StartUpBrowseMode();
+    criteria_->SetBrowseMode(BrowsePath);
     criteria_->SetCaptionColours();
 
     ApplyCommandLine(CommandLineOptions(state_, commandLine));
@@ -156,7 +156,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     // The search's reading of a location list writes each default search's list file.
     SearchLocationListParser parser;
     UpdateDefSearchFolders(state_, &parser);
-    FillFolderBox();
+    criteria_->ShowHistoryLists();
     if (state_.strActiveForm != QStringLiteral("frmDialog") && !launchers_->PreloadActionWindow()) {
         return false;
     }

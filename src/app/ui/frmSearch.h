@@ -89,9 +89,6 @@ public:
     void PrepareForShortcutEdit() override;
     void RemovePrepareForShortcutEdit() override;
 
-    bool blnNameWarningShown = false;
-    bool blnTrailingSpWarningShown = false;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -127,9 +124,6 @@ private:
     void SetSearchForText(const QString& text) override;
     void UpdateFolderHistory() override;
     void UpdateSearchForHistory() override;
-    // The two boxes' lists shown anew from their history lists; the text in the box stays.
-    void FillFolderBox();
-    void FillSearchForBox();
 
     // ---- Shortcut Editing Mode (frmSearchShell.cpp)
     void SetStatus(const QString& text) override;
@@ -188,11 +182,12 @@ private:
     void mnuTools_LoadPlayList_Click() override;
     // A new action window: the renames give its rename controls their behaviour.
     void ActionWindowMade(frmDialog& dialog) override;
-    // Start-up step of a control not built yet: the first browse mode is chosen.
-    void StartUpBrowseMode();
 
     // ---- shell parts of the window (frmSearchShell.cpp)
     void ShowEditTargets(bool shown) override;
+    // The shell's folder picker with nothing preselected, and its network places.
+    QString GetBrowseFolder(const QString& title) override;
+    void LinkTargetOfNetHood(QString& path) override;
     // Puts the focus on shortcut editing when its warning banner shows; false when it does not.
     bool FocusShortcutEditing();
     // The Tools menu's "create a list from the box" entry is enabled after the start cleared

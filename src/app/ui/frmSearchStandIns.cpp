@@ -11,7 +11,6 @@
 //                             on chkFastSort.
 //   IsOptionsWindowShown,     the options window (options): never shown; the menu bar's
 //   mnuOptions_Click          "Options" entry opens nothing.
-//   StartUpBrowseMode         the browse options of the criteria panel: mode 0 is the only one.
 //
 // Menu entries and launcher frames that a search or ClearList switches are not stand-ins: the
 // panels that make them register them in SearchCriteriaPanel::Switches() and
@@ -33,7 +32,5 @@ bool frmSearch::IsOptionsWindowShown() const {
 }
 
 void frmSearch::mnuOptions_Click() {}
-
-void frmSearch::StartUpBrowseMode() {}
 
 }  // namespace korvane

@@ -97,10 +97,12 @@ public:
     void GroupListAfterSearch() override;
     void ShowStatus(const QString& text) override;
     void ShowList(bool shown) override;
+    bool IsListShown() const override;
     void ShowTotalSize(bool shown) override;
     void ShowListCommands() override;
     void SetSelectionCounterColour(const QColor& colour) override;
     void ShowGroups(long groups) override;
+    void SetGroupsCaptionColour(const QColor& colour) override;
     QString SelectedFilesCaption() const override;
     QString SelectedDirsCaption() const override;
 
