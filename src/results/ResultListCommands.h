@@ -38,6 +38,7 @@ public:
     virtual void ShowDetailedStatus(const QString& caption) = 0;
     // lstMain; hidden while a search runs.
     virtual void ShowList(bool shown) = 0;
+    virtual bool IsListShown() const = 0;
     // lblTotalSize; hidden while a search runs.
     virtual void ShowTotalSize(bool shown) = 0;
     // fraSelection and cmdDoVersionSort: the list commands, shown once a search has listed.
@@ -46,6 +47,8 @@ public:
     virtual void SetSelectionCounterColour(const QColor& colour) = 0;
     // lblGroups and the group count the sorts read.
     virtual void ShowGroups(long groups) = 0;
+    // The caption colour of the group count, which follows Fast Sort's caption.
+    virtual void SetGroupsCaptionColour(const QColor& colour) = 0;
     // The captions of lblNumOfFilesSelected and lblNumOfDirsSelected: the selected files and
     // folders as BuildFileArray counted them, blank after ClearList.
     virtual QString SelectedFilesCaption() const = 0;

@@ -245,6 +245,14 @@ void frmDialog::SetDirText(const QString& text) {
     cmbDir_->setEditText(text);
 }
 
+QString frmDialog::DestinationText() const {
+    return DirText();
+}
+
+void frmDialog::SetDestinationText(const QString& text) {
+    SetDirText(text);
+}
+
 void frmDialog::FillDirList() {
     const QString text = DirText();
     const QSignalBlocker quiet(cmbDir_);

@@ -73,6 +73,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     criteria_->Switches().shownAfterSearch.push_back(launchers_->fraStandardAction());
     list_->Switches().hidden.push_back(launchers_->fraStandardAction());
     list_->Switches().shown.push_back(launchers_->cmdDeleteSelected());
+    list_->Switches().shown.push_back(launchers_->cmdRenameSelected());
     setCentralWidget(central);
     Form_Initialize();
 
@@ -90,8 +91,8 @@ frmSearch::~frmSearch() {
 }
 
 void frmSearch::Form_Initialize() {
-    blnNameWarningShown = false;
-    blnTrailingSpWarningShown = false;
+    state_.notices.blnNameWarningShown = false;
+    state_.notices.blnTrailingSpWarningShown = false;
 }
 
 bool frmSearch::Form_Load(const QString& commandLine) {
@@ -127,7 +128,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     if (!OpenSearchHistoryFile(state_, help)) {
         return false;
     }
-    FillSearchForBox();
+    criteria_->ShowHistoryLists();
     OpenOptionFile(state_);
     ApplyOptionsToControls();
 
@@ -138,7 +139,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
 
     setWindowTitle(MainCaption());
     list_->ShowList(false);
-    StartUpBrowseMode();
+    criteria_->SetBrowseMode(BrowsePath);
     criteria_->SetCaptionColours();
 
     ApplyCommandLine(CommandLineOptions(state_, commandLine));
@@ -156,7 +157,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     // The search's reading of a location list writes each default search's list file.
     SearchLocationListParser parser;
     UpdateDefSearchFolders(state_, &parser);
-    FillFolderBox();
+    criteria_->ShowHistoryLists();
     if (state_.strActiveForm != QStringLiteral("frmDialog") && !launchers_->PreloadActionWindow()) {
         return false;
     }
@@ -328,10 +329,6 @@ void frmSearch::ConnectPlaylistMode() {
     s.shownInMode.emplace_back(launchers_->fraStandardAction());
 }
 
-void frmSearch::cmdCopySelected_Click() {
-    launchers_->cmdCopySelected_Click();
-}
-
 void frmSearch::cmdMoveSelected_Click() {
     launchers_->cmdMoveSelected_Click();
 }
@@ -340,12 +337,8 @@ void frmSearch::cmdDeleteSelected_Click() {
     launchers_->cmdDeleteSelected_Click();
 }
 
-bool frmSearch::IncludeSubFoldersTicked() const {
-    return criteria_->IncludeSubFoldersTicked();
-}
-
 bool frmSearch::EmptyFoldersKindSelected() const {
-    return criteria_->ObjectKindSelected() == FindEmptyFolders;
+    return criteria_->ObjectKind() == FindEmptyFolders;
 }
 
 bool frmSearch::DeleteEmptyFoldersPass() const {
@@ -354,11 +347,6 @@ bool frmSearch::DeleteEmptyFoldersPass() const {
 
 void frmSearch::Form_Activate() {
     list_->Form_Activate();
-}
-
-std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
-    // Copying leaves the shortcuts being edited as they are, so Copy stays usable.
-    return {launchers_->cmdMoveSelected(), launchers_->cmdDeleteSelected()};
 }
 
 void frmSearch::EndProgramAtOnce() {

@@ -16,6 +16,7 @@
 #include "shell/MenuHost.h"
 #include "shell/ShortcutEditMode.h"
 
+class QLabel;
 class QPushButton;
 
 namespace korvane {
@@ -73,6 +74,8 @@ public:
     MainMenuBar& Menus() { return *menus_; }
     ShortcutEditMode& ShortcutEditing() { return *shortcutEdit_; }
     QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
+    // The banner that shows the default destination of an automated run.
+    QLabel* lblDetailedStatus() const { return lblDetailedStatus_; }
 
     // ---- the shortcut-editing lock and the shortcut columns (frmSearchShell.cpp)
     // Disables the criteria, the list with its selection and sort buttons, the Move, Rename and
@@ -85,9 +88,6 @@ public:
     // the filter (emptied) and marks the columns off, their widths left as they are.
     void PrepareForShortcutEdit() override;
     void RemovePrepareForShortcutEdit() override;
-
-    bool blnNameWarningShown = false;
-    bool blnTrailingSpWarningShown = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,7 +114,6 @@ private:
     void cmdMoveSelected_Click() override;
     void cmdDeleteSelected_Click() override;
     void EndProgramAtOnce() override;
-    bool IncludeSubFoldersTicked() const override;
     bool EmptyFoldersKindSelected() const override;
     bool DeleteEmptyFoldersPass() const override;
     void Form_Activate() override;
@@ -129,9 +128,6 @@ private:
     void SetSearchForText(const QString& text) override;
     void UpdateFolderHistory() override;
     void UpdateSearchForHistory() override;
-    // The two boxes' lists shown anew from their history lists; the text in the box stays.
-    void FillFolderBox();
-    void FillSearchForBox();
 
     // ---- Shortcut Editing Mode (frmSearchShell.cpp)
     void SetStatus(const QString& text) override;
@@ -164,28 +160,37 @@ private:
     void ShowActionWindow(const ActionWindowSetup& setup) override;
     std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) override;
 
+    // ---- the action launchers (frmSearchActions.cpp)
+    // The Actions menu forwards to the launchers, as do the two Tools commands.
+    void cmdCopySelected_Click();
+    void cmdRenameSelected_Click();
+    void ConnectActionMenus();
+    // The launcher buttons the shortcut-editing lock disables (cmdMoveSelected,
+    // cmdDeleteSelected, cmdRenameSelected).
+    std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
+    bool IncludeSubFoldersTicked() const override;
+    bool AllObjectsChosen() const override;
+    QString AutomatedPlaylistPath(const QString& folder) override;
+    void HideDetailedStatus() override;
+    void ActivateAfterAction() override;
+
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     bool IsOptionsWindowShown() const override;
     void HoldRepeatSearch() override;
     void ReleaseRepeatSearch() override;
-    // The action launchers' Copy and Rename commands (the Actions menu forwards to them), the
-    // Options entry, and the launcher buttons the shortcut-editing lock disables
-    // (cmdMoveSelected, cmdDeleteSelected, cmdRenameSelected).
-    void cmdCopySelected_Click();
-    void cmdRenameSelected_Click();
     void mnuOptions_Click();
-    std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
     // What the Actions menu's renames from a source ask of the windows: the action window laid
     // out and shown for the action, and the loaded playlist reloaded afterwards.
     void ShowActionWindow(const QString& mainCaption) override;
     void mnuTools_LoadPlayList_Click() override;
     // A new action window: the renames give its rename controls their behaviour.
     void ActionWindowMade(frmDialog& dialog) override;
-    // Start-up step of a control not built yet: the first browse mode is chosen.
-    void StartUpBrowseMode();
 
     // ---- shell parts of the window (frmSearchShell.cpp)
     void ShowEditTargets(bool shown) override;
+    // The shell's folder picker with nothing preselected, and its network places.
+    QString GetBrowseFolder(const QString& title) override;
+    void LinkTargetOfNetHood(QString& path) override;
     // Puts the focus on shortcut editing when its warning banner shows; false when it does not.
     bool FocusShortcutEditing();
     // The Tools menu's "create a list from the box" entry is enabled after the start cleared
@@ -204,6 +209,7 @@ private:
     ActionLauncherPanel* launchers_ = nullptr;
     MainMenuBar* menus_ = nullptr;
     QPushButton* cmdEditTargets_ = nullptr;
+    QLabel* lblDetailedStatus_ = nullptr;
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
     std::unique_ptr<ShortcutEditMode> shortcutEdit_;
     // At the lock the folder-summary entry was disabled already; the unlock leaves it so.

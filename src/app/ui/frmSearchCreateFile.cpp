@@ -60,8 +60,7 @@ bool frmSearch::ParseSearchLocations() {
 }
 
 QString frmSearch::DefaultDestination() const {
-    // The automated runs set the default destination; until they do there is none.
-    return {};
+    return state_.automation.strDefaultDestination;
 }
 
 QString frmSearch::ActionDestinationText() const {

@@ -337,6 +337,10 @@ void ResultListPanel::ShowList(bool shown) {
     lstMain->setVisible(shown);
 }
 
+bool ResultListPanel::IsListShown() const {
+    return !lstMain->isHidden();
+}
+
 void ResultListPanel::ShowTotalSize(bool shown) {
     lblTotalSize_->setVisible(shown);
 }
@@ -355,6 +359,10 @@ void ResultListPanel::SetSelectionCounterColour(const QColor& colour) {
     }
 }
 
+void ResultListPanel::SetGroupsCaptionColour(const QColor& colour) {
+    SetCaptionColour(lblGroups_, colour);
+}
+
 void ResultListPanel::SetSortIndicator(int column, Qt::SortOrder order, bool sortingEnabled) {
     lstMain->header()->setSortIndicator(column, order);
     lstMain->setSortingEnabled(sortingEnabled);
@@ -363,6 +371,11 @@ void ResultListPanel::SetSortIndicator(int column, Qt::SortOrder order, bool sor
 // ---- activation
 
 void ResultListPanel::OnFocusWindowChanged(QWindow* now) {
+    // A drop-down list, a menu or a tool tip is part of the window it opens from: closing it
+    // is no return from another window (choosing a size condition must not send the focus
+    // back to the pattern box).
+    if (now && (now->type() == Qt::Popup || now->type() == Qt::ToolTip))
+        return;
     // Only a return from another window of this program counts; coming back from another
     // application, focus passes through no window of ours.
     if (now && now == window()->windowHandle()) {
@@ -380,7 +393,8 @@ void ResultListPanel::Form_Activate() {
     if (blnListBusy_) {
         return;
     }
-    // (1) The folder walkers' quiet flag belongs to the search and starts clear for each one.
+    // (1) A name check left quiet by a walk that ended early does not stay quiet.
+    state_.notices.blnQuietNameCheck = false;
 
     // (2) Regroup once per options OK or Apply, the old spacer rows removed first, so spacer
     // rows never multiply however often the window is activated afterwards.

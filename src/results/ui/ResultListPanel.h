@@ -99,10 +99,12 @@ public:
     QString DetailedStatusCaption() const override;
     void ShowDetailedStatus(const QString& caption) override;
     void ShowList(bool shown) override;
+    bool IsListShown() const override;
     void ShowTotalSize(bool shown) override;
     void ShowListCommands() override;
     void SetSelectionCounterColour(const QColor& colour) override;
     void ShowGroups(long groups) override;
+    void SetGroupsCaptionColour(const QColor& colour) override;
     QString SelectedFilesCaption() const override;
     QString SelectedDirsCaption() const override;
 
