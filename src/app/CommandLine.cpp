@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/ListRepair.h"
 #include "common/platform/FileSystem.h"
 #include "state/AppState.h"
 
@@ -13,18 +13,6 @@ namespace korvane {
 namespace {
 
 constexpr int kReadAttempts = 3;
-
-// Adds the missing end mark through a temporary file, so a failed write leaves the list as it
-// was. The list is written back as UTF-8, as the program writes every text file.
-bool AppendEndMark(const QString& path, const QString& contents) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.write(contents.toUtf8());
-    file.write("\r\n*EOF");
-    return file.commit();
-}
 
 }  // namespace
 
@@ -59,8 +47,8 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
 
     // Read through the file system, which refuses a pipe or a device named like a list: opening
     // one directly would wait for a writer and hang the start-up.
-    static const FileSystem realFileSystem;
-    const FileSystem& fs = state.platform.fs ? *state.platform.fs : realFileSystem;
+    static FileSystem realFileSystem;
+    FileSystem& fs = state.platform.fs ? *state.platform.fs : realFileSystem;
     QString contents;
     for (int attempt = 1;; ++attempt) {
         const FsResult read = fs.ReadTextFile(strCommandLine, &contents);
@@ -83,8 +71,8 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
         result.text += line + QLatin1Char('|');
     }
     // The list ended without its end mark: the entries read so far stay, and the mark is added
-    // for the next time.
-    if (AppendEndMark(strCommandLine, contents)) {
+    // for the next time, after the list's own bytes.
+    if (RepairListEndMark(fs, strCommandLine).ok()) {
         WriteToActionLog(state, LogTime(state) + QStringLiteral(" MPL file: ") + strCommandLine +
                                     QStringLiteral(" was opened, it did not have *EOF.") +
                                     QStringLiteral("\r\n") +

@@ -45,6 +45,10 @@ public:
     virtual void ShowGroups(long groups) = 0;
     // The caption colour of the group count, which follows Fast Sort's caption.
     virtual void SetGroupsCaptionColour(const QColor& colour) = 0;
+    // The captions of lblNumOfFilesSelected and lblNumOfDirsSelected: the selected files and
+    // folders as BuildFileArray counted them, blank after ClearList.
+    virtual QString SelectedFilesCaption() const = 0;
+    virtual QString SelectedDirsCaption() const = 0;
 };
 
 }  // namespace korvane

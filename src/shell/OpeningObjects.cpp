@@ -35,8 +35,6 @@ const QString kNoBrowser = QStringLiteral(
 const QString kNoBrowserPath = QStringLiteral(
     " You do not have a default browser path in the registry. Or you need to use "
     "compatibility mode.");
-// The desktop's choice of terminal emulator (Debian's alternatives name it so).
-const QString kTerminalEmulator = QStringLiteral("x-terminal-emulator");
 
 void SetError(QString* error, const QString& text) {
     if (error != nullptr) {
@@ -108,17 +106,6 @@ bool IsListedProgram(const QString& path) {
     const QByteArray start = file.read(4);
     // A compiled program (ELF) or a script the system starts by its "#!" line.
     return start == QByteArrayLiteral("\x7f\x45\x4c\x46") || start.startsWith("#!");
-}
-
-std::vector<QStringList> CommandForEntry(const DesktopEntry& entry, const QStringList& files) {
-    std::vector<QStringList> launches = ExpandExec(entry, files);
-    if (entry.terminal) {
-        for (QStringList& launch : launches) {
-            launch.prepend(QStringLiteral("-e"));
-            launch.prepend(kTerminalEmulator);
-        }
-    }
-    return launches;
 }
 
 bool StartProgramCommand(AppState& state, const DesktopEntry& entry, const QStringList& files,

@@ -37,11 +37,6 @@ QString ExpandPathIfMissing(AppState& state, QString& path);
 // drive that marks every file executable is not a program. Folders never are.
 bool IsListedProgram(const QString& path);
 
-// The argument lists (program first) that start the entry's program on the files; a program
-// that needs a terminal runs in the desktop's terminal emulator. Empty when the entry's command
-// cannot be read.
-std::vector<QStringList> CommandForEntry(const DesktopEntry& entry, const QStringList& files);
-
 // Starts the entry's program on the files, without waiting. False with the reason when a start
 // failed (the starts after it are not tried).
 bool StartProgramCommand(AppState& state, const DesktopEntry& entry, const QStringList& files,

@@ -9,6 +9,8 @@ struct ActionRequest {
     QString strAction;
     QString strPrevAction;
     QString strCreateFileKind;
+    // The text of each link of a web page: "PN", "P", "N", "R" or "F".
+    QString strHtmlLinkKind;
     bool blnActionDone = false;
     bool blnActionCancelled = false;
     // The delete asks the main window's next activation to repeat the search (when Repeat

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -45,6 +44,15 @@ struct ActionWindowState {
     std::vector<QString> strDestRoot = std::vector<QString>(kMaxDestRoots + 1);
     int intDestRootCount = 1;
     int intDestRootIndex = 1;
+    // The roots read from the picked multiple-path-list files: entries 1 to intDestRootsListed
+    // of strDestRoot, each once, in the order read, as lstMulti lists them. While Multiple
+    // Locations is chosen intDestRootCount equals it.
+    int intDestRootsListed = 0;
+    // The files of filMultiPath read so far (their names; each is read once until the picks are
+    // cleared), and the one read last, which the text editor was opened on.
+    std::vector<QString> lngMplPickedIndex;
+    long lngMplPickedCount = 0;
+    QString strMplFile;
 
     QString strDestPath;      // the destination of the object being copied or moved
     long lngObjectIndex = 0;  // the object being handled, an index into the selection
@@ -88,8 +96,6 @@ struct ActionWindowState {
     // The window is redrawn and events run once every intDoEventsInterval objects.
     int intDoEventsInterval = 1;
     int intDoEventsCounter = 0;
-
-    std::vector<QDateTime> dtmDestHistoryDate = std::vector<QDateTime>(201);
 
     bool blnAllUsersNoticeShown = false;
     bool blnNameWarningShown = false;

@@ -108,7 +108,7 @@ TEST_F(MainMenusTest, ViewAnyKorvaneFile) {
                                  "Error Logs (KVProgramError*.log)",
                                  "Option Files (KVOptionFile*.*)",
                                  "History Files (*HistoryFile*.*)",
-                                 "All Files (*.*)",
+                                 "All Files (*)",
                                  "Text Files (*.txt)",
                                  "Playlist Files (*.m3u)",
                                  "Multiple Path List Files (*.mpl)",

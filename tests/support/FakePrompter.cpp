@@ -55,11 +55,14 @@ QString FakePrompter::GetOpenFileName(const QString& caption, const QString& fol
 }
 
 QString FakePrompter::GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
-                                                 const QStringList& filters, int selected) {
+                                                 const QStringList& filters, int selected,
+                                                 const QString& proposedName, bool acceptNewName) {
     Asked& question = Record(QStringLiteral("Open"), caption, 0, caption);
     question.folder = folder;
     question.filters = filters;
     question.selectedFilter = selected;
+    question.proposedName = proposedName;
+    question.acceptNewName = acceptNewName;
     return NextText(caption).value_or(QString());
 }
 

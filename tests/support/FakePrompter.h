@@ -23,6 +23,8 @@ public:
         QString folder;         // the folder a file or folder dialog opened on
         QStringList filters;    // a file dialog's filters
         int selectedFilter = 0;
+        QString proposedName;  // the name a file dialog proposed
+        bool acceptNewName = false;
     };
 
     std::vector<Asked> asked;
@@ -38,7 +40,9 @@ public:
     QString GetOpenFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
     QString GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
-                                       const QStringList& filters, int selected) override;
+                                       const QStringList& filters, int selected,
+                                       const QString& proposedName = {},
+                                       bool acceptNewName = false) override;
     QString GetSaveFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
     QString GetExistingDirectory(const QString& caption, const QString& folder) override;

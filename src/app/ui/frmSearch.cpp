@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "actions/ActionWindowPreload.h"
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
 #include "common/ActionLog.h"
@@ -55,10 +54,15 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     // criteria, so Tab still goes through the criteria first.
     list_ = new ResultListPanel(state_, *this);
     criteria_ = new SearchCriteriaPanel(state_, *list_, *this, central);
+    launchers_ = new ActionLauncherPanel(state_, *list_, *this, central);
     layout->addWidget(criteria_);
+    layout->addWidget(launchers_);
     BuildShellControls(central);
     // The list and the counter rows below it take every pixel the window grows by.
     layout->addWidget(list_, 1);
+    // The action buttons come with a result and go with it.
+    criteria_->Switches().shownAfterSearch.push_back(launchers_->fraStandardAction());
+    list_->Switches().hidden.push_back(launchers_->fraStandardAction());
     setCentralWidget(central);
     Form_Initialize();
 
@@ -69,6 +73,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
 frmSearch::~frmSearch() {
     qApp->removeEventFilter(this);
     // The panels call back into this window (their host); they go while it is still whole.
+    delete launchers_;
     delete criteria_;
     delete list_;
 }
@@ -141,8 +146,8 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     SearchLocationListParser parser;
     UpdateDefSearchFolders(state_, &parser);
     criteria_->ShowHistoryLists();
-    if (state_.strActiveForm != QStringLiteral("frmDialog")) {
-        PreloadActionWindow(state_);
+    if (state_.strActiveForm != QStringLiteral("frmDialog") && !launchers_->PreloadActionWindow()) {
+        return false;
     }
     // From here on closing the window closes the logs and saves; a start that ended early has
     // nothing to save.
@@ -169,7 +174,7 @@ void frmSearch::Form_Unload() {
             window->close();
         }
     }
-    UnloadActionWindow(state_);
+    launchers_->UnloadActionWindow();
 
     CloseActionLog(state_);
     // A log the user did not ask for goes to the trash rather than piling up.
@@ -282,6 +287,25 @@ void frmSearch::ListCleared() {
     if (criteria_) {
         criteria_->ClearFoundCounters();
     }
+}
+
+void frmSearch::cmdCopySelected_Click() {
+    launchers_->cmdCopySelected_Click();
+}
+
+void frmSearch::cmdMoveSelected_Click() {
+    launchers_->cmdMoveSelected_Click();
+}
+
+std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
+    // Copying leaves the shortcuts being edited as they are, so Copy stays usable.
+    return {launchers_->cmdMoveSelected()};
+}
+
+void frmSearch::EndProgramAtOnce() {
+    // As a start that ended early: nothing is saved, the histories' files stay as they are.
+    blnLoaded_ = false;
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void frmSearch::FocusAfterActivation() {

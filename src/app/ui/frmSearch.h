@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "actions/ui/ActionLauncherPanel.h"
 #include "results/ui/ResultListPanel.h"
 #include "search/ui/SearchCriteriaPanel.h"
 #include "shell/MenuHost.h"
@@ -26,12 +27,14 @@ class ShortcutTargetFilter;
 // ResultListPanel (results/ui). What a panel needs of a higher floor it asks through its host
 // interface, implemented here; the parts whose panels are not built yet are stand-ins in
 // app/ui/frmSearchStandIns.cpp. The menu bar (MainMenuBar) and Shortcut Editing Mode with its
-// toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp).
+// toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp). The action buttons and the
+// action window they open are the ActionLauncherPanel (actions/ui).
 class frmSearch : public QMainWindow,
                   private ResultListHost,
                   private SearchPanelHost,
                   private MenuHost,
-                  private ShortcutEditModeHost {
+                  private ShortcutEditModeHost,
+                  private ActionLauncherHost {
     Q_OBJECT
 
 public:
@@ -52,6 +55,7 @@ public:
 
     SearchCriteriaPanel& Criteria() { return *criteria_; }
     ResultListPanel& ResultList() { return *list_; }
+    ActionLauncherPanel& Launchers() { return *launchers_; }
     MainMenuBar& Menus() { return *menus_; }
     ShortcutEditMode& ShortcutEditing() { return *shortcutEdit_; }
     QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
@@ -86,6 +90,8 @@ private:
     void RepeatSearch() override;
     void ListCleared() override;
     void FocusAfterActivation() override;
+    void cmdMoveSelected_Click() override;
+    void EndProgramAtOnce() override;
     void OpenListedObject(const QString& path, const QString& typeName) override;
     void ShowContextMenu(QAbstractItemView& list, const ResultListModel& model,
                          const QPoint& position) override;
@@ -114,7 +120,6 @@ private:
 
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
-    void cmdMoveSelected_Click() override;
     void mnuPlayListWarning_Click() override;
     bool IsOptionsWindowShown() const override;
     // The action launchers' Copy and Rename commands (the Actions menu forwards to them), the
@@ -139,6 +144,7 @@ private:
     AppState& state_;
     ResultListPanel* list_ = nullptr;
     SearchCriteriaPanel* criteria_ = nullptr;
+    ActionLauncherPanel* launchers_ = nullptr;
     MainMenuBar* menus_ = nullptr;
     QPushButton* cmdEditTargets_ = nullptr;
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;

@@ -3,12 +3,10 @@
 // bar through its entries; each does the least its callers need, and the issue that builds the
 // real one replaces it here:
 //
-//   cmdCopySelected_Click,     the action launchers (actions): nothing is copied, moved,
-//   cmdMoveSelected_Click,     renamed or deleted. The search's repeat-and-delete pass then
-//   cmdRenameSelected_Click,   finds nothing gone and ends. The Actions menu's forwarders call
-//   cmdDeleteSelected_Click    these, as the launcher buttons will.
-//   LaunchersLockedForLinkEdit the launcher buttons the shortcut-editing lock disables
-//                             (cmdMoveSelected, cmdDeleteSelected, cmdRenameSelected): none yet.
+//   cmdRenameSelected_Click,  the rename and delete launchers (actions): nothing is renamed or
+//   cmdDeleteSelected_Click   deleted. The search's repeat-and-delete pass then finds nothing
+//                             gone and ends. The Actions menu's forwarders call these, as the
+//                             launcher buttons will.
 //   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
 //                             flag itself.
 //   IsOptionsWindowShown,     the options window (options): never shown; the menu bar's
@@ -21,17 +19,9 @@
 
 namespace korvane {
 
-void frmSearch::cmdCopySelected_Click() {}
-
-void frmSearch::cmdMoveSelected_Click() {}
-
 void frmSearch::cmdRenameSelected_Click() {}
 
 void frmSearch::cmdDeleteSelected_Click() {}
-
-std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
-    return {};
-}
 
 void frmSearch::mnuPlayListWarning_Click() {}
 

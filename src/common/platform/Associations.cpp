@@ -640,4 +640,17 @@ std::optional<DesktopEntry> SystemAssociations::Application(const QString& deskt
     return reader.Entry(desktopId);
 }
 
+std::vector<QStringList> CommandForEntry(const DesktopEntry& entry, const QStringList& files) {
+    // The desktop's choice of terminal emulator (Debian's alternatives name it so).
+    static const QString terminal = QStringLiteral("x-terminal-emulator");
+    std::vector<QStringList> launches = ExpandExec(entry, files);
+    if (entry.terminal) {
+        for (QStringList& launch : launches) {
+            launch.prepend(QStringLiteral("-e"));
+            launch.prepend(terminal);
+        }
+    }
+    return launches;
+}
+
 }  // namespace korvane

@@ -83,4 +83,9 @@ std::optional<QStringList> SplitExec(const QString& exec);
 // Empty when the Exec cannot be split.
 std::vector<QStringList> ExpandExec(const DesktopEntry& entry, const QStringList& files);
 
+// The argument lists (program first) that start the entry's program on the files; a program
+// that needs a terminal runs in the desktop's terminal emulator. Empty when the entry's command
+// cannot be read.
+std::vector<QStringList> CommandForEntry(const DesktopEntry& entry, const QStringList& files);
+
 }  // namespace korvane

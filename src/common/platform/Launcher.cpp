@@ -4,7 +4,69 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace korvane {
+
+namespace {
+
+// Ends nothing: what a launcher gives when it cannot keep hold of a program it started.
+class UnheldProgram final : public StartedProgram {
+public:
+    void End() override {}
+};
+
+// A started program held by a process file descriptor: a signal sent through it reaches that
+// process or, once it has ended, nobody.
+class HeldProgram final : public StartedProgram {
+public:
+    explicit HeldProgram(int pidfd) : pidfd_(pidfd) {}
+    ~HeldProgram() override {
+        if (pidfd_ >= 0)
+            ::close(pidfd_);
+    }
+    HeldProgram(const HeldProgram&) = delete;
+    HeldProgram& operator=(const HeldProgram&) = delete;
+
+    void End() override {
+        if (pidfd_ < 0)
+            return;
+        ::syscall(SYS_pidfd_send_signal, pidfd_, SIGTERM, nullptr, 0);
+        ::close(pidfd_);
+        pidfd_ = -1;
+    }
+
+private:
+    int pidfd_;
+};
+
+// Records the end of a program the recording launcher "started".
+class RecordedProgram final : public StartedProgram {
+public:
+    RecordedProgram(std::shared_ptr<QStringList> ended, QString what)
+        : ended_(std::move(ended)), what_(std::move(what)) {}
+    void End() override {
+        if (!what_.isEmpty())
+            ended_->push_back(what_);
+        what_.clear();
+    }
+
+private:
+    std::shared_ptr<QStringList> ended_;
+    QString what_;
+};
+
+}  // namespace
+
+std::unique_ptr<StartedProgram> Launcher::StartKept(const QString& program,
+                                                    const QStringList& arguments, QString* error) {
+    if (!Start(program, arguments, {}, error))
+        return nullptr;
+    return std::make_unique<UnheldProgram>();
+}
 
 bool SystemLauncher::Start(const QString& program, const QStringList& arguments,
                            const QString& workingFolder, QString* error) {
@@ -35,6 +97,27 @@ bool SystemLauncher::Open(const QString& pathOrUrl, QString* error) {
     return Start(opener, {target}, {}, error);
 }
 
+std::unique_ptr<StartedProgram> SystemLauncher::StartKept(const QString& program,
+                                                          const QStringList& arguments,
+                                                          QString* error) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
+        if (error)
+            *error = process.errorString();
+        return nullptr;
+    }
+    // Held at once, while the number still names the process just started. A program that has
+    // already ended (it handed the file to a running copy of itself) leaves nothing to end.
+    const long pidfd = pid > 0 ? ::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0) : -1;
+    if (pidfd < 0)
+        return std::make_unique<UnheldProgram>();
+    return std::make_unique<HeldProgram>(static_cast<int>(pidfd));
+}
+
 QString SystemLauncher::FindProgram(const QString& name) const {
     if (name.isEmpty())
         return {};
@@ -63,6 +146,15 @@ bool RecordingLauncher::Open(const QString& pathOrUrl, QString* error) {
 
 QString RecordingLauncher::FindProgram(const QString& name) const {
     return installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
+}
+
+std::unique_ptr<StartedProgram> RecordingLauncher::StartKept(const QString& program,
+                                                             const QStringList& arguments,
+                                                             QString* error) {
+    if (!Start(program, arguments, {}, error))
+        return nullptr;
+    return std::make_unique<RecordedProgram>(
+        ended, (QStringList{program} + arguments).join(QLatin1Char(' ')));
 }
 
 }  // namespace korvane

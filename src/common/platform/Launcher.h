@@ -3,9 +3,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace korvane {
+
+// A program this program started and may end again, such as the text editor a window opened on
+// a file. Ending it reaches that very process only: never another one that was given its number
+// after it ended.
+class StartedProgram {
+public:
+    virtual ~StartedProgram() = default;
+    // Asks the program to end (SIGTERM) while it runs; nothing once it has ended.
+    virtual void End() = 0;
+};
 
 // Starts other programs. Arguments are always passed as a list, never through a shell.
 class Launcher {
@@ -18,6 +29,12 @@ public:
     virtual bool Open(const QString& pathOrUrl, QString* error = nullptr) = 0;
     // Finds an installed program on PATH; empty when it is not installed.
     virtual QString FindProgram(const QString& name) const = 0;
+    // Starts a program detached, as Start does, and keeps hold of it so that the caller can end
+    // it later; null with the reason when it could not be started. A launcher that cannot keep
+    // hold of what it starts gives a program that End leaves alone.
+    virtual std::unique_ptr<StartedProgram> StartKept(const QString& program,
+                                                      const QStringList& arguments,
+                                                      QString* error = nullptr);
 };
 
 class SystemLauncher : public Launcher {
@@ -26,6 +43,8 @@ public:
                QString* error) override;
     bool Open(const QString& pathOrUrl, QString* error) override;
     QString FindProgram(const QString& name) const override;
+    std::unique_ptr<StartedProgram> StartKept(const QString& program, const QStringList& arguments,
+                                              QString* error) override;
 };
 
 // Records what would have been started, for tests.
@@ -41,11 +60,15 @@ public:
     QStringList installed;  // programs FindProgram reports as installed (as "/usr/bin/<name>")
     bool fail = false;      // every start and every open fails
     bool failOpen = false;  // only opening through the desktop fails
+    // The programs started with StartKept that were ended since, as "program arguments...".
+    std::shared_ptr<QStringList> ended = std::make_shared<QStringList>();
 
     bool Start(const QString& program, const QStringList& arguments, const QString& workingFolder,
                QString* error) override;
     bool Open(const QString& pathOrUrl, QString* error) override;
     QString FindProgram(const QString& name) const override;
+    std::unique_ptr<StartedProgram> StartKept(const QString& program, const QStringList& arguments,
+                                              QString* error) override;
 };
 
 }  // namespace korvane

@@ -7,8 +7,13 @@ QStringList DialogFilters(const QString& pairs) {
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts.at(i);
-        const QString patterns =
-            parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        QStringList each = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : each) {
+            if (pattern == QLatin1String("*.*")) {
+                pattern = QStringLiteral("*");
+            }
+        }
+        const QString patterns = each.join(QLatin1Char(' '));
         // A description that already shows its patterns keeps only them, so the dialog reads
         // the patterns from the one pair of parentheses at the end.
         const auto open = description.lastIndexOf(QLatin1Char('('));

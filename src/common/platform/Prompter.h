@@ -71,10 +71,16 @@ public:
     virtual QString GetOpenFileName(const QString& caption, const QString& folder,
                                     const QString& filter) = 0;
     // An open dialog with several filters ("Text Files (*.txt)"), the one at `selected` (from 0)
-    // in force when it opens. Dialogs that cannot preselect show the filters in their order.
+    // in force when it opens, proposing `proposedName` when one is given. With `acceptNewName`
+    // it also takes a name that does not exist yet (a file an action is about to write), asking
+    // nothing about replacing it. Dialogs that cannot preselect show the filters in their order.
     virtual QString GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
-                                               const QStringList& filters, int selected) {
+                                               const QStringList& filters, int selected,
+                                               const QString& proposedName = {},
+                                               bool acceptNewName = false) {
         (void)selected;
+        (void)proposedName;
+        (void)acceptNewName;
         return GetOpenFileName(caption, folder, filters.join(QStringLiteral(";;")));
     }
     virtual QString GetSaveFileName(const QString& caption, const QString& folder,
@@ -86,7 +92,8 @@ public:
 
 // The dialog filters of a filter text made of "description|patterns|" pairs
 // ("Text Files (*.txt)|*.txt|Lists (*.txt;*.m3u)|*.txt;*.m3u|"): each description with its
-// patterns, blank-separated, in parentheses: "Text Files (*.txt)", "Lists (*.txt *.m3u)".
+// patterns, blank-separated, in parentheses: "Text Files (*.txt)", "Lists (*.txt *.m3u)". The
+// pattern "*.*" (every file there) is "*" here, where a name need not hold a ".".
 QStringList DialogFilters(const QString& pairs);
 
 // The program's name, the title of a message box without its own.

@@ -99,11 +99,24 @@ QString QtPrompter::GetOpenFileName(const QString& caption, const QString& folde
 }
 
 QString QtPrompter::GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
-                                               const QStringList& filters, int selected) {
+                                               const QStringList& filters, int selected,
+                                               const QString& proposedName, bool acceptNewName) {
+    QFileDialog dialog(owner_, caption, folder, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(acceptNewName ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The program asks its own questions about an existing file before it writes one.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     // The dialog opens with the filter the caller chose in force.
-    QString chosen = filters.value(selected);
-    return QFileDialog::getOpenFileName(owner_, caption, folder, filters.join(QStringLiteral(";;")),
-                                        &chosen);
+    if (selected >= 0 && selected < filters.size()) {
+        dialog.selectNameFilter(filters.at(selected));
+    }
+    if (!proposedName.isEmpty()) {
+        dialog.selectFile(proposedName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 QString QtPrompter::GetSaveFileName(const QString& caption, const QString& folder,

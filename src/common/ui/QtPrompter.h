@@ -18,7 +18,9 @@ public:
     QString GetOpenFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
     QString GetOpenFileNameWithFilters(const QString& caption, const QString& folder,
-                                       const QStringList& filters, int selected) override;
+                                       const QStringList& filters, int selected,
+                                       const QString& proposedName = {},
+                                       bool acceptNewName = false) override;
     QString GetSaveFileName(const QString& caption, const QString& folder,
                             const QString& filter) override;
     QString GetExistingDirectory(const QString& caption, const QString& folder) override;

@@ -475,6 +475,14 @@ void ResultListPanel::ClearList() {
 
 // ---- selection
 
+QString ResultListPanel::SelectedFilesCaption() const {
+    return lblNumOfFilesSelected_->text();
+}
+
+QString ResultListPanel::SelectedDirsCaption() const {
+    return lblNumOfDirsSelected_->text();
+}
+
 void ResultListPanel::BuildFileArray() {
     lstMainModel_->FlushPending();
     const SelectionDisplay shown = korvane::BuildFileArray(

@@ -88,6 +88,8 @@ public:
     void SetSelectionCounterColour(const QColor& colour) override;
     void ShowGroups(long groups) override;
     void SetGroupsCaptionColour(const QColor& colour) override;
+    QString SelectedFilesCaption() const override;
+    QString SelectedDirsCaption() const override;
 
     // ---- selection
     void cmdSelectAllDirs_Click();

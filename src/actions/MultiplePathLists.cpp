@@ -1,0 +1,81 @@
+#include "actions/MultiplePathLists.h"
+
+#include <QSet>
+
+#include "common/EnvVars.h"
+#include "common/PathHelpers.h"
+#include "common/platform/FileSystem.h"
+#include "state/AppState.h"
+
+namespace korvane {
+
+namespace {
+
+// A root must name one folder by its full path: a relative line would depend on where the
+// program happens to run, and "." or ".." would lead somewhere else than the line reads.
+bool IsUsableRoot(const QString& root) {
+    if (!root.startsWith(QLatin1Char('/'))) {
+        return false;
+    }
+    for (const QString& name : root.split(QLatin1Char('/'))) {
+        if (name == QLatin1String(".") || name == QLatin1String("..")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+MultiplePathListRead ReadMultiplePathList(AppState& state, const QString& file,
+                                          const QStringList& listed, int maxRoots) {
+    MultiplePathListRead read;
+    QStringList lines;
+    const FsResult result = state.platform.fs->ReadTextLines(file, &lines);
+    if (!result.ok()) {
+        read.message = QStringLiteral("The multiple path list ") + file +
+                       QStringLiteral(" could not be read (") + result.description +
+                       QStringLiteral("). The destination folders were left as they were.");
+        return read;
+    }
+    QSet<QString> seen(listed.begin(), listed.end());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString root = lines[i];
+        TrimPathSpaces(root, true);
+        root = RemoveTrailSlash(root);
+        if (root == QLatin1String("*EOF")) {
+            read.endMarkFound = true;
+            break;
+        }
+        if (root.isEmpty()) {
+            continue;
+        }
+        if (root.contains(QLatin1Char('%'))) {
+            root = RemoveEnvVarAndRestorePath(state, root);
+        }
+        if (!IsUsableRoot(root)) {
+            read.message = QStringLiteral("Line ") + QString::number(i + 1) +
+                           QStringLiteral(" of the multiple path list ") + file +
+                           QStringLiteral(" is not a full folder path without \".\" or \"..\": ") +
+                           lines[i] + QStringLiteral("\r\n\r\nThe file was not used.");
+            read.roots.clear();
+            return read;
+        }
+        if (seen.contains(root)) {
+            continue;
+        }
+        seen.insert(root);
+        read.roots.push_back(root);
+        if (listed.size() + read.roots.size() > maxRoots) {
+            read.message = QStringLiteral("The multiple path lists picked name more than ") +
+                           QString::number(maxRoots) + QStringLiteral(" destination folders; ") +
+                           file + QStringLiteral(" was not used.");
+            read.roots.clear();
+            return read;
+        }
+    }
+    read.ok = true;
+    return read;
+}
+
+}  // namespace korvane

@@ -1,0 +1,83 @@
+#include "common/ListRepair.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <unistd.h>
+
+#include "common/TemporaryTextFile.h"
+#include "common/platform/FileSystem.h"
+
+namespace korvane {
+
+namespace {
+
+FsResult ReadAll(int fd, const QString& path, QByteArray* bytes) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return FsErrorFromErrno(errno, false, path);
+        }
+        if (got == 0)
+            return FsResult::Success();
+        bytes->append(buffer, got);
+    }
+}
+
+bool SameVersion(const ObjectInfo& a, const ObjectInfo& b) {
+    return a.exists() && b.exists() && a.device == b.device && a.inode == b.inode &&
+           a.size == b.size && a.modifiedNs == b.modifiedNs;
+}
+
+}  // namespace
+
+FsResult RepairListEndMark(FileSystem& fs, const QString& path) {
+    QString list = path;
+    FsResult failure;
+    ObjectInfo before = fs.Stat(list, &failure);
+    if (!failure.ok())
+        return failure;
+    if (before.kind == ObjectKind::Link) {
+        list = QFileInfo(path).canonicalFilePath();
+        if (list.isEmpty())
+            return FsFailure(kErrFileNotFound, QStringLiteral("The link names no file"), path);
+        before = fs.Stat(list, &failure);
+        if (!failure.ok())
+            return failure;
+    }
+
+    int in = -1;
+    OpenFileStatus status;
+    failure = fs.OpenForReading(list, &in, &status);
+    if (!failure.ok())
+        return failure;
+    QByteArray bytes;
+    failure = ReadAll(in, list, &bytes);
+    ::close(in);
+    if (!failure.ok())
+        return failure;
+
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes.append("\r\n");
+    bytes.append("*EOF");
+
+    TemporaryTextFile out(fs, list);
+    failure = out.Open();
+    if (!failure.ok())
+        return failure;
+    out.Write(bytes);
+    failure = out.Finish(status.mode);
+    if (!failure.ok())
+        return failure;
+    // Written by someone else while it was being read: their version stays.
+    if (!SameVersion(before, fs.Stat(list)))
+        return FsFailure(kErrPathFileAccess,
+                         QStringLiteral("The list changed while it was being repaired"), list);
+    return out.ReplaceInPlace();
+}
+
+}  // namespace korvane

@@ -1,0 +1,139 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "actions/ui/frmDialog.h"
+#include "app/ui/frmSearch.h"
+#include "common/ActionLog.h"
+#include "common/platform/Clock.h"
+#include "common/platform/FileSystem.h"
+#include "state/AppState.h"
+#include "support/FakePrompter.h"
+#include "support/TempTree.h"
+
+namespace korvane {
+namespace {
+
+// The main window's Copy and Move buttons and the action window they open.
+class ActionLaunchersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.AddFile(QStringLiteral("docs/a.txt"), "a");
+        tree.AddFile(QStringLiteral("docs/b.txt"), "b");
+        state.platform.fs = &fs;
+        state.platform.prompter = &prompter;
+        state.platform.clock = &clock;
+        state.paths.strDataFolder = data.root();
+        state.paths.strDestHistoryFile = data.path(QStringLiteral("KVFDFolderHistoryFile.txt"));
+        state.options.strDefSearchFolder[0] = tree.path(QStringLiteral("docs"));
+        window = std::make_unique<frmSearch>(state);
+        window->show();
+        ASSERT_TRUE(window->Launchers().PreloadActionWindow());
+        window->ResultList().ClearList();
+    }
+
+    template <class T = QWidget>
+    T* Find(const char* name) {
+        auto* widget = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    void Search() {
+        auto* pattern = Find<QComboBox>("cmbSearchFor");
+        pattern->lineEdit()->clear();
+        QTest::keyClicks(pattern->lineEdit(), QStringLiteral("*.txt"));
+        auto* location = Find<QComboBox>("cmbDir");
+        location->lineEdit()->clear();
+        QTest::keyClicks(location->lineEdit(), tree.path(QStringLiteral("docs")));
+        QTest::mouseClick(Find<QPushButton>("cmdSearch"), Qt::LeftButton);
+    }
+
+    // Presses a launcher; `whileShown` runs inside the action window's modal showing.
+    void Press(const char* button, const std::function<void(frmDialog&)>& whileShown) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            whileShown(*dialog);
+            dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+        });
+        QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
+        EXPECT_TRUE(seen);
+    }
+
+    test::TempTree tree;
+    test::TempTree data;
+    FileSystem fs;
+    test::FakePrompter prompter;
+    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(10, 0))};
+    AppState state;
+    std::unique_ptr<frmSearch> window;
+};
+
+TEST_F(ActionLaunchersTest, TheButtonsComeWithAResultAndOpenTheWindowForTheirAction) {
+    EXPECT_FALSE(Find("fraStandardAction")->isVisibleTo(window.get()));
+    Search();
+    EXPECT_TRUE(Find("fraStandardAction")->isVisibleTo(window.get()));
+
+    // Nothing selected: the window stays closed.
+    prompter.Answer(vbOK);
+    QTest::mouseClick(Find<QPushButton>("cmdCopySelected"), Qt::LeftButton);
+    EXPECT_EQ(prompter.Last().text, QStringLiteral("Nothing is selected."));
+    EXPECT_EQ(prompter.Last().style, vbOKOnly);
+
+    window->ResultList().cmdSelectAll_Click();
+    Press("cmdCopySelected", [&](frmDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Action Form - Korvane v1.0.0"));
+        EXPECT_EQ(dialog.lblMain().text(), QStringLiteral("Copy Files or Folders to:"));
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblNumOfFilesSelected"))->text(),
+                  QStringLiteral("2"));
+        EXPECT_TRUE(dialog.optTo(MultipleLocations).isVisible());
+        EXPECT_FALSE(dialog.optTo(UpFolderTree).isVisible());
+        EXPECT_EQ(dialog.cmbDir().currentText(), tree.path(QStringLiteral("docs")));
+    });
+    EXPECT_EQ(state.action.strAction, QStringLiteral("Copy"));
+    EXPECT_TRUE(state.action.blnActionCancelled);
+
+    Press("cmdMoveSelected", [&](frmDialog& dialog) {
+        EXPECT_EQ(dialog.lblMain().text(), QStringLiteral("Move Files and\\or Folders to:"));
+        EXPECT_TRUE(dialog.optTo(UpFolderTree).isVisible());
+        EXPECT_FALSE(dialog.optTo(MultipleLocations).isVisible());
+    });
+    EXPECT_EQ(state.action.strAction, QStringLiteral("Move"));
+}
+
+TEST_F(ActionLaunchersTest, AClosedActionWindowIsLoadedAgainForTheNextAction) {
+    Search();
+    window->ResultList().cmdSelectAll_Click();
+    QPointer<frmDialog> first;
+    Press("cmdCopySelected", [&](frmDialog& dialog) {
+        first = &dialog;
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtRename"))->setText(QStringLiteral("_x"));
+    });
+    Press("cmdCopySelected", [&](frmDialog& dialog) {
+        EXPECT_EQ(&dialog, first.data());  // hidden between actions, choices kept
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtRename"))->text(),
+                  QStringLiteral("_x"));
+    });
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    QTest::mouseClick(Find<QPushButton>("cmdCopySelected"), Qt::LeftButton);
+    EXPECT_TRUE(state.action.blnActionCancelled);
+    EXPECT_TRUE(QFile::exists(state.paths.strDestHistoryFile));
+    Press("cmdCopySelected", [&](frmDialog& dialog) {
+        EXPECT_NE(&dialog, first.data());  // a new load: the first defaults again
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtRename"))->text(),
+                  QStringLiteral("_1"));
+    });
+}
+
+}  // namespace
+}  // namespace korvane

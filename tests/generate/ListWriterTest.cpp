@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include "common/platform/PathLimits.h"
+#include "generate/ActionNames.h"
+#include "generate/GenerateFixture.h"
+#include "generate/ListWriter.h"
+
+namespace korvane {
+namespace {
+
+using test::FsStep;
+
+class ListWriterTest : public test::GenerateFixture {
+protected:
+    ListWriterTest() {
+        music = tree.AddFolder(QStringLiteral("Music"));
+        out = tree.AddFolder(QStringLiteral("out"));
+        Select(tree.AddFile(QStringLiteral("Music/a b.mp3"), "1"), true);
+        Select(tree.AddFile(QStringLiteral("Music/Rock/c#.mp3"), "2"), true);
+        Select(tree.path(QStringLiteral("Music/Rock")), false);
+    }
+
+    WriteOutcome Write(const QString& action, const QString& kind, const QString& name,
+                       ReplacePolicy policy = ReplacePolicy::NewFileOnly) {
+        state.action.strAction = action;
+        state.action.strCreateFileKind = kind;
+        window.destination = out + QLatin1Char('/') + name;
+        return CopyToTextFile(context, policy);
+    }
+
+    QString music;
+    QString out;
+};
+
+TEST_F(ListWriterTest, WritesEachFormatByteForByte) {
+    const QByteArray root = tree.root().toUtf8();
+    const QByteArray paths =
+        root + "/Music/a b.mp3\r\n" + root + "/Music/Rock/c#.mp3\r\n" + root + "/Music/Rock\r\n";
+    struct Case {
+        QString action, kind, name;
+        bool addEof;
+        QByteArray main;
+        QString companion;  // empty: none written
+        QByteArray companionBytes;
+    };
+    const Case cases[] = {
+        {kNamesOnly,
+         kCreateTxt,
+         QStringLiteral("names.txt"),
+         false,
+         "a b.mp3\r\nc#.mp3\r\nRock\r\n",
+         {},
+         {}},
+        {kNamesOnly,
+         kCreateTxt,
+         QStringLiteral("names.txt"),
+         true,
+         "a b.mp3\r\nc#.mp3\r\nRock\r\n*EOF\r\n",
+         {},
+         {}},
+        {kPathAndNames, kCreateTxt, QStringLiteral("full.txt"), true, paths + "*EOF\r\n",
+         QStringLiteral("full Extra Path Only.txt"),
+         root + "/Music\r\n" + root + "/Music/Rock\r\n" + root + "/Music\r\n*EOF\r\n"},
+        {kPathAndNames, kCreateTxt, QStringLiteral("full"), false, paths,
+         QStringLiteral("full Extra Path Only"),
+         root + "/Music\r\n" + root + "/Music/Rock\r\n" + root + "/Music\r\n"},
+        {kPathAndNames, kCreateMpl, QStringLiteral("dirs.mpl"), false, paths + "*EOF\r\n", {}, {}},
+        {kNamesOnly,
+         kCreateM3u,
+         QStringLiteral("local.m3u"),
+         true,
+         "a b.mp3\r\nc#.mp3\r\nRock\r\n",
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.action + QLatin1Char(' ') + c.name).toStdString());
+        window.addEof = c.addEof;
+        ASSERT_EQ(Write(c.action, c.kind, c.name, ReplacePolicy::Confirmed), WriteOutcome::Written);
+        EXPECT_EQ(Read(out + QLatin1Char('/') + c.name), c.main);
+        if (!c.companion.isEmpty())
+            EXPECT_EQ(Read(out + QLatin1Char('/') + c.companion), c.companionBytes);
+    }
+    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+    EXPECT_TRUE(Temporaries().isEmpty());
+    // The status line shows what is written, but not a redraw per line.
+    ASSERT_FALSE(window.statuses.isEmpty());
+    EXPECT_TRUE(window.statuses.front().startsWith(QStringLiteral("Writing ")));
+    EXPECT_LT(window.statuses.size(), 3 * int(std::size(cases)));
+}
+
+TEST_F(ListWriterTest, ListsTheSearchLocations) {
+    state.searchFolders.strSearchFolder[1] = music;
+    state.searchFolders.strSearchFolder[2] = QStringLiteral("/srv/Media Two");
+    state.searchFolders.intSearchFolderCount = 2;
+    state.selection = {};
+    ASSERT_EQ(Write(kCreateMplFromComboBox, {}, QStringLiteral("places.mpl")),
+              WriteOutcome::Written);
+    EXPECT_EQ(Read(out + QStringLiteral("/places.mpl")),
+              music.toUtf8() + "\r\n/srv/Media Two\r\n*EOF\r\n");
+
+    state.searchFolders.intSearchFolderCount = 0;
+    ASSERT_EQ(Write(kCreateMplFromComboBox, {}, QStringLiteral("none.mpl")), WriteOutcome::Written);
+    EXPECT_EQ(Read(out + QStringLiteral("/none.mpl")), "*EOF\r\n");
+}
+
+TEST_F(ListWriterTest, EndMarkRule) {
+    struct Case {
+        const char* name;
+        bool ticked;
+        bool mark;
+    };
+    const Case cases[] = {
+        {"/l/a.mpl", false, true},  {"/l/a.mpl", true, true},  {"/l/a.MPL", false, false},
+        {"/l/a.MPL", true, true},   {"/l/a.m3u", true, false}, {"/l/a.M3U", true, true},
+        {"/l/a.txt", false, false}, {"/l/a.txt", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EndMarkWanted(QString::fromLatin1(c.name), c.ticked), c.mark);
+    }
+    // Written through: a name in capitals gets the mark only with the box.
+    window.addEof = false;
+    ASSERT_EQ(Write(kPathAndNames, kCreateMpl, QStringLiteral("CAPS.MPL")), WriteOutcome::Written);
+    EXPECT_FALSE(Read(out + QStringLiteral("/CAPS.MPL")).contains("*EOF"));
+}
+
+TEST_F(ListWriterTest, NamesThePathsItWrites) {
+    struct Case {
+        const char* output;
+        const char* companion;
+    };
+    const Case companions[] = {
+        {"/data/my.lists/list", "/data/my.lists/list Extra Path Only"},
+        {"/x/list.txt", "/x/list Extra Path Only.txt"},
+        {"/x/a.tar.gz", "/x/a.tar Extra Path Only.gz"},
+        {"/x/name.", "/x/name Extra Path Only"},
+        {"/x/.profile", "/x/ Extra Path Only.profile"},
+    };
+    for (const Case& c : companions) {
+        EXPECT_EQ(CompanionPath(state.actionWindow, QString::fromUtf8(c.output)),
+                  QString::fromUtf8(c.companion));
+    }
+    EXPECT_EQ(ListOutputPath(QStringLiteral("/lists/a.b.c.m3u"), kAutomatedPlaylistGen),
+              QStringLiteral("/lists/abc.m3u"));
+    EXPECT_EQ(ListOutputPath(QStringLiteral("/li.sts/a.b.c.m3u"), kAutomatedPlaylistGenFull),
+              QStringLiteral("/li.sts/abc.m3u"));
+    EXPECT_EQ(ListOutputPath(QStringLiteral("/lists/a|b.txt|"), kNamesOnly),
+              QStringLiteral("/lists/ab.txt"));
+    EXPECT_EQ(ListOutputPath(QStringLiteral("/lists/a.b.txt"), kNamesOnly),
+              QStringLiteral("/lists/a.b.txt"));
+}
+
+TEST_F(ListWriterTest, LeavesOutNamesWithLineBreaks) {
+    Select(tree.AddFile(QStringLiteral("Music/two\nlines.mp3")), true);
+    ASSERT_EQ(Write(kPathAndNames, kCreateTxt, QStringLiteral("full.txt")), WriteOutcome::Written);
+    EXPECT_FALSE(Read(out + QStringLiteral("/full.txt")).contains("lines"));
+    EXPECT_EQ(Read(out + QStringLiteral("/full.txt")).count("\r\n"), 3);
+    EXPECT_EQ(Read(out + QStringLiteral("/full Extra Path Only.txt")).count("\r\n"), 3);
+    EXPECT_TRUE(LogEntries().contains(QStringLiteral(" ") + music +
+                                      QStringLiteral("/two\\nlines.mp3 was left out of ") + out +
+                                      QStringLiteral("/full.txt: a name with a line break "
+                                                     "cannot stand on one line.")));
+}
+
+TEST_F(ListWriterTest, AsksToCreateAMissingFolderFirst) {
+    const QString list = out + QStringLiteral("/new/deeper/names.txt");
+    state.action.strAction = kNamesOnly;
+    state.action.strCreateFileKind = kCreateTxt;
+    window.destination = list;
+    const QString question =
+        QStringLiteral("You are attempting to create a object in ") + out +
+        QStringLiteral(
+            "/new/deeper\r\nThis folder does not exist.\r\n\r\nWould you like me to "
+            "create the folder?");
+
+    prompter.Answer(vbNo);
+    prompter.Answer(vbOK);
+    EXPECT_EQ(CopyToTextFile(context, ReplacePolicy::NewFileOnly), WriteOutcome::Failed);
+    EXPECT_EQ(prompter.asked[0].text, question);
+    EXPECT_EQ(prompter.asked[0].style, vbYesNo + vbExclamation);
+    EXPECT_EQ(prompter.asked[1].text, QStringLiteral("Folder or drive ") + out +
+                                          QStringLiteral("/new/deeper is not valid."));
+    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+    EXPECT_FALSE(fs.Exists(out + QStringLiteral("/new")));
+
+    state.actionWindow.blnActionHadErrors = false;
+    prompter.Answer(vbYes);
+    EXPECT_EQ(CopyToTextFile(context, ReplacePolicy::NewFileOnly), WriteOutcome::Written);
+    EXPECT_EQ(Read(list), "a b.mp3\r\nc#.mp3\r\nRock\r\n");
+    EXPECT_TRUE(LogEntries().contains(QStringLiteral(" Created ") + out + QStringLiteral("/new")));
+    EXPECT_TRUE(state.actionWindow.blnFolderCreatedOnce);
+}
+
+TEST_F(ListWriterTest, AnOverlongCompanionWritesNothing) {
+    state.platform.limits = PathLimits::Windows();
+    const QString folder = tree.AddFolder(QString(200, QLatin1Char('d')));
+    state.action.strAction = kPathAndNames;
+    state.action.strCreateFileKind = kCreateTxt;
+    window.destination =
+        folder + QLatin1Char('/') + QString(40, QLatin1Char('n')) + QStringLiteral(".txt");
+
+    prompter.Answer(LongPathSkip);
+    EXPECT_EQ(CopyToTextFile(context, ReplacePolicy::NewFileOnly), WriteOutcome::Failed);
+    EXPECT_EQ(prompter.Last().kind, QStringLiteral("Prompt"));
+    EXPECT_TRUE(prompter.Last().text.contains(QStringLiteral("was about to be created.")));
+    EXPECT_FALSE(fs.Exists(window.destination));
+
+    // Going on finds no short form: the notice, and still nothing written.
+    state.answers.bytLongPathAnswer = 0;
+    prompter.Answer(LongPathContinue);
+    prompter.Answer(vbOK);
+    EXPECT_EQ(CopyToTextFile(context, ReplacePolicy::NewFileOnly), WriteOutcome::Failed);
+    EXPECT_TRUE(prompter.Last().text.contains(
+        QStringLiteral("'s path exceeds 259 characters in length AND the folder portion does not "
+                       "exist. \r\n\r\nIt's actual length is : ")));
+    EXPECT_TRUE(prompter.Last().text.endsWith(
+        QStringLiteral("Was unable to calculate a short path to substitute. Skipping this "
+                       "object.")));
+    EXPECT_EQ(prompter.Last().style, vbCritical);
+    EXPECT_FALSE(fs.Exists(window.destination));
+    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+    EXPECT_TRUE(Temporaries().isEmpty());
+}
+
+// What happens to an existing list and its companion under each fault: the old files are
+// either byte for byte as they were, or in the trash with the new ones in their place.
+TEST_F(ListWriterTest, ReplacesOnlyThroughTheTrashAndNeverPartly) {
+    const QString list = out + QStringLiteral("/full.txt");
+    const QString companion = out + QStringLiteral("/full Extra Path Only.txt");
+    const QByteArray oldList = "old list\r\n";
+    const QByteArray oldCompanion = "old companion\r\n";
+
+    enum class Fault { None, NotConfirmed, TrashKept, DiskFull, ReadOnlyFolder };
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"confirmed replacement", Fault::None, true},
+        {"no replacement asked", Fault::NotConfirmed, false},
+        {"the trash keeps the old list", Fault::TrashKept, false},
+        {"disk full", Fault::DiskFull, false},
+        {"read-only folder", Fault::ReadOnlyFolder, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.AddFile(QStringLiteral("out/full.txt"), oldList);
+        tree.AddFile(QStringLiteral("out/full Extra Path Only.txt"), oldCompanion);
+        fs.Reset();
+        trash.refuse.clear();
+        trash.tried.clear();
+        prompter.asked.clear();
+        state.actionWindow.blnActionHadErrors = false;
+        ReplacePolicy policy = ReplacePolicy::Confirmed;
+        switch (c.fault) {
+            case Fault::None:
+                break;
+            case Fault::NotConfirmed:
+                policy = ReplacePolicy::NewFileOnly;
+                prompter.Answer(vbOK);  // "... already exists and was not replaced."
+                break;
+            case Fault::TrashKept:
+                trash.refuse.insert(list);
+                prompter.Answer(No);  // keep it, in the refusal prompt
+                break;
+            case Fault::DiskFull:
+                fs.FailNth(FsStep::Flush, 1, ENOSPC);
+                prompter.Answer(vbOK);  // the error report
+                break;
+            case Fault::ReadOnlyFolder:
+                fs.FailNth(FsStep::CreateTemporary, 1, EACCES);
+                prompter.Answer(vbCancel);  // "Permission denied" Retry/Cancel
+                break;
+        }
+        const WriteOutcome outcome =
+            Write(kPathAndNames, kCreateTxt, QStringLiteral("full.txt"), policy);
+        EXPECT_EQ(outcome, c.replaced ? WriteOutcome::Written : WriteOutcome::Failed);
+        EXPECT_EQ(state.actionWindow.blnActionHadErrors, !c.replaced);
+        EXPECT_TRUE(prompter.answers.empty());
+        EXPECT_TRUE(Temporaries().isEmpty());
+        if (c.replaced) {
+            EXPECT_TRUE(Read(list).endsWith("/Music/Rock\r\n"));
+            EXPECT_TRUE(Read(companion).endsWith("/Music\r\n"));
+            ASSERT_EQ(trash.tried.size(), 2u);
+            EXPECT_EQ(trash.tried[0], list);
+            EXPECT_EQ(trash.tried[1], companion);
+        } else {
+            EXPECT_EQ(Read(list), oldList);
+            EXPECT_EQ(Read(companion), oldCompanion);
+        }
+    }
+}
+
+TEST_F(ListWriterTest, PuttingInPlaceCanBeTriedAgain) {
+    const QString list = out + QStringLiteral("/names.txt");
+    for (const int answer : {vbRetry, vbCancel}) {
+        SCOPED_TRACE(answer);
+        QFile::remove(list);
+        fs.Reset();
+        fs.FailNth(FsStep::Rename, 1, EACCES);
+        prompter.Answer(answer);  // "Permission denied" Retry/Cancel
+        const WriteOutcome outcome = Write(kNamesOnly, kCreateTxt, QStringLiteral("names.txt"));
+        EXPECT_EQ(outcome, answer == vbRetry ? WriteOutcome::Written : WriteOutcome::Failed);
+        EXPECT_EQ(Read(list), answer == vbRetry ? QByteArray("a b.mp3\r\nc#.mp3\r\nRock\r\n")
+                                                : QByteArray("<missing>"));
+        EXPECT_EQ(prompter.Last().style, vbRetryCancel + vbExclamation);
+        EXPECT_TRUE(Temporaries().isEmpty());
+    }
+    // A folder where the companion goes is never replaced, even in a confirmed replacement.
+    tree.AddFolder(QStringLiteral("out/full Extra Path Only.txt/inside"));
+    prompter.Answer(vbOK);
+    EXPECT_EQ(
+        Write(kPathAndNames, kCreateTxt, QStringLiteral("full.txt"), ReplacePolicy::Confirmed),
+        WriteOutcome::Failed);
+    EXPECT_TRUE(fs.FolderExists(out + QStringLiteral("/full Extra Path Only.txt/inside")));
+    EXPECT_TRUE(trash.tried.empty());
+}
+
+TEST_F(ListWriterTest, ANewFileOnlyRunNeverReplaces) {
+    // The file appeared after the user was asked about a new one.
+    const QString list = tree.AddFile(QStringLiteral("out/names.txt"), "theirs");
+    prompter.Answer(vbOK);
+    EXPECT_EQ(Write(kNamesOnly, kCreateTxt, QStringLiteral("names.txt")), WriteOutcome::Failed);
+    EXPECT_EQ(prompter.Last().text, list + QStringLiteral(" already exists and was not replaced."));
+    EXPECT_EQ(Read(list), "theirs");
+    EXPECT_TRUE(trash.tried.empty());
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,204 @@
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include "generate/GenerateFixture.h"
+#include "generate/MakeFolders.h"
+
+namespace korvane {
+namespace {
+
+class MakeFoldersTest : public test::GenerateFixture {
+protected:
+    MakeFoldersTest() {
+        target = tree.path(QStringLiteral("made"));
+        window.destination = target;
+        state.platform.prompter = &questions;
+    }
+
+    QStringList Made() const {
+        QDir dir(target);
+        return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // No list file: the kind question, then the answers given.
+    void Answer(std::initializer_list<const char*> answers) {
+        questions.AnswerText(QString());  // the open-file dialog is cancelled
+        for (const char* answer : answers)
+            questions.AnswerText(QString::fromLatin1(answer));
+    }
+
+    QString target;
+    test::DefaultsPrompter questions;
+};
+
+TEST_F(MakeFoldersTest, MakesTheRangesAsked) {
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> answers;
+        QStringList folders;
+        const char* range;
+    };
+    QStringList hundred;
+    for (int i = 1; i <= 100; ++i)
+        hundred << QString::asprintf("%04d", i);
+    const Case cases[] = {
+        {"numbers 1 to 100", {"N", "1", "100"}, hundred, "0001 -- to -- 0100"},
+        {"one folder 9", {"n", "9", "1"}, {QStringLiteral("0009")}, "0009 -- to -- 0009"},
+        {"count 0", {"N", "1", "0"}, {}, "0001 -- to -- 0000"},
+        {"wide numbers", {"N", "9998", "3"}, {"09998", "09999", "10000"}, "09998 -- to -- 10000"},
+        {"a to c", {"a", "a", "c"}, {"A", "B", "C"}, "00A -- to -- 00C"},
+        {"z and 10", {"A", "z", "10"}, {"10", "Z"}, "00Z -- to -- 010"},
+        {"ZZ to Z: none", {"A", "ZZ", "Z"}, {}, "0ZZ -- to -- 00Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        window.hidden = 0;
+        Answer(c.answers);
+        MakeFolders(context);
+        EXPECT_EQ(Made(), c.folders);
+        EXPECT_EQ(window.hidden, 1);
+        EXPECT_TRUE(questions.texts.empty());
+        EXPECT_EQ(LogEntries().last(), QStringLiteral(" User selected to create folders ") +
+                                           QString::fromLatin1(c.range) +
+                                           QStringLiteral(" in folder: ") + target);
+    }
+    EXPECT_EQ(questions.asked[1].text,
+              QStringLiteral("Numeric or Alphanumeric folder names(N,A)?"));
+    EXPECT_EQ(questions.defaults.mid(0, 3),
+              (QStringList{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("100")}));
+    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+}
+
+TEST_F(MakeFoldersTest, RefusesAnswersThenAsksTheKindAgain) {
+    QDir().mkpath(target);
+    Answer({"x", "N", "12a", "N", "2147483648", "N", "2147483000", "649", "N", "2147483000", "2"});
+    for (int i = 0; i < 4; ++i)
+        questions.Answer(vbOK);
+    MakeFolders(context);
+    QStringList messages;
+    QStringList boxes;
+    for (const auto& asked : questions.asked) {
+        if (asked.kind == QLatin1String("MsgBox"))
+            messages << asked.text;
+        else if (asked.kind == QLatin1String("InputBox"))
+            boxes << asked.text;
+    }
+    EXPECT_EQ(messages, (QStringList{
+                            QStringLiteral("\"x\" is not valid response."),
+                            QStringLiteral("\"12a\" is not numeric."),
+                            QStringLiteral("\"2147483648\" is to big a number limited to "
+                                           "2,147,483,648"),
+                            QStringLiteral("Biggest numeric name - \"2147483649\" is to big a "
+                                           "number limited to 2,147,483,648"),
+                        }));
+    // After each refusal the kind question comes again, never the number's own question.
+    EXPECT_EQ(boxes[2], QStringLiteral("Numeric starting point for folder names?"));
+    EXPECT_EQ(boxes[3], QStringLiteral("Numeric or Alphanumeric folder names(N,A)?"));
+    EXPECT_EQ(Made(), (QStringList{QStringLiteral("2147483000"), QStringLiteral("2147483001")}));
+}
+
+TEST_F(MakeFoldersTest, CancelAndExistingFolders) {
+    Answer({});
+    questions.AnswerText(std::nullopt);
+    questions.Answer(vbOK);
+    MakeFolders(context);
+    EXPECT_EQ(questions.Last().text, QStringLiteral("Canceled"));
+    EXPECT_EQ(window.reEnabled, 1);
+    EXPECT_EQ(window.hidden, 1);
+    EXPECT_FALSE(fs.Exists(target));
+
+    // A missing destination is made with its levels; a folder there already is reported.
+    target = tree.path(QStringLiteral("new/levels"));
+    window.destination = target;
+    Answer({"N", "1", "3"});
+    MakeFolders(context);
+    EXPECT_EQ(Made(), (QStringList{QStringLiteral("0001"), QStringLiteral("0002"),
+                                   QStringLiteral("0003")}));
+    EXPECT_TRUE(
+        LogEntries().contains(QStringLiteral(" Created ") + tree.path(QStringLiteral("new"))));
+    Answer({"N", "2", "1"});
+    questions.Answer(vbOK);
+    MakeFolders(context);
+    EXPECT_EQ(questions.Last().text,
+              QStringLiteral("Folder: \r\n\r\n") + target + QStringLiteral("/0002 already exists"));
+    EXPECT_TRUE(questions.answers.empty());
+}
+
+TEST_F(MakeFoldersTest, MakesTheFoldersAListNamesAndRepairsIt) {
+    tree.AddFolder(QStringLiteral("made"));
+    tree.AddFolder(QStringLiteral("elsewhere"));
+    tree.AddLink(QStringLiteral("made/out"), tree.path(QStringLiteral("elsewhere")));
+    const QByteArray bytes =
+        "  Alpha  \r\nBeta/Gamma\r\n/etc/x\r\n../up\r\nout/escape\r\n\xe9t\xe9\r\n";
+    const QString list = tree.AddFile(QStringLiteral("names.txt"), bytes);
+    const QString missing = tree.path(QStringLiteral("gone.txt"));
+    const QString empty = tree.AddFile(QStringLiteral("empty.txt"));
+    questions.AnswerText(missing);
+    questions.AnswerText(empty);
+    questions.AnswerText(list);
+    for (int i = 0; i < 3; ++i)
+        questions.Answer(vbOK);
+    MakeFolders(context);
+
+    EXPECT_EQ(questions.asked[0].text,
+              QStringLiteral("Browse for text file listing New Folder names."));
+    EXPECT_EQ(questions.asked[1].text, QStringLiteral("file missing"));
+    EXPECT_EQ(questions.asked[3].text, QStringLiteral("file is empty"));
+    EXPECT_EQ(questions.Last().text,
+              QStringLiteral("*EOF missing from end of text file. Ending folder creation. Adding "
+                             "*EOF mark for next usage."));
+    EXPECT_EQ(Made(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                                   QStringLiteral("out"), QStringLiteral("été")}));
+    EXPECT_TRUE(fs.FolderExists(target + QStringLiteral("/Beta/Gamma")));
+    EXPECT_TRUE(QDir(tree.path(QStringLiteral("elsewhere"))).isEmpty());
+    EXPECT_FALSE(fs.Exists(tree.path(QStringLiteral("up"))));
+    // The list keeps every byte it had and gains the mark, without an empty entry before it.
+    EXPECT_EQ(Read(list), bytes + "*EOF");
+    const QStringList entries = LogEntries();
+    EXPECT_TRUE(entries.contains(QStringLiteral(" The line /etc/x of ") + list +
+                                 QStringLiteral(" was not made a folder: it is a full path, not a "
+                                                "name inside ") +
+                                 target + QStringLiteral(".")));
+    EXPECT_TRUE(entries.contains(QStringLiteral(" The line out/escape of ") + list +
+                                 QStringLiteral(" was not made a folder: it would lead out of ") +
+                                 target + QStringLiteral(" through a link.")));
+    EXPECT_EQ(entries.last(),
+              QStringLiteral(" User selected to create folders. They were named using file: \r\n") +
+                  list + QStringLiteral(" in folder: ") + target +
+                  QStringLiteral(".\r\n*EOF missing from end of text file, added *EOF mark for "
+                                 "next usage."));
+    EXPECT_EQ(window.hidden, 1);
+
+    // Used again, the list ends at its mark and needs no repair.
+    tree.AddFile(QStringLiteral("names.txt"), "Delta\r\n*EOF\r\nEpsilon\r\n");
+    questions.AnswerText(list);
+    MakeFolders(context);
+    EXPECT_TRUE(fs.FolderExists(target + QStringLiteral("/Delta")));
+    EXPECT_FALSE(fs.Exists(target + QStringLiteral("/Epsilon")));
+    EXPECT_EQ(LogEntries().last(),
+              QStringLiteral(" User selected to create folders. They were named "
+                             "using file: ") +
+                  list + QStringLiteral(" in folder: ") + target + QStringLiteral("."));
+}
+
+TEST(MakeFolderNames, PatternsAndBase36) {
+    EXPECT_EQ(NumericFolderPattern(1, 100), QStringLiteral("000#"));
+    EXPECT_EQ(NumericFolderPattern(1, 9999), QStringLiteral("0000#"));
+    EXPECT_EQ(NumericFolderPattern(5000, 10), QStringLiteral("000#"));
+    const std::vector<QString> all =
+        AlphanumericFolderNames(QStringLiteral("000"), QStringLiteral("ZZZ"));
+    ASSERT_EQ(all.size(), 36u * 36u * 36u);
+    EXPECT_EQ(all[0], QStringLiteral("0"));
+    EXPECT_EQ(all[10], QStringLiteral("A"));
+    EXPECT_EQ(all[36], QStringLiteral("10"));
+    EXPECT_EQ(all.back(), QStringLiteral("ZZZ"));
+    EXPECT_EQ(AlphanumericFolderNames(QStringLiteral("0Z0"), QStringLiteral("0Z0")),
+              std::vector<QString>{QStringLiteral("Z0")});
+    EXPECT_FALSE(IsReservedDeviceName(QStringLiteral("CON")));
+}
+
+}  // namespace
+}  // namespace korvane
