@@ -82,6 +82,9 @@ public:
     DestinationControls ReadDestinationControls() const;
     // Ends the text editor this window opened on the list file read last, if it still runs.
     void EndMplEditor();
+    // Enables "&Ask Me For All" (chkAsk): the options window does so when Automatic Mode is
+    // turned off.
+    void EnableChkAsk();
 
     // ActionWindowView: lblStatus and a redraw, for the copy and move routines.
     void SetStatus(const QString& text) override;

@@ -18,7 +18,9 @@ namespace korvane {
 struct AppState;
 struct CommandLineResult;
 class MainMenuBar;
+class OptionsWindowHost;
 class ShortcutTargetFilter;
+class frmOptions;
 
 // The main window: a shell that composes the panels and wires them. It keeps start-up, shutdown,
 // layout and keys (app/ui/frmSearch.cpp) and puts the options into the panels' controls
@@ -28,7 +30,8 @@ class ShortcutTargetFilter;
 // interface, implemented here; the parts whose panels are not built yet are stand-ins in
 // app/ui/frmSearchStandIns.cpp. The menu bar (MainMenuBar) and Shortcut Editing Mode with its
 // toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp). The action buttons and the
-// action window they open are the ActionLauncherPanel (actions/ui).
+// action window they open are the ActionLauncherPanel (actions/ui). The one options window is
+// owned here and reaches the panels through OptionsWindowHost (app/ui/OptionsWindowHost.cpp).
 class frmSearch : public QMainWindow,
                   private ResultListHost,
                   private SearchPanelHost,
@@ -59,6 +62,8 @@ public:
     MainMenuBar& Menus() { return *menus_; }
     ShortcutEditMode& ShortcutEditing() { return *shortcutEdit_; }
     QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
+    // The options window, null until the Options menu item first opens it.
+    frmOptions* OptionsWindow() const;
 
     // ---- the shortcut-editing lock and the shortcut columns (frmSearchShell.cpp)
     // Disables the criteria, the list with its selection and sort buttons, the Move, Rename and
@@ -121,14 +126,19 @@ private:
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
     void mnuPlayListWarning_Click() override;
-    bool IsOptionsWindowShown() const override;
-    // The action launchers' Copy and Rename commands (the Actions menu forwards to them), the
-    // Options entry, and the launcher buttons the shortcut-editing lock disables
-    // (cmdMoveSelected, cmdDeleteSelected, cmdRenameSelected).
+    // The action launchers' Copy and Rename commands (the Actions menu forwards to them) and the
+    // launcher buttons the shortcut-editing lock disables (cmdMoveSelected, cmdDeleteSelected,
+    // cmdRenameSelected).
     void cmdCopySelected_Click();
     void cmdRenameSelected_Click();
-    void mnuOptions_Click();
     std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
+
+    // ---- the options window (OptionsWindowHost.cpp)
+    // True while the options window is visible: the criteria stay locked after a search and the
+    // guarded attribute boxes ignore clicks until its OK or Cancel.
+    bool IsOptionsWindowShown() const override;
+    // The Options menu item: shows the one options window, made at the first opening.
+    void mnuOptions_Click();
 
     // ---- shell parts of the window (frmSearchShell.cpp)
     void ShowEditTargets(bool shown) override;
@@ -149,6 +159,8 @@ private:
     QPushButton* cmdEditTargets_ = nullptr;
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
     std::unique_ptr<ShortcutEditMode> shortcutEdit_;
+    std::unique_ptr<OptionsWindowHost> optionsHost_;
+    QPointer<frmOptions> frmOptions_;
     // At the lock the folder-summary entry was disabled already; the unlock leaves it so.
     bool blnFolderSummaryWasOff = false;
 

@@ -9,8 +9,6 @@
 //                             launcher buttons will.
 //   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
 //                             flag itself.
-//   IsOptionsWindowShown,     the options window (options): never shown; the menu bar's
-//   mnuOptions_Click          "Options" entry opens nothing.
 //
 // Menu entries and launcher frames that a search or ClearList switches are not stand-ins: the
 // panels that make them register them in SearchCriteriaPanel::Switches() and
@@ -24,11 +22,5 @@ void frmSearch::cmdRenameSelected_Click() {}
 void frmSearch::cmdDeleteSelected_Click() {}
 
 void frmSearch::mnuPlayListWarning_Click() {}
-
-bool frmSearch::IsOptionsWindowShown() const {
-    return false;
-}
-
-void frmSearch::mnuOptions_Click() {}
 
 }  // namespace korvane
