@@ -124,6 +124,15 @@ public:
     void ClearFoundCounters();
 
     // ---- switches other panels read and set
+    // The switches' Click handling (caption colours, the subfolder log lines and the automated
+    // move's menu entry; the size row shown or hidden). They run on every change of the value,
+    // also when code sets it; the options window and the batch runs call them as well.
+    void chkIncludeSubFolders_Click();
+    void chkSize_Click();
+    // The boxes themselves, for the options window (chkSize shown again, Include Subfolders
+    // read and set) and the batch runs.
+    QCheckBox* chkIncludeSubFolders() const { return chkIncludeSubFolders_; }
+    QCheckBox* chkSize() const { return chkSize_; }
     bool FastSortTicked() const;
     bool RepeatSearchTicked() const;
     bool IncludeSubFoldersTicked() const;
@@ -181,6 +190,11 @@ public:
     // colour.
     void SetAttributeBox(int box, int attribState);
     int AttributeBoxState(int box) const;
+    // The Click of an attribute box: its caption takes the colour of its value. A click by the
+    // user on Read Only, Hidden, System, Alias or Compress changes nothing while the options
+    // window is shown (the box's own guard); values set by code always stay.
+    void AttributeBox_Click(int box);
+    QCheckBox* AttributeBox(int box) const { return attributeBoxes_[size_t(box)]; }
 
     // ---- the histories: record the box's text in its list and show the list
     void UpdateFolderHistory();
@@ -222,7 +236,6 @@ private:
     bool OnKeyPress(QWidget* widget, QKeyEvent* key);
 
     // ---- switches and the target box
-    void chkIncludeSubFolders_Click();
     void chkFastSort_Click();
     void chkRepeatSearch_Click();
     bool cboTargetPath_KeyDown(QKeyEvent* key);
@@ -247,7 +260,6 @@ private:
     bool cboDate_KeyDown(QKeyEvent* key);
     void cboDate_LostFocus();
     void SetDateRangeControls();
-    void chkSize_Click();
     void cboSize_Click();
     bool cboSize_KeyDown(QKeyEvent* key);
     bool txtSize1_KeyDown(QKeyEvent* key);
@@ -263,9 +275,6 @@ private:
     static bool MoveFocus(QWidget* target);
     // The colour of a control's caption (a label's text).
     static void SetCaptionColour(QWidget* widget, const QColor& colour);
-
-    // ---- attributes
-    void AttributeBox_Click(int box);
 
     // ---- browse
     void optBrowse_Click(int index);
