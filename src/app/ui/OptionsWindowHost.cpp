@@ -61,9 +61,10 @@ void OptionsWindowHost::SetAttributeBoxValue(AttributeBox box, AttribState value
     criteria_.SetAttributeBox(box, value);
 }
 
-void OptionsWindowHost::SetAttributeBoxCaptionColour(AttributeBox /*box*/, int /*bgr*/) {
-    // The panel colours an attribute box's caption from its value whenever the value is set, so
-    // the caption already shows the colour the options window gives after the value.
+void OptionsWindowHost::SetAttributeBoxCaptionColour(AttributeBox box, int /*bgr*/) {
+    // The options window gives the colour of the value it has just set, which is the colour the
+    // panel's own caption handling gives the box.
+    criteria_.AttributeBox_Click(box);
 }
 
 void OptionsWindowHost::UnlockAfterSearch() {
