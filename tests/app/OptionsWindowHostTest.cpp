@@ -162,11 +162,12 @@ TEST_F(OptionsWindowHostTest, TheMenuOpensOneWindowOwnedByTheMainWindow) {
 }
 
 // Opened during a search, the window shows the notice and keeps the criteria locked after the
-// search has ended, until OK or Cancel; the object kind's handling run at the opening leaves the
-// locked automated move off.
+// search has ended, until OK or Cancel; neither the object kind's handling run at the opening nor
+// Apply enables what the search locked.
 TEST_F(OptionsWindowHostTest, ASearchEndingWhileTheWindowIsOpenStaysLockedUntilItCloses) {
     QAction automatedMove(QStringLiteral("Automated Object Move (Sort)"));
     window->Criteria().Switches().mnuTools_AutomatedMove = &automatedMove;
+    state.options.blnAllowUserSelectSubfolders = true;
     for (const char* button : {"cmdOk", "cmdCancel"}) {
         SCOPED_TRACE(button);
         bool opened = false;
@@ -193,6 +194,12 @@ TEST_F(OptionsWindowHostTest, ASearchEndingWhileTheWindowIsOpenStaysLockedUntilI
         EXPECT_TRUE(window->ResultList().IsListShown());
         EXPECT_TRUE(window->Criteria().IsCriteriaLocked());
         EXPECT_FALSE(Main("cmdSearch")->isEnabled());
+        EXPECT_FALSE(automatedMove.isEnabled());
+        // Apply stores the options (subfolder box allowed) but leaves the locked switches be.
+        Options<QPushButton>("cmdApply")->click();
+        EXPECT_TRUE(window->OptionsWindow()->isVisible());
+        EXPECT_TRUE(window->Criteria().IsCriteriaLocked());
+        EXPECT_FALSE(Main("chkIncludeSubFolders")->isEnabled());
         EXPECT_FALSE(automatedMove.isEnabled());
 
         Options<QPushButton>(button)->click();
