@@ -72,10 +72,11 @@ TEST_F(CriteriaPanelTest, EnterInTheThreeBoxesQueuesTheSearch) {
     tree.AddFile(QStringLiteral("a.txt"), "a");
     Combo("cmbDir")->setEditText(tree.root());
     int searches = 0;
-    for (const char* box : {"cmbDir", "cmbSearchFor", "cboTargetPath"}) {
+    // Enter on the Search button (where Enter in the size boxes puts the focus) presses it.
+    for (const char* box : {"cmbDir", "cmbSearchFor", "cboTargetPath", "cmdSearch"}) {
         SCOPED_TRACE(box);
         Combo("cmbSearchFor")->setEditText(QStringLiteral("*.txt"));
-        QTest::keyClick(Combo(box), Qt::Key_Return);
+        QTest::keyClick(panel->findChild<QWidget*>(QString::fromLatin1(box)), Qt::Key_Return);
         // Not inside the key's handler: the search runs once the key has been handled.
         EXPECT_EQ(ActionLog().count(QStringLiteral(" User selected to search for ")), searches);
         RunQueued();

@@ -329,6 +329,11 @@ void ResultListPanel::SetSortIndicator(int column, Qt::SortOrder order, bool sor
 // ---- activation
 
 void ResultListPanel::OnFocusWindowChanged(QWindow* now) {
+    // A drop-down list, a menu or a tool tip is part of the window it opens from: closing it
+    // is no return from another window (choosing a size condition must not send the focus
+    // back to the pattern box).
+    if (now && (now->type() == Qt::Popup || now->type() == Qt::ToolTip))
+        return;
     // Only a return from another window of this program counts; coming back from another
     // application, focus passes through no window of ours.
     if (now && now == window()->windowHandle()) {

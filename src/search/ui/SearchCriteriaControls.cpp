@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -539,6 +540,16 @@ bool SearchCriteriaPanel::OnKeyPress(QWidget* widget, QKeyEvent* key) {
         if (cboTargetPath_KeyDown(key))
             return true;
         return IsTypedCharacter(typed) && !cboTargetPath_KeyPress(typed);
+    }
+    // Enter presses the button that has the focus, as the space bar does (the size boxes'
+    // Enter moves the focus to Search), once the key has been handled.
+    if ((widget == cmdSearch_ || widget == cmdBrowse_ || widget == cmdClearFolders_) &&
+        IsEnter(key)) {
+        if (!key->isAutoRepeat()) {
+            auto* button = static_cast<QPushButton*>(widget);
+            QTimer::singleShot(0, button, [button] { button->click(); });
+        }
+        return true;
     }
     if (widget == cboDate_)
         return cboDate_KeyDown(key);
