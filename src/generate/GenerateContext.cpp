@@ -21,8 +21,8 @@ FsResult NoShortcutTargets::ReadTarget(const QString&, QString* target) {
 }
 
 void NoPlaylistBranches::EraseSimilarNameArrays(AppState& state) {
-    state.actionWindow.strSimilarPath.clear();
-    state.actionWindow.lngSimilarSize.clear();
+    state.actionWindow.strSimHits.clear();
+    state.actionWindow.lngSimHitSize.clear();
 }
 
 void RenameStandIns::RenameOnly(GenerateContext& context) {

@@ -44,6 +44,7 @@ struct WriterKind {
     bool numeric = false;
     bool page = false;
     bool similarNames = false;  // "Names Only" and "Path and Names" may list similar names
+    bool playlist = false;      // a playlist: a "Create M3u" file or an automated run's
 };
 
 WriterKind KindOf(const AppState& state) {
@@ -55,6 +56,7 @@ WriterKind KindOf(const AppState& state) {
     kind.numeric = kind.action == kNumericIncrement;
     kind.page = kind.action == kCreateHtml;
     kind.similarNames = kind.action == kNamesOnly || kind.action == kPathAndNames;
+    kind.playlist = kind.automated || state.action.strCreateFileKind == kCreateM3u;
     return kind;
 }
 
@@ -212,6 +214,8 @@ private:
                 case EntryKind::FullPath:
                 case EntryKind::Name: {
                     line = entry == EntryKind::FullPath ? path : selection.strSelName[size_t(i)];
+                    if (entry == EntryKind::Name && kind_.playlist)
+                        line = LocalPlaylistEntry(line);
                     if (HoldsLineBreak(line)) {
                         LogLeftOutForLineBreak(state_, run_.outputPath, line);
                         continue;
@@ -405,6 +409,10 @@ void LongPathNotice(AppState& state, const QString& path) {
         state.answers.bytLongPathAnswer = LongPathSkip;
     }
     state.actionWindow.blnActionHadErrors = true;
+}
+
+QString LocalPlaylistEntry(const QString& name) {
+    return name.startsWith(QLatin1Char('#')) ? QStringLiteral("./") + name : name;
 }
 
 bool HoldsLineBreak(const QString& text) {

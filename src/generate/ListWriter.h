@@ -75,6 +75,10 @@ bool EndMarkWanted(const QString& outputPath, bool addEofTicked);
 // blnActionHadErrors.
 void LongPathNotice(AppState& state, const QString& path);
 
+// The line of a local playlist's entry: a name beginning with "#" would read as a comment to
+// every player and to the playlist reader, so it is written "./" and the name.
+QString LocalPlaylistEntry(const QString& name);
+
 // True for a text that cannot stand on one line of a list; such an entry is left out with an
 // action-log line naming the list.
 bool HoldsLineBreak(const QString& text);

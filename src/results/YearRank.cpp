@@ -271,6 +271,14 @@ QString MakeYearRank(const QString& text, int intYearLimit) {
     return {};
 }
 
+QString YearRankMarkOfName(const QString& name) {
+    return NameRuleCandidate(name, false);
+}
+
+QString QualifiedYearRank(const QString& candidate, int intYearLimit) {
+    return Qualified(candidate, intYearLimit);
+}
+
 QString FileYearRank(const QString& name, const QString& folder, int intYearLimit) {
     return RowYearRank(name, folder, false, intYearLimit);
 }

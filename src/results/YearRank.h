@@ -9,6 +9,15 @@ namespace korvane {
 // when nothing acceptable is found. Years count when above 1450 and below `intYearLimit`.
 QString MakeYearRank(const QString& text, int intYearLimit);
 
+// The "####-###" mark a name carries itself: at its start ("####-###*", the first eight
+// characters) or just before an extension of one to four characters ("*####-###.???", the eight
+// characters in front of the dot); the empty text when it carries none.
+QString YearRankMarkOfName(const QString& name);
+
+// A Year-Rank candidate as a cell keeps it: the empty text when shorter than four characters or
+// when its first four characters are a year outside the limits; otherwise the candidate.
+QString QualifiedYearRank(const QString& candidate, int intYearLimit);
+
 // The Year-Rank cell of a file row: the name's own "####-###" forms first, then the name, then
 // the folder; a candidate starting with a year outside the limits is dropped.
 QString FileYearRank(const QString& name, const QString& folder, int intYearLimit);

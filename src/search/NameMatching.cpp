@@ -26,7 +26,12 @@ char32_t Upper(char32_t ch) {
 
 }  // namespace
 
-LikePattern::LikePattern(const QString& pattern) {
+char32_t LikePattern::Fold(char32_t ch) const {
+    return caseSensitive_ ? ch : Upper(ch);
+}
+
+LikePattern::LikePattern(const QString& pattern, Qt::CaseSensitivity cs)
+    : caseSensitive_(cs == Qt::CaseSensitive) {
     const QStringView text(pattern);
     qsizetype i = 0;
     while (i < text.size()) {
@@ -70,17 +75,17 @@ LikePattern::LikePattern(const QString& pattern) {
                 }
                 for (size_t m = 0; m < members.size(); ++m) {
                     if (m + 2 < members.size() && members[m + 1] == U'-') {
-                        token.ranges.push_back({Upper(members[m]), Upper(members[m + 2])});
+                        token.ranges.push_back({Fold(members[m]), Fold(members[m + 2])});
                         m += 2;
                     } else {
-                        token.ranges.push_back({Upper(members[m]), Upper(members[m])});
+                        token.ranges.push_back({Fold(members[m]), Fold(members[m])});
                     }
                 }
                 break;
             }
             default:
                 token.kind = TokenKind::Literal;
-                token.ch = Upper(ch);
+                token.ch = Fold(ch);
                 break;
         }
         tokens_.push_back(std::move(token));
@@ -127,7 +132,7 @@ bool LikePattern::Matches(QStringView name) const {
             continue;
         }
         qsizetype next = n;
-        const char32_t ch = Upper(NextCodePoint(name, next));
+        const char32_t ch = Fold(NextCodePoint(name, next));
         if (t < tokens_.size() && TokenMatches(tokens_[t], ch)) {
             ++t;
             n = next;

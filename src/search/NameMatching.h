@@ -10,11 +10,11 @@ namespace korvane {
 // A wildcard pattern prepared once for matching many names: "*" any run of characters (also
 // none), "?" exactly one character, "#" one digit, "[list]" one character of the list (ranges
 // such as A-Z allowed), "[!list]" one character not in it; every other character stands for
-// itself. Pattern and names are compared upper-cased.
+// itself. Pattern and names are compared upper-cased, or as they stand with Qt::CaseSensitive.
 class LikePattern {
 public:
     LikePattern() = default;
-    explicit LikePattern(const QString& pattern);
+    explicit LikePattern(const QString& pattern, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 
     // True when the whole name matches the whole pattern.
     bool Matches(QStringView name) const;
@@ -35,8 +35,11 @@ private:
 
     bool TokenMatches(const Token& token, char32_t ch) const;
 
+    char32_t Fold(char32_t ch) const;
+
     std::vector<Token> tokens_;
     bool valid_ = true;
+    bool caseSensitive_ = false;
 };
 
 // True when a pattern holds "[" or "#": such a pattern is matched with both taken literally.

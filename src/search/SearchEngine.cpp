@@ -258,9 +258,7 @@ void SearchEngine::EraseFolderTable() {
     blnLikeOpTableBuilt = false;
 }
 
-bool SearchEngine::DetectRecycleBin(const QString& path) const {
-    if (blnRecycleBinAllowed)
-        return false;
+bool IsRecycleBinFolder(const QString& path, const Mounts* mounts) {
     const QString name = OwnName(path);
     const QString parent = path.left(std::max<qsizetype>(path.size() - name.size() - 1, 1));
     if (name == QLatin1String("lost+found"))
@@ -272,11 +270,17 @@ bool SearchEngine::DetectRecycleBin(const QString& path) const {
     if (name == QLatin1String("Trash") && parent == RemoveTrailingSlash(dataHome))
         return true;
     if (name.startsWith(QLatin1String(".Trash-")) || name == QLatin1String(".Trash")) {
-        if (!state_.platform.mounts)
+        if (!mounts)
             return true;
-        return state_.platform.mounts->IsRoot(parent);
+        return mounts->IsRoot(parent);
     }
     return false;
+}
+
+bool SearchEngine::DetectRecycleBin(const QString& path) const {
+    if (blnRecycleBinAllowed)
+        return false;
+    return IsRecycleBinFolder(path, state_.platform.mounts);
 }
 
 bool SearchEngine::AddToFolderArray(qint32 parent, const QString& name) {

@@ -229,4 +229,10 @@ private:
 // Splits a multiple-object search's pieces and the rest of the search's helpers.
 QString RemoveTrailingSlash(const QString& path);
 
+class Mounts;
+// The search's rule for trash folders: `lost+found`, the home trash ($XDG_DATA_HOME/Trash) and
+// the trash folders at the top of a mount (".Trash", ".Trash-<uid>"; without a mount table,
+// wherever they stand). Walks leave them out unless the user asked for trash.
+bool IsRecycleBinFolder(const QString& path, const Mounts* mounts);
+
 }  // namespace korvane

@@ -101,11 +101,12 @@ struct ActionWindowState {
     bool blnNameWarningShown = false;
     bool blnTrailingSpNoticeShown = false;
 
-    // The similar-name search of the playlist writer.
-    QString strDuplicateSearchFolder;
-    std::vector<QString> strSimilarPath;
-    std::vector<long> lngSimilarSize;
-    QString strEntrySizePath;
+    // The similar-name search of the playlist writer: the folder searched, the entry kept out
+    // of the hits, and the hits (entries 1 to the hit index - 1) with their sizes.
+    QString strDupSearchRoot;
+    QString strSimEntryPath;
+    std::vector<QString> strSimHits;
+    std::vector<qint64> lngSimHitSize;
 };
 
 }  // namespace korvane

@@ -230,9 +230,11 @@ TEST_F(frmDialogTest, SimilarNamesShowTheDeviationAndLogEachClick) {
     Open(QStringLiteral("Names Only"));
     Box("chkFindSimilar")->click();
     EXPECT_TRUE(Shown(QStringLiteral("lblDeviation")));
+    EXPECT_TRUE(Shown(QStringLiteral("txtDeviation")));
     EXPECT_TRUE(Find(QStringLiteral("txtDeviation"))->isEnabled());
     Box("chkFindSimilar")->click();
     EXPECT_FALSE(Shown(QStringLiteral("lblDeviation")));
+    EXPECT_FALSE(Shown(QStringLiteral("txtDeviation")));
     EXPECT_FALSE(Find(QStringLiteral("txtDeviation"))->isEnabled());
     EXPECT_EQ(Entries(), (QStringList{" User selected to get similar named files.",
                                       " User selected to NOT get similar named files."}));

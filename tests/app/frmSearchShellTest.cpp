@@ -54,15 +54,18 @@ TEST_F(frmSearchShellTest, MenuBarHoldsTheFiveMenusAndTheListEntriesFollowTheLis
     QStringList captions;
     for (QAction* entry : window->menuBar()->actions())
         captions << entry->text();
-    EXPECT_EQ(captions, (QStringList{"Actions", "Tools", "Run", "Browse Button", "Options", "Help",
-                                     ShortcutsWarningCaption()}));
+    EXPECT_EQ(captions,
+              (QStringList{"Actions", "Tools", "Run", "Browse Button", "Options", "Help",
+                           ShortcutsWarningCaption(),
+                           "**** - PlayList Delete Dup Mode - **** Click Here to Cancel"}));
     MainMenuBar& menus = window->Menus();
     EXPECT_FALSE(menus.mnuShortcutsWarning->isVisible());
     QStringList forwarders;
     for (QAction* entry : menus.mnuActions->actions())
         forwarders << entry->text();
     EXPECT_EQ(forwarders,
-              (QStringList{"Copy Objects", "Move Objects", "Rename Objects", "Delete Objects"}));
+              (QStringList{"Copy Objects", "Move Objects", "Rename Objects", "Delete Objects",
+                           "Create a File Based on Selected Objects"}));
 
     const std::vector<QAction*> listEntries{
         menus.mnuRun->menuAction(), menus.mnuActions->menuAction(), menus.mnuTools_NameVersionSort,

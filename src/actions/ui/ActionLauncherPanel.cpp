@@ -114,4 +114,8 @@ QString ActionLauncherPanel::NumOfDirsSelectedCaption() const {
     return list_.SelectedDirsCaption();
 }
 
+std::optional<RoadEnding> ActionLauncherPanel::RunHandOffRoad(frmDialog& window) {
+    return host_.RunHandOffRoad(window);
+}
+
 }  // namespace korvane

@@ -24,6 +24,12 @@ public:
     // The action window could not be loaded again (its history file is left for repair): the
     // program ends at once, saving nothing.
     virtual void EndProgramAtOnce() = 0;
+    // OK of the action window for the actions whose roads live above it (the file writers, Make
+    // Folders, the renames); nothing when the action has none there.
+    virtual std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) {
+        (void)window;
+        return std::nullopt;
+    }
 };
 
 class ActionLauncherPanel : public QWidget, private ActionWindowHost {
@@ -48,15 +54,17 @@ public:
     QWidget* cmdMoveSelected() const;
     // The loaded action window, null while none is loaded.
     frmDialog* ActionWindow() const { return dialog_; }
+    // The action window, loaded again after it was closed; null when that failed (the program
+    // then ends at once).
+    frmDialog* LoadedActionWindow();
 
 private:
-    // The action window, loaded again after it was closed; null when that failed.
-    frmDialog* LoadedActionWindow();
     // Shows the action window for the action in strAction with `prompt` in lblMain.
     void ShowActionWindow(const QString& prompt);
 
     QString NumOfFilesSelectedCaption() const override;
     QString NumOfDirsSelectedCaption() const override;
+    std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) override;
 
     AppState& state_;
     ResultListCommands& list_;

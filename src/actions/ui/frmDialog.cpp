@@ -804,8 +804,9 @@ void frmDialog::ReEnableFormForAction() {
 
 void frmDialog::OKButton_Click() {
     // The opening of every press: the destination tidied, the request's flags cleared, the
-    // window busy. No action is dispatched from here yet, so every press ends as one for an
-    // action the dispatcher does not know: the window is usable again and stays open.
+    // window busy. The writers, Make Folders and the renames run through the host; any other
+    // press ends as one for an action the dispatcher does not know: the window is usable again
+    // and stays open.
     QString text = DirText();
     TrimPathSpaces(text, true);
     SetDirText(text);
@@ -818,7 +819,37 @@ void frmDialog::OKButton_Click() {
     window_.blnFolderCreatedOnce = false;
     SetDirText(RemoveEnvVarAndRestorePath(state_, DirText()));
     window_.strFolderPrefix.clear();
+    if (host_) {
+        if (const std::optional<RoadEnding> ending = host_->RunHandOffRoad(*this)) {
+            EndPress(*ending);
+            return;
+        }
+    }
     ReEnableFormForAction();
+}
+
+void frmDialog::EndPress(RoadEnding ending) {
+    switch (ending) {
+    case RoadEnding::Refused:
+    case RoadEnding::StayOpen:
+        // Laid out again for the same action, so the user can correct the entry.
+        ReEnableFormForAction();
+        if (isVisible())
+            Form_Activate();
+        break;
+    case RoadEnding::Finished:
+        ReEnableFormForAction();
+        hide();
+        break;
+    case RoadEnding::ReportOnly:
+        // The routine has shown or hidden the window itself.
+        if (blnBusy_)
+            ReEnableFormForAction();
+        break;
+    case RoadEnding::EnableOnly:
+        ReEnableFormForAction();
+        break;
+    }
 }
 
 DestinationControls frmDialog::ReadDestinationControls() const {

@@ -16,8 +16,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "actions/ActionContext.h"
+#include "actions/RoadEnding.h"
 #include "state/ActionWindowState.h"
 
 class QCheckBox;
@@ -34,6 +36,7 @@ namespace korvane {
 
 struct AppState;
 class StartedProgram;
+class frmDialog;
 
 // What the action window reads of the main window each time it is shown.
 class ActionWindowHost {
@@ -42,6 +45,13 @@ public:
     // The captions of the main window's lblNumOfFilesSelected and lblNumOfDirsSelected.
     virtual QString NumOfFilesSelectedCaption() const = 0;
     virtual QString NumOfDirsSelectedCaption() const = 0;
+    // OK for an action that neither copies nor moves (the file writers, Make Folders, the
+    // renames): their roads live above the action window. Nothing when the action has none
+    // there; otherwise how the press ends.
+    virtual std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) {
+        (void)window;
+        return std::nullopt;
+    }
 };
 
 class frmDialog : public QDialog, public ActionWindowView {
@@ -99,6 +109,19 @@ public:
     QRadioButton& optStructure(int index) { return *optStructure_[size_t(index)]; }
     QCheckBox& chkAddEOF() { return *chkAddEOF_; }
 
+    // ---- the controls the file writers and the renames read
+    QCheckBox& chkComments() { return *chkComments_; }
+    QCheckBox& chkFindSimilar() { return *chkFindSimilar_; }
+    QLineEdit& txtDeviation() { return *txtDeviation_; }
+    QCheckBox& chkFindReplace() { return *chkFindReplace_; }
+    QLineEdit& txtFind() { return *txtFind_; }
+    QLineEdit& txtReplace() { return *txtReplace_; }
+    QLineEdit& txtAdd() { return *txtAdd_; }
+    QLabel& lblBusy() { return *lblBusy_; }
+    // The destination text as the actions read it, and setting it.
+    QString DestinationText() const { return DirText(); }
+    void SetDestinationText(const QString& text) { SetDirText(text); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -109,6 +132,8 @@ private:
     // The columns of the layout table: the actions that share one arrangement.
     enum class Column { None, Move, Copy, CreateFile, Rename, SourceRename, FolderName, Automated };
     static Column ColumnFor(const QString& action);
+    // Ends a press of OK whose road ran above the window, as the road's ending says.
+    void EndPress(RoadEnding ending);
 
     void BuildWindow();
     void ConnectHandlers();

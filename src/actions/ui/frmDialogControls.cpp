@@ -231,6 +231,7 @@ void frmDialog::chkRenameEnd_Click() {
 void frmDialog::chkFindSimilar_Click() {
     const bool ticked = chkFindSimilar_->isChecked();
     lblDeviation_->setVisible(ticked);
+    txtDeviation_->setVisible(ticked);
     txtDeviation_->setEnabled(ticked);
     WriteToActionLog(
         state_, LogTime(state_) +

@@ -1,5 +1,7 @@
 #include "app/ui/frmSearch.h"
 
+#include "app/ui/MainMenuBar.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,6 +62,10 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     layout->addWidget(criteria_);
     layout->addWidget(launchers_);
     BuildShellControls(central);
+    playlist_ = new PlaylistModePanel(state_, *list_, *this, central);
+    layout->addWidget(playlist_);
+    ConnectCreateFileMenus();
+    ConnectPlaylistMode();
     // The list and the counter rows below it take every pixel the window grows by.
     layout->addWidget(list_, 1);
     // The action buttons come with a result and go with it.
@@ -78,6 +84,7 @@ frmSearch::~frmSearch() {
     // The options window and the panels call back into this window (their host); they go while
     // it is still whole.
     delete frmOptions_;
+    delete playlist_;
     delete launchers_;
     delete criteria_;
     delete list_;
@@ -296,6 +303,30 @@ void frmSearch::ListCleared() {
     if (criteria_) {
         criteria_->ClearFoundCounters();
     }
+}
+
+void frmSearch::mnuPlayListWarning_Click() {
+    playlist_->mnuPlayListWarning_Click();
+}
+
+void frmSearch::ConnectPlaylistMode() {
+    // An automated run's playlist header names the text of the search box.
+    playlistBranches_ = std::make_unique<M3uPlaylistBranches>(
+        state_, [this] { return criteria_->cmbSearchFor()->currentText(); });
+    MainMenuBar& m = *menus_;
+    m.mnuTools->addSeparator();
+    m.mnuTools->addAction(playlist_->mnuTools_LoadPlayList);
+    // The banner stands on the menu bar, after the menus.
+    m.addAction(playlist_->mnuPlayListWarning);
+    // A search may not start while a playlist is being loaded, nor a load while it runs.
+    criteria_->Switches().lockedDuringSearch.emplace_back(playlist_->mnuTools_LoadPlayList);
+    PlaylistModeSwitches& s = playlist_->Switches();
+    s.enabledOnLoad.emplace_back(m.mnuRun->menuAction());
+    s.enabledInMode.emplace_back(m.mnuActions->menuAction());
+    s.enabledInMode.emplace_back(m.toolsCopyIntoBox.mnuTools_BypassMPL);
+    s.enabledInMode.emplace_back(m.toolsCopyIntoBox.mnuTools_NewSearchFor);
+    s.disabledInMode.emplace_back(m.mnuDeleteSel);
+    s.shownInMode.emplace_back(launchers_->fraStandardAction());
 }
 
 void frmSearch::cmdCopySelected_Click() {

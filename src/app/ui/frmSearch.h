@@ -6,6 +6,10 @@
 #include <memory>
 
 #include "actions/ui/ActionLauncherPanel.h"
+#include "generate/CreateFileCommands.h"
+#include "generate/GenerateContext.h"
+#include "playlists/PlaylistBranches.h"
+#include "playlists/ui/PlaylistModePanel.h"
 #include "results/ui/ResultListPanel.h"
 #include "search/ui/SearchCriteriaPanel.h"
 #include "shell/MenuHost.h"
@@ -30,14 +34,18 @@ class frmOptions;
 // interface, implemented here; the parts whose panels are not built yet are stand-ins in
 // app/ui/frmSearchStandIns.cpp. The menu bar (MainMenuBar) and Shortcut Editing Mode with its
 // toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp). The action buttons and the
-// action window they open are the ActionLauncherPanel (actions/ui). The one options window is
-// owned here and reaches the panels through OptionsWindowHost (app/ui/OptionsWindowHost.cpp).
+// action window they open are the ActionLauncherPanel (actions/ui); the create-file commands,
+// and OK of the action window for the writers, Make Folders and the renames, are wired in
+// app/ui/frmSearchCreateFile.cpp. The one options window is owned here and reaches the panels
+// through OptionsWindowHost (app/ui/OptionsWindowHost.cpp).
 class frmSearch : public QMainWindow,
                   private ResultListHost,
                   private SearchPanelHost,
                   private MenuHost,
                   private ShortcutEditModeHost,
-                  private ActionLauncherHost {
+                  private ActionLauncherHost,
+                  private PlaylistModeHost,
+                  private CreateFileHost {
     Q_OBJECT
 
 public:
@@ -59,6 +67,9 @@ public:
     SearchCriteriaPanel& Criteria() { return *criteria_; }
     ResultListPanel& ResultList() { return *list_; }
     ActionLauncherPanel& Launchers() { return *launchers_; }
+    PlaylistModePanel& PlaylistMode() { return *playlist_; }
+    // The playlist writer's parts, for the action window's list writer (GenerateContext).
+    M3uPlaylistBranches& PlaylistWriterParts() { return *playlistBranches_; }
     MainMenuBar& Menus() { return *menus_; }
     ShortcutEditMode& ShortcutEditing() { return *shortcutEdit_; }
     QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
@@ -95,6 +106,7 @@ private:
     void RepeatSearch() override;
     void ListCleared() override;
     void FocusAfterActivation() override;
+    void mnuPlayListWarning_Click() override;
     void cmdMoveSelected_Click() override;
     void EndProgramAtOnce() override;
     void OpenListedObject(const QString& path, const QString& typeName) override;
@@ -122,10 +134,26 @@ private:
     // ---- the menu bar and the shell's controls (frmSearchShell.cpp)
     void BuildShellControls(QWidget* central);
     void ConnectMenus();
+    // The playlist mode's entries in the menu bar and the controls it switches.
+    void ConnectPlaylistMode();
+
+    // ---- the create-file commands and the action window's roads above it
+    // (frmSearchCreateFile.cpp)
+    // The create-file items into the Actions menu's "Create a File Based on Selected Objects"
+    // and into Tools.
+    void ConnectCreateFileMenus();
+    QString SearchForText() const override;
+    QString SearchLocationText() const override;
+    bool ParseSearchLocations() override;
+    QString DefaultDestination() const override;
+    QString ActionDestinationText() const override;
+    void ShowActionWindow(const ActionWindowSetup& setup) override;
+    std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) override;
 
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
-    void mnuPlayListWarning_Click() override;
+    void HoldRepeatSearch() override;
+    void ReleaseRepeatSearch() override;
     // The action launchers' Copy and Rename commands (the Actions menu forwards to them) and the
     // launcher buttons the shortcut-editing lock disables (cmdMoveSelected, cmdDeleteSelected,
     // cmdRenameSelected).
@@ -154,6 +182,11 @@ private:
     AppState& state_;
     ResultListPanel* list_ = nullptr;
     SearchCriteriaPanel* criteria_ = nullptr;
+    PlaylistModePanel* playlist_ = nullptr;
+    std::unique_ptr<M3uPlaylistBranches> playlistBranches_;
+    // What the list writers read shortcut targets with, and the renames' stand-ins.
+    std::unique_ptr<ShortcutTargetReader> writerShortcuts_;
+    RenameStandIns renameStandIns_;
     ActionLauncherPanel* launchers_ = nullptr;
     MainMenuBar* menus_ = nullptr;
     QPushButton* cmdEditTargets_ = nullptr;

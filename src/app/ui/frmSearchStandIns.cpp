@@ -7,8 +7,9 @@
 //   cmdDeleteSelected_Click   deleted. The search's repeat-and-delete pass then finds nothing
 //                             gone and ends. The Actions menu's forwarders call these, as the
 //                             launcher buttons will.
-//   mnuPlayListWarning_Click  playlist duplicate mode (playlists): the search clears the mode
-//                             flag itself.
+//   HoldRepeatSearch,         the repeat-search box of the criteria panel (search): there is
+//   ReleaseRepeatSearch       no chkRepeatSearch yet; loading a playlist only puts the focus
+//                             on chkFastSort.
 //
 // Menu entries and launcher frames that a search or ClearList switches are not stand-ins: the
 // panels that make them register them in SearchCriteriaPanel::Switches() and
@@ -21,6 +22,10 @@ void frmSearch::cmdRenameSelected_Click() {}
 
 void frmSearch::cmdDeleteSelected_Click() {}
 
-void frmSearch::mnuPlayListWarning_Click() {}
+void frmSearch::HoldRepeatSearch() {
+    criteria_->FocusAfterActivation(true);
+}
+
+void frmSearch::ReleaseRepeatSearch() {}
 
 }  // namespace korvane

@@ -506,6 +506,15 @@ void ResultListPanel::BuildFileArray() {
     lstMain->viewport()->update();
 }
 
+void ResultListPanel::ShowSelectionButtons(bool shown) {
+    fraSelection_->setVisible(shown);
+}
+
+void ResultListPanel::FocusList() {
+    if (lstMain->isVisible() && lstMain->isEnabled())
+        lstMain->setFocus();
+}
+
 void ResultListPanel::RunSelectCommand(int command) {
     if (blnListBusy_) {
         return;

@@ -92,6 +92,10 @@ public:
     QString SelectedDirsCaption() const override;
 
     // ---- selection
+    // fraSelection, the selection buttons, alone (playlist mode shows them without the
+    // version sort).
+    void ShowSelectionButtons(bool shown);
+    void FocusList();
     void cmdSelectAllDirs_Click();
     void cmdSelectAllFiles_Click();
     void cmdSelectReverse_Click();

@@ -1,0 +1,95 @@
+// The main window's create-file commands (generate): their menu items, what they ask of the
+// window, and OK of the action window for the actions that write files, make folders or rename,
+// which runs the roads of the list writers with the playlist writer's parts.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "app/ui/MainMenuBar.h"
+#include "app/ui/frmSearch.h"
+#include "generate/HandOff.h"
+#include "generate/ui/ActionWindowWriter.h"
+#include "generate/ui/CreateFileMenus.h"
+#include "search/SearchEngine.h"
+#include "search/SearchParsing.h"
+#include "shell/ShortcutTargets.h"
+#include "state/AppState.h"
+
+namespace korvane {
+
+void frmSearch::ConnectCreateFileMenus() {
+    MainMenuBar& m = *menus_;
+    writerShortcuts_ = std::make_unique<ShortcutFileTargets>();
+    QMenu* createFile = m.mnuActions->addMenu(kCreateFileSubmenu);
+    createFile->setObjectName(QStringLiteral("mnuCreateFile"));
+    m.mnuTools->addSeparator();
+    const CreateFileMenuActions items =
+        AddCreateFileMenuItems(*createFile, *m.mnuTools, state_, *this);
+    // The two items other parts of the window enable and disable.
+    for (const std::vector<QAction*>* group : {&items.createFile, &items.tools}) {
+        for (QAction* item : *group) {
+            if (item->objectName() == QLatin1String("mnuTools_CreateMPLfromCombo"))
+                m.mnuTools_CreateMPLfromCombo = item;
+            else if (item->objectName() == QLatin1String("mnuTools_TargetPaths"))
+                m.mnuTools_TargetPaths = item;
+        }
+    }
+}
+
+QString frmSearch::SearchForText() const {
+    return criteria_->cmbSearchFor()->currentText();
+}
+
+QString frmSearch::SearchLocationText() const {
+    return criteria_->cmbDir()->currentText();
+}
+
+bool frmSearch::ParseSearchLocations() {
+    SearchEngine& search = criteria_->Search();
+    search.blnErrorPreparingForSearch = false;
+    state_.searchFolders.intSearchFolderCount = 0;
+    QString text = criteria_->cmbDir()->currentText();
+    QString boxText = text;
+    ParseSearchFolder(state_, search, text, false, &boxText);
+    criteria_->SetDirText(boxText);
+    return !search.blnErrorPreparingForSearch;
+}
+
+QString frmSearch::DefaultDestination() const {
+    // The automated runs set the default destination; until they do there is none.
+    return {};
+}
+
+QString frmSearch::ActionDestinationText() const {
+    const frmDialog* dialog = launchers_->ActionWindow();
+    return dialog ? dialog->DestinationText() : QString();
+}
+
+void frmSearch::ShowActionWindow(const ActionWindowSetup& setup) {
+    frmDialog* dialog = launchers_->LoadedActionWindow();
+    if (!dialog)
+        return;
+    dialog->lblMain().setText(setup.lblMain);
+    if (setup.cmbDir)
+        dialog->SetDestinationText(*setup.cmbDir);
+    if (setup.hideFolderTree) {
+        dialog->lblFolderTree().hide();
+        dialog->txtFolderTree().hide();
+    }
+    if (setup.chkAddEOF)
+        dialog->chkAddEOF().setChecked(*setup.chkAddEOF);
+    dialog->ShowModal();
+}
+
+std::optional<RoadEnding> frmSearch::RunHandOffRoad(frmDialog& window) {
+    if (!IsHandOffAction(state_.action.strAction))
+        return std::nullopt;
+    ActionWindowWriter writer(window);
+    GenerateContext context{state_, writer, *writerShortcuts_, *playlistBranches_, renameStandIns_};
+    return korvane::RunHandOffRoad(context);
+}
+
+}  // namespace korvane
