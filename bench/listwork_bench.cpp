@@ -11,7 +11,9 @@
 #include <ctime>
 #include <random>
 
+#include "BenchTable.h"
 #include "app/ui/frmSearch.h"
+#include "common/ProcessSetup.h"
 #include "common/platform/Clock.h"
 #include "common/platform/Prompter.h"
 #include "results/Grouping.h"
@@ -52,6 +54,10 @@ void Fill(korvane::ResultListModel& model, int rows) {
                        .arg(QLatin1String(extensions[i % 7]));
         row.size = sizePick(random);
         row.date = 1'600'000'000 + sizePick(random) % 100'000'000;
+        const char* types[] = {
+            "plain text document", "MP3 audio", "JPEG image", "Windows library", "PDF document",
+            "C++ source code",     ""};
+        row.typeText = model.InternText(QString::fromLatin1(types[i % 7]));
         const int v = versionPick(random);
         if (v > 0) {
             row.versionText =
@@ -67,6 +73,7 @@ void Fill(korvane::ResultListModel& model, int rows) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    korvane::PrepareProcessForLargeLists();  // as the program starts
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
@@ -137,21 +144,28 @@ int main(int argc, char* argv[]) {
         report("  stage: remove spacers", 0);
         QApplication::processEvents();
     }
-    timer.start();
-    window.ResultList().lstMain_ColumnClick(korvane::SizeSubItem + 1);
-    report("column sort + regroup (Size)", 500);
-    timer.start();
-    window.ResultList().lstMain_ColumnClick(korvane::NameColumn + 1);
-    report("column sort + regroup (Name)", 500);
-    timer.start();
-    window.ResultList().lstMain_ColumnClick(korvane::ExtSubItem + 1);
-    report("column sort + regroup (Ext, many ties)", 500);
-    timer.start();
-    window.ResultList().lstMain_ColumnClick(korvane::DateSubItem + 1);
-    report("column sort + regroup (Date)", 500);
+    // A click on every column the user can show (each twice, so both orders are sorted), then
+    // the version sort.
+    double worstMs = 0;
+    int worstColumn = 0;
+    for (int column = 0; column <= korvane::intLastOptionColumn; ++column) {
+        for (int click = 0; click < 2; ++click) {
+            timer.start();
+            window.ResultList().lstMain_ColumnClick(column + 1);
+            const double ms = double(timer.wall.nsecsElapsed()) / 1e6;
+            const QByteArray what =
+                "column sort + regroup (" + korvane::ColumnHeader(column).toLatin1() + ")";
+            report(what.constData(), 0);
+            if (ms > worstMs) {
+                worstMs = ms;
+                worstColumn = column;
+            }
+        }
+    }
     timer.start();
     window.ResultList().cmdDoVersionSort_Click();
-    report("version sort + regroup", 500);
+    const double versionMs = double(timer.wall.nsecsElapsed()) / 1e6;
+    report("version sort + regroup", 0);
 
     auto* list = window.findChild<QTreeView*>(QStringLiteral("lstMain"));
     list->selectAll();
@@ -164,5 +178,12 @@ int main(int argc, char* argv[]) {
     window.ResultList().cmdSelectReverse_Click();
     window.ResultList().cmdSelectAllFiles_Click();
     report("Reverse, then All Files", 500);
+
+    char figure[128];
+    korvane::bench::PrintTableHeader();
+    std::snprintf(figure, sizeof figure, "slowest %.0f ms (%s); version sort %.0f ms", worstMs,
+                  qPrintable(korvane::ColumnHeader(worstColumn)), versionMs);
+    korvane::bench::PrintTableRow("sort and regroup on any column, 250,000 rows", figure,
+                                  "<= 0.4 s", worstMs <= 400 && versionMs <= 400);
     return 0;
 }

@@ -9,12 +9,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <vector>
 
+#include "BenchTable.h"
+#include "common/ProcessSetup.h"
 #include "common/platform/FileSystem.h"
 #include "results/ResultList.h"
 #include "results/ResultRows.h"
@@ -24,12 +27,10 @@ using namespace korvane;
 
 namespace {
 
-long ResidentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
+// Bytes the allocator has handed out and not had back: what the rows hold, whatever memory the
+// allocator keeps for reuse.
+long HeapBytesInUse() {
+    return long(mallinfo2().uordblks);
 }
 
 void MakeTree(const QString& root, int files) {
@@ -91,6 +92,7 @@ void Walk(const QString& folder, ResultRows* rows, Walked* walked) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareProcessForLargeLists();  // as the program starts
     QCoreApplication app(argc, argv);
     const int files = argc > 1 ? std::atoi(argv[1]) : 250000;
     QTemporaryDir temp;
@@ -133,14 +135,14 @@ int main(int argc, char** argv) {
                     static_cast<long long>(walkTimer.elapsed()));
     }
 
-    const long before = ResidentBytes();
+    const long before = HeapBytesInUse();
     QElapsedTimer timer;
     timer.start();
     Walked walked;
     Walk(root, &rows, &walked);
     model.FlushPending();
     const qint64 fillMs = timer.elapsed();
-    const long after = ResidentBytes();
+    const long after = HeapBytesInUse();
     const qint64 find2 = timeFind();
     const qint64 findMs = std::min(find1, find2);
 
@@ -148,14 +150,11 @@ int main(int argc, char** argv) {
     // characters and a terminator, rounded to 8.
     const double rowsCount = double(model.RowCount());
     const double nameBytes = double(walked.nameChars) * 2 + rowsCount * (16 + 2 + 6);
-    const double residentPerRow = (after - before - nameBytes) / rowsCount;
-    std::printf("fill: %d rows in %lld ms (%.2fx find; target <= 2x)\n", model.RowCount(),
-                static_cast<long long>(fillMs), findMs > 0 ? double(fillMs) / double(findMs) : 0.0);
-    std::printf(
-        "memory: %.0f resident bytes per row beyond the names (model's own count %.0f); target <= "
-        "300\n",
-        residentPerRow, double(model.ApproximateBytes()) / rowsCount);
-
+    const double heapPerRow = (after - before - nameBytes) / rowsCount;
+    std::printf("fill: %d rows in %lld ms; find %lld ms\n", model.RowCount(),
+                static_cast<long long>(fillMs), static_cast<long long>(findMs));
+    std::printf("memory: %.0f heap bytes per row beyond the names (model's own count %.0f)\n",
+                heapPerRow, double(model.ApproximateBytes()) / rowsCount);
     timer.restart();
     qint64 characters = 0;
     const int readRows = std::min(1000, model.RowCount());
@@ -171,8 +170,9 @@ int main(int argc, char** argv) {
     qint64 ranked = 0;
     for (int row = 0; row < model.RowCount(); ++row)
         ranked += model.CellText(row, YRYearRank).isEmpty() ? 0 : 1;
+    const qint64 yearRankMs = timer.elapsed();
     std::printf("Year-Rank cell of every row: %lld ms (%lld with one)\n",
-                static_cast<long long>(timer.elapsed()), static_cast<long long>(ranked));
+                static_cast<long long>(yearRankMs), static_cast<long long>(ranked));
 
     // A second Search-For entry over the same tree: every object is already listed.
     rows.search.intSearchForIndex = 2;
@@ -181,5 +181,18 @@ int main(int argc, char** argv) {
     Walk(root, &rows, &again);
     std::printf("second entry over the same tree (duplicate check): %lld ms, rows still %d\n",
                 static_cast<long long>(timer.elapsed()), model.RowCount());
+
+    char figure[128];
+    bench::PrintTableHeader();
+    const double fillRatio = findMs > 0 ? double(fillMs) / double(findMs) : 0.0;
+    std::snprintf(figure, sizeof figure, "%lld ms, find %lld ms: %.2fx",
+                  static_cast<long long>(fillMs), static_cast<long long>(findMs), fillRatio);
+    bench::PrintTableRow("fill of 250,000 rows (results_fill_bench)", figure, "<= 2x find",
+                         fillRatio <= 2.0);
+    std::snprintf(figure, sizeof figure, "%lld ms", static_cast<long long>(yearRankMs));
+    bench::PrintTableRow("Year-Rank of 250,000 rows", figure, "<= 0.3 s", yearRankMs <= 300);
+    std::snprintf(figure, sizeof figure, "%.0f bytes per row", heapPerRow);
+    bench::PrintTableRow("memory", figure, "<= 150 bytes per row beyond the names",
+                         heapPerRow <= 150);
     return 0;
 }

@@ -48,6 +48,16 @@ public:
 };
 
 // An action window that only counts what it is told.
+// The writers never rename.
+class NoRenames : public RenameRoutines {
+public:
+    void RenameOnly(GenerateContext&) override {}
+    void RenameAsTitle(GenerateContext&) override {}
+    void RenameFromHTMLSearch(GenerateContext&, const QString&) override {}
+    void RenameFromSelfSearch(GenerateContext&, const QString&) override {}
+    void RenameFromTextFile(GenerateContext&, const QString&) override {}
+};
+
 class CountingWindow : public WriterWindow {
 public:
     QString destination;
@@ -128,7 +138,7 @@ int main(int argc, char* argv[]) {
     CountingWindow window;
     NoShortcutTargets shortcuts;
     NoPlaylistBranches playlist;
-    RenameStandIns renames;
+    NoRenames renames;
     GenerateContext context{state, window, shortcuts, playlist, renames};
 
     // ---- 1. the full-path list and its companion

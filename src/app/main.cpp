@@ -10,6 +10,7 @@
 
 #include "app/ui/frmSearch.h"
 #include "common/Format.h"
+#include "common/ProcessSetup.h"
 #include "common/platform/Associations.h"
 #include "common/platform/Clock.h"
 #include "common/platform/Environment.h"
@@ -56,11 +57,7 @@ void CloseOnTerminationSignals(QWidget& window) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Without TZ, glibc re-reads /etc/localtime on every local-time conversion; listing a
-    // quarter of a million rows converts that many dates.
-    if (std::getenv("TZ") == nullptr) {
-        ::setenv("TZ", ":/etc/localtime", 0);
-    }
+    korvane::PrepareProcessForLargeLists();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
 

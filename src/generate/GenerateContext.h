@@ -88,7 +88,7 @@ struct GenerateContext {
     ActionContext Action() { return {state, &window}; }
 };
 
-// ---- Stand-ins until the shortcut reader, the playlist writer and the renames are built.
+// ---- Stand-ins until the shortcut reader and the playlist writer are built.
 
 // Every shortcut reads as one without a target.
 class NoShortcutTargets : public ShortcutTargetReader {
@@ -105,16 +105,6 @@ public:
     bool AfterEntry(ListWriterRun&, long, const QString&) override { return true; }
     void AfterLoop(ListWriterRun&) override {}
     void EraseSimilarNameArrays(AppState& state) override;
-};
-
-// The renames are not built yet: each writes one action-log line saying so and renames nothing.
-class RenameStandIns : public RenameRoutines {
-public:
-    void RenameOnly(GenerateContext& context) override;
-    void RenameAsTitle(GenerateContext& context) override;
-    void RenameFromHTMLSearch(GenerateContext& context, const QString& file) override;
-    void RenameFromSelfSearch(GenerateContext& context, const QString& file) override;
-    void RenameFromTextFile(GenerateContext& context, const QString& file) override;
 };
 
 }  // namespace korvane

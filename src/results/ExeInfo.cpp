@@ -1,7 +1,12 @@
 #include "results/ExeInfo.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <optional>
@@ -15,26 +20,60 @@ constexpr int kMaxSections = 96;
 constexpr int kMaxDirectoryEntries = 4096;
 constexpr qint64 kMaxHeaderOffset = 0x10000000;  // e_lfanew beyond 256 MB is not a real header
 
+// A file's bytes read with one pread per request: only the bytes asked for, never the kernel's
+// read-ahead of a buffered stream, and the access time left alone where the system allows.
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(const QString& path) : file_(path) {
-        // Only regular files: a pipe or a device could block or never end.
-        if (QFileInfo(path).isFile())
-            open_ = file_.open(QIODevice::ReadOnly);
+    explicit FileSource(const QString& path) {
+        const QByteArray encoded = QFile::encodeName(path);
+        // Only regular files: a pipe or a device could block, never end, or act on being opened.
+        struct stat info {};
+        if (::stat(encoded.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            return;
+        constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+        fd_ = ::open(encoded.constData(), kFlags | O_NOATIME);
+        if (fd_ < 0 && errno == EPERM)
+            fd_ = ::open(encoded.constData(), kFlags);  // not the owner: the access time moves
+        if (fd_ < 0)
+            return;
+        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        size_ = info.st_size;
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
     }
-    bool IsOpen() const { return open_; }
-    qint64 Size() const override { return open_ ? file_.size() : 0; }
+    ~FileSource() override {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    qint64 Size() const override { return size_; }
     QByteArray Read(qint64 offset, qint64 length) const override {
-        if (!open_ || offset < 0 || length <= 0 || offset >= file_.size())
+        if (fd_ < 0 || offset < 0 || length <= 0 || offset >= size_)
             return {};
-        if (!file_.seek(offset))
-            return {};
-        return file_.read(std::min(length, file_.size() - offset));
+        QByteArray bytes(qsizetype(std::min(length, size_ - offset)), Qt::Uninitialized);
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n =
+                ::pread(fd_, bytes.data() + got, size_t(bytes.size() - got), off_t(offset + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += qsizetype(n);
+        }
+        bytes.truncate(got);
+        return bytes;
     }
 
 private:
-    mutable QFile file_;
-    bool open_ = false;
+    int fd_ = -1;
+    qint64 size_ = 0;
 };
 
 std::optional<std::uint16_t> U16(const QByteArray& bytes, qint64 at) {

@@ -7,6 +7,7 @@
 
 #include "common/PathHelpers.h"
 #include "results/ResultRows.h"
+#include "results/YearRank.h"
 
 namespace korvane {
 
@@ -148,6 +149,7 @@ ResultRow::Extra& ResultRow::EnsureExtra() {
 }
 
 ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {
+    columnProvider_.fill(-1);
     texts_.emplace_back();  // index 0: the empty text
     intYearLimit_ = QDate::currentDate().year() + 20;
     flushTimer_ = new QTimer(this);
@@ -178,7 +180,11 @@ std::uint32_t ResultListModel::InternFolder(const QString& path, const QString& 
         return *found;
     }
     const auto index = std::uint32_t(folders_.size());
-    folders_.push_back({path, shortPath == path ? path : shortPath, altPath});
+    ResultFolder record;
+    record.path = path;
+    record.shortPath = shortPath == path ? path : shortPath;
+    record.altPath = altPath;
+    folders_.push_back(std::move(record));
     folderIndex_.insert(key, index);
     lastFolder_ = index;
     return index;
@@ -197,7 +203,9 @@ std::uint32_t ResultListModel::InternText(const QString& text) {
 }
 
 int ResultListModel::AppendRow(ResultRow&& row) {
-    rows_.push_back(std::move(row));
+    order_.push_back(std::uint32_t(store_.size()));
+    store_.push_back(std::move(row));
+    RowsChanged();
     ScheduleFlush();
     return RowCount() - 1;
 }
@@ -207,9 +215,13 @@ void ResultListModel::AppendRows(std::vector<ResultRow>&& rows) {
         return;
     FlushPending();
     beginInsertRows({}, shown_, shown_ + int(rows.size()) - 1);
-    rows_.reserve(rows_.size() + rows.size());
-    for (auto& row : rows)
-        rows_.push_back(std::move(row));
+    store_.reserve(store_.size() + rows.size());
+    order_.reserve(order_.size() + rows.size());
+    for (auto& row : rows) {
+        order_.push_back(std::uint32_t(store_.size()));
+        store_.push_back(std::move(row));
+    }
+    RowsChanged();
     shown_ = RowCount();
     endInsertRows();
 }
@@ -230,8 +242,11 @@ void ResultListModel::ScheduleFlush() {
 
 void ResultListModel::Clear() {
     beginResetModel();
-    rows_.clear();
-    rows_.shrink_to_fit();
+    // The storage keeps its room: the next search fills it again without asking the system for
+    // fresh pages row by row.
+    store_.clear();
+    order_.clear();
+    RowsChanged();
     shown_ = 0;
     folders_.clear();
     folderIndex_.clear();
@@ -240,6 +255,28 @@ void ResultListModel::Clear() {
     textIndex_.clear();
     InvalidateIndex();
     endResetModel();
+}
+
+const ResultRow& ResultListModel::SpacerRow() {
+    static const ResultRow spacer = [] {
+        ResultRow row;
+        row.kind = ResultRow::kSpacer;
+        return row;
+    }();
+    return spacer;
+}
+
+ResultRow& ResultListModel::MutableRow(int row) {
+    std::uint32_t& slot = order_[size_t(row)];
+    if (slot == kSpacerSlot) {
+        // A spacer row given a cell of its own gets a record of its own.
+        ResultRow spacer;
+        spacer.kind = ResultRow::kSpacer;
+        slot = std::uint32_t(store_.size()) | kSpacerBit;
+        store_.push_back(std::move(spacer));
+    }
+    RowsChanged();
+    return store_[slot & ~kSpacerBit];
 }
 
 void ResultListModel::RemoveRowsAt(std::vector<int> rowNumbers) {
@@ -252,7 +289,9 @@ void ResultListModel::RemoveRowsAt(std::vector<int> rowNumbers) {
     if (rowNumbers.empty())
         return;
     InvalidateIndex();
-    // Contiguous ranges, last first, so earlier row numbers stay valid.
+    RowsChanged();
+    // Contiguous ranges, last first, so earlier row numbers stay valid. The records of removed
+    // rows stay in the storage until the list is emptied.
     std::vector<std::pair<int, int>> ranges;
     for (int r : rowNumbers) {
         if (!ranges.empty() && ranges.back().second + 1 == r) {
@@ -262,24 +301,23 @@ void ResultListModel::RemoveRowsAt(std::vector<int> rowNumbers) {
         }
     }
     if (ranges.size() > 64) {
-        std::vector<char> drop(rows_.size(), 0);
+        std::vector<char> drop(order_.size(), 0);
         for (int r : rowNumbers)
             drop[size_t(r)] = 1;
         beginResetModel();
-        std::vector<ResultRow> kept;
-        kept.reserve(rows_.size() - rowNumbers.size());
-        for (size_t i = 0; i < rows_.size(); ++i) {
+        size_t kept = 0;
+        for (size_t i = 0; i < order_.size(); ++i) {
             if (!drop[i])
-                kept.push_back(std::move(rows_[i]));
+                order_[kept++] = order_[i];
         }
-        rows_ = std::move(kept);
+        order_.resize(kept);
         shown_ = RowCount();
         endResetModel();
         return;
     }
     for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
         beginRemoveRows({}, it->first, it->second);
-        rows_.erase(rows_.begin() + it->first, rows_.begin() + it->second + 1);
+        order_.erase(order_.begin() + it->first, order_.begin() + it->second + 1);
         shown_ = RowCount();
         endRemoveRows();
     }
@@ -288,89 +326,86 @@ void ResultListModel::RemoveRowsAt(std::vector<int> rowNumbers) {
 void ResultListModel::Rearrange(const std::vector<int>& order) {
     FlushPending();
     beginResetModel();
-    // The rows are permuted where they are instead of being moved into a new vector: on 250,000
-    // rows a fresh 20 MB buffer costs more in first-touch page faults than the moves themselves.
-    const size_t n = rows_.size();
-    // kept[i]: the row that goes to place i once the spacers are left out; the rows not named
-    // follow, to be dropped. spacersBefore[i]: spacer rows in front of kept[i].
-    std::vector<int> kept;
-    kept.reserve(n);
-    std::vector<int> spacersBefore;
-    spacersBefore.reserve(n);
-    std::vector<char> taken(n, 0);
-    int spacers = 0;
+    // A spacer row is a mark in the order, not a record.
+    std::vector<std::uint32_t> rearranged;
+    rearranged.reserve(order.size());
+    std::vector<char> taken(order_.size(), 0);
     for (int source : order) {
-        if (source >= 0 && size_t(source) < n && !taken[size_t(source)]) {
-            taken[size_t(source)] = 1;  // a second mention is ignored
-            kept.push_back(source);
-            spacersBefore.push_back(spacers);
+        if (source >= 0 && size_t(source) < order_.size()) {
+            if (taken[size_t(source)])
+                continue;  // a second mention is ignored
+            taken[size_t(source)] = 1;
+            rearranged.push_back(order_[size_t(source)]);
         } else if (source == -1) {
-            ++spacers;
+            rearranged.push_back(kSpacerSlot);
         }
     }
-    const size_t keptCount = kept.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!taken[i]) {
-            kept.push_back(int(i));
-        }
-    }
-    // Place i takes the row from place kept[i]: follow each cycle once, one move per row.
-    std::vector<char>& done = taken;
-    std::fill(done.begin(), done.end(), 0);
-    for (size_t start = 0; start < n; ++start) {
-        if (done[start] || size_t(kept[start]) == start) {
-            done[start] = 1;
-            continue;
-        }
-        ResultRow carried = std::move(rows_[start]);
-        size_t place = start;
-        while (true) {
-            done[place] = 1;
-            const size_t from = size_t(kept[place]);
-            if (from == start) {
-                rows_[place] = std::move(carried);
-                break;
-            }
-            rows_[place] = std::move(rows_[from]);
-            place = from;
-        }
-    }
-    rows_.resize(keptCount);
-    // Spread the rows out from the back so each spacer row opens in front of its row; the
-    // trailing spacer rows (order ending on -1) come last.
-    const size_t total = keptCount + size_t(spacers);
-    rows_.resize(total);
-    for (size_t i = keptCount; i-- > 0;) {
-        const size_t to = i + size_t(spacersBefore[i]);
-        if (to != i) {
-            rows_[to] = std::move(rows_[i]);
-        }
-    }
-    size_t next = 0;  // the next place a row lands on; every gap in front of it is a spacer
-    for (size_t i = 0; i < keptCount; ++i) {
-        const size_t to = i + size_t(spacersBefore[i]);
-        for (; next < to; ++next) {
-            rows_[next] = ResultRow();
-            rows_[next].kind = ResultRow::kSpacer;
-        }
-        next = to + 1;
-    }
-    for (; next < total; ++next) {
-        rows_[next] = ResultRow();
-        rows_[next].kind = ResultRow::kSpacer;
-    }
+    const bool dropped = std::find(taken.begin(), taken.end(), 0) != taken.end();
+    order_.swap(rearranged);
+    StoreInListOrder();
+    if (dropped)
+        RowsChanged();
     shown_ = RowCount();
     InvalidateIndex();
     endResetModel();
+}
+
+void ResultListModel::StoreInListOrder() {
+    // The records are put in the list's order, in place, so that every later pass over the list
+    // (keys of the next sort, the selection, the totals) reads memory front to back; the records
+    // no row refers to any more go.
+    const size_t n = store_.size();
+    std::vector<std::uint32_t> source;  // source[i]: the record that goes to place i
+    source.reserve(n);
+    std::vector<char> placed(n, 0);
+    for (const std::uint32_t slot : order_) {
+        if (slot == kSpacerSlot)
+            continue;
+        const std::uint32_t at = slot & ~kSpacerBit;
+        source.push_back(at);
+        placed[at] = 1;
+    }
+    const size_t kept = source.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!placed[i])
+            source.push_back(std::uint32_t(i));
+    }
+    // Follow each cycle of the permutation once: one move per record.
+    std::vector<char>& done = placed;
+    std::fill(done.begin(), done.end(), 0);
+    for (size_t start = 0; start < n; ++start) {
+        if (done[start])
+            continue;
+        if (source[start] == start) {
+            done[start] = 1;
+            continue;
+        }
+        ResultRow carried = std::move(store_[start]);
+        size_t place = start;
+        for (;;) {
+            done[place] = 1;
+            const size_t from = source[place];
+            if (from == start) {
+                store_[place] = std::move(carried);
+                break;
+            }
+            store_[place] = std::move(store_[from]);
+            place = from;
+        }
+    }
+    store_.resize(kept);
+    std::uint32_t next = 0;
+    for (std::uint32_t& slot : order_) {
+        if (slot != kSpacerSlot)
+            slot = next++ | (slot & kSpacerBit);
+    }
 }
 
 void ResultListModel::InsertSpacerRow(int row) {
     FlushPending();
     row = std::clamp(row, 0, RowCount());
     beginInsertRows({}, row, row);
-    ResultRow spacer;
-    spacer.kind = ResultRow::kSpacer;
-    rows_.insert(rows_.begin() + row, std::move(spacer));
+    order_.insert(order_.begin() + row, kSpacerSlot);
     shown_ = RowCount();
     InvalidateIndex();
     endInsertRows();
@@ -385,10 +420,108 @@ void ResultListModel::RemoveSpacerRows() {
     RemoveRowsAt(std::move(spacers));
 }
 
+void ResultListModel::AddCellProvider(CellProvider* provider) {
+    for (size_t slot = 0; slot < providers_.size(); ++slot) {
+        if (!providers_[slot]) {
+            providers_[slot] = provider;
+            for (const int column : provider->Columns()) {
+                if (column >= 0 && column < kListColumnCount)
+                    columnProvider_[size_t(column)] = std::int8_t(slot);
+            }
+            return;
+        }
+    }
+    qWarning("ResultListModel: no room for another cell provider");
+}
+
+void ResultListModel::RemoveCellProvider(CellProvider* provider) {
+    for (size_t slot = 0; slot < providers_.size(); ++slot) {
+        if (providers_[slot] != provider)
+            continue;
+        providers_[slot] = nullptr;
+        for (auto& owner : columnProvider_) {
+            if (owner == std::int8_t(slot))
+                owner = -1;
+        }
+        // Rows that wanted its cells keep them empty from now on.
+        const auto bit = std::uint8_t(1u << slot);
+        for (ResultRow& r : store_)
+            r.cellsWanted &= std::uint8_t(~bit);
+    }
+}
+
+std::uint8_t ResultListModel::WantedCells(const ProvidedRow& row) const {
+    std::uint8_t wanted = 0;
+    for (size_t slot = 0; slot < providers_.size(); ++slot) {
+        if (providers_[slot] && providers_[slot]->WantsRow(row))
+            wanted |= std::uint8_t(1u << slot);
+    }
+    return wanted;
+}
+
+bool ResultListModel::CellPending(int row, int column) const {
+    if (row < 0 || row >= RowCount() || column < 0 || column >= kListColumnCount)
+        return false;
+    const int slot = columnProvider_[size_t(column)];
+    const ResultRow& r = Row(row);
+    return slot >= 0 && (r.cellsWanted & ~r.cellsProvided & (1u << slot)) != 0;
+}
+
+void ResultListModel::ProvideCells(int row, int slot) const {
+    // The model itself is never const: only the row's cache of costly cells changes here.
+    auto* self = const_cast<ResultListModel*>(this);
+    ResultRow& r = self->store_[order_[size_t(row)] & ~kSpacerBit];
+    r.cellsProvided |= std::uint8_t(1u << slot);
+    CellProvider* provider = providers_[size_t(slot)];
+    if (!provider)
+        return;
+    // Cells given their texts already (the search's shortcut filter reads a shortcut's fields
+    // while it tests the target) are not asked for again.
+    bool anyOpen = false;
+    for (size_t column = 0; column < columnProvider_.size() && !anyOpen; ++column)
+        anyOpen = columnProvider_[column] == slot && !HasExplicitCell(r, int(column));
+    if (!anyOpen)
+        return;
+    const ResultFolder& f = folders_[r.folder];
+    const bool isFolder = r.kind == ResultRow::kFolder;
+    const QString path = isFolder ? f.path : JoinPath(f.path, r.name);
+    const QString shortPathName = CellText(row, ShortPathSubItem);
+    const ProvidedRow asked{r.name, path, shortPathName, isFolder};
+    ProvidedCells cells;
+    provider->ProvideCells(asked, cells);
+    for (auto& [column, text] : cells) {
+        if (column < 0 || column >= kListColumnCount || HasExplicitCell(r, column))
+            continue;  // a text set explicitly wins
+        switch (column) {
+            case TypeSubItem:
+                r.typeText = self->InternText(text);
+                break;
+            case VersionSubItem:
+                r.versionText = self->InternText(text);
+                break;
+            case ExeTypeSubItem:
+                r.exeText = self->InternText(text);
+                break;
+            case OSSubItem:
+                r.osText = self->InternText(text);
+                break;
+            default:
+                if (!text.isEmpty())
+                    r.EnsureExtra().cells.emplace_back(column, std::move(text));
+                if (column == SizeSubItem || column == DateSubItem)
+                    self->RowsChanged();
+                break;
+        }
+    }
+}
+
 QString ResultListModel::CellText(int row, int column) const {
     if (row < 0 || row >= RowCount() || column < 0 || column >= kListColumnCount)
         return {};
-    const ResultRow& r = rows_[size_t(row)];
+    const ResultRow& r = Row(row);
+    const int slot = columnProvider_[size_t(column)];
+    if (slot >= 0 && (r.cellsWanted & ~r.cellsProvided & (1u << slot)))
+        ProvideCells(row, slot);
     if (r.extra) {
         for (const auto& [c, text] : r.extra->cells) {
             if (c == column)
@@ -478,17 +611,31 @@ QString ResultListModel::CountText(qint64 count) const {
     return FormatNumber(count, QStringLiteral("00,00#"), locale_);
 }
 
+void ResultListModel::SetYearLimit(int limit) {
+    intYearLimit_ = limit;
+    for (const ResultFolder& f : folders_)
+        f.pathYearRankKnown = false;
+}
+
 QString ResultListModel::YearRankOf(const ResultRow& r) const {
+    // A file's folder, or a folder row's own path: many rows share it, so its Year-Rank is
+    // worked out once.
     const ResultFolder& f = folders_[r.folder];
-    if (r.kind == ResultRow::kFolder)
-        return FolderYearRank(r.name, f.path, intYearLimit_);
-    return FileYearRank(r.name, f.path, intYearLimit_);
+    QString candidate = YearRankOfName(r.name, r.kind == ResultRow::kFolder, intYearLimit_);
+    if (candidate.isEmpty()) {
+        if (!f.pathYearRankKnown) {
+            f.pathYearRank = MakeYearRank(f.path, intYearLimit_);
+            f.pathYearRankKnown = true;
+        }
+        candidate = f.pathYearRank;
+    }
+    return QualifiedYearRank(candidate, intYearLimit_);
 }
 
 std::uint32_t ResultListModel::CellColour(int row, int column) const {
     if (row < 0 || row >= RowCount())
         return kColourBlack;
-    const ResultRow& r = rows_[size_t(row)];
+    const ResultRow& r = Row(row);
     if (r.extra) {
         for (const auto& [c, colour] : r.extra->colours) {
             if (c == column)
@@ -509,6 +656,15 @@ std::uint32_t ResultListModel::CellColour(int row, int column) const {
 RowKind ResultListModel::Kind(int row) const {
     if (row < 0 || row >= RowCount())
         return RowKind::Other;
+    const ResultRow& r = Row(row);
+    if (!r.extra) {
+        // No text or colour set explicitly: the row's own kind is what its cells show.
+        if (r.name.isEmpty())
+            return RowKind::Spacer;
+        return r.kind == ResultRow::kFolder ? RowKind::Folder
+               : r.kind == ResultRow::kFile ? RowKind::File
+                                            : RowKind::Other;
+    }
     if (RowText(row).isEmpty())
         return RowKind::Spacer;
     switch (CellColour(row, DateSubItem)) {
@@ -524,7 +680,7 @@ RowKind ResultListModel::Kind(int row) const {
 QString ResultListModel::CellToolTip(int row, int column) const {
     if (row < 0 || row >= RowCount())
         return {};
-    const ResultRow& r = rows_[size_t(row)];
+    const ResultRow& r = Row(row);
     if (r.kind == ResultRow::kSpacer)
         return {};
     return CellToolTipText(column, r.kind == ResultRow::kFolder);
@@ -533,7 +689,7 @@ QString ResultListModel::CellToolTip(int row, int column) const {
 QString ResultListModel::RowToolTip(int row) const {
     if (row < 0 || row >= RowCount())
         return {};
-    const ResultRow& r = rows_[size_t(row)];
+    const ResultRow& r = Row(row);
     if (!(r.flags & ResultRow::kExpertToolTip))
         return {};
     if (r.extra && !r.extra->toolTip.isEmpty())
@@ -541,10 +697,43 @@ QString ResultListModel::RowToolTip(int row) const {
     return FullPath(row);
 }
 
+bool ResultListModel::SizeValue(int row, qint64& size) const {
+    const ResultRow& r = Row(row);
+    if (!HasExplicitCell(r, SizeSubItem) && !(r.flags & ResultRow::kNoDate)) {
+        size = r.size;
+        return true;
+    }
+    // A Size cell given its text: its digits, the locale's group separators skipped.
+    const QString text = CellText(row, SizeSubItem);
+    if (text.isEmpty())
+        return false;
+    qint64 value = 0;
+    for (const QChar ch : text) {
+        if (ch.isDigit())
+            value = value * 10 + ch.digitValue();
+    }
+    size = value;
+    return true;
+}
+
+qint64 ResultListModel::TotalFileSize() const {
+    if (!totalKnown_) {
+        qint64 total = 0;
+        for (int row = 0; row < RowCount(); ++row) {
+            qint64 size = 0;
+            if (Kind(row) == RowKind::File && SizeValue(row, size))
+                total += size;
+        }
+        total_ = total;
+        totalKnown_ = true;
+    }
+    return total_;
+}
+
 QString ResultListModel::FullPath(int row) const {
     if (row < 0 || row >= RowCount())
         return {};
-    const ResultRow& r = rows_[size_t(row)];
+    const ResultRow& r = Row(row);
     if (r.kind == ResultRow::kSpacer)
         return {};
     const ResultFolder& f = folders_[r.folder];
@@ -554,7 +743,7 @@ QString ResultListModel::FullPath(int row) const {
 void ResultListModel::SetCellText(int row, int column, const QString& text) {
     if (row < 0 || row >= RowCount() || column < 0 || column >= kListColumnCount)
         return;
-    ResultRow& r = rows_[size_t(row)];
+    ResultRow& r = MutableRow(row);
     if (column == NameColumn) {
         r.name = text;
     } else {
@@ -578,7 +767,7 @@ void ResultListModel::SetCellText(int row, int column, const QString& text) {
 void ResultListModel::SetCellColour(int row, int column, std::uint32_t bgr) {
     if (row < 0 || row >= RowCount() || column < 0 || column >= kListColumnCount)
         return;
-    auto& colours = rows_[size_t(row)].EnsureExtra().colours;
+    auto& colours = MutableRow(row).EnsureExtra().colours;
     auto it = std::find_if(colours.begin(), colours.end(),
                            [&](const auto& c) { return c.first == column; });
     if (it != colours.end()) {
@@ -602,7 +791,7 @@ bool ResultListModel::HasSearchForEntry(int row, int entry) const {
 void ResultListModel::AddSearchForEntry(int row, int entry) {
     if (row < 0 || row >= RowCount() || HasSearchForEntry(row, entry))
         return;
-    ResultRow& r = rows_[size_t(row)];
+    ResultRow& r = MutableRow(row);
     bool explicitCell = false;
     if (r.extra) {
         for (auto& [c, text] : r.extra->cells) {
@@ -631,8 +820,6 @@ void ResultListModel::InvalidateIndex() {
     indexedFull_ = -1;
 }
 
-namespace {
-
 bool HasExplicitCell(const ResultRow& r, int column) {
     if (!r.extra)
         return false;
@@ -642,6 +829,8 @@ bool HasExplicitCell(const ResultRow& r, int column) {
     }
     return false;
 }
+
+namespace {
 
 // folder + "/" + name equals `text`, without making the joined text.
 bool JoinedEquals(const QString& folder, const QString& name, const QString& text) {
@@ -655,7 +844,7 @@ bool JoinedEquals(const QString& folder, const QString& name, const QString& tex
 }  // namespace
 
 int ResultListModel::ListedLength(int row) const {
-    const ResultRow& r = rows_[size_t(row)];
+    const ResultRow& r = Row(row);
     if (HasExplicitCell(r, PathNameLengthSubItem))
         return LeadingNumber(CellText(row, PathNameLengthSubItem));
     const ResultFolder& f = folders_[r.folder];
@@ -665,7 +854,7 @@ int ResultListModel::ListedLength(int row) const {
 }
 
 bool ResultListModel::CellEquals(int row, int column, const QString& text) const {
-    const ResultRow& r = rows_[size_t(row)];
+    const ResultRow& r = Row(row);
     if (HasExplicitCell(r, column) || r.kind == ResultRow::kFolder)
         return CellText(row, column) == text;
     const ResultFolder& f = folders_[r.folder];
@@ -683,7 +872,7 @@ int ResultListModel::FindListedObject(int pathNameLength, const QString& shortPa
     // Bring the index up to the rows appended since the last look-up.
     hash.reserve(RowCount());
     for (; indexed < RowCount(); ++indexed) {
-        if (rows_[size_t(indexed)].kind == ResultRow::kSpacer)
+        if (order_[size_t(indexed)] & kSpacerBit)
             continue;
         if (byFullPath) {
             hash.insert(FullKey(CellText(indexed, PathNameSubItem)), indexed);
@@ -696,7 +885,7 @@ int ResultListModel::FindListedObject(int pathNameLength, const QString& shortPa
     int first = -1;
     for (auto it = hash.constFind(key); it != hash.cend() && it.key() == key; ++it) {
         const int row = it.value();
-        if ((first >= 0 && row > first) || rows_[size_t(row)].kind == ResultRow::kSpacer)
+        if ((first >= 0 && row > first) || Row(row).kind == ResultRow::kSpacer)
             continue;
         if (RowText(row).isEmpty())
             continue;
@@ -752,15 +941,16 @@ Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     // Spacer rows are never selected.
-    if (index.row() < shown_ && rows_[size_t(index.row())].kind == ResultRow::kSpacer) {
+    if (index.row() < shown_ && (order_[size_t(index.row())] & kSpacerBit)) {
         return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     }
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
 std::size_t ResultListModel::ApproximateBytes() const {
-    std::size_t bytes = rows_.capacity() * sizeof(ResultRow);
-    for (const auto& r : rows_) {
+    std::size_t bytes =
+        store_.capacity() * sizeof(ResultRow) + order_.capacity() * sizeof(std::uint32_t);
+    for (const auto& r : store_) {
         if (r.extra)
             bytes += sizeof(ResultRow::Extra) + 64;
     }

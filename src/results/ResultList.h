@@ -7,11 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "common/Format.h"
+#include "results/CellProvider.h"
 
 class QTimer;
 
@@ -92,7 +94,7 @@ struct ResultRow {
     std::uint32_t folder = 0;    // index into the model's folder table
     qint64 size = 0;             // bytes (files); folder rows: files count
     qint64 date = 0;             // seconds since the epoch (UTC)
-    std::uint32_t typeText = 0;  // interned texts of the costly cells, 0 = empty
+    std::uint32_t typeText = 0;  // interned texts of the costly cells, 0 = empty (see cellsWanted)
     std::uint32_t versionText = 0;
     std::uint32_t exeText = 0;
     std::uint32_t osText = 0;
@@ -104,16 +106,26 @@ struct ResultRow {
     std::uint8_t kind = kFile;
     std::uint8_t flags = 0;
     bool relativeFromShort = false;  // cell 11 is cut from cell 25 instead of cell 9
+    // The cell providers (by their place in the model) that fill cells of this row on demand,
+    // and those that have filled them.
+    std::uint8_t cellsWanted = 0;
+    std::uint8_t cellsProvided = 0;
     std::unique_ptr<Extra> extra;
 
     Extra& EnsureExtra();
 };
+
+// Whether a cell was given its text explicitly (it then wins over the cell's rule).
+bool HasExplicitCell(const ResultRow& row, int column);
 
 // A folder the rows point at: one shared record per folder instead of a path in every row.
 struct ResultFolder {
     QString path;       // long form, no trailing "/"
     QString shortPath;  // the form handed to the listing (short form where it differs)
     QString altPath;    // shown in place of path when path is over the limit (else empty)
+    // MakeYearRank of the path, the Year-Rank of its rows whose names give none; worked out once.
+    mutable QString pathYearRank;
+    mutable bool pathYearRankKnown = false;
 };
 
 // The result list's model: the only store of a search's result. Readers (selection, grouping,
@@ -135,7 +147,7 @@ public:
     const FormatLocale& Locale() const { return locale_; }
 
     // ---- rows
-    int RowCount() const { return static_cast<int>(rows_.size()); }  // pending rows included
+    int RowCount() const { return static_cast<int>(order_.size()); }  // pending rows included
     std::uint32_t InternFolder(const QString& path, const QString& shortPath,
                                const QString& altPath = {});
     const ResultFolder& Folder(std::uint32_t index) const { return folders_[index]; }
@@ -160,8 +172,11 @@ public:
     // Removes every spacer row.
     void RemoveSpacerRows();
 
-    const ResultRow& Row(int row) const { return rows_[static_cast<size_t>(row)]; }
-    ResultRow& MutableRow(int row) { return rows_[static_cast<size_t>(row)]; }
+    const ResultRow& Row(int row) const {
+        const std::uint32_t slot = order_[static_cast<size_t>(row)];
+        return slot == kSpacerSlot ? SpacerRow() : store_[slot & ~kSpacerBit];
+    }
+    ResultRow& MutableRow(int row);
 
     // ---- what readers use
     QString CellText(int row, int column) const;
@@ -170,6 +185,10 @@ public:
     RowKind Kind(int row) const;
     QString CellToolTip(int row, int column) const;  // empty when the cell has none
     QString RowToolTip(int row) const;               // empty outside Expert Mode
+    // The sum of the sizes of every file row (a row with text and a blue Date cell) whose Size
+    // cell is not empty, as lblTotalSize shows it; kept between changes of the rows.
+    qint64 TotalFileSize() const;
+
     // The full path and name of a file or folder row (cell 9 unless over the limit: the long
     // path the row stands for).
     QString FullPath(int row) const;
@@ -185,8 +204,18 @@ public:
     void SetListToolTip(const QString& text) { listToolTip_ = text; }
     const QString& ListToolTip() const { return listToolTip_; }
 
+    // ---- cells worked out on demand
+    // Adds a provider of costly cells (not owned; RemoveCellProvider before it goes). A column
+    // belongs to the provider added last for it. At most eight.
+    void AddCellProvider(CellProvider* provider);
+    void RemoveCellProvider(CellProvider* provider);
+    // The providers that fill cells of a row being added (ResultRow::cellsWanted).
+    std::uint8_t WantedCells(const ProvidedRow& row) const;
+    // True while a costly cell of a row is still to be worked out (reading it would do that).
+    bool CellPending(int row, int column) const;
+
     // Year-Rank limit (the current year + 20 unless set).
-    void SetYearLimit(int limit) { intYearLimit_ = limit; }
+    void SetYearLimit(int limit);
     int YearLimit() const { return intYearLimit_; }
 
     // Duplicate look-up across Search-For entries: the first row whose cell 19 starts with
@@ -209,6 +238,9 @@ public:
 
 private:
     QString ComputedCellText(const ResultRow& row, int column) const;
+    // Fills the cells of provider `slot` of a row the first time one of them is read. They are
+    // what the file says, kept once known: filling them changes nothing a reader saw before.
+    void ProvideCells(int row, int slot) const;
     QString YearRankOf(const ResultRow& row) const;
     QString CountText(qint64 count) const;
     int ListedLength(int row) const;  // the number cell 19 starts with
@@ -216,8 +248,22 @@ private:
     void InvalidateIndex();
     void ScheduleFlush();
 
-    std::vector<ResultRow> rows_;
+    static const ResultRow& SpacerRow();
+    // A spacer row in the order: kSpacerSlot, or a record of its own marked with kSpacerBit.
+    static constexpr std::uint32_t kSpacerBit = 0x80000000u;
+    static constexpr std::uint32_t kSpacerSlot = 0xFFFFFFFFu;
+    bool SizeValue(int row, qint64& size) const;
+    void StoreInListOrder();
+    void RowsChanged() { totalKnown_ = false; }
+
+    // The rows as stored, in the order they were added, and the list's order over them: a place
+    // in the storage for each row, kSpacerSlot for a spacer row. Sorting and grouping rebuild
+    // the order only.
+    std::vector<ResultRow> store_;
+    std::vector<std::uint32_t> order_;
     int shown_ = 0;  // rows the views know of
+    mutable qint64 total_ = 0;
+    mutable bool totalKnown_ = false;
     std::vector<ResultFolder> folders_;
     QHash<QString, std::uint32_t> folderIndex_;
     std::uint32_t lastFolder_ = std::uint32_t(-1);
@@ -227,6 +273,9 @@ private:
     QString listToolTip_;
     int intYearLimit_ = 0;
     QTimer* flushTimer_ = nullptr;
+    static constexpr int kMaxCellProviders = 8;
+    std::array<CellProvider*, kMaxCellProviders> providers_{};
+    std::array<std::int8_t, kListColumnCount> columnProvider_{};  // -1: a column of its own
 
     // Duplicate index: hash of (length, cell 25) and of cell 9 -> row numbers.
     mutable QMultiHash<quint64, int> shortIndex_;

@@ -83,7 +83,22 @@ void SetSharedRowFields(ResultRow& row, const FoundObject& found, int attributes
 
 }  // namespace
 
-ResultRows::ResultRows(AppState& state, ResultListModel& model) : state_(state), model_(model) {}
+ResultRows::ResultRows(AppState& state, ResultListModel& model)
+    : state_(state),
+      model_(model),
+      typeNameCells_(state.options),
+      versionCells_(state.options),
+      exeTypeCells_(state.options) {
+    model_.AddCellProvider(&typeNameCells_);
+    model_.AddCellProvider(&versionCells_);
+    model_.AddCellProvider(&exeTypeCells_);
+}
+
+ResultRows::~ResultRows() {
+    model_.RemoveCellProvider(&typeNameCells_);
+    model_.RemoveCellProvider(&versionCells_);
+    model_.RemoveCellProvider(&exeTypeCells_);
+}
 
 FsResult ResultRows::GetFileInfoForList(const QString& nameIn, const QString& folderIn,
                                         const QString& shortFolderIn, const QString& pathNameIn,
@@ -166,37 +181,15 @@ FsResult ResultRows::GetFileInfoForList(const QString& nameIn, const QString& fo
     if (trackFilesFound)
         trackFilesFound();
 
-    // The costly cells only for shown columns.
-    const auto& shown = options.blnListItems;
-    QString versionText;
-    QString osText;
-    if (shown[VersionSubItem] || shown[OSSubItem])
-        GetExeInfo(shortPathName, versionText, osText);
-    QString typeCell;
-    if (shown[TypeSubItem]) {
-        const QString typeName = GetTypeName(shortPathName);
-        if (typeName.isEmpty() && extension.size() >= 1 && extension.size() <= 5) {
-            typeCell = extension + QStringLiteral(" File");
-        } else if (extension.isEmpty()) {
-            typeCell = QStringLiteral("  Unknown");
-        } else {
-            typeCell = typeName;
-        }
-    }
-    QString exeText;
-    if (shown[ExeTypeSubItem])
-        exeText = GetFileExeType(shortPathName);
-
     ResultRow row;
     row.kind = ResultRow::kFile;
     row.name = name;
     row.folder = model_.InternFolder(folder, shortFolder, altFolder);
     row.size = found.size;
     SetSharedRowFields(row, found, attributes, search, pathName.size(), limits);
-    row.typeText = model_.InternText(typeCell);
-    row.versionText = model_.InternText(versionText);
-    row.exeText = model_.InternText(exeText);
-    row.osText = model_.InternText(osText);
+    // The costly cells (type name, version, exe type; the shortcut columns where a provider
+    // fills them) of the columns shown now are worked out when first needed.
+    row.cellsWanted = model_.WantedCells({name, pathName, shortPathName, false});
 
     // Texts the row cannot make from its folder and name.
     auto setCell = [&row](int column, const QString& text) {
@@ -324,6 +317,7 @@ void ResultRows::AddFolderToListBox(const QString& name, const QString& pathIn,
     row.size = filesCount;
     row.foldersCount = std::int32_t(std::clamp<qint64>(foldersCount, 0, 0x7FFFFFFF));
     SetSharedRowFields(row, found, attributes, search, path.size(), limits);
+    row.cellsWanted = model_.WantedCells({name, path, shortPath, true});
 
     if (options.blnAllowAll) {
         row.flags |= ResultRow::kExpertToolTip;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/platform/FsResult.h"
+#include "results/CostlyCells.h"
 #include "results/YearRank.h"
 
 namespace korvane {
@@ -54,6 +55,9 @@ struct RowSearchState {
 class ResultRows {
 public:
     ResultRows(AppState& state, ResultListModel& model);
+    ~ResultRows();
+    ResultRows(const ResultRows&) = delete;
+    ResultRows& operator=(const ResultRows&) = delete;
 
     RowSearchState search;
     LinkColumnValues link;
@@ -87,6 +91,10 @@ public:
 private:
     AppState& state_;
     ResultListModel& model_;
+    // The costly cells of the rows added here, worked out when the list first needs them.
+    TypeNameCells typeNameCells_;
+    VersionCells versionCells_;
+    ExeTypeCells exeTypeCells_;
 };
 
 // The attribute letters of an AttribBit value, in the fixed order "rhsa6125AC".

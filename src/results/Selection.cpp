@@ -3,7 +3,8 @@
 #include <QItemSelection>
 #include <QItemSelectionModel>
 
-#include "common/ActionLog.h"
+#include <algorithm>
+
 #include "common/ErrorHandler.h"
 #include "common/PathHelpers.h"
 #include "results/Grouping.h"
@@ -24,26 +25,6 @@ constexpr long kErrInvalidCall = 5;
 
 bool HoldsShortComponent(const QString& text) {
     return text.contains(QLatin1Char('~'));
-}
-
-bool SizeValue(const ResultListModel& model, int row, qint64& size) {
-    const ResultRow& r = model.Row(row);
-    if (!HasExplicitCell(r, SizeSubItem) && !(r.flags & ResultRow::kNoDate)) {
-        size = r.size;
-        return true;
-    }
-    const QString text = model.CellText(row, SizeSubItem);
-    if (text.isEmpty()) {
-        return false;
-    }
-    qint64 value = 0;
-    for (const QChar ch : text) {
-        if (ch.isDigit()) {
-            value = value * 10 + ch.digitValue();
-        }
-    }
-    size = value;
-    return true;
 }
 
 // The Ext cell reads "lnk" or "url": the lower-cased extension of the name.
@@ -70,14 +51,23 @@ QString ShortPathCell(const ResultListModel& model, int row, const QString& path
     return model.CellText(row, ShortPathSubItem);
 }
 
+// The Type cell reads "  File Folder". A file's type name still to be looked up never reads so,
+// so it is not looked up for this.
+bool TypeCellIsFolder(const ResultListModel& model, int row) {
+    return !model.CellPending(row, TypeSubItem) && model.CellText(row, TypeSubItem) == kFolderType;
+}
+
 }  // namespace
 
 SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
-                                QItemSelectionModel* selection, const ObjectCaseLookup& lookup) {
+                                QItemSelectionModel* selection) {
     SelectionArrays& sel = state.selection;
     const bool playlistMode = state.automation.blnPlaylistMode;
     const int rowCount = model.RowCount();
-    const size_t slotCount = static_cast<size_t>(rowCount) + 1;
+    const std::vector<char> selected = SelectedRowFlags(model, selection);
+    // One slot for each selected row and one more: the arrays never hold more entries than that.
+    const size_t slotCount =
+        static_cast<size_t>(std::count(selected.begin(), selected.end(), char(1))) + 1;
 
     sel.strSelName.assign(slotCount, QString());
     sel.strSelPathName.assign(slotCount, QString());
@@ -94,7 +84,6 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
     SelectionDisplay shown;
     long j = 0;
     qint64 total = 0;
-    const std::vector<char> selected = SelectedRowFlags(model, selection);
 
     // Leaves on an error the user did not ask to step over: the entries so far stand.
     auto fail = [&](long number, const QString& description, int row) {
@@ -104,31 +93,18 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
                          QStringLiteral("frmSearch"), object, path, QString(), kKindUnknown);
     };
 
+    // The total counts every file row, selected or not; the list keeps it.
+    total = model.TotalFileSize();
     for (int row = 0; row < rowCount; ++row) {
-        const ResultRow& r = model.Row(row);
-        const RowKind kind = model.Kind(row);
-        qint64 size = 0;
-        if (!r.name.isEmpty() && kind == RowKind::File && SizeValue(model, row, size)) {
-            total += size;
-        }
         if (selected[static_cast<size_t>(row)]) {
+            const ResultRow& r = model.Row(row);
+            const RowKind kind = model.Kind(row);
             // Spacer rows cannot be selected (the model makes them unselectable) and the flags
             // leave them out, so they never give an entry.
             if (kind == RowKind::Folder || kind == RowKind::File) {
                 const bool isFile = kind == RowKind::File;
                 const bool noDate = isFile && DateCellEmpty(model, row);
-                const QString cellPathName = model.CellText(row, PathNameSubItem);
-                QString pathName = cellPathName;
-                if (HoldsShortComponent(pathName) && !(playlistMode && noDate) && lookup) {
-                    pathName = lookup(pathName, isFile);
-                }
-                if (pathName.isEmpty()) {
-                    // Gone since it was listed: no action may get an empty path.
-                    WriteToActionLog(state, LogTime(state) + QStringLiteral(" ") + r.name +
-                                                QStringLiteral(" was left out of the selection "
-                                                               "as it no longer exists."));
-                    continue;
-                }
+                const QString pathName = model.CellText(row, PathNameSubItem);
                 QString relPath;
                 if (!playlistMode) {
                     relPath = model.CellText(row, PathNameNoSrchSubItem);
@@ -171,7 +147,7 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
                 sel.strSelName[size_t(j)] = r.name;
                 sel.blnSelIsFile[size_t(j)] = isFile;
                 sel.blnSelNoDate[size_t(j)] = noDate;
-                sel.strSelShortPath[size_t(j)] = ShortPathCell(model, row, cellPathName);
+                sel.strSelShortPath[size_t(j)] = ShortPathCell(model, row, pathName);
                 if (isFile) {
                     ++shown.files;
                     if (IsShortcutRow(model, row)) {
@@ -207,10 +183,10 @@ std::vector<char> RowsToSelect(const ResultListModel& model, SelectCommand comma
                     !isSpacer && model.CellColour(row, DateSubItem) != kColourBlack && dateFilled();
                 break;
             case SelectCommand::AllFolders:
-                flags[i] = model.CellText(row, TypeSubItem) == kFolderType;
+                flags[i] = TypeCellIsFolder(model, row);
                 break;
             case SelectCommand::AllFiles:
-                flags[i] = model.CellText(row, TypeSubItem) != kFolderType && dateFilled();
+                flags[i] = !TypeCellIsFolder(model, row) && dateFilled();
                 break;
             case SelectCommand::Reverse: {
                 const bool was = i < selectedNow.size() && selectedNow[i];

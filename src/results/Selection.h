@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class QItemSelectionModel;
@@ -21,15 +20,12 @@ struct SelectionDisplay {
     bool hasShortcut = false;  // show cmdEditTargets
 };
 
-// Turns a path whose text holds "~" into its long form in on-disk case; the empty text when the
-// object no longer exists. `isFile` says which kind is looked for.
-using ObjectCaseLookup = std::function<QString(const QString& path, bool isFile)>;
-
-// Rebuilds state.selection from the selected rows, in list order: spacer rows are deselected
-// and left out; a selected object found gone is left out with an action-log line, so no action
-// is handed an empty path. Never yields to events.
+// Rebuilds state.selection from the selected rows, in list order; spacer rows are left out. Each
+// entry is the row's object as listed: there are no short names to turn into long ones, and an
+// object that went away since is met by the action that handles it. Never yields to events
+// and never looks at the disk.
 SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
-                                QItemSelectionModel* selection, const ObjectCaseLookup& lookup);
+                                QItemSelectionModel* selection);
 
 // The rows the selection commands leave selected, one flag per row.
 enum class SelectCommand { All, AllFolders, AllFiles, Reverse };

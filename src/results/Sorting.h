@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -17,14 +18,15 @@ struct CellKey {
     bool numeric = false;
     qint64 number = 0;  // numeric cells; kEmptyNumber for an empty cell
     QString text;       // other cells, case-folded
+    // The first twelve characters of `text`, packed, so most pairs compare as numbers.
+    std::array<quint64, 3> prefix{};
 };
+// Fills `key.prefix` from `key.text`.
+void PackTextPrefix(CellKey& key);
 constexpr qint64 kEmptyNumber = std::numeric_limits<qint64>::min();
 
 bool IsNumericColumn(int column);
 
-struct ResultRow;
-// Whether a cell was given its text explicitly (it then wins over the cell's rule).
-bool HasExplicitCell(const ResultRow& row, int column);
 // Whether a row's Date cell is empty (spacer rows, playlist entries whose file is missing),
 // without formatting the date.
 bool DateCellEmpty(const ResultListModel& model, int row);

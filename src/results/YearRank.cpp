@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace korvane {
@@ -11,17 +13,78 @@ namespace {
 
 enum class Accept { Year1, YearLast4, Year2, Year3, Always, Decade1, NotAtStart };
 
+// The literal pieces a row may need, as bits: a text that lacks one of a row's pieces cannot
+// match the row by its wildcards.
+constexpr std::uint32_t kDash = 1u << 0;
+constexpr std::uint32_t kOpenBrace = 1u << 1;
+constexpr std::uint32_t kCloseBraceDot = 1u << 2;
+constexpr std::uint32_t kOpenParen = 1u << 3;
+constexpr std::uint32_t kCloseParenDot = 1u << 4;
+constexpr std::uint32_t kBlankBrace = 1u << 5;
+constexpr std::uint32_t kCloseBrace = 1u << 6;
+constexpr std::uint32_t kBlankParen = 1u << 7;
+constexpr std::uint32_t kCloseParen = 1u << 8;
+constexpr std::uint32_t kBC = 1u << 9;
+constexpr std::uint32_t kISH = 1u << 10;
+constexpr std::uint32_t kUnderscore = 1u << 11;
+constexpr std::uint32_t kPlus = 1u << 12;
+constexpr std::uint32_t kParens = 1u << 13;
+constexpr std::uint32_t kBraces = 1u << 14;
+constexpr std::uint32_t kBrackets = 1u << 15;
+constexpr std::uint32_t kFirstMonth = 1u << 16;  // JAN; the eleven months after it follow
+
 struct YearRankRow {
     QString pattern;  // upper case
     QString output;
     Accept accept;
     QStringList runs;  // the pattern's runs of literal characters; a text without one can't match
+    std::uint32_t pieces = 0;  // the same runs as bits
+    int digitRun = 0;          // the longest run of "#" the pattern holds
 };
+
+constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+std::uint32_t PieceBit(const QString& run) {
+    static const std::array<std::pair<const char*, std::uint32_t>, 16> kPieces = {{
+        {"-", kDash},
+        {"{", kOpenBrace},
+        {"}.", kCloseBraceDot},
+        {"(", kOpenParen},
+        {").", kCloseParenDot},
+        {" {", kBlankBrace},
+        {"}", kCloseBrace},
+        {" (", kBlankParen},
+        {")", kCloseParen},
+        {"BC", kBC},
+        {"ISH", kISH},
+        {"_", kUnderscore},
+        {"+", kPlus},
+        {"()", kParens},
+        {"{}", kBraces},
+        {"[]", kBrackets},
+    }};
+    for (const auto& [text, bit] : kPieces) {
+        if (run == QLatin1String(text))
+            return bit;
+    }
+    for (size_t m = 0; m < kMonths.size(); ++m) {
+        if (run == QLatin1String(kMonths[m]))
+            return kFirstMonth << m;
+    }
+    return 0;
+}
+
+std::uint32_t PiecesOf(const QStringList& runs) {
+    std::uint32_t pieces = 0;
+    for (const QString& run : runs)
+        pieces |= PieceBit(run);
+    return pieces;
+}
 
 const std::vector<YearRankRow>& YearRankTable() {
     static const std::vector<YearRankRow> table = [] {
-        static const std::array<const char*, 12> months = {
-            "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+        const auto& months = kMonths;
         std::vector<YearRankRow> rows;
         auto add = [&](const QString& pattern, const char* output, Accept accept) {
             const QString upper = pattern.toUpper();
@@ -38,7 +101,14 @@ const std::vector<YearRankRow>& YearRankTable() {
             }
             if (!run.isEmpty())
                 runs << run;
-            rows.push_back({upper, QString::fromLatin1(output), accept, runs});
+            int digitRun = 0;
+            int current = 0;
+            for (QChar c : upper) {
+                current = c == QLatin1Char('#') ? current + 1 : 0;
+                digitRun = std::max(digitRun, current);
+            }
+            rows.push_back(
+                {upper, QString::fromLatin1(output), accept, runs, PiecesOf(runs), digitRun});
         };
         auto L = [](const char* text) { return QString::fromLatin1(text); };
         add(L("########"), "1234-56", Accept::Year1);
@@ -170,23 +240,23 @@ QString BuildOutput(const QString& output, const QString& text, int start) {
 }
 
 // VB-style "Like" for the few name rules: "#" a digit, "?" one character, "*" any run.
-bool NameLike(const QString& text, const QString& pattern) {
+bool NameLike(QStringView text, QStringView pattern) {
     // Patterns here hold at most one "*", at the start or the end.
     if (pattern.startsWith(QLatin1Char('*'))) {
-        const QString tail = pattern.mid(1);
+        const QStringView tail = pattern.mid(1);
         if (text.size() < tail.size())
             return false;
         return NameLike(text.right(tail.size()), tail);
     }
     if (pattern.endsWith(QLatin1Char('*'))) {
-        const QString head = pattern.left(pattern.size() - 1);
+        const QStringView head = pattern.left(pattern.size() - 1);
         if (text.size() < head.size())
             return false;
         return NameLike(text.left(head.size()), head);
     }
     if (text.size() != pattern.size())
         return false;
-    for (int i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar p = pattern[i];
         if (p == QLatin1Char('#')) {
             if (!IsAsciiDigit(text[i]))
@@ -200,14 +270,18 @@ bool NameLike(const QString& text, const QString& pattern) {
 
 // The "####-###" forms a name carries itself; `folderRule` adds the rule for a trailing one.
 QString NameRuleCandidate(const QString& name, bool folderRule) {
-    if (NameLike(name, QStringLiteral("####-###*")))
+    // Every form holds a "-" and eight characters.
+    if (name.size() < 8 || !name.contains(QLatin1Char('-')))
+        return {};
+    if (NameLike(name, u"####-###*"))
         return name.left(8);
+    static const std::array<QStringView, 4> kEndings = {u"*####-###.????", u"*####-###.???",
+                                                        u"*####-###.??", u"*####-###.?"};
     for (int n = 4; n >= 1; --n) {
-        const QString pattern = QStringLiteral("*####-###.") + QString(n, QLatin1Char('?'));
-        if (NameLike(name, pattern))
+        if (NameLike(name, kEndings[size_t(4 - n)]))
             return name.mid(name.size() - n - 1 - 8, 8);
     }
-    if (folderRule && NameLike(name, QStringLiteral("*####-###")))
+    if (folderRule && NameLike(name, u"*####-###"))
         return name.right(8);
     return {};
 }
@@ -222,9 +296,7 @@ QString Qualified(const QString& candidate, int intYearLimit) {
 }
 
 QString RowYearRank(const QString& name, const QString& place, bool folderRule, int intYearLimit) {
-    QString candidate = NameRuleCandidate(name, folderRule);
-    if (candidate.isEmpty())
-        candidate = MakeYearRank(name, intYearLimit);
+    QString candidate = YearRankOfName(name, folderRule, intYearLimit);
     if (candidate.isEmpty())
         candidate = MakeYearRank(place, intYearLimit);
     return Qualified(candidate, intYearLimit);
@@ -241,25 +313,111 @@ QString UpperCasePerCharacter(const QString& text) {
 
 }  // namespace
 
-QString MakeYearRank(const QString& text, int intYearLimit) {
-    const QString upper = UpperCasePerCharacter(text);
-    // Every row but the last three needs at least three digits; most names have none.
+namespace {
+
+// What a text holds, found in one pass: the pieces of the table's rows, its longest run of
+// digits, and whether it holds a "#" or "?" of its own (which can stand for themselves in a
+// pattern, so that a row may match without its digits).
+struct TextFacts {
+    std::uint32_t pieces = 0;
+    int digitRun = 0;
     int digits = 0;
-    for (QChar c : text)
-        digits += IsAsciiDigit(c) ? 1 : 0;
-    const auto& table = YearRankTable();
-    const size_t firstRow = digits >= 3 ? 0 : table.size() - 3;
-    for (size_t r = firstRow; r < table.size(); ++r) {
-        const auto& row = table[r];
-        bool possible = true;
-        for (const QString& run : row.runs) {
-            if (!upper.contains(run)) {
-                possible = false;
+    bool patternCharacters = false;
+};
+
+TextFacts FactsOf(const QString& upper) {
+    TextFacts facts;
+    const qsizetype n = upper.size();
+    const QChar* t = upper.constData();
+    int run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            ++facts.digits;
+            facts.digitRun = std::max(facts.digitRun, ++run);
+            continue;
+        }
+        run = 0;
+        const char16_t next = i + 1 < n ? t[i + 1].unicode() : 0;
+        switch (c) {
+            case u'#':
+            case u'?':
+                facts.patternCharacters = true;
                 break;
+            case u'-':
+                facts.pieces |= kDash;
+                break;
+            case u'_':
+                facts.pieces |= kUnderscore;
+                break;
+            case u'+':
+                facts.pieces |= kPlus;
+                break;
+            case u'{':
+                facts.pieces |= kOpenBrace | (next == u'}' ? kBraces : 0u);
+                break;
+            case u'}':
+                facts.pieces |= kCloseBrace | (next == u'.' ? kCloseBraceDot : 0u);
+                break;
+            case u'(':
+                facts.pieces |= kOpenParen | (next == u')' ? kParens : 0u);
+                break;
+            case u')':
+                facts.pieces |= kCloseParen | (next == u'.' ? kCloseParenDot : 0u);
+                break;
+            case u'[':
+                facts.pieces |= next == u']' ? kBrackets : 0u;
+                break;
+            case u' ':
+                facts.pieces |= next == u'{' ? kBlankBrace : (next == u'(' ? kBlankParen : 0u);
+                break;
+            case u'B':
+                facts.pieces |= next == u'C' ? kBC : 0u;
+                break;
+            default:
+                break;
+        }
+        if (i + 2 < n && c >= u'A' && c <= u'Z') {
+            const char16_t third = t[i + 2].unicode();
+            if (c == u'I' && next == u'S' && third == u'H')
+                facts.pieces |= kISH;
+            for (size_t m = 0; m < kMonths.size(); ++m) {
+                const char* month = kMonths[m];
+                if (c == char16_t(month[0]) && next == char16_t(month[1]) &&
+                    third == char16_t(month[2])) {
+                    facts.pieces |= kFirstMonth << m;
+                    break;
+                }
             }
         }
-        if (!possible)
+    }
+    return facts;
+}
+
+}  // namespace
+
+QString MakeYearRank(const QString& text, int intYearLimit) {
+    const QString upper = UpperCasePerCharacter(text);
+    const TextFacts facts = FactsOf(upper);
+    // Every row but the last three needs at least three digits; most names have none.
+    const auto& table = YearRankTable();
+    const size_t firstRow = facts.digits >= 3 ? 0 : table.size() - 3;
+    for (size_t r = firstRow; r < table.size(); ++r) {
+        const auto& row = table[r];
+        if (facts.patternCharacters) {
+            // The text's own "#" and "?" may match the pattern's as they stand.
+            bool possible = true;
+            for (const QString& run : row.runs) {
+                if (!upper.contains(run)) {
+                    possible = false;
+                    break;
+                }
+            }
+            if (!possible)
+                continue;
+        } else if ((row.pieces & ~facts.pieces) != 0 || row.digitRun > facts.digitRun) {
             continue;
+        }
         const int length = row.pattern.size();
         for (int start = text.size() - length; start >= 0; --start) {
             if (WindowMatches(upper, start, row.pattern) &&
@@ -269,6 +427,11 @@ QString MakeYearRank(const QString& text, int intYearLimit) {
         }
     }
     return {};
+}
+
+QString YearRankOfName(const QString& name, bool folderRule, int intYearLimit) {
+    const QString candidate = NameRuleCandidate(name, folderRule);
+    return candidate.isEmpty() ? MakeYearRank(name, intYearLimit) : candidate;
 }
 
 QString YearRankMarkOfName(const QString& name) {

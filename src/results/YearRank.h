@@ -14,8 +14,11 @@ QString MakeYearRank(const QString& text, int intYearLimit);
 // characters in front of the dot); the empty text when it carries none.
 QString YearRankMarkOfName(const QString& name);
 
-// A Year-Rank candidate as a cell keeps it: the empty text when shorter than four characters or
-// when its first four characters are a year outside the limits; otherwise the candidate.
+// The parts of a row's Year-Rank: the candidate the name gives by itself (its "####-###" forms,
+// with the rule for a trailing one on folder rows, then MakeYearRank of the name), and the cell
+// a candidate makes (dropped when shorter than four characters or starting with a year outside
+// the limits). When the name gives none, the candidate is MakeYearRank of the folder's path.
+QString YearRankOfName(const QString& name, bool folderRule, int intYearLimit);
 QString QualifiedYearRank(const QString& candidate, int intYearLimit);
 
 // The Year-Rank cell of a file row: the name's own "####-###" forms first, then the name, then

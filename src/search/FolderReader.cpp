@@ -175,15 +175,12 @@ int OpenFolderForStat(const QString& path) {
 
 FsResult StatObjectIn(int folderFd, const QString& name, const QString& path, ObjectInfo* info) {
     *info = ObjectInfo{};
-    const QByteArray encoded = QFile::encodeName(path);
-    struct statx sx {};
     // Relative to the open folder the system looks up one name instead of the whole path.
-    const int result =
-        folderFd >= 0
-            ? ::statx(folderFd, QFile::encodeName(name).constData(),
-                      AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &sx)
-            : ::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                      STATX_BASIC_STATS | STATX_BTIME, &sx);
+    const int dirFd = folderFd >= 0 ? folderFd : AT_FDCWD;
+    const QByteArray encoded = QFile::encodeName(folderFd >= 0 ? name : path);
+    struct statx sx {};
+    const int result = ::statx(dirFd, encoded.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                               STATX_BASIC_STATS | STATX_BTIME, &sx);
     if (result != 0)
         return FsErrorFromErrno(errno, false, path);
     info->kind = KindFromMode(sx.stx_mode);
@@ -197,7 +194,8 @@ FsResult StatObjectIn(int folderFd, const QString& name, const QString& path, Ob
     info->created = (sx.stx_mask & STATX_BTIME) ? FromStatxTime(sx.stx_btime) : info->modified;
     if (info->kind == ObjectKind::Link) {
         struct stat target {};
-        info->linkToFolder = ::stat(encoded.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+        info->linkToFolder =
+            ::fstatat(dirFd, encoded.constData(), &target, 0) == 0 && S_ISDIR(target.st_mode);
     }
     // A hole of at least a page: small files kept inline by the file system have no blocks
     // of their own and are not sparse.

@@ -140,6 +140,9 @@ void SearchEngine::LogSkipped(const QString& path, const FsResult& failure) {
 }
 
 bool SearchEngine::CheckFlags() {
+    if (blnStopClicked || blnNextPressed) {
+        readAhead_.reset();  // the workers end with the search
+    }
     if (blnStopClicked) {
         StopSearch();
         return true;
@@ -252,6 +255,7 @@ void SearchEngine::RaiseExaminedCounters() {
 // ---------------------------------------------------------------- folder table
 
 void SearchEngine::EraseFolderTable() {
+    readAhead_.reset();
     CloseStatFolder();
     table_.clear();
     table_.shrink_to_fit();
@@ -299,6 +303,8 @@ bool SearchEngine::AddToFolderArray(qint32 parent, const QString& name) {
     folder.parent = parent;
     table_.push_back(std::move(folder));
     lngLastFolderIndex = qint64(table_.size()) - 1;
+    if (readAhead_)
+        readAhead_->Queue(qint32(lngLastFolderIndex), path);
     return true;
 }
 
@@ -310,11 +316,23 @@ SearchEngine::Step SearchEngine::EnsureRead(qint32 index, const QString& routine
     const QString path = table_[size_t(index)].path;
     strDirEntry = kDirMarker;
     strDirPattern = JoinPath(path, QString());
+    // A folder read ahead by a worker serves the first attempt; a retry reads it again here.
+    std::unique_ptr<FolderAhead> ahead = readAhead_ ? readAhead_->Take(index) : nullptr;
     for (;;) {
         FolderListing listing;
-        // The search folder itself is read through a link the user named; below it, a link is
-        // listed and never walked.
-        const FsResult result = ReadFolder(path, &listing, index == 0);
+        std::vector<EntryInfoAhead> infos;
+        FsResult result;
+        if (ahead) {
+            ++lngFoldersReadAhead;
+            result = std::move(ahead->result);
+            listing = std::move(ahead->listing);
+            infos = std::move(ahead->infos);
+            ahead.reset();
+        } else {
+            // The search folder itself is read through a link the user named; below it, a link
+            // is listed and never walked.
+            result = ReadFolder(path, &listing, index == 0);
+        }
         if (result.ok()) {
             TabledFolder& folder = table_[size_t(index)];
             const std::pair<std::uint64_t, std::uint64_t> id{listing.device, listing.inode};
@@ -336,6 +354,7 @@ SearchEngine::Step SearchEngine::EnsureRead(qint32 index, const QString& routine
             // The walk reports improper names when it handles the folder.
             folder.improperNames = std::move(listing.improperNames);
             folder.entries = std::move(listing.entries);
+            folder.infosAhead = std::move(infos);
             folder.read = true;
             return Step::Continue;
         }
@@ -443,6 +462,18 @@ void SearchEngine::BuildTable(bool fullWalk) {
     lngLastFolderIndex = 0;
     host_.ShowCurrentFolder(QStringLiteral("Building list of folders with - ") + strSearchRoot,
                             true);
+    // Workers read the tabled folders ahead of the walk, and look up the files the first pattern
+    // will examine; they end with the walk, which has taken every folder back by then.
+    struct EndReadAhead {
+        std::unique_ptr<FolderReadAhead>& readAhead;
+        ~EndReadAhead() { readAhead.reset(); }
+    } endReadAhead{readAhead_};
+    if (fullWalk && intReadAheadThreads > 0) {
+        const bool examinesFiles = criteria.kind == FindFiles || criteria.kind == FindAllObjects ||
+                                   criteria.kind == FindEmptyFiles;
+        readAhead_ =
+            std::make_unique<FolderReadAhead>(intReadAheadThreads, nameTest_, examinesFiles);
+    }
     if (!fullWalk) {
         WalkFolder(0, false, routine);
         RaiseExaminedCounters();
@@ -506,11 +537,20 @@ bool SearchEngine::PatternFitsPathLimit(const QString& folder) {
     return false;
 }
 
-SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, const ListedName& entry,
-                                             bool emptyFiles, const QString& routine,
-                                             bool* rowAdded, bool* ended) {
+const ObjectInfo* SearchEngine::InfoAhead(qint32 folderIndex, size_t entryIndex) const {
+    const std::vector<EntryInfoAhead>& infos = table_[size_t(folderIndex)].infosAhead;
+    const auto found = std::lower_bound(
+        infos.begin(), infos.end(), entryIndex,
+        [](const EntryInfoAhead& info, size_t entry) { return info.entry < entry; });
+    return found != infos.end() && found->entry == entryIndex ? &found->info : nullptr;
+}
+
+SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryIndex, bool emptyFiles,
+                                             const QString& routine, bool* rowAdded, bool* ended) {
     *rowAdded = false;
     *ended = false;
+    // A copy: the error handler may let events run while it asks.
+    const ListedName entry = table_[size_t(folderIndex)].entries[entryIndex];
     if (!nameTest_.Passes(entry.name))
         return Step::Continue;
     const QString folder = table_[size_t(folderIndex)].path;
@@ -520,7 +560,12 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, const ListedNam
     found.folder = folder;
     found.path = JoinPath(folder, entry.name);
     found.isFile = true;
+    const ObjectInfo* ahead = InfoAhead(folderIndex, entryIndex);
     for (;;) {
+        if (ahead) {
+            found.info = *ahead;
+            break;
+        }
         const FsResult result =
             StatObjectIn(StatFolder(folderIndex), entry.name, found.path, &found.info);
         if (result.ok())
@@ -603,14 +648,22 @@ void SearchEngine::FindFilesOfFolder(qint32 index, bool emptyFiles, bool oneEach
         }
     }
     strDirEntry = kDirMarker;
+    // The look-ups made ahead serve this examination only; a later pattern looks up afresh.
+    struct ForgetInfosAhead {
+        std::vector<TabledFolder>& table;
+        qint32 index;
+        ~ForgetInfosAhead() {
+            if (size_t(index) < table.size())
+                std::vector<EntryInfoAhead>().swap(table[size_t(index)].infosAhead);
+        }
+    } forget{table_, index};
     const size_t count = table_[size_t(index)].entries.size();
     for (size_t e = 0; e < count; ++e) {
-        const ListedName entry = table_[size_t(index)].entries[e];
-        if (entry.kind == ObjectKind::Folder)
+        if (table_[size_t(index)].entries[e].kind == ObjectKind::Folder)
             continue;
         bool added = false;
         bool ended = false;
-        const Step step = ExamineFile(index, entry, emptyFiles, routine, &added, &ended);
+        const Step step = ExamineFile(index, e, emptyFiles, routine, &added, &ended);
         if (step == Step::EndRoutine) {
             *outcome = Step::EndRoutine;
             return;
@@ -823,6 +876,7 @@ SearchEnd SearchEngine::RunSearchLoops() {
     auto ended = [this]() { return blnStopClicked ? SearchEnd::Stopped : SearchEnd::Skipped; };
     // A folder met twice is read once in the whole search, whichever search folder met it.
     walkedFolders_.clear();
+    lngFoldersReadAhead = 0;
     struct ForgetWalkedFolders {
         std::set<std::pair<std::uint64_t, std::uint64_t>>& folders;
         ~ForgetWalkedFolders() { folders.clear(); }

@@ -4,12 +4,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "common/platform/FileSystem.h"
 #include "search/AttributeMatching.h"
+#include "search/FolderReadAhead.h"
 #include "search/FolderReader.h"
 #include "search/LinkTargetTest.h"
 #include "search/NameMatching.h"
@@ -74,6 +76,9 @@ struct TabledFolder {
     std::vector<QByteArray> improperNames;  // names left out: not valid UTF-8, control characters
     std::uint64_t device = 0;
     std::vector<ListedName> entries;
+    // Look-ups of entries made ahead of the Find routines (by entry, in listing order); they
+    // serve the first examination of the folder's files.
+    std::vector<EntryInfoAhead> infosAhead;
 };
 
 // How a search ended.
@@ -124,6 +129,10 @@ public:
 
     // The most objects a list may hold; tests lower it.
     qint64 lngRowLimit = 250000;
+    // Worker threads that read folders ahead of the full walk; 0 walks on this thread alone.
+    int intReadAheadThreads = FolderReadAhead::DefaultThreads();
+    // Folders of the last search that workers read ahead.
+    qint64 lngFoldersReadAhead = 0;
 
     AttributeMasks masks;
     SearchCriteria criteria;
@@ -201,8 +210,10 @@ private:
     void BuildTable(bool fullWalk);
 
     // The file pipeline of one listed entry; `rowAdded` tells whether it was listed.
-    Step ExamineFile(qint32 folderIndex, const ListedName& entry, bool emptyFiles,
-                     const QString& routine, bool* rowAdded, bool* ended);
+    Step ExamineFile(qint32 folderIndex, size_t entryIndex, bool emptyFiles, const QString& routine,
+                     bool* rowAdded, bool* ended);
+    // The look-up of an entry made ahead, when there is one.
+    const ObjectInfo* InfoAhead(qint32 folderIndex, size_t entryIndex) const;
     // The folder pipeline of table entry i; `dateRead` false when the folder could not be read.
     Step ExamineFolder(qint32 index, const QString& routine, bool* dateRead, bool* ended);
     bool FolderIsEmpty(qint32 index) const;
@@ -222,6 +233,7 @@ private:
     qint32 statFolderIndex_ = -1;
     NameTest nameTest_;
     std::vector<TabledFolder> table_;
+    std::unique_ptr<FolderReadAhead> readAhead_;  // while the full walk builds the table
     // Device and inode of every folder read in this search (all search folders).
     std::set<std::pair<std::uint64_t, std::uint64_t>> walkedFolders_;
 };

@@ -138,6 +138,94 @@ TEST_F(ActionLaunchersTest, AClosedActionWindowIsLoadedAgainForTheNextAction) {
     });
 }
 
+// The renames from a source open the action window for their action from the Actions menu, and
+// every window the launchers load gets the "Rename Only" frame's behaviour, also a new load.
+TEST_F(ActionLaunchersTest, TheRenamesFromASourceOpenTheWindowWithItsRenameControls) {
+    Search();
+    window->ResultList().cmdSelectAll_Click();
+    const auto checkFrame = [](frmDialog& dialog) {
+        auto* add = dialog.findChild<QCheckBox*>(QStringLiteral("chkAdd"));
+        auto* findReplace = dialog.findChild<QCheckBox*>(QStringLiteral("chkFindReplace"));
+        auto* find = dialog.findChild<QLineEdit*>(QStringLiteral("txtFind"));
+        ASSERT_TRUE(add && findReplace && find);
+        EXPECT_TRUE(add->isChecked());
+        findReplace->setChecked(true);
+        EXPECT_FALSE(add->isChecked());
+        find->clear();
+        find->insert(QStringLiteral("a/b:c"));
+        EXPECT_EQ(find->text(), QStringLiteral("abc"));
+        findReplace->setChecked(false);
+        EXPECT_TRUE(add->isChecked());
+    };
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->lblMain().text(), QStringLiteral("Rename from text File"));
+        // "Rename as <Title>" must show its "<Title>": the prompt is never markup.
+        EXPECT_EQ(dialog->lblMain().textFormat(), Qt::PlainText);
+        EXPECT_FALSE(dialog->lblFolderTree().isVisible());
+        EXPECT_FALSE(dialog->txtFolderTree().isVisible());
+        checkFrame(*dialog);
+        dialog->close();  // the next action loads the window again
+    });
+    window->findChild<QAction*>(QStringLiteral("mnuRenameSelFromFile"))->trigger();
+    EXPECT_EQ(state.action.strAction, QStringLiteral("RenameFromTextFile"));
+    Press("cmdCopySelected", [&](frmDialog& dialog) { checkFrame(dialog); });
+}
+
+// Rename Objects opens the window for "Rename"; its OK renames the selection in place through
+// the renames' road and closes the window; a rename from a list reads the list named in the
+// destination box, and a list that is not there keeps the window open for a correction.
+TEST_F(ActionLaunchersTest, OkRenamesTheSelectionInPlaceThroughTheRenameRoads) {
+    Search();
+    window->ResultList().cmdSelectAll_Click();
+    prompter.Answer(vbOK);  // "Are you sure you want to rename all selected objects?"
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->lblMain().text(), QStringLiteral("Rename Objects Only"));
+        auto* add = dialog->findChild<QLineEdit*>(QStringLiteral("txtAdd"));
+        add->clear();
+        QTest::keyClicks(add, QStringLiteral("2016_"));
+        dialog->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        if (QApplication::activeModalWidget() == dialog)
+            dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+    });
+    window->findChild<QAction*>(QStringLiteral("mnuRenameSel"))->trigger();
+    EXPECT_EQ(prompter.Last().text,
+              QStringLiteral("Are you sure you want to rename all selected objects?"));
+    EXPECT_TRUE(QFile::exists(tree.path(QStringLiteral("docs/2016_a.txt"))));
+    EXPECT_TRUE(QFile::exists(tree.path(QStringLiteral("docs/2016_b.txt"))));
+    EXPECT_FALSE(state.action.blnActionCancelled);
+
+    tree.AddFile(QStringLiteral("names.txt"), "First\r\nSecond\r\n*EOF");
+    Search();
+    window->ResultList().cmdSelectAll_Click();
+    int presses = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKButton"));
+        dialog->cmbDir().setEditText(tree.path(QStringLiteral("missing.txt")));
+        prompter.Answer(vbOK);  // "You did not select an existing file name."
+        ok->click();
+        ++presses;
+        ASSERT_EQ(QApplication::activeModalWidget(), dialog);  // refused: still open
+        EXPECT_TRUE(ok->isEnabled());
+        dialog->cmbDir().setEditText(tree.path(QStringLiteral("names.txt")));
+        prompter.Answer(vbOK);  // the confirmation
+        ok->click();
+        ++presses;
+        if (QApplication::activeModalWidget() == dialog)
+            dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+    });
+    prompter.Answer(vbOK);  // the summary of the list rename
+    window->findChild<QAction*>(QStringLiteral("mnuRenameSelFromFile"))->trigger();
+    EXPECT_EQ(presses, 2);
+    EXPECT_TRUE(QFile::exists(tree.path(QStringLiteral("docs/First.txt"))));
+    EXPECT_TRUE(QFile::exists(tree.path(QStringLiteral("docs/Second.txt"))));
+}
+
 // The create-file commands open the same window; its OK runs the list writer with the playlist
 // writer's parts, and a written file closes the window.
 TEST_F(ActionLaunchersTest, ALocalPlaylistIsWrittenFromTheActionsMenu) {

@@ -65,7 +65,11 @@ TEST_F(frmSearchShellTest, MenuBarHoldsTheFiveMenusAndTheListEntriesFollowTheLis
         forwarders << entry->text();
     EXPECT_EQ(forwarders,
               (QStringList{"Copy Objects", "Move Objects", "Rename Objects", "Delete Objects",
-                           "Create a File Based on Selected Objects"}));
+                           "Create a File Based on Selected Objects", "",
+                           "Rename objects based on 'list of names' text file",
+                           "Rename objects based on html <title> tag",
+                           "Rename Objects based on html link <a Search here>name as this</a>",
+                           "Rename, by adding prefix in (),  based on found string inside file"}));
 
     const std::vector<QAction*> listEntries{
         menus.mnuRun->menuAction(), menus.mnuActions->menuAction(), menus.mnuTools_NameVersionSort,
@@ -78,6 +82,14 @@ TEST_F(frmSearchShellTest, MenuBarHoldsTheFiveMenusAndTheListEntriesFollowTheLis
     ASSERT_GE(RowNamed(QStringLiteral("a.txt")), 0);
     for (QAction* entry : listEntries)
         EXPECT_TRUE(entry->isEnabled()) << entry->objectName().toStdString();
+}
+
+// The renames from a source sit under Actions and run their commands.
+TEST_F(frmSearchShellTest, TheRenamesFromASourceRunTheirCommands) {
+    prompter.Answer(vbOK);
+    Find<QAction>("mnuRenameSelFromFile")->trigger();
+    EXPECT_EQ(prompter.Last().text, QStringLiteral("Nothing is selected."));
+    EXPECT_EQ(state.action.strAction, QStringLiteral("RenameFromTextFile"));
 }
 
 TEST_F(frmSearchShellTest, CopyIntoTheBoxesUpdatesTheHistoryTheBoxShows) {
@@ -132,8 +144,10 @@ TEST_F(frmSearchShellTest, AShortcutSearchFillsItsColumnsAndEditingLocksTheWindo
                             static_cast<QWidget*>(Find<QCheckBox>("chkReadOnly")),
                             static_cast<QWidget*>(Find<QCheckBox>("chk128"))})
         EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
-    for (QAction* locked : {menus.mnuTools->menuAction(), menus.mnuRun->menuAction(),
-                            menus.mnuOptions, menus.mnuMoveSel, menus.mnuDeleteSel})
+    for (QAction* locked :
+         {menus.mnuTools->menuAction(), menus.mnuRun->menuAction(), menus.mnuOptions,
+          menus.mnuMoveSel, menus.mnuDeleteSel, Find<QAction>("mnuRenameSelFromFile"),
+          Find<QAction>("mnuRenameSelFromSelfSearch")})
         EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
     EXPECT_TRUE(menus.mnuCopySel->isEnabled());
     EXPECT_TRUE(toggle->isEnabled());
@@ -189,11 +203,13 @@ TEST_F(frmSearchShellTest, PreparingShowsTheShortcutColumnsAndRemovingKeepsTheir
         EXPECT_TRUE(state.options.blnListItems[size_t(column)]) << column;
         EXPECT_FALSE(list->isColumnHidden(column)) << column;
     }
-    EXPECT_EQ(list->columnWidth(DescriptionOfLink), 200);
+    // 3000 twips, in the list's font: as wide against the Name column's 3600 as on paper.
+    const int width = list->columnWidth(DescriptionOfLink);
+    EXPECT_NEAR(width, list->columnWidth(NameColumn) * 3000.0 / 3600.0, 1.0);
     window->RemovePrepareForShortcutEdit();
     for (int column = TargetPathOfLinkSubItem; column <= IconPathNameOfLinkSubItem; ++column)
         EXPECT_FALSE(state.options.blnListItems[size_t(column)]) << column;
-    EXPECT_EQ(list->columnWidth(DescriptionOfLink), 200);
+    EXPECT_EQ(list->columnWidth(DescriptionOfLink), width);
 }
 
 }  // namespace

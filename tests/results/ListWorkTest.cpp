@@ -221,6 +221,36 @@ TEST_F(ListWorkTest, HeaderClickSortsOnValuesAndFlipsOnSecondClick) {
     EXPECT_EQ(Label("lblGroups"), QStringLiteral("1"));
 }
 
+// Every search ends with its rows in the stored sort, also after an earlier search's regroup;
+// the first click on the sort column then reverses that order.
+TEST_F(ListWorkTest, EverySearchEndsSortedOnTheStoredKey) {
+    state.columns.intSortKey = NameColumn;
+    state.columns.intSortOrder = 0;
+    for (int search = 0; search < 2; ++search) {
+        SCOPED_TRACE(search);
+        panel->ClearList();
+        AddFile("c.txt");
+        AddFile("a.txt");
+        AddFile("b.txt");
+        panel->GroupListAfterSearch();
+        EXPECT_EQ(Names(), (QStringList{"a.txt", "", "b.txt", "", "c.txt"}));
+        EXPECT_EQ(Label("lblGroups"), QStringLiteral("3"));
+    }
+    EXPECT_EQ(List()->header()->sortIndicatorSection(), NameColumn);
+    EXPECT_EQ(List()->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    panel->lstMain_ColumnClick(NameColumn + 1);
+    EXPECT_EQ(Names(), (QStringList{"c.txt", "", "b.txt", "", "a.txt"}));
+
+    // With Fast Sort the rows are sorted and not grouped.
+    host.fastSort = true;
+    panel->ClearList();
+    AddFile("b.txt");
+    AddFile("a.txt");
+    panel->GroupListAfterSearch();
+    EXPECT_EQ(Names(), (QStringList{"b.txt", "a.txt"}));  // descending since the click
+    EXPECT_EQ(Label("lblGroups"), QStringLiteral("1"));
+}
+
 TEST_F(ListWorkTest, HeaderClickKeepsTheSelectionAndIsIgnoredInPlaylistMode) {
     AddFile("c");
     AddFile("a");
@@ -326,19 +356,24 @@ TEST_F(ListWorkTest, PlaylistModeSelectsOnlyEntriesWhoseFileWasFound) {
     EXPECT_EQ(state.selection.strSelPathName[1], QStringLiteral("/data/missing.mp3"));
 }
 
-TEST_F(ListWorkTest, SelectedObjectFoundGoneIsLeftOutWithALogLine) {
+// A selected object is handed on as listed, whatever its name holds and whether or not it is
+// still there: the action that meets a vanished object reports it, and a click never waits for
+// the disk.
+TEST_F(ListWorkTest, SelectedObjectsAreHandedOnAsListed) {
     QFile(dir.path() + QStringLiteral("/kept~1.txt")).open(QIODevice::WriteOnly);
     Add("kept~1.txt", true, 1, {}, dir.path());
     Add("gone~1.txt", true, 1, {}, dir.path());
+    Add("gone.txt", true, 1, {}, dir.path());
     AddFile("plain.txt");
-    Select({0, 1, 2});
+    Select({0, 1, 2, 3});
     panel->BuildFileArray();
-    EXPECT_EQ(state.selection.lngSelUBound, 1);
-    EXPECT_EQ(state.selection.strSelName[0], QStringLiteral("kept~1.txt"));
-    EXPECT_EQ(state.selection.strSelName[1], QStringLiteral("plain.txt"));
-    EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("2"));
-    EXPECT_EQ(LogEntries(),
-              QStringList{" gone~1.txt was left out of the selection as it no longer exists."});
+    EXPECT_EQ(state.selection.lngSelUBound, 3);
+    EXPECT_EQ(state.selection.strSelName[1], QStringLiteral("gone~1.txt"));
+    EXPECT_EQ(state.selection.strSelPathName[1], dir.path() + QStringLiteral("/gone~1.txt"));
+    EXPECT_EQ(state.selection.strSelPathName[2], dir.path() + QStringLiteral("/gone.txt"));
+    EXPECT_EQ(state.selection.strSelName[3], QStringLiteral("plain.txt"));
+    EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("4"));
+    EXPECT_EQ(LogEntries(), QStringList{});
 }
 
 TEST_F(ListWorkTest, ClearListResetsTheWindowToItsIdleState) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QTimeZone>
 
 #include "PeBuilder.h"
 #include "common/platform/FileSystem.h"
+#include "results/ExeInfo.h"
 #include "results/ResultList.h"
 #include "results/ResultRows.h"
+#include "results/Sorting.h"
 #include "state/AppState.h"
 #include "support/TempTree.h"
 
@@ -142,6 +145,100 @@ TEST_F(ResultRowsTest, VersionCellsOfAnExecutable) {
     EXPECT_EQ(Cell(0, ExeTypeSubItem), "Win32, v4.00");
 }
 
+// The type name, version, OS and exe type are worked out when a cell is first read, never while
+// rows are added, and equal what reading each file while listing it gave; once known they stay.
+TEST_F(ResultRowsTest, CostlyCellsAreWorkedOutOnDemandAsTheyWereWhileListing) {
+    QByteArray elf(64, '\0');
+    elf.replace(0, 5,
+                QByteArray("\x7f"
+                           "ELF\x02",
+                           5));
+    const char* names[] = {"tool.exe",       "app",           "notes.txt", "README",
+                           "CMakeLists.txt", "backup.tar.gz", "libz.so.1", "Main.C",
+                           "main.c",         "photo.zzzzz",   "second.txt"};
+    tree.AddFile("tool.exe", test::BuildPe());
+    tree.AddFile("app", elf);
+    for (size_t i = 2; i < std::size(names); ++i)
+        tree.AddFile(names[i], "some text\n");
+    // What reading each file while it was listed gave.
+    auto eagerType = [](const QString& path) {
+        const QString name = path.mid(path.lastIndexOf('/') + 1);
+        const int dot = name.lastIndexOf('.');
+        const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
+        const QString typeName = GetTypeName(path);
+        if (typeName.isEmpty() && extension.size() >= 1 && extension.size() <= 5)
+            return extension + " File";
+        return extension.isEmpty() ? QStringLiteral("  Unknown") : typeName;
+    };
+    struct Eager {
+        QString type, version, os, exe;
+    };
+    std::vector<Eager> eager;
+    for (const char* name : names) {
+        const QString path = tree.path(name);
+        Eager e;
+        e.type = eagerType(path);
+        GetExeInfo(path, e.version, e.os);
+        e.exe = GetFileExeType(path);
+        eager.push_back(e);
+        List(name);
+    }
+    EXPECT_EQ(eager[0].version, "6.1.7601.17514");
+    EXPECT_EQ(eager[1].exe, "ELF 64-bit");
+    EXPECT_EQ(eager[4].type, "CMake source code");  // a whole name, not its extension's type
+
+    // Nothing was read yet: the executable turned into text shows as text.
+    tree.AddFile("app", "no longer a program\n");
+    eager[1].exe.clear();
+    for (size_t row = 0; row < std::size(names); ++row) {
+        SCOPED_TRACE(names[row]);
+        EXPECT_EQ(Cell(int(row), TypeSubItem), eager[row].type);
+        EXPECT_EQ(Cell(int(row), VersionSubItem), eager[row].version);
+        EXPECT_EQ(Cell(int(row), OSSubItem), eager[row].os);
+        EXPECT_EQ(Cell(int(row), ExeTypeSubItem), eager[row].exe);
+    }
+    // Known cells stay as they were read.
+    QFile::remove(tree.path("tool.exe"));
+    EXPECT_EQ(Cell(0, VersionSubItem), "6.1.7601.17514");
+    EXPECT_EQ(Cell(0, ExeTypeSubItem), "Win32, v4.00");
+}
+
+// A provider from a higher floor (the shortcut columns, say) fills its cells the first time one
+// of them is read, once per row; cells the search gave their texts already are not asked for.
+TEST_F(ResultRowsTest, AProviderOfCellsFillsThemWhenFirstRead) {
+    class LinkCells : public CellProvider {
+    public:
+        int asked = 0;
+        std::vector<int> Columns() const override {
+            return {TargetPathOfLinkSubItem, TargetArgumentsOfLink};
+        }
+        bool WantsRow(const ProvidedRow& row) const override {
+            return !row.isFolder && row.name.endsWith(QLatin1String(".lnk"));
+        }
+        void ProvideCells(const ProvidedRow& row, ProvidedCells& cells) override {
+            ++asked;
+            cells.emplace_back(TargetPathOfLinkSubItem, QStringLiteral("/target/of/") + row.name);
+            cells.emplace_back(TargetArgumentsOfLink, row.path);
+        }
+    } links;
+    model.AddCellProvider(&links);
+    tree.AddFile("a.lnk");
+    tree.AddFile("b.lnk");
+    tree.AddFile("c.txt");
+    List("a.lnk");
+    rows.link.strTargetPathOfLink = "/read/by/the/filter";
+    List("b.lnk");
+    List("c.txt");
+    EXPECT_EQ(links.asked, 0);
+    EXPECT_EQ(Cell(0, TargetArgumentsOfLink), tree.path("a.lnk"));
+    EXPECT_EQ(Cell(0, TargetPathOfLinkSubItem), "/target/of/a.lnk");
+    EXPECT_EQ(links.asked, 1);
+    EXPECT_EQ(Cell(1, TargetPathOfLinkSubItem), "/read/by/the/filter");
+    EXPECT_EQ(Cell(2, TargetPathOfLinkSubItem), "");
+    EXPECT_EQ(links.asked, 2);  // b.lnk's arguments were still open
+    model.RemoveCellProvider(&links);
+}
+
 TEST_F(ResultRowsTest, ShortcutValuesGoToTheirCellsAndAreEmptiedAfterEveryFile) {
     tree.AddFile("App.lnk");
     tree.AddFile("plain.txt");
@@ -259,6 +356,88 @@ TEST_F(ResultRowsTest, AFileOverThePathLimitShowsMixedPaths) {
     EXPECT_EQ(Cell(0, ShortPathSubItem), shortFolder + "/name.txt");
     EXPECT_EQ(Cell(0, PathNameNoSrchSubItem), "PPPP~1/QQQQ~1/name.txt");
     EXPECT_EQ(Cell(0, PathLevels), "04");
+}
+
+// A sort reads the numbers of the worked-out number cells without making their texts: each key
+// is the number the cell shows, for files, folders, the root folder, long paths and spacers.
+TEST_F(ResultRowsTest, SortKeysOfNumberCellsAreTheNumbersShown) {
+    state.platform.limits = PathLimits::Windows();
+    rows.search.strSearchFolder = "/";
+    rows.search.strCurrentFolder = "/";
+    FoundObject found = Found();
+    found.attributes = kAttrArchive;
+    EXPECT_TRUE(
+        rows.GetFileInfoForList("passwd", "/etc", "/etc", "/etc/passwd", "/etc/passwd", true, found)
+            .ok());
+    EXPECT_TRUE(
+        rows.GetFileInfoForList("vmlinuz", "/", "/", "/vmlinuz", "/vmlinuz", true, found).ok());
+    const QString folder = "/s/" + QString(200, 'p') + "/" + QString(60, 'q');
+    EXPECT_TRUE(rows.GetFileInfoForList("name.txt", folder, "/s/PPPP~1/QQQQ~1",
+                                        folder + "/name.txt", "/s/PPPP~1/QQQQ~1/name.txt", true,
+                                        found)
+                    .ok());
+    found.attributes = kAttrDirectory;
+    rows.AddFolderToListBox("usr", "/usr", "/usr", {}, true, 7, 3, found);
+    rows.AddFolderToListBox("empty", "/srv/empty", "/srv/empty", {}, true, 0, 0, found);
+    rows.AddFolderToListBox("deep", "/s/" + QString(297, 'p'), "/s/PPPPPP~1",
+                            "/s/" + QString(200, 'a'), true, 1, 2, found);
+    model.FlushPending();
+    model.InsertSpacerRow(1);
+    ASSERT_EQ(model.RowCount(), 7);
+    for (const int column : {PathNameLengthSubItem, PathLevels, FilesInFolder, FoldersInFolder}) {
+        const std::vector<CellKey> keys = ColumnKeys(model, column);
+        for (int row = 0; row < model.RowCount(); ++row) {
+            SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+            const QString text = Cell(row, column);
+            QString digits;
+            for (const QChar ch : text) {
+                if (ch.isDigit())
+                    digits += ch;
+            }
+            EXPECT_EQ(keys[size_t(row)].number,
+                      digits.isEmpty() ? kEmptyNumber : digits.toLongLong());
+        }
+    }
+    EXPECT_EQ(Cell(0, PathLevels), "02");
+    EXPECT_EQ(Cell(2, PathLevels), "01");
+}
+
+// A column with few distinct values (types, extensions) sorts as any other: on the value, either
+// way, and within one value on the name and then the folder, in both directions.
+TEST_F(ResultRowsTest, FewDistinctValuesSortOnTheValueThenTheName) {
+    const char* types[] = {"Plain text document", "", "plain TEXT document", "Zip archive"};
+    std::vector<ResultRow> batch;
+    for (int i = 0; i < 60; ++i) {
+        ResultRow row;
+        row.folder = model.InternFolder(QStringLiteral("/d%1").arg(i % 3), {});
+        row.name = QStringLiteral("%1name%2").arg(i % 2 ? "N" : "n").arg((i * 7) % 11);
+        row.typeText = model.InternText(QString::fromLatin1(types[i % 4]));
+        batch.push_back(std::move(row));
+    }
+    model.AppendRows(std::move(batch));
+    model.FlushPending();
+    const std::vector<CellKey> keys = ColumnKeys(model, TypeSubItem);
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending);
+        const std::vector<int> order =
+            SortedRowOrder(model, TypeSubItem, descending, keys, RowsWithText(model));
+        ASSERT_EQ(order.size(), 60u);
+        for (size_t i = 1; i < order.size(); ++i) {
+            const ResultRow& a = model.Row(order[i - 1]);
+            const ResultRow& b = model.Row(order[i]);
+            int c = CompareKeys(keys[size_t(order[i - 1])], keys[size_t(order[i])]);
+            EXPECT_TRUE(descending ? c >= 0 : c <= 0) << i;
+            if (c != 0)
+                continue;
+            const int byName = QString::compare(a.name.toCaseFolded(), b.name.toCaseFolded());
+            const int exact = QString::compare(a.name, b.name);
+            EXPECT_TRUE(byName < 0 || (byName == 0 && exact < 0) ||
+                        (byName == 0 && exact == 0 &&
+                         model.Folder(a.folder).path < model.Folder(b.folder).path))
+                << i << " " << a.name.toStdString() << " " << b.name.toStdString();
+        }
+        EXPECT_EQ(Cell(order.front(), TypeSubItem), descending ? "Zip archive" : "");
+    }
 }
 
 // The relative path begins after the search folder and its "/", whatever the folder's length.

@@ -45,8 +45,7 @@ TEST_F(SelectionTest, RebuiltRelativePathsKeepWholeNames) {
     AddFile(QStringLiteral("/"), QStringLiteral("etc~1"), 1);
     AddFile(QStringLiteral("/etc"), QStringLiteral("pass~1"), 1);
     AddFile(QStringLiteral("/srv/data"), QStringLiteral("a~1.txt"), 2);
-    const SelectionDisplay shown =
-        BuildFileArray(state, model, &selection, [](const QString& path, bool) { return path; });
+    const SelectionDisplay shown = BuildFileArray(state, model, &selection);
     ASSERT_TRUE(shown.completed);
     ASSERT_EQ(state.selection.lngSelUBound, 2);
     EXPECT_EQ(state.selection.strSelRelPath[0], QStringLiteral("etc~1"));

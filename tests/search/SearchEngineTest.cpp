@@ -44,7 +44,12 @@ public:
     void ShowSearching() override {}
     void SearchEndedEarly(bool) override { ++endedEarly; }
     void SelectNone() override {}
-    void Yield() override {}
+    void Yield() override {
+        if (stopAfterYields >= 0 && ++yields >= stopAfterYields)
+            engine->blnStopClicked = true;
+    }
+    int stopAfterYields = -1;
+    int yields = 0;
     void ShowSkippedNotice(SkippedNotice kind, const QString& text) override {
         notices.emplace_back(kind, text);
     }
@@ -326,6 +331,105 @@ TEST_F(SearchEngineTest, ErrorLogIsNamedOnlyWhenItGotARecord) {
     }
     tree.SetMode(QStringLiteral("Sub1/Locked"), 0755);
     CloseProgramErrorFile(state);
+}
+
+// Workers reading folders ahead change nothing a search gives: the same rows in the same order
+// with the same facts, the same counters and the same log lines as the walk on its own thread,
+// over links, folders that may not be read, names that cannot be decoded and several patterns.
+TEST_F(SearchEngineTest, ReadAheadGivesWhatThePlainWalkGives) {
+    for (int i = 0; i < 40; ++i)
+        tree.AddFile(QStringLiteral("Wide/f%1/n%1.txt").arg(i), "n");
+    tree.AddFolder(QStringLiteral("Sub1/Locked/Inner"));
+    tree.AddFile(QStringLiteral("Sub1/Locked/l.txt"), "l");
+    tree.SetMode(QStringLiteral("Sub1/Locked"), 0);
+    tree.AddFolder(QStringLiteral("Wide/f3/NoEntry"));
+    tree.SetMode(QStringLiteral("Wide/f3/NoEntry"), 0);
+    tree.AddLink(QStringLiteral("Wide/f1/to-a.txt"), tree.path(QStringLiteral("a.txt")));
+    tree.AddLink(QStringLiteral("Wide/f2/to-Sub1"), tree.path(QStringLiteral("Sub1")));
+    const QByteArray badNames[] = {QFile::encodeName(tree.root()) + "/bad\xff.txt",
+                                   QFile::encodeName(tree.root()) + "/Wide/f5/\xfe\xfd"};
+    for (const QByteArray& bad : badNames) {
+        const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    state.options.blnAutoMode = true;
+    state.options.blnSkipNTFS = true;
+    attributes[kBoxAlias] = AttribGrey;
+
+    struct Outcome {
+        QStringList rows;
+        std::vector<qint64> counters;
+        QStringList log;
+    };
+    auto search = [&](int threads, FilesVsDirs kind, const QStringList& patterns) {
+        engine.intReadAheadThreads = threads;
+        host.rows.clear();
+        engine.ResetFound();
+        const qsizetype logBefore = ActionLog().size();
+        {
+            test::PermissionsBind bind;
+            SearchFor(kind, true, patterns);
+        }
+        Outcome outcome;
+        for (const SearchHit& row : host.rows) {
+            outcome.rows << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                                .arg(row.path)
+                                .arg(row.isFile)
+                                .arg(row.info.size)
+                                .arg(row.date.toSecsSinceEpoch())
+                                .arg(row.info.attributes)
+                                .arg(row.searchForIndex)
+                                .arg(row.filesInFolder)
+                                .arg(row.foldersInFolder);
+        }
+        outcome.counters = {engine.lngFilesFound,         engine.lngFoldersFound,
+                            engine.lngFilesExaminedShown, engine.lngFoldersExaminedShown,
+                            engine.lngFilesSearched,      engine.lngLastFolderIndex};
+        outcome.log = ActionLog().mid(logBefore).split(QStringLiteral("\r\n"));
+        return outcome;
+    };
+    struct Case {
+        FilesVsDirs kind;
+        QStringList patterns;
+    };
+    const Case cases[] = {
+        {FindFiles, {"*"}},      {FindAllObjects, {"*"}}, {FindFiles, {"*.txt", "[n]*", "*a*"}},
+        {FindEmptyFiles, {"*"}}, {FindFolders, {"*"}},    {FindEmptyFolders, {"*"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.patterns.join(' ').toStdString());
+        const Outcome plain = search(0, c.kind, c.patterns);
+        EXPECT_EQ(engine.lngFoldersReadAhead, 0);
+        const Outcome ahead = search(4, c.kind, c.patterns);
+        EXPECT_GT(engine.lngFoldersReadAhead, 40);
+        EXPECT_EQ(ahead.rows, plain.rows);
+        EXPECT_EQ(ahead.counters, plain.counters);
+        EXPECT_EQ(ahead.log, plain.log);
+        EXPECT_EQ(lastEnd, SearchEnd::Normal);
+        if (c.kind == FindFiles && c.patterns.size() == 1) {
+            EXPECT_GT(plain.rows.size(), 40);
+            // The name check logs each improper name with "?" for what cannot be shown.
+            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("bad?.txt")));
+            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("Wide/f5.")));
+            EXPECT_TRUE(plain.log.join('\n').contains(
+                QStringLiteral("Locked as it could not be read: Permission denied.")));
+        }
+    }
+    tree.SetMode(QStringLiteral("Sub1/Locked"), 0755);
+    tree.SetMode(QStringLiteral("Wide/f3/NoEntry"), 0755);
+    for (const QByteArray& bad : badNames)
+        ::unlink(bad.constData());
+}
+
+// Stop while the workers read ahead ends them with the walk: the search ends at its next check.
+TEST_F(SearchEngineTest, StopEndsTheReadAheadWithTheWalk) {
+    for (int i = 0; i < 200; ++i)
+        tree.AddFolder(QStringLiteral("Many/f%1/g").arg(i));
+    engine.intReadAheadThreads = 4;
+    host.stopAfterYields = 60;
+    SearchFor(FindFiles, true, {QStringLiteral("*")});
+    EXPECT_EQ(lastEnd, SearchEnd::Stopped);
+    EXPECT_LT(engine.lngFoldersExaminedShown, 200);
 }
 
 TEST_F(SearchEngineTest, HiddenObjectsFollowTheHiddenBox) {

@@ -19,7 +19,9 @@
 #include <optional>
 
 #include "actions/ActionContext.h"
+#include "actions/ActionPress.h"
 #include "actions/RoadEnding.h"
+#include "actions/ui/RenameOnlyControls.h"
 #include "state/ActionWindowState.h"
 
 class QCheckBox;
@@ -54,7 +56,7 @@ public:
     }
 };
 
-class frmDialog : public QDialog, public ActionWindowView {
+class frmDialog : public QDialog, public ActionPressWindow {
     Q_OBJECT
 
 public:
@@ -73,7 +75,7 @@ public:
     // Lays the window out for strAction; runs once each time the window is shown, and again when
     // a refused press lays the window out for a corrected entry. During the preload it hides the
     // window and applies no action's layout.
-    void Form_Activate();
+    void Form_Activate() override;
     // The hidden load at start-up: the activation with the window kept hidden.
     void PreloadHidden();
     // Shows the window modally; returns when it has been hidden or closed.
@@ -83,18 +85,29 @@ public:
 
     // ---- what the actions use
     void SetRefreshCounters();
-    void DisableFormForAction();
-    void ReEnableFormForAction();
+    void DisableFormForAction() override;
+    void ReEnableFormForAction() override;
     bool IsBusy() const { return blnBusy_; }
+    // Runs the action named in strAction (RunActionPress); the roads of the actions that neither
+    // copy nor move come from the host (ActionWindowHost::RunHandOffRoad).
     void OKButton_Click();
     void CancelButton_Click();
     // The destination controls as the destination paths read them.
-    DestinationControls ReadDestinationControls() const;
+    DestinationControls ReadDestinationControls() const override;
     // Ends the text editor this window opened on the list file read last, if it still runs.
-    void EndMplEditor();
+    void EndMplEditor() override;
     // Enables "&Ask Me For All" (chkAsk): the options window does so when Automatic Mode is
     // turned off.
     void EnableChkAsk();
+
+    // ActionPressWindow: what a press of OK reads and does.
+    QString DestinationText() const override;
+    void SetDestinationText(const QString& text) override;
+    QString MainCaption() const override;
+    QString DestinationModeCaption(int mode) const override;
+    PolicyBoxes ReadPolicyBoxes() const override;
+    void FocusFolderTree() override;
+    void Hide() override;
 
     // ActionWindowView: lblStatus and a redraw, for the copy and move routines.
     void SetStatus(const QString& text) override;
@@ -109,6 +122,18 @@ public:
     QRadioButton& optStructure(int index) { return *optStructure_[size_t(index)]; }
     QCheckBox& chkAddEOF() { return *chkAddEOF_; }
 
+    // ---- the controls the renames give their behaviour
+    // The "Rename Only" frame (fraRenameOnly) and the duplicates frame's rename rule.
+    RenameOnlyControls RenameOnlyControlsOfWindow() const;
+    QLineEdit& txtRename() { return *txtRename_; }
+    QCheckBox& chkRenameEnd() { return *chkRenameEnd_; }
+    // The destination box's text, tidied, into its history (UpdateDirHistory), as Enter and Tab
+    // in the box and in the rename boxes do.
+    void UpdateDestinationHistory();
+
+    // A caption red (the chosen member of a group, a ticked box) or black.
+    static void SetCaptionColour(QWidget* widget, bool red);
+
     // ---- the controls the file writers and the renames read
     QCheckBox& chkComments() { return *chkComments_; }
     QCheckBox& chkFindSimilar() { return *chkFindSimilar_; }
@@ -118,9 +143,6 @@ public:
     QLineEdit& txtReplace() { return *txtReplace_; }
     QLineEdit& txtAdd() { return *txtAdd_; }
     QLabel& lblBusy() { return *lblBusy_; }
-    // The destination text as the actions read it, and setting it.
-    QString DestinationText() const { return DirText(); }
-    void SetDestinationText(const QString& text) { SetDirText(text); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -132,8 +154,6 @@ private:
     // The columns of the layout table: the actions that share one arrangement.
     enum class Column { None, Move, Copy, CreateFile, Rename, SourceRename, FolderName, Automated };
     static Column ColumnFor(const QString& action);
-    // Ends a press of OK whose road ran above the window, as the road's ending says.
-    void EndPress(RoadEnding ending);
 
     void BuildWindow();
     void ConnectHandlers();
@@ -192,7 +212,6 @@ private:
     void OpenMplInEditor(const QString& file);
 
     // ---- look
-    static void SetCaptionColour(QWidget* widget, bool red);
     void SetFocusColour(QWidget* widget, bool focused);
 
     AppState& state_;

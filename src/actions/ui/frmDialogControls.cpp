@@ -249,6 +249,14 @@ void frmDialog::SetDirText(const QString& text) {
     cmbDir_->setEditText(text);
 }
 
+QString frmDialog::DestinationText() const {
+    return DirText();
+}
+
+void frmDialog::SetDestinationText(const QString& text) {
+    SetDirText(text);
+}
+
 void frmDialog::FillDirList() {
     const QString text = DirText();
     const QSignalBlocker quiet(cmbDir_);
@@ -267,14 +275,36 @@ void frmDialog::cmbDir_GotFocus() {
 
 void frmDialog::cmbDir_KeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-        // The history takes the text as leaving the box will tidy it.
-        QString text = DirText();
-        TrimPathSpaces(text, true);
-        SetDirText(text);
-        UpdateDirHistory(state_, text);
-        FillDirList();
+        UpdateDestinationHistory();
         OKButton_->setFocus(Qt::TabFocusReason);
     }
+}
+
+void frmDialog::UpdateDestinationHistory() {
+    // The history takes the text as leaving the box will tidy it.
+    QString text = DirText();
+    TrimPathSpaces(text, true);
+    SetDirText(text);
+    UpdateDirHistory(state_, text);
+    FillDirList();
+}
+
+RenameOnlyControls frmDialog::RenameOnlyControlsOfWindow() const {
+    RenameOnlyControls c;
+    c.fraRenameOnly = fraRenameOnly_;
+    c.chkAdd = chkAdd_;
+    c.chkFindReplace = chkFindReplace_;
+    c.txtAdd = txtAdd_;
+    c.chkAddBeg = chkAddBeg_;
+    c.lblAddBeg = lblAddBeg_;
+    c.chkAddEnd = chkAddEnd_;
+    c.lblAddEnd = lblAddEnd_;
+    c.txtFind = txtFind_;
+    c.txtReplace = txtReplace_;
+    c.optOnceVsAll = optOnceVsAll_;
+    c.optNamePortion = optNamePortion_;
+    c.OKButton = OKButton_;
+    return c;
 }
 
 void frmDialog::cmbDir_LostFocus() {

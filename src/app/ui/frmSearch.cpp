@@ -21,6 +21,7 @@
 #include "common/platform/Trash.h"
 #include "common/ui/frmProgress.h"
 #include "options/ui/frmOptions.h"
+#include "generate/ui/RenameWindowParts.h"
 #include "search/SearchLocationListParser.h"
 #include "settings/DefaultSearchFolders.h"
 #include "settings/HistoryFiles.h"
@@ -65,12 +66,15 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     playlist_ = new PlaylistModePanel(state_, *list_, *this, central);
     layout->addWidget(playlist_);
     ConnectCreateFileMenus();
+    ConnectRenameMenus();
     ConnectPlaylistMode();
-    // The list and the counter rows below it take every pixel the window grows by.
+    // The list takes every pixel the window grows by; the counter rows stay at the bottom.
     layout->addWidget(list_, 1);
+    layout->addWidget(BuildCounterRows(central));
     // The action buttons come with a result and go with it.
     criteria_->Switches().shownAfterSearch.push_back(launchers_->fraStandardAction());
     list_->Switches().hidden.push_back(launchers_->fraStandardAction());
+    list_->Switches().shown.push_back(launchers_->cmdRenameSelected());
     setCentralWidget(central);
     optionsHost_ = std::make_unique<OptionsWindowHost>(state_, *criteria_, *list_, *launchers_);
     Form_Initialize();
@@ -309,6 +313,10 @@ void frmSearch::mnuPlayListWarning_Click() {
     playlist_->mnuPlayListWarning_Click();
 }
 
+void frmSearch::mnuTools_LoadPlayList_Click() {
+    playlist_->mnuTools_LoadPlayList_Click();
+}
+
 void frmSearch::ConnectPlaylistMode() {
     // An automated run's playlist header names the text of the search box.
     playlistBranches_ = std::make_unique<M3uPlaylistBranches>(
@@ -329,23 +337,22 @@ void frmSearch::ConnectPlaylistMode() {
     s.shownInMode.emplace_back(launchers_->fraStandardAction());
 }
 
-void frmSearch::cmdCopySelected_Click() {
-    launchers_->cmdCopySelected_Click();
-}
-
 void frmSearch::cmdMoveSelected_Click() {
     launchers_->cmdMoveSelected_Click();
-}
-
-std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
-    // Copying leaves the shortcuts being edited as they are, so Copy stays usable.
-    return {launchers_->cmdMoveSelected()};
 }
 
 void frmSearch::EndProgramAtOnce() {
     // As a start that ended early: nothing is saved, the histories' files stay as they are.
     blnLoaded_ = false;
     QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void frmSearch::ActionWindowMade(frmDialog& dialog) {
+    renameParts_ = new RenameWindowParts(dialog);
+}
+
+void frmSearch::ShowActionWindow(const QString& mainCaption) {
+    launchers_->ShowSourceRenameWindow(mainCaption);
 }
 
 void frmSearch::FocusAfterActivation() {

@@ -8,6 +8,7 @@
 #include "actions/ui/ActionLauncherPanel.h"
 #include "generate/CreateFileCommands.h"
 #include "generate/GenerateContext.h"
+#include "generate/RenameMenuCommands.h"
 #include "playlists/PlaylistBranches.h"
 #include "playlists/ui/PlaylistModePanel.h"
 #include "results/ui/ResultListPanel.h"
@@ -15,6 +16,7 @@
 #include "shell/MenuHost.h"
 #include "shell/ShortcutEditMode.h"
 
+class QLabel;
 class QPushButton;
 
 namespace korvane {
@@ -23,6 +25,7 @@ struct AppState;
 struct CommandLineResult;
 class MainMenuBar;
 class OptionsWindowHost;
+class RenameWindowParts;
 class ShortcutTargetFilter;
 class frmOptions;
 
@@ -44,6 +47,7 @@ class frmSearch : public QMainWindow,
                   private MenuHost,
                   private ShortcutEditModeHost,
                   private ActionLauncherHost,
+                  private SourceRenameWindows,
                   private PlaylistModeHost,
                   private CreateFileHost {
     Q_OBJECT
@@ -75,6 +79,8 @@ public:
     QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
     // The options window, null until the Options menu item first opens it.
     frmOptions* OptionsWindow() const;
+    // The banner that shows the default destination of an automated run.
+    QLabel* lblDetailedStatus() const { return lblDetailedStatus_; }
 
     // ---- the shortcut-editing lock and the shortcut columns (frmSearchShell.cpp)
     // Disables the criteria, the list with its selection and sort buttons, the Move, Rename and
@@ -99,6 +105,9 @@ private:
     void Form_Resize();
     void Form_KeyPress(int keyAscii);
     void SizeDropDownToWindow(QComboBox* box);
+    // The two counter rows at the window's bottom: the file counters, then the folder counters
+    // (frmSearchLayout.cpp).
+    QWidget* BuildCounterRows(QWidget* parent);
 
     // ---- what the panels ask of the window (frmSearch.cpp)
     bool FastSortTicked() const override;
@@ -134,6 +143,8 @@ private:
     // ---- the menu bar and the shell's controls (frmSearchShell.cpp)
     void BuildShellControls(QWidget* central);
     void ConnectMenus();
+    // The renames from a source at the end of the Actions menu, after a separator.
+    void ConnectRenameMenus();
     // The playlist mode's entries in the menu bar and the controls it switches.
     void ConnectPlaylistMode();
 
@@ -150,16 +161,30 @@ private:
     void ShowActionWindow(const ActionWindowSetup& setup) override;
     std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) override;
 
+    // ---- the action launchers (frmSearchActions.cpp)
+    // The Actions menu forwards to the launchers, as do the two Tools commands.
+    void cmdCopySelected_Click();
+    void cmdRenameSelected_Click();
+    void ConnectActionMenus();
+    // The launcher buttons the shortcut-editing lock disables (cmdMoveSelected,
+    // cmdDeleteSelected, cmdRenameSelected).
+    std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
+    bool IncludeSubFoldersTicked() const override;
+    bool AllObjectsChosen() const override;
+    QString AutomatedPlaylistPath(const QString& folder) override;
+    void HideDetailedStatus() override;
+    void ActivateAfterAction() override;
+
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
     void cmdDeleteSelected_Click() override;
     void HoldRepeatSearch() override;
     void ReleaseRepeatSearch() override;
-    // The action launchers' Copy and Rename commands (the Actions menu forwards to them) and the
-    // launcher buttons the shortcut-editing lock disables (cmdMoveSelected, cmdDeleteSelected,
-    // cmdRenameSelected).
-    void cmdCopySelected_Click();
-    void cmdRenameSelected_Click();
-    std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
+    // What the Actions menu's renames from a source ask of the windows: the action window laid
+    // out and shown for the action, and the loaded playlist reloaded afterwards.
+    void ShowActionWindow(const QString& mainCaption) override;
+    void mnuTools_LoadPlayList_Click() override;
+    // A new action window: the renames give its rename controls their behaviour.
+    void ActionWindowMade(frmDialog& dialog) override;
 
     // ---- the options window (OptionsWindowHost.cpp)
     // True while the options window is visible: the criteria stay locked after a search and the
@@ -184,12 +209,14 @@ private:
     SearchCriteriaPanel* criteria_ = nullptr;
     PlaylistModePanel* playlist_ = nullptr;
     std::unique_ptr<M3uPlaylistBranches> playlistBranches_;
-    // What the list writers read shortcut targets with, and the renames' stand-ins.
+    // What the list writers read shortcut targets with.
     std::unique_ptr<ShortcutTargetReader> writerShortcuts_;
-    RenameStandIns renameStandIns_;
+    // The renames' parts of the action window loaded last: its OK renames through them.
+    QPointer<RenameWindowParts> renameParts_;
     ActionLauncherPanel* launchers_ = nullptr;
     MainMenuBar* menus_ = nullptr;
     QPushButton* cmdEditTargets_ = nullptr;
+    QLabel* lblDetailedStatus_ = nullptr;
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
     std::unique_ptr<ShortcutEditMode> shortcutEdit_;
     std::unique_ptr<OptionsWindowHost> optionsHost_;

@@ -13,6 +13,7 @@
 #include "generate/HandOff.h"
 #include "generate/ui/ActionWindowWriter.h"
 #include "generate/ui/CreateFileMenus.h"
+#include "generate/ui/RenameWindowParts.h"
 #include "search/SearchEngine.h"
 #include "search/SearchParsing.h"
 #include "shell/ShortcutTargets.h"
@@ -59,8 +60,7 @@ bool frmSearch::ParseSearchLocations() {
 }
 
 QString frmSearch::DefaultDestination() const {
-    // The automated runs set the default destination; until they do there is none.
-    return {};
+    return state_.automation.strDefaultDestination;
 }
 
 QString frmSearch::ActionDestinationText() const {
@@ -85,10 +85,14 @@ void frmSearch::ShowActionWindow(const ActionWindowSetup& setup) {
 }
 
 std::optional<RoadEnding> frmSearch::RunHandOffRoad(frmDialog& window) {
-    if (!IsHandOffAction(state_.action.strAction))
+    // Every action window gets its renames' parts when it is made; the one pressed is the one
+    // loaded last.
+    if (!IsHandOffAction(state_.action.strAction) || !renameParts_ ||
+        renameParts_->parent() != &window)
         return std::nullopt;
     ActionWindowWriter writer(window);
-    GenerateContext context{state_, writer, *writerShortcuts_, *playlistBranches_, renameStandIns_};
+    GenerateContext context{state_, writer, *writerShortcuts_, *playlistBranches_,
+                            renameParts_->Renames()};
     return korvane::RunHandOffRoad(context);
 }
 

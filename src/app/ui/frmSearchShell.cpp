@@ -12,6 +12,7 @@
 
 #include "app/ui/MainMenuBar.h"
 #include "app/ui/frmSearch.h"
+#include "generate/ui/RenameMenus.h"
 #include "results/ResultList.h"
 #include "shell/OpeningObjects.h"
 #include "shell/ShellWrappers.h"
@@ -40,9 +41,13 @@ void frmSearch::BuildShellControls(QWidget* central) {
     cmdEditTargets_->setObjectName(QStringLiteral("cmdEditTargets"));
     cmdEditTargets_->setToolTip(EditTargetsToolTip());
     cmdEditTargets_->hide();
+    lblDetailedStatus_ = new QLabel(central);
+    lblDetailedStatus_->setObjectName(QStringLiteral("lblDetailedStatus"));
+    lblDetailedStatus_->hide();
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(cmdEditTargets_);
+    row->addWidget(lblDetailedStatus_, 1);
     row->addStretch(1);
     static_cast<QVBoxLayout*>(central->layout())->addLayout(row);
 
@@ -55,6 +60,12 @@ void frmSearch::BuildShellControls(QWidget* central) {
     ConnectMenus();
 }
 
+void frmSearch::ConnectRenameMenus() {
+    SourceRenameWindows& renameWindows = *this;
+    for (QAction* entry : AddRenameMenuItems(*menus_->mnuActions, state_, renameWindows))
+        menus_->lockedForLinkEdit.emplace_back(entry);
+}
+
 void frmSearch::ConnectMenus() {
     MainMenuBar& m = *menus_;
     // The forwarders behave exactly as the launcher buttons.
@@ -62,6 +73,7 @@ void frmSearch::ConnectMenus() {
     connect(m.mnuMoveSel, &QAction::triggered, this, [this] { cmdMoveSelected_Click(); });
     connect(m.mnuRenameSel, &QAction::triggered, this, [this] { cmdRenameSelected_Click(); });
     connect(m.mnuDeleteSel, &QAction::triggered, this, [this] { cmdDeleteSelected_Click(); });
+    ConnectActionMenus();
     connect(m.mnuTools_NameVersionSort, &QAction::triggered, this,
             [this] { list_->mnuTools_NameVersionSort_Click(); });
     connect(m.mnuOptions, &QAction::triggered, this, [this] { mnuOptions_Click(); });

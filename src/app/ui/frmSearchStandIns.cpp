@@ -3,10 +3,9 @@
 // bar through its entries; each does the least its callers need, and the issue that builds the
 // real one replaces it here:
 //
-//   cmdRenameSelected_Click,  the rename and delete launchers (actions): nothing is renamed or
-//   cmdDeleteSelected_Click   deleted. The search's repeat-and-delete pass then finds nothing
-//                             gone and ends. The Actions menu's forwarders call these, as the
-//                             launcher buttons will.
+//   cmdDeleteSelected_Click   the delete launcher (actions): nothing is deleted. The search's
+//                             repeat-and-delete pass then finds nothing gone and ends. The
+//                             Actions menu's forwarder calls it, as the launcher button will.
 //   HoldRepeatSearch,         the repeat-search box of the criteria panel (search): there is
 //   ReleaseRepeatSearch       no chkRepeatSearch yet; loading a playlist only puts the focus
 //                             on chkFastSort.
@@ -17,8 +16,6 @@
 #include "app/ui/frmSearch.h"
 
 namespace korvane {
-
-void frmSearch::cmdRenameSelected_Click() {}
 
 void frmSearch::cmdDeleteSelected_Click() {}
 

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -24,7 +25,7 @@
 #include <functional>
 
 #include "common/ActionLog.h"
-#include "common/PathCase.h"
+#include "common/Format.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/Prompter.h"
 #include "common/ui/frmProgress.h"
@@ -40,8 +41,7 @@ namespace korvane {
 
 namespace {
 
-constexpr int kProgressWindowRows = 2000;  // from this many rows (less groups) on
-constexpr int kTwipsPerPixel = 15;
+constexpr int kProgressWindowRows = 2000;          // from this many rows (less groups) on
 constexpr std::uint32_t kPlaylistMark = 0x008000;  // green
 
 const QString kContextMenuWarning = QStringLiteral(
@@ -169,7 +169,11 @@ void ResultListPanel::BuildResultList() {
     lstMain->setModel(lstMainModel_);
     lstMain->header()->setSectionsMovable(false);
     lstMain->header()->setStretchLastSection(false);
-    layout->addWidget(lstMain);
+    // The list keeps its place while a search hides it, so nothing below it moves.
+    QSizePolicy policy = lstMain->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    lstMain->setSizePolicy(policy);
+    layout->addWidget(lstMain, 1);
 
     // The list's own tool tip follows the model's (set while rows are added outside Expert Mode).
     connect(lstMainModel_, &QAbstractItemModel::rowsInserted, lstMain,
@@ -180,7 +184,19 @@ void ResultListPanel::BuildResultList() {
     ApplyResultColumns();
 }
 
+ColumnScale ResultListPanel::ListColumnScale() const {
+    // The Size cell of a small file, in the list's own font and with the margins the list keeps
+    // on either side of a cell's text.
+    const QString sample =
+        FormatNumber(qint64(0), QStringLiteral("000,000,000,000"), state_.platform.locale);
+    const int margin =
+        lstMain->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstMain) + 1;
+    return ColumnScale::ForSizeSample(lstMain->fontMetrics().horizontalAdvance(sample) +
+                                      2 * margin);
+}
+
 void ResultListPanel::ApplyResultColumns() {
+    const ColumnScale scale = ListColumnScale();
     for (int column = 0; column < kListColumnCount; ++column) {
         int twips = state_.columns.intColumnWidth[size_t(column)];
         if (twips <= 0)
@@ -191,10 +207,13 @@ void ResultListPanel::ApplyResultColumns() {
             shown = state_.options.blnListItems[size_t(column)];
         if (column == PathSubItem && state_.columns.blnPathColumnOff)
             shown = false;
+        // A column the list shows already keeps the width the user may have given it.
+        const bool wasShown = !lstMain->isColumnHidden(column) && blnColumnsApplied_;
         lstMain->setColumnHidden(column, !shown || twips == 0);
-        if (shown && twips > 0)
-            lstMain->setColumnWidth(column, twips / kTwipsPerPixel);
+        if (shown && twips > 0 && !wasShown)
+            lstMain->setColumnWidth(column, scale.ToPixels(twips));
     }
+    blnColumnsApplied_ = true;
 }
 
 void ResultListPanel::BuildListWork() {
@@ -225,25 +244,33 @@ void ResultListPanel::BuildListWork() {
     cmdDoVersionSort_->setToolTip(
         QStringLiteral("Group by name (ascending) and version number (descending)."));
 
-    // The status line and the selection counters, below the list.
-    auto* counterRow = new QWidget(this);
-    counterRow->setObjectName(QStringLiteral("fraListWorkLabels"));
-    auto* counters = new QHBoxLayout(counterRow);
-    counters->setContentsMargins(0, 0, 0, 0);
-    results->addWidget(counterRow);
+    // The status line, the groups and the selection counters with their captions; the main
+    // window lays them out in its counter rows at the bottom.
     const std::pair<QLabel**, const char*> labels[] = {
-        {&lblStatus_, "lblStatus"},
-        {&lblGroups_, "lblGroups"},
-        {&lblNumOfFilesSelected_, "lblNumOfFilesSelected"},
-        {&lblNumOfDirsSelected_, "lblNumOfDirsSelected"},
-        {&lblTotalSize_, "lblTotalSize"},
+        {&counters_.lblStatus, "lblStatus"},
+        {&counters_.lblGroup, "lblGroup"},
+        {&counters_.lblGroups, "lblGroups"},
+        {&counters_.Label6, "Label6"},
+        {&counters_.lblNumOfFilesSelected, "lblNumOfFilesSelected"},
+        {&counters_.Label5, "Label5"},
+        {&counters_.lblNumOfDirsSelected, "lblNumOfDirsSelected"},
+        {&counters_.Label10, "Label10"},
+        {&counters_.lblTotalSize, "lblTotalSize"},
     };
     for (const auto& [member, name] : labels) {
-        auto* label = new QLabel(counterRow);
+        auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(name));
-        counters->addWidget(label);
         *member = label;
     }
+    counters_.lblGroup->setText(QStringLiteral("Groups:"));
+    counters_.Label6->setText(QStringLiteral("Files Selected"));
+    counters_.Label5->setText(QStringLiteral("Folders Selected"));
+    counters_.Label10->setText(QStringLiteral("Bytes"));
+    lblStatus_ = counters_.lblStatus;
+    lblGroups_ = counters_.lblGroups;
+    lblNumOfFilesSelected_ = counters_.lblNumOfFilesSelected;
+    lblNumOfDirsSelected_ = counters_.lblNumOfDirsSelected;
+    lblTotalSize_ = counters_.lblTotalSize;
     lblGroups_->setText(QStringLiteral("1"));
 
     connect(cmdSelectAll_, &QAbstractButton::clicked, this, [this] { cmdSelectAll_Click(); });
@@ -441,7 +468,7 @@ void ResultListPanel::ShowColumnAtWidth(int column, int twips) {
     if (twips <= 0)
         twips = DefaultColumnWidth(column);
     lstMain->setColumnHidden(column, false);
-    lstMain->setColumnWidth(column, twips / kTwipsPerPixel);
+    lstMain->setColumnWidth(column, ListColumnScale().ToPixels(twips));
 }
 
 // ---- clearing
@@ -490,13 +517,8 @@ QString ResultListPanel::SelectedDirsCaption() const {
 
 void ResultListPanel::BuildFileArray() {
     lstMainModel_->FlushPending();
-    const SelectionDisplay shown = korvane::BuildFileArray(
-        state_, *lstMainModel_, lstMain->selectionModel(),
-        [this](const QString& path, bool isFile) {
-            QString text = path;
-            QString kind = isFile ? QStringLiteral("File") : QStringLiteral("Folder");
-            return GetObjectCase(state_, text, kind);
-        });
+    const SelectionDisplay shown =
+        korvane::BuildFileArray(state_, *lstMainModel_, lstMain->selectionModel());
     if (shown.completed) {
         lblTotalSize_->setText(shown.totalSize);
         lblNumOfFilesSelected_->setText(QString::number(shown.files));
@@ -700,6 +722,11 @@ void ResultListPanel::GroupListAfterSearch() {
         return;
     }
     blnListBusy_ = true;
+    // A search sets the list sorted on the stored sort when it starts: the regroup at the end of
+    // the previous search left it unsorted. The list is hidden while the rows come, so their
+    // order is put in place once, here.
+    state_.columns.blnSorted = true;
+    blnListInSortOrder_ = false;
     long groups = 1;
     if (!host_.FastSortTicked()) {
         RemoveUnusedListItems();
@@ -714,6 +741,11 @@ void ResultListPanel::GroupListAfterSearch() {
         PlacelstMainInArray(0);  // sorts only
     }
     blnListBusy_ = false;
+    if (lstMain) {
+        lstMain->header()->setSortIndicator(
+            state_.columns.intSortKey,
+            state_.columns.intSortOrder == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
     BuildFileArray();
     ShowGroups(groups);
 }
@@ -816,6 +848,7 @@ void ResultListPanel::cmdDoVersionSort_Click() {
         std::vector<CellKey> names(folded.size());
         for (size_t i = 0; i < folded.size(); ++i) {
             names[i].text = std::move(folded[i]);
+            PackTextPrefix(names[i]);
         }
         RearrangeKeepingSelection(*lstMainModel_, selection, GroupedOrder(order, names, total));
     } else {
@@ -850,14 +883,15 @@ void ResultListPanel::SetColumnWidths() {
     }
     in.pathColumnOff = state_.columns.blnPathColumnOff;
     in.lockColumnWidths = state_.options.blnLockColumnWidths;
+    const ColumnScale scale = ListColumnScale();
     QHeaderView* header = lstMain->header();
     for (int c = 0; c < kListColumnCount && c < header->count(); ++c) {
         in.current[size_t(c)] =
-            header->isSectionHidden(c) ? 0 : header->sectionSize(c) * kTwipsPerPixel;
+            header->isSectionHidden(c) ? 0 : scale.ToTwips(header->sectionSize(c));
     }
     const std::array<int, 27> widths = ComputeColumnWidths(in);
     for (int c = 1; c < kListColumnCount && c < header->count(); ++c) {
-        const int pixels = widths[size_t(c)] / kTwipsPerPixel;
+        const int pixels = scale.ToPixels(widths[size_t(c)]);
         if (pixels <= 0) {
             header->setSectionHidden(c, true);
         } else {

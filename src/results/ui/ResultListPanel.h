@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "results/ColumnWidths.h"
 #include "results/Grouping.h"
 #include "results/ResultListCommands.h"
 #include "results/ResultRows.h"
@@ -63,6 +64,20 @@ struct ClearListSwitches {
     std::vector<QPointer<QWidget>> hidden;    // fraStandardAction
     std::vector<QPointer<QWidget>> shown;     // cmdDeleteSelected, cmdRenameSelected
     std::vector<QPointer<QAction>> disabled;  // mnuRun, mnuActions, mnuTools_NameVersionSort …
+};
+
+// The status line, the group count and the selection counters with their captions. The panel
+// makes them; the main window lays them out in its counter rows.
+struct ListCounterLabels {
+    QLabel* lblStatus = nullptr;
+    QLabel* lblGroup = nullptr;  // "Groups:"
+    QLabel* lblGroups = nullptr;
+    QLabel* Label6 = nullptr;  // "Files Selected"
+    QLabel* lblNumOfFilesSelected = nullptr;
+    QLabel* Label5 = nullptr;  // "Folders Selected"
+    QLabel* lblNumOfDirsSelected = nullptr;
+    QLabel* Label10 = nullptr;  // "Bytes"
+    QLabel* lblTotalSize = nullptr;
 };
 
 class ResultListPanel : public QWidget, public ResultListCommands {
@@ -133,6 +148,8 @@ public:
 
     // Controls of other panels that follow ClearList.
     ClearListSwitches& Switches() { return switches_; }
+    // The labels the window lays out in its counter rows.
+    const ListCounterLabels& Counters() const { return counters_; }
 
     // ---- for Shortcut Editing Mode
     // The selected rows (from 0) in list order, and the selection replaced by `rows`.
@@ -165,10 +182,13 @@ private:
     void SetProgressValue(long value);
     void OnFocusWindowChanged(QWindow* now);
     void RepaintWindow();
+    // How many pixels a twip of a stored column width is in the list's font.
+    ColumnScale ListColumnScale() const;
 
     AppState& state_;
     ResultListHost& host_;
     ClearListSwitches switches_;
+    ListCounterLabels counters_;
 
     QTreeView* lstMain = nullptr;
     ResultListModel* lstMainModel_ = nullptr;
@@ -193,6 +213,7 @@ private:
     bool blnListBusy_ = false;
     bool blnListInSortOrder_ = false;
     bool blnActivatedOnce_ = false;
+    bool blnColumnsApplied_ = false;  // the columns have had their widths once
     QPointer<QWindow> lastFocusWindow_;
 };
 

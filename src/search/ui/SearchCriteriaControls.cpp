@@ -382,28 +382,30 @@ void SearchCriteriaPanel::BuildCriteriaPanel() {
     grid->addWidget(cmdStop_, 0, 7);
     grid->addWidget(cmdNext_, 1, 7);
 
-    // ---- counters and progress captions
-    auto counter = [&](const char* name, const char* tip, int row, int column) {
-        auto* label = new QLabel(QStringLiteral("0"), panel);
+    // ---- counters and their captions: they join the window's counter rows at its bottom
+    auto caption = [&](const char* name, const char* text) {
+        auto* label = new QLabel(QString::fromLatin1(text), panel);
         label->setObjectName(QString::fromLatin1(name));
-        label->setToolTip(QString::fromLatin1(tip));
-        grid->addWidget(label, row, column);
         return label;
     };
-    grid->addWidget(new QLabel(QStringLiteral("Matching files found"), panel), 6, 0);
-    lblNumOfFilesFound_ =
-        counter("lblNumOfFilesFound", "Number of files that match the search.", 6, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Files in Search Folder found"), panel), 6, 2);
-    lblNumOfFilesAttrib_ =
-        counter("lblNumOfFilesAttrib",
-                "Number of files in the search folders (regardless of match).", 6, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Matching folders Found"), panel), 7, 0);
-    lblNumOfDirsFound_ =
-        counter("lblNumOfDirsFound", "Number of folders that match the search.", 7, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Folders in Search Folder found"), panel), 7, 2);
-    lblNumOfDirsAttrib_ =
-        counter("lblNumOfDirsAttrib",
-                "Number of folders in the search folders (regardless of match).", 7, 3);
+    auto counter = [&](const char* name, const char* tip) {
+        auto* label = caption(name, "0");
+        label->setToolTip(QString::fromLatin1(tip));
+        return label;
+    };
+    FoundCounterLabels& found = foundCounters_;
+    found.Label4 = caption("Label4", "Matching files found");
+    found.lblNumOfFilesFound = lblNumOfFilesFound_ =
+        counter("lblNumOfFilesFound", "Number of files that match the search.");
+    found.Label7 = caption("Label7", "Files in Search Folder found");
+    found.lblNumOfFilesAttrib = lblNumOfFilesAttrib_ = counter(
+        "lblNumOfFilesAttrib", "Number of files in the search folders (regardless of match).");
+    found.Label9 = caption("Label9", "Matching folders Found");
+    found.lblNumOfDirsFound = lblNumOfDirsFound_ =
+        counter("lblNumOfDirsFound", "Number of folders that match the search.");
+    found.Label8 = caption("Label8", "Folders in Search Folder found");
+    found.lblNumOfDirsAttrib = lblNumOfDirsAttrib_ = counter(
+        "lblNumOfDirsAttrib", "Number of folders in the search folders (regardless of match).");
 
     lblCurrentFolder_ = named(new QLabel(panel), "lblCurrentFolder");
     lblSearchFor_ = named(new QLabel(panel), "lblSearchFor");

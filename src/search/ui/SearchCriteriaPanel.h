@@ -93,6 +93,19 @@ struct SearchSwitches {
 // What the Browse button does (optBrowse, mnuBrowse_Behave).
 enum BrowseMode : int { BrowsePath = 0, BrowseAddPath = 1, BrowseMpl = 2, BrowseAddMpl = 3 };
 
+// The found and examined counters with their captions. The panel makes them; the main window
+// lays them out in the two counter rows at its bottom.
+struct FoundCounterLabels {
+    QLabel* Label4 = nullptr;  // "Matching files found"
+    QLabel* lblNumOfFilesFound = nullptr;
+    QLabel* Label7 = nullptr;  // "Files in Search Folder found"
+    QLabel* lblNumOfFilesAttrib = nullptr;
+    QLabel* Label9 = nullptr;  // "Matching folders Found"
+    QLabel* lblNumOfDirsFound = nullptr;
+    QLabel* Label8 = nullptr;  // "Folders in Search Folder found"
+    QLabel* lblNumOfDirsAttrib = nullptr;
+};
+
 class SearchCriteriaPanel : public QWidget {
     Q_OBJECT
 
@@ -136,6 +149,8 @@ public:
     bool FastSortTicked() const;
     bool RepeatSearchTicked() const;
     bool IncludeSubFoldersTicked() const;
+    // The object kind chosen (optFilesVsDirs), as the action launchers read it.
+    FilesVsDirs ObjectKind() const { return SelectedObjectKind(); }
     // Code sets a switch as a click does: its handling (colours, log lines, menu) runs.
     void SetRepeatSearch(bool ticked);
     void SetRepeatSearchEnabled(bool enabled);
@@ -210,6 +225,8 @@ public:
 
     // Controls of other panels that the search switches.
     SearchSwitches& Switches() { return switches_; }
+    // The counters the window lays out at its bottom.
+    const FoundCounterLabels& FoundCounters() const { return foundCounters_; }
 
     // The shortcut-target filter and its caption "Target Path : ".
     QComboBox* cboTargetPath() const { return cboTargetPath_; }
@@ -375,6 +392,7 @@ private:
     // The date window's Done was pressed while it was shown; the search follows when it is
     // closed.
     bool searchAfterDateWindow_ = false;
+    FoundCounterLabels foundCounters_;
 };
 
 }  // namespace korvane

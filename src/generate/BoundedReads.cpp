@@ -1,0 +1,154 @@
+#include "generate/BoundedReads.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
+
+#include "common/platform/FileSystem.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr qsizetype kChunk = 64 << 10;
+
+// Opens the file a path names, following a link to it.
+FsResult OpenFile(FileSystem& fs, const QString& path, int* fd, OpenFileStatus* status) {
+    FsResult failure;
+    const ObjectInfo info = fs.Stat(path, &failure);
+    if (!info.exists())
+        return failure.ok() ? FsFailure(kErrFileNotFound, QStringLiteral("Not found"), path)
+                            : failure;
+    QString file = path;
+    if (info.kind == ObjectKind::Link) {
+        file = QFileInfo(path).canonicalFilePath();
+        if (file.isEmpty())
+            return FsFailure(kErrFileNotFound, QStringLiteral("The link names no file"), path);
+    }
+    return fs.OpenForReading(file, fd, status);
+}
+
+// Reads up to `limit` bytes more onto `bytes`, a chunk at a time; `end` tells whether the file
+// ended first.
+FsResult ReadSome(int fd, const QString& path, qsizetype limit, QByteArray* bytes, bool* end) {
+    *end = false;
+    qsizetype got = 0;
+    while (got < limit) {
+        const qsizetype before = bytes->size();
+        const qsizetype want = std::min(kChunk, limit - got);
+        bytes->resize(before + want);
+        const ssize_t n = ::read(fd, bytes->data() + before, size_t(want));
+        if (n < 0) {
+            bytes->resize(before);
+            if (errno == EINTR)
+                continue;
+            return FsErrorFromErrno(errno, false, path);
+        }
+        bytes->resize(before + n);
+        if (n == 0) {
+            *end = true;
+            break;
+        }
+        got += n;
+    }
+    return FsResult::Success();
+}
+
+}  // namespace
+
+FsResult ReadPage(FileSystem& fs, const QString& path, QString* text, bool* tooBig) {
+    *tooBig = false;
+    int fd = -1;
+    OpenFileStatus status;
+    FsResult result = OpenFile(fs, path, &fd, &status);
+    if (!result.ok())
+        return result;
+    QByteArray bytes;
+    bool end = false;
+    // One byte beyond the bound tells a page that grew past it since it was looked at.
+    if (status.size <= kMaxPageBytes)
+        result = ReadSome(fd, path, kMaxPageBytes + 1, &bytes, &end);
+    ::close(fd);
+    if (!result.ok())
+        return result;
+    if (status.size > kMaxPageBytes || bytes.size() > kMaxPageBytes) {
+        *tooBig = true;
+        return FsFailure(kErrPathFileAccess, QStringLiteral("The page is larger than 64 MiB"),
+                         path);
+    }
+    *text = DecodeText(bytes);
+    return FsResult::Success();
+}
+
+LineReader::~LineReader() {
+    Close();
+}
+
+FsResult LineReader::Open(const QString& path) {
+    Close();
+    path_ = path;
+    failure_ = OpenFile(fs_, path, &fd_, nullptr);
+    if (!failure_.ok())
+        fd_ = -1;
+    return failure_;
+}
+
+void LineReader::Close() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    start_ = 0;
+    atEnd_ = false;
+    inLongLine_ = false;
+}
+
+bool LineReader::Fill() {
+    if (fd_ < 0 || atEnd_)
+        return false;
+    buffer_.remove(0, start_);
+    start_ = 0;
+    failure_ = ReadSome(fd_, path_, kChunk, &buffer_, &atEnd_);
+    return failure_.ok();
+}
+
+bool LineReader::Next(QString* line, bool* continued) {
+    for (;;) {
+        const qsizetype lineEnd = buffer_.indexOf('\n', start_);
+        const qsizetype available = (lineEnd >= 0 ? lineEnd : buffer_.size()) - start_;
+        const bool continues = inLongLine_;
+        if (available > kMaxLinePieceBytes) {
+            *line = DecodeText(buffer_.mid(start_, kMaxLinePieceBytes));
+            start_ += kMaxLinePieceBytes;
+            inLongLine_ = true;
+        } else if (lineEnd >= 0) {
+            QByteArray bytes = buffer_.mid(start_, available);
+            if (bytes.endsWith('\r'))
+                bytes.chop(1);
+            *line = DecodeText(bytes);
+            start_ = lineEnd + 1;
+            inLongLine_ = false;
+        } else if (atEnd_ || fd_ < 0) {
+            if (available == 0)
+                return false;
+            QByteArray bytes = buffer_.mid(start_);
+            if (bytes.endsWith('\r'))
+                bytes.chop(1);
+            *line = DecodeText(bytes);
+            start_ = buffer_.size();
+            inLongLine_ = false;
+        } else {
+            if (!Fill())
+                return false;
+            continue;
+        }
+        if (continued)
+            *continued = continues;
+        return true;
+    }
+}
+
+}  // namespace korvane
