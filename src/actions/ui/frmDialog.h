@@ -96,6 +96,9 @@ public:
     DestinationControls ReadDestinationControls() const override;
     // Ends the text editor this window opened on the list file read last, if it still runs.
     void EndMplEditor() override;
+    // Enables "&Ask Me For All" (chkAsk): the options window does so when Automatic Mode is
+    // turned off.
+    void EnableChkAsk();
 
     // ActionPressWindow: what a press of OK reads and does.
     QString DestinationText() const override;

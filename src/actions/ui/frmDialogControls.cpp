@@ -208,6 +208,10 @@ void frmDialog::chkAsk_Click() {
     ResetRenamePosition();
 }
 
+void frmDialog::EnableChkAsk() {
+    chkAsk_->setEnabled(true);
+}
+
 void frmDialog::KeepOneOfPair(QCheckBox* clicked, QCheckBox* partner, QWidget* clickedCaption,
                               QWidget* partnerCaption) {
     const bool ticked = clicked->isChecked();

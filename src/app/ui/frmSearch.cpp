@@ -14,11 +14,13 @@
 
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
+#include "app/ui/OptionsWindowHost.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Prompter.h"
 #include "common/platform/Trash.h"
 #include "common/ui/frmProgress.h"
+#include "options/ui/frmOptions.h"
 #include "generate/ui/RenameWindowParts.h"
 #include "search/SearchLocationListParser.h"
 #include "settings/DefaultSearchFolders.h"
@@ -75,6 +77,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     list_->Switches().shown.push_back(launchers_->cmdDeleteSelected());
     list_->Switches().shown.push_back(launchers_->cmdRenameSelected());
     setCentralWidget(central);
+    optionsHost_ = std::make_unique<OptionsWindowHost>(state_, *criteria_, *list_, *launchers_);
     Form_Initialize();
 
     // The window sees Ctrl+A and Escape before the focused control does.
@@ -83,11 +86,17 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
 
 frmSearch::~frmSearch() {
     qApp->removeEventFilter(this);
-    // The panels call back into this window (their host); they go while it is still whole.
+    // The options window and the panels call back into this window (their host); they go while
+    // it is still whole.
+    delete frmOptions_;
     delete playlist_;
     delete launchers_;
     delete criteria_;
     delete list_;
+}
+
+frmOptions* frmSearch::OptionsWindow() const {
+    return frmOptions_;
 }
 
 void frmSearch::Form_Initialize() {

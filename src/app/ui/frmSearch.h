@@ -24,8 +24,10 @@ namespace korvane {
 struct AppState;
 struct CommandLineResult;
 class MainMenuBar;
+class OptionsWindowHost;
 class RenameWindowParts;
 class ShortcutTargetFilter;
+class frmOptions;
 
 // The main window: a shell that composes the panels and wires them. It keeps start-up, shutdown,
 // layout and keys (app/ui/frmSearch.cpp) and puts the options into the panels' controls
@@ -37,7 +39,8 @@ class ShortcutTargetFilter;
 // toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp). The action buttons and the
 // action window they open are the ActionLauncherPanel (actions/ui); the create-file commands,
 // and OK of the action window for the writers, Make Folders and the renames, are wired in
-// app/ui/frmSearchCreateFile.cpp.
+// app/ui/frmSearchCreateFile.cpp. The one options window is owned here and reaches the panels
+// through OptionsWindowHost (app/ui/OptionsWindowHost.cpp).
 class frmSearch : public QMainWindow,
                   private ResultListHost,
                   private SearchPanelHost,
@@ -74,6 +77,8 @@ public:
     MainMenuBar& Menus() { return *menus_; }
     ShortcutEditMode& ShortcutEditing() { return *shortcutEdit_; }
     QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
+    // The options window, null until the Options menu item first opens it.
+    frmOptions* OptionsWindow() const;
     // The banner that shows the default destination of an automated run.
     QLabel* lblDetailedStatus() const { return lblDetailedStatus_; }
 
@@ -175,16 +180,21 @@ private:
     void ActivateAfterAction() override;
 
     // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
-    bool IsOptionsWindowShown() const override;
     void HoldRepeatSearch() override;
     void ReleaseRepeatSearch() override;
-    void mnuOptions_Click();
     // What the Actions menu's renames from a source ask of the windows: the action window laid
     // out and shown for the action, and the loaded playlist reloaded afterwards.
     void ShowActionWindow(const QString& mainCaption) override;
     void mnuTools_LoadPlayList_Click() override;
     // A new action window: the renames give its rename controls their behaviour.
     void ActionWindowMade(frmDialog& dialog) override;
+
+    // ---- the options window (OptionsWindowHost.cpp)
+    // True while the options window is visible: the criteria stay locked after a search and the
+    // guarded attribute boxes ignore clicks until its OK or Cancel.
+    bool IsOptionsWindowShown() const override;
+    // The Options menu item: shows the one options window, made at the first opening.
+    void mnuOptions_Click();
 
     // ---- shell parts of the window (frmSearchShell.cpp)
     void ShowEditTargets(bool shown) override;
@@ -212,6 +222,8 @@ private:
     QLabel* lblDetailedStatus_ = nullptr;
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
     std::unique_ptr<ShortcutEditMode> shortcutEdit_;
+    std::unique_ptr<OptionsWindowHost> optionsHost_;
+    QPointer<frmOptions> frmOptions_;
     // At the lock the folder-summary entry was disabled already; the unlock leaves it so.
     bool blnFolderSummaryWasOff = false;
 

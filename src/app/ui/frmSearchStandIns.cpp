@@ -6,8 +6,6 @@
 //   HoldRepeatSearch,         the repeat-search box of the criteria panel (search): there is
 //   ReleaseRepeatSearch       no chkRepeatSearch yet; loading a playlist only puts the focus
 //                             on chkFastSort.
-//   IsOptionsWindowShown,     the options window (options): never shown; the menu bar's
-//   mnuOptions_Click          "Options" entry opens nothing.
 //
 // Menu entries and launcher frames that a search or ClearList switches are not stand-ins: the
 // panels that make them register them in SearchCriteriaPanel::Switches() and
@@ -22,11 +20,5 @@ void frmSearch::HoldRepeatSearch() {
 }
 
 void frmSearch::ReleaseRepeatSearch() {}
-
-bool frmSearch::IsOptionsWindowShown() const {
-    return false;
-}
-
-void frmSearch::mnuOptions_Click() {}
 
 }  // namespace korvane
