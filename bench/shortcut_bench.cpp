@@ -132,6 +132,7 @@ public:
     void SearchEndedEarly(bool) override {}
     void SelectNone() override {}
     void Yield() override {}
+    void ShowSkippedNotice(korvane::SkippedNotice, const QString&) override {}
 
 private:
     korvane::ShortcutTargetFilter& filter_;

@@ -1,5 +1,7 @@
 #include "actions/CopyMove.h"
 
+#include <QRandomGenerator>
+
 #include <cerrno>
 #include <cmath>
 
@@ -40,44 +42,6 @@ QString TidyDestination(const QString& destination) {
 // A destination on a drive that cannot be written (a CD or DVD): nothing is set there.
 bool OnReadOnlyDrive(const AppState& state, const QString& path) {
     return state.platform.mounts && state.platform.mounts->MountOf(path).kind == DriveKind::CdRom;
-}
-
-// The long-destination rule of a copy or move: a destination near the path limit is asked
-// about; going on needs a short form, which a missing folder part does not have. False when the
-// object is skipped (or the action cancelled through bytLongPathAnswer).
-bool LongDestinationAllowed(AppState& state, const QString& routine, const QString& displayPath,
-                            QString& destination) {
-    const PathLimits& limits = state.platform.limits;
-    if (destination.size() <= limits.NearLimit())
-        return true;
-    NotifyPathTooLong(state, displayPath, destination, routine, kWindow);
-    const std::uint8_t answer = state.answers.bytLongPathAnswer;
-    if (answer == LongPathSkip || answer == LongPathSkipAll || answer == LongPathCancel)
-        return false;
-    std::uint8_t code = ShortPathUnchanged;
-    int limit = limits.NearLimit();
-    destination = GetShortPathNameReturnCodes(state, destination, false, code, limit);
-    if (code == ShortPathWithinLimit)
-        return true;
-    const QString message =
-        destination + QStringLiteral("'s path exceeds ") + QString::number(limits.NearLimit()) +
-        QStringLiteral(" characters in length AND the folder portion does not exist. ") + kBreak +
-        kBreak + QStringLiteral("It's actual length is : ") + QString::number(destination.size()) +
-        QStringLiteral(" characters.") + kBreak + kBreak +
-        QStringLiteral("Was unable to calculate a short path to substitute. ");
-    if (state.options.blnAutoMode) {
-        WriteToActionLog(
-            state, LogTime(state) + message + QStringLiteral("Canceling the entire operation."));
-        state.answers.bytLongPathAnswer = LongPathCancel;
-    } else {
-        if (state.platform.prompter) {
-            state.platform.prompter->MsgBox(message + QStringLiteral("Skipping this object."),
-                                            vbOKOnly + vbCritical, ProgramName());
-        }
-        WriteToActionLog(state, LogTime(state) + message + QStringLiteral("Skipping this object."));
-        state.answers.bytLongPathAnswer = LongPathSkip;
-    }
-    return false;
 }
 
 // Records the failure and asks the error handler; the recovery code it gives.
@@ -239,6 +203,40 @@ FolderRecovery MakeMissingFolderOnce(ActionContext& action, const FsResult& fail
 
 }  // namespace
 
+bool LongDestinationAllowed(AppState& state, const QString& routine, const QString& displayPath,
+                            QString& destination, int threshold) {
+    if (destination.size() <= threshold)
+        return true;
+    NotifyPathTooLong(state, displayPath, destination, routine, kWindow);
+    const std::uint8_t answer = state.answers.bytLongPathAnswer;
+    if (answer == LongPathSkip || answer == LongPathSkipAll || answer == LongPathCancel)
+        return false;
+    std::uint8_t code = ShortPathUnchanged;
+    int limit = threshold;
+    destination = GetShortPathNameReturnCodes(state, destination, false, code, limit);
+    if (code >= ShortPathUnderMaxPath && destination.size() <= threshold)
+        return true;
+    const QString message =
+        destination + QStringLiteral("'s path exceeds ") + QString::number(threshold) +
+        QStringLiteral(" characters in length AND the folder portion does not exist. ") + kBreak +
+        kBreak + QStringLiteral("It's actual length is : ") + QString::number(destination.size()) +
+        QStringLiteral(" characters.") + kBreak + kBreak +
+        QStringLiteral("Was unable to calculate a short path to substitute. ");
+    if (state.options.blnAutoMode) {
+        WriteToActionLog(
+            state, LogTime(state) + message + QStringLiteral("Canceling the entire operation."));
+        state.answers.bytLongPathAnswer = LongPathCancel;
+    } else {
+        if (state.platform.prompter) {
+            state.platform.prompter->MsgBox(message + QStringLiteral("Skipping this object."),
+                                            vbOKOnly + vbCritical, ProgramName());
+        }
+        WriteToActionLog(state, LogTime(state) + message + QStringLiteral("Skipping this object."));
+        state.answers.bytLongPathAnswer = LongPathSkip;
+    }
+    return false;
+}
+
 int DoEventsInterval(long selectedObjects) {
     // Halves go to the even neighbour, as the default rounding of the floating-point unit does.
     return static_cast<int>(std::nearbyint(double(selectedObjects) / 1000.0 + 1.0));
@@ -311,7 +309,8 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
         return ObjectOutcome::Skipped;
     }
     window.blnFolderAlreadyExisted = false;
-    if (!LongDestinationAllowed(state, QStringLiteral("CopyObject"), sourcePath, destination))
+    if (!LongDestinationAllowed(state, QStringLiteral("CopyObject"), sourcePath, destination,
+                                state.platform.limits.NearLimit()))
         return ObjectOutcome::Skipped;
 
     if (action.view)
@@ -480,7 +479,8 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
 
     destination = TidyDestination(destination);
     window.blnFolderAlreadyExisted = false;
-    if (!LongDestinationAllowed(state, QStringLiteral("MoveObject"), displayPath, destination))
+    if (!LongDestinationAllowed(state, QStringLiteral("MoveObject"), displayPath, destination,
+                                state.platform.limits.NearLimit()))
         return ObjectOutcome::Skipped;
     if (action.view) {
         action.view->SetStatus(
@@ -550,6 +550,164 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
         Log(state, line + QStringLiteral(" did not occur. ") + failure.description);
         return ObjectOutcome::Failed;
     }
+}
+
+namespace {
+
+// A new temporary name in `folder` for an object renamed there (the name is taken by the rename
+// itself, which never replaces, so a name in use is simply another try).
+FsResult RenameToTemporary(FileSystem& fs, const QString& source, const QString& folder,
+                           QString* temporary) {
+    static const QString kLetters =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    FsResult result = FsFailure(kErrFileAlreadyExists, QStringLiteral("No free temporary name"));
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QString name = QString::fromLatin1(kTemporaryPrefix);
+        for (int i = 0; i < 6; ++i)
+            name += kLetters.at(QRandomGenerator::global()->bounded(int(kLetters.size())));
+        const QString candidate = JoinPath(folder, name);
+        result = fs.Rename(source, candidate);
+        if (result.ok()) {
+            *temporary = candidate;
+            return result;
+        }
+        if (!NameTaken(result))
+            return result;
+    }
+    return result;
+}
+
+}  // namespace
+
+ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath,
+                               const QString& workingPath, QString& destination, bool isFile,
+                               bool move, const std::function<bool()>& retryRefusedTrash) {
+    AppState& state = action.state;
+    FileSystem& fs = *state.platform.fs;
+    ActionWindowState& window = state.actionWindow;
+
+    destination = TidyDestination(destination);
+    const QString verb = move ? QStringLiteral(" Move ") : QStringLiteral(" Copy ");
+    const QString line = verb + displayPath + QStringLiteral(" -- to -- ") + destination;
+    if (destination == displayPath || fs.SameObject(workingPath, destination)) {
+        Log(state, line + QStringLiteral(" skipped, as it is the object itself."));
+        return ObjectOutcome::Skipped;
+    }
+    // Everything that can refuse the object is asked before anything is prepared.
+    const bool isProtected = IsHiddenOrSystem(state, displayPath, workingPath, isFile, false);
+    const bool moving = move && !isProtected;
+    if (!LongDestinationAllowed(
+            state, moving ? QStringLiteral("MoveObject") : QStringLiteral("CopyObject"),
+            displayPath, destination, state.platform.limits.NearLimit()))
+        return ObjectOutcome::Skipped;
+    const ObjectInfo duplicate = fs.Stat(destination);
+    if (action.view) {
+        action.view->SetStatus((moving ? QStringLiteral("Moving ") : QStringLiteral("Copying ")) +
+                               displayPath + QStringLiteral("  to  ") + destination);
+    }
+    CountDoEvents(action);
+    window.blnFolderCreatedOnce = false;
+    const QString folder = GetParentFolder(destination);
+    const QString failedLine = (moving ? QStringLiteral(" Move ") : QStringLiteral(" Copy ")) +
+                               displayPath + QStringLiteral(" -- to -- ") + destination;
+
+    // The replacement, ready beside the duplicate.
+    QString temporary;
+    bool renamedSource = false;  // the object itself waits under the temporary name
+    bool trashSourceAfter = false;
+    for (;;) {
+        FsResult result;
+        bool sourceGone = false;
+        if (moving) {
+            result = RenameToTemporary(fs, workingPath, folder, &temporary);
+            renamedSource = result.ok();
+            if (result.number == kErrRenameAcrossDisks) {
+                trashSourceAfter = true;
+                result =
+                    fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true), &temporary);
+            }
+        } else {
+            result = fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true), &temporary);
+        }
+        if (result.ok())
+            break;
+        sourceGone = !fs.Exists(workingPath);
+        const FsResult failure = sourceGone ? SourceGone(displayPath) : result;
+        QString message = moving ? QStringLiteral(
+                                       "MoveObject has not proceeded as expected, move did not "
+                                       "occur, but copy may have occured.")
+                                 : QStringLiteral(
+                                       "CopyObject has not proceeded as expected, copy did not "
+                                       "occur.");
+        if (sourceGone)
+            message += QLatin1Char(' ') + displayPath + QStringLiteral(" no longer exists.");
+        if (ReportFailure(state, failure, message, displayPath, destination, isFile) == Retry) {
+            trashSourceAfter = false;
+            continue;
+        }
+        window.blnActionHadErrors = true;
+        Log(state, failedLine + QStringLiteral(" did not occur. ") + failure.description);
+        return ObjectOutcome::Failed;
+    }
+
+    // Puts the object back where it was, or removes the unused copy.
+    const auto undo = [&]() -> bool {
+        if (!renamedSource) {
+            fs.RemoveTemporary(temporary);
+            return true;
+        }
+        if (fs.Rename(temporary, workingPath).ok())
+            return true;
+        window.blnActionHadErrors = true;
+        Log(state, QStringLiteral(" ") + displayPath +
+                       QStringLiteral(" could not be put back and is at ") + temporary +
+                       QStringLiteral("."));
+        return false;
+    };
+
+    // The duplicate leaves for the trash only now.
+    for (;;) {
+        const RecycleResult recycled =
+            RecycleObjects(state, {{destination, destination, !duplicate.isFolder()}}, true);
+        const RecycleOutcome outcome =
+            recycled.outcomes.empty() ? RecycleOutcome::Kept : recycled.outcomes.front();
+        if (outcome == RecycleOutcome::Trashed || outcome == RecycleOutcome::Deleted) {
+            Log(state, QStringLiteral(" Recycled ") + destination);
+            break;
+        }
+        if (outcome == RecycleOutcome::NotFound)
+            break;
+        if (retryRefusedTrash && retryRefusedTrash())
+            continue;
+        return undo() ? ObjectOutcome::Skipped : ObjectOutcome::Failed;
+    }
+
+    const FsResult placed = fs.Rename(temporary, destination);
+    if (!placed.ok()) {
+        undo();
+        window.blnActionHadErrors = true;
+        Log(state, failedLine + QStringLiteral(" did not occur. ") + placed.description);
+        return ObjectOutcome::Failed;
+    }
+    if (trashSourceAfter) {
+        fs.FlushFolder(folder);
+        const RecycleResult recycled =
+            RecycleObjects(state, {{workingPath, displayPath, isFile}}, true);
+        const RecycleOutcome outcome =
+            recycled.outcomes.empty() ? RecycleOutcome::Kept : recycled.outcomes.front();
+        if (outcome == RecycleOutcome::Kept) {
+            Log(state, QStringLiteral(" Was unable to delete ") + displayPath +
+                           (isFile ? QStringLiteral(" to recycle bin (file already copied).")
+                                   : QStringLiteral(" to recycle bin (folder already copied).")));
+            window.blnActionHadErrors = true;
+            return ObjectOutcome::Failed;
+        }
+        Log(state,
+            failedLine + QStringLiteral(" forced") + QStringLiteral("by copying and deleting."));
+        return ObjectOutcome::Done;
+    }
+    Log(state, moving ? failedLine + QStringLiteral(".") : failedLine + QLatin1Char(' '));
+    return ObjectOutcome::Done;
 }
 
 ObjectOutcome PerformMoveOrCopy(ActionContext& action) {

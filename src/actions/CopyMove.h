@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "actions/ActionContext.h"
 
 namespace korvane {
@@ -26,6 +28,27 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
 ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
                          const QString& workingPath, QString& destination, bool isFile, bool rename,
                          const QString& logNote);
+
+// Recycle and replace, for one object whose destination holds a duplicate it may replace (a file
+// or a folder, of either kind). The replacement is made ready beside the duplicate first: a copy
+// is made and flushed under a temporary name in the destination's folder, and a move renames the
+// object to a temporary name there (across file systems it copies, and the object goes to the
+// trash only at the end). Only then does the duplicate go to the trash (" Recycled " line), and
+// the replacement takes its name. When the trash refuses the duplicate, `retryRefusedTrash` is
+// asked: true tries the trash again, false undoes the preparation (the object back in its place,
+// the duplicate untouched) and gives Skipped. A protected object of a move is copied, its source
+// staying; a destination over the length rule is asked about first.
+ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath,
+                               const QString& workingPath, QString& destination, bool isFile,
+                               bool move, const std::function<bool()>& retryRefusedTrash);
+
+// The long-destination rule of a copy, move or rename: a destination longer than `threshold` is
+// asked about (NotifyPathTooLong, naming `routine`); going on needs a short form within the
+// threshold, which a missing folder part never has here, so the "... folder portion does not
+// exist" text follows (logged; shown too outside Automatic Mode, where it cancels the action).
+// False when the object is skipped or the action cancelled (bytLongPathAnswer tells which).
+bool LongDestinationAllowed(AppState& state, const QString& routine, const QString& displayPath,
+                            QString& destination, int threshold);
 
 // Copies or moves the object lngObjectIndex of the selection to strDestPath: nothing when the
 // Special Rule found no folder for it; a protected object is copied, also in a move.

@@ -151,15 +151,18 @@ QString GetDestinationPath(AppState& state, const DestinationControls& controls,
             const auto index = static_cast<size_t>(window.intDestRootIndex);
             const QString root =
                 index < window.strDestRoot.size() ? window.strDestRoot[index] : QString();
+            // The box holds a part of a path below every root; "Sorted" and "/Sorted" are one.
+            const QString below =
+                d.isEmpty() || d.startsWith(QLatin1Char('/')) ? d : QStringLiteral("/") + d;
             switch (structure) {
                 case StructureNone:
-                    return JoinPath(root + d, name);
+                    return JoinPath(root + below, name);
                 case Mirroring:
                     return Append(RootPrefix(root, table), GetAfterRoot(pathName, table));
                 case FolderToFolder:
-                    return JoinPath(root + d, relative());
+                    return JoinPath(root + below, relative());
                 case Backup:
-                    return Append(root + d, pathName);
+                    return Append(root + below, pathName);
                 default:
                     return {};
             }

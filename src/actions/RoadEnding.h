@@ -19,6 +19,10 @@ enum class RoadEnding {
     // The window is enabled again and nothing else happens (a rename the user cancelled at a
     // name clash).
     EnableOnly,
+    // A failure ended the action after the press's error handling had spoken: the end-of-action
+    // report, then the window enabled again and laid out again (after a give-up only the
+    // latter).
+    Errored,
 };
 
 }  // namespace korvane

@@ -1,5 +1,7 @@
 #include "common/RecycleBin.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -11,6 +13,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/FreedesktopTrash.h"
 #include "common/platform/FsResult.h"
+#include "common/platform/Mounts.h"
 #include "common/platform/Trash.h"
 #include "state/AppState.h"
 #include "state/DialogAnswers.h"
@@ -191,6 +194,9 @@ RecycleResult RecycleEntries(AppState& state, std::vector<Entry>& entries, bool 
             break;
         }
     }
+    if (state.platform.trash != nullptr) {
+        state.platform.trash->Flush();
+    }
     return result;
 }
 
@@ -287,6 +293,39 @@ std::int32_t FindExisting(const AppState& state, const std::vector<QString>& par
         }
     }
     return -1;
+}
+
+bool IsTrashFolderOrInside(const AppState& state, const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    const QString home = HomeTrashFolderPath();
+    if (clean == home || clean.startsWith(home + QLatin1Char('/'))) {
+        return true;
+    }
+    // A ".Trash" or ".Trash-<uid>" name anywhere in the path, standing at the top of a mount.
+    qsizetype from = 0;
+    while ((from = clean.indexOf(QLatin1String("/.Trash"), from)) >= 0) {
+        const qsizetype nameStart = from + 1;
+        qsizetype nameEnd = clean.indexOf(QLatin1Char('/'), nameStart);
+        if (nameEnd < 0) {
+            nameEnd = clean.size();
+        }
+        const QStringView name = QStringView(clean).mid(nameStart, nameEnd - nameStart);
+        bool trashName = name == QLatin1String(".Trash");
+        if (!trashName && name.startsWith(QLatin1String(".Trash-")) && name.size() > 7) {
+            trashName = std::all_of(name.begin() + 7, name.end(),
+                                    [](QChar c) { return c >= u'0' && c <= u'9'; });
+        }
+        if (trashName) {
+            const QString top = from == 0 ? QStringLiteral("/") : clean.left(from);
+            const bool root = state.platform.mounts != nullptr ? state.platform.mounts->IsRoot(top)
+                                                               : top == QLatin1String("/");
+            if (root) {
+                return true;
+            }
+        }
+        from = nameEnd;
+    }
+    return false;
 }
 
 PromptRequest OverrideRecycleFailPrompt(const QString& name) {

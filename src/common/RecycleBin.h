@@ -78,6 +78,11 @@ void PutArrayInBuffer(QString& pathList, const std::vector<QString>& parsed, std
 // The index of the first parsed entry that names an existing object, or -1.
 std::int32_t FindExisting(const AppState& state, const std::vector<QString>& parsed);
 
+// True when the path is a trash folder or lies inside one: the home trash ($XDG_DATA_HOME/Trash)
+// and, at the top of a mount, ".Trash" and ".Trash-<uid>". What is in a trash is never sent to
+// the trash again: that would bury it, or part it from its information file.
+bool IsTrashFolderOrInside(const AppState& state, const QString& path);
+
 // The prompt window frmOverrideRecycleFail, asking about `name`.
 PromptRequest OverrideRecycleFailPrompt(const QString& name);
 

@@ -57,14 +57,16 @@ void LogPassedOver(AppState& state, const QString& playlistPath, long lineNumber
                                 playlistPath + QStringLiteral(" as ") + reason);
 }
 
-// The object's date for the Date cell, of the kind the date window chose. The criteria panel's
-// GetDirDate is not built yet: the date comes from the object's own record.
-bool PlaylistObjectDate(const ObjectInfo& info, DateType dateType, qint64* seconds) {
+// The object's date for the Date cell, of the kind the date window chose, read as the search
+// reads it: a time that cannot be read is logged and leaves the cell empty.
+bool PlaylistObjectDate(AppState& state, const ObjectInfo& info, const QString& path,
+                        DateType dateType, qint64* seconds) {
     if (!info.exists())
         return false;
-    const QDateTime date =
-        ObjectDate(info, dateType == DateType::Unknown ? DateType::Modified : dateType);
-    if (!date.isValid())
+    QDateTime date;
+    if (!ChooseObjectDate(state, dateType == DateType::Unknown ? DateType::Modified : dateType,
+                          info, path, &date) ||
+        !date.isValid())
         return false;
     *seconds = date.toSecsSinceEpoch();
     return true;
@@ -85,7 +87,7 @@ void AddPlaylistRow(AppState& state, ResultListModel& model, const QString& path
     if (info.isFile())
         size = FormatNumber(info.size, kSizePattern, state.platform.locale);
     qint64 seconds = 0;
-    if (PlaylistObjectDate(info, dateType, &seconds)) {
+    if (PlaylistObjectDate(state, info, path, dateType, &seconds)) {
         row.date = seconds;
     } else {
         row.flags |= ResultRow::kNoDate;

@@ -20,6 +20,7 @@
 #include "search/NameMatching.h"
 #include "search/SearchEngine.h"
 #include "search/SearchParsing.h"
+#include "search/SkippedObjects.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -125,50 +126,6 @@ QString LongestLiteralRun(const QString& pattern) {
     if (run.size() > best.size())
         best = run;
     return UpperPerCodePoint(best);
-}
-
-// The name as text: valid UTF-8 decoded, each byte that is not part of a valid character "?".
-QString ShownName(const QByteArray& bytes) {
-    QString shown;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = b[i];
-        int length = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            length = 1;
-            cp = c;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            cp = c & 0x07;
-        }
-        bool valid = length > 0 && i + length <= n;
-        for (int k = 1; valid && k < length; ++k) {
-            if ((b[i + k] & 0xC0) != 0x80)
-                valid = false;
-            else
-                cp = (cp << 6) | (b[i + k] & 0x3F);
-        }
-        if (valid && length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
-            valid = false;
-        if (valid && length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
-            valid = false;
-        if (!valid) {
-            shown += QLatin1Char('?');
-            ++i;
-            continue;
-        }
-        shown += QString::fromUcs4(&cp, 1);
-        i += length;
-    }
-    return shown;
 }
 
 }  // namespace
@@ -320,7 +277,7 @@ const SimilarListing* SimilarNameSearch::ListFolder(const QString& path, bool is
     auto listing = std::make_shared<SimilarListing>();
     listing->device = raw.device;
     listing->inode = raw.inode;
-    listing->entries.reserve(raw.entries.size() + raw.undecodableNames.size());
+    listing->entries.reserve(raw.entries.size() + raw.improperNames.size());
     for (ListedName& entry : raw.entries) {
         SimilarEntry e;
         e.playlist = entry.name.contains(QLatin1String(".m3u"), Qt::CaseInsensitive);
@@ -328,9 +285,9 @@ const SimilarListing* SimilarNameSearch::ListFolder(const QString& path, bool is
         e.kind = entry.kind;
         listing->entries.push_back(std::move(e));
     }
-    std::sort(raw.undecodableNames.begin(), raw.undecodableNames.end());
+    std::sort(raw.improperNames.begin(), raw.improperNames.end());
     const QByteArray folderBytes = QFile::encodeName(GetFolderWithSlash(path));
-    for (const QByteArray& bytes : raw.undecodableNames) {
+    for (const QByteArray& bytes : raw.improperNames) {
         SimilarEntry e;
         e.name = ShownName(bytes);
         e.improper = true;

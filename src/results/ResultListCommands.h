@@ -32,8 +32,13 @@ public:
 
     // lblStatus: the text, and the label shown when there is one.
     virtual void ShowStatus(const QString& text) = 0;
+    // lblDetailedStatus, the one-line banner of the window: its caption, and the caption set
+    // with the label shown.
+    virtual QString DetailedStatusCaption() const = 0;
+    virtual void ShowDetailedStatus(const QString& caption) = 0;
     // lstMain; hidden while a search runs.
     virtual void ShowList(bool shown) = 0;
+    virtual bool IsListShown() const = 0;
     // lblTotalSize; hidden while a search runs.
     virtual void ShowTotalSize(bool shown) = 0;
     // fraSelection and cmdDoVersionSort: the list commands, shown once a search has listed.
@@ -42,6 +47,8 @@ public:
     virtual void SetSelectionCounterColour(const QColor& colour) = 0;
     // lblGroups and the group count the sorts read.
     virtual void ShowGroups(long groups) = 0;
+    // The caption colour of the group count, which follows Fast Sort's caption.
+    virtual void SetGroupsCaptionColour(const QColor& colour) = 0;
     // The captions of lblNumOfFilesSelected and lblNumOfDirsSelected: the selected files and
     // folders as BuildFileArray counted them, blank after ClearList.
     virtual QString SelectedFilesCaption() const = 0;

@@ -1,5 +1,7 @@
 #include "search/FolderReader.h"
 
+#include "search/SkippedObjects.h"
+
 #include <QFile>
 #include <QTimeZone>
 
@@ -50,15 +52,13 @@ struct LinuxDirent64 {
     char d_name[1];
 };
 
-bool IsAscii(const char* text, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
+// A time the file system gives, or an invalid date when it lies beyond what a date can hold
+// (a damaged or hand-made time stamp): such a date is never replaced by another one.
 QDateTime FromStatxTime(const struct statx_timestamp& ts) {
+    // About 292 million years either way: the milliseconds still fit in 64 bits.
+    constexpr qint64 kLimit = qint64(9) * 1000 * 1000 * 1000 * 1000 * 1000;
+    if (ts.tv_sec > kLimit || ts.tv_sec < -kLimit)
+        return {};
     return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, Qt::UTC);
 }
 
@@ -66,7 +66,7 @@ QDateTime FromStatxTime(const struct statx_timestamp& ts) {
 
 FsResult ReadFolder(const QString& path, FolderListing* listing, bool followLink) {
     listing->entries.clear();
-    listing->undecodableNames.clear();
+    listing->improperNames.clear();
     const QByteArray encoded = QFile::encodeName(path);
     const int fd = ::open(encoded.constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
@@ -98,15 +98,18 @@ FsResult ReadFolder(const QString& path, FolderListing* listing, bool followLink
                 continue;
             const size_t length = std::strlen(raw);
             ListedName listed;
-            if (IsAscii(raw, length)) {
-                listed.name = QString::fromLatin1(raw, qsizetype(length));
-            } else {
-                const QByteArray bytes(raw, qsizetype(length));
-                listed.name = QString::fromUtf8(bytes);
-                if (listed.name.toUtf8() != bytes) {
-                    listing->undecodableNames.push_back(bytes);
+            // One scan decides how the name is taken; an improper name is never turned into
+            // another one.
+            switch (ClassifyNameBytes(raw, length)) {
+                case NameBytes::Ascii:
+                    listed.name = QString::fromLatin1(raw, qsizetype(length));
+                    break;
+                case NameBytes::Utf8:
+                    listed.name = QString::fromUtf8(raw, qsizetype(length));
+                    break;
+                case NameBytes::Improper:
+                    listing->improperNames.emplace_back(raw, qsizetype(length));
                     continue;
-                }
             }
             listed.kind = KindFromDirentType(entry->d_type);
             if (listed.kind == ObjectKind::Missing) {
@@ -186,7 +189,8 @@ FsResult StatObjectIn(int folderFd, const QString& name, const QString& path, Ob
     info->device = (std::uint64_t(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
     info->inode = sx.stx_ino;
     info->modified = FromStatxTime(sx.stx_mtime);
-    info->accessed = FromStatxTime(sx.stx_atime);
+    // A time the file system does not keep is its modified time; one it keeps is never replaced.
+    info->accessed = (sx.stx_mask & STATX_ATIME) ? FromStatxTime(sx.stx_atime) : info->modified;
     info->created = (sx.stx_mask & STATX_BTIME) ? FromStatxTime(sx.stx_btime) : info->modified;
     if (info->kind == ObjectKind::Link) {
         struct stat target {};

@@ -19,19 +19,19 @@ struct ListedName {
     ObjectKind kind = ObjectKind::Other;
 };
 
-// Everything one reading of a folder gives: its entries (without "." and ".."), the names that
-// could not be decoded, and the folder's own device and inode.
+// Everything one reading of a folder gives: its entries (without "." and ".."), the improper
+// names (ClassifyNameBytes), and the folder's own device and inode.
 struct FolderListing {
     std::vector<ListedName> entries;
-    std::vector<QByteArray> undecodableNames;  // bytes that do not survive decoding
+    std::vector<QByteArray> improperNames;  // their bytes, left out of the entries
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
 };
 
-// Reads a folder once, in the order the system gives its entries. Names whose bytes are not
-// valid UTF-8 are not listed: decoding them would name a different, unreachable object. A
-// symbolic link is read as the folder it names only with `followLink` (a search folder the
-// user named); the walk below it never follows one.
+// Reads a folder once, in the order the system gives its entries. Improper names (bytes that are
+// not valid UTF-8, control characters) are not listed: decoding them would name a different,
+// unreachable object. A symbolic link is read as the folder it names only with `followLink` (a
+// search folder the user named); the walk below it never follows one.
 FsResult ReadFolder(const QString& path, FolderListing* listing, bool followLink = false);
 
 // lstat-based look-up of one object (links described, not followed), with its attribute word

@@ -219,13 +219,13 @@ qint64 RefreshIntervalFor(qint64 n, bool sizeOrDate) {
 }  // namespace
 
 void SearchEngine::SetRefreshCounters() {
-    lngRefreshInterval = RefreshIntervalFor(
-        lngFilesSearched, criteria.sizeDate.sizeChecked || criteria.sizeDate.dateChecked);
+    lngRefreshInterval =
+        RefreshIntervalFor(lngFilesSearched, criteria.sizeDate.intSizeDateMode != 0);
 }
 
 void SearchEngine::SetRefreshCountersFolders() {
-    lngRefreshInterval = RefreshIntervalFor(
-        lngLastFolderIndex, criteria.sizeDate.sizeChecked || criteria.sizeDate.dateChecked);
+    lngRefreshInterval =
+        RefreshIntervalFor(lngLastFolderIndex, criteria.sizeDate.intSizeDateMode != 0);
 }
 
 void SearchEngine::StopSearch() {
@@ -292,6 +292,10 @@ bool SearchEngine::AddToFolderArray(qint32 parent, const QString& name) {
     if (EndsWithBlank(name))
         return false;
     const QString path = JoinPath(table_[size_t(parent)].path, name);
+    if (IsAllUsersJunction(path)) {
+        ReportAllUsersFolder(state_, host_, path);
+        return false;
+    }
     if (DetectRecycleBin(path))
         return false;
     TabledFolder folder;
@@ -347,12 +351,8 @@ SearchEngine::Step SearchEngine::EnsureRead(qint32 index, const QString& routine
                     QStringLiteral(" as the same folder was already searched under another path."));
                 return Step::NextFolder;
             }
-            for (const QByteArray& bytes : listing.undecodableNames) {
-                Log(QStringLiteral(" Skipped an object in ") + path +
-                    QStringLiteral(" whose name is not valid UTF-8: ") +
-                    QString::fromLatin1(bytes.toPercentEncoding()));
-            }
-            folder.undecodable = qint32(listing.undecodableNames.size());
+            // The walk reports improper names when it handles the folder.
+            folder.improperNames = std::move(listing.improperNames);
             folder.entries = std::move(listing.entries);
             folder.infosAhead = std::move(infos);
             folder.read = true;
@@ -393,6 +393,14 @@ SearchEngine::Step SearchEngine::WalkFolder(qint32 index, bool fullWalk, const Q
     folder->walked = true;
     const QString folderPath = folder->path;
     const QString folderName = OwnName(folderPath);
+    // Names the folder gave that cannot be listed: told once per run, logged every time.
+    const std::vector<QByteArray> improper = folder->improperNames;
+    for (const QByteArray& bytes : improper) {
+        const QString shown = ShownName(bytes);
+        if (EndsWithBlank(shown))
+            ReportTrailingSpaces(state_, host_, folderPath, shown);
+        IsNameValid(state_, host_, bytes, folderPath);
+    }
     const bool nestedRecoveryParent =
         folderName.compare(QLatin1String("recovery-mode"), Qt::CaseInsensitive) == 0;
     const size_t count = folder->entries.size();
@@ -401,6 +409,8 @@ SearchEngine::Step SearchEngine::WalkFolder(qint32 index, bool fullWalk, const Q
         if (YieldAndCheck())
             return Step::EndRoutine;
         strDirEntry = entry.name;
+        if (EndsWithBlank(entry.name))
+            ReportTrailingSpaces(state_, host_, folderPath, entry.name);
         if (entry.kind == ObjectKind::Folder) {
             // A recovery folder inside a recovery folder of the same name is left alone.
             if (fullWalk && nestedRecoveryParent &&
@@ -579,16 +589,15 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
     if (!DoesObjectMatchAttributesSelected(found.info.attributes, true, masks)) {
         return Step::Continue;
     }
-    if (criteria.sizeDate.dateType == DateType::Unknown)
+    if (!ChooseObjectDate(state_, criteria.sizeDate.dateType, found.info, found.path, &found.date))
         return Step::Continue;
-    found.date = ObjectDate(found.info, criteria.sizeDate.dateType);
     if (emptyFiles) {
         if (found.info.size != 0)
             return Step::Continue;
-        if (!FoundEmptyFileMeetsDateCriteria(criteria.sizeDate, found.info))
+        if (!FoundEmptyFileMeetsDateCriteria(criteria.sizeDate, found.date))
             return Step::Continue;
     } else {
-        if (!FoundFileMeetsSizeAndDateCriteria(criteria.sizeDate, found.info)) {
+        if (!FoundFileMeetsSizeAndDateCriteria(criteria.sizeDate, found.date, found.info.size)) {
             return Step::Continue;
         }
         if (IsShortcutName(entry.name) &&
@@ -629,6 +638,15 @@ void SearchEngine::FindFilesOfFolder(qint32 index, bool emptyFiles, bool oneEach
         return;  // the stop flag ends the routine at its next poll
     host_.ShowCurrentFolder(QStringLiteral("Current search folder - ") + folder,
                             lngRefreshInterval == 0);
+    if (!table_[size_t(index)].improperNames.empty()) {
+        // The walk logs these names; here they only bring the notice, when none was shown yet.
+        const std::vector<QByteArray> improper = table_[size_t(index)].improperNames;
+        for (const QByteArray& bytes : improper) {
+            state_.notices.blnQuietNameCheck = true;
+            IsNameValid(state_, host_, bytes, folder);
+            state_.notices.blnQuietNameCheck = false;
+        }
+    }
     strDirEntry = kDirMarker;
     // The look-ups made ahead serve this examination only; a later pattern looks up afresh.
     struct ForgetInfosAhead {
@@ -748,12 +766,11 @@ SearchEngine::Step SearchEngine::ExamineFolder(qint32 index, const QString& rout
     if (!DoesObjectMatchAttributesSelected(found.info.attributes, false, masks)) {
         return Step::Continue;
     }
-    if (criteria.sizeDate.dateType == DateType::Unknown) {
+    if (!ChooseObjectDate(state_, criteria.sizeDate.dateType, found.info, path, &found.date)) {
         *dateRead = false;
         return Step::Continue;
     }
-    found.date = ObjectDate(found.info, criteria.sizeDate.dateType);
-    if (!FoundFolderMeetsDateCriteria(criteria.sizeDate, found.info))
+    if (!FoundFolderMeetsDateCriteria(criteria.sizeDate, found.date))
         return Step::Continue;
     found.searchForIndex = intSearchForIndex;
     found.searchFolderIndex = intSearchFolderIndex;
@@ -793,7 +810,8 @@ void SearchEngine::FindFoldersInSubFoldersLikeOp(qint64& index) {
 
 bool SearchEngine::FolderIsEmpty(qint32 index) const {
     const TabledFolder& folder = table_[size_t(index)];
-    return folder.read && !folder.notWalked && folder.entries.empty() && folder.undecodable == 0;
+    return folder.read && !folder.notWalked && folder.entries.empty() &&
+           folder.improperNames.empty();
 }
 
 void SearchEngine::FindEmptyFoldersInSubFolders(qint64& index) {
@@ -823,7 +841,7 @@ void SearchEngine::FindEmptyFoldersInSubFoldersLikeOp(qint64& index) {
 void SearchEngine::FindFilesAndFoldersInSubFolders(qint64& index) {
     const QString routine = QStringLiteral("FindFilesAndFoldersInSubFolders");
     for (; index < qint64(table_.size()); ++index) {
-        if (!criteria.sizeDate.sizeChecked) {
+        if (!criteria.sizeDate.SizeChecked()) {
             bool dateRead = true;
             bool ended = false;
             if (ExamineFolder(qint32(index), routine, &dateRead, &ended) == Step::EndRoutine) {
@@ -958,7 +976,7 @@ SearchEnd SearchEngine::RunSearchLoops() {
                 }
             } else {
                 // Only the search folder's own files were wanted (a folder has no size).
-                if (criteria.sizeDate.sizeChecked)
+                if (criteria.sizeDate.SizeChecked())
                     continue;
                 if (intSearchForIndex == 1) {
                     if (criteria.folderCountColumnsShown) {

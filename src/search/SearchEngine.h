@@ -16,6 +16,7 @@
 #include "search/LinkTargetTest.h"
 #include "search/NameMatching.h"
 #include "search/SearchCriteria.h"
+#include "search/SkippedObjects.h"
 
 namespace korvane {
 
@@ -36,9 +37,10 @@ struct SearchHit {
     qint32 foldersInFolder = 0;  // folder rows: subfolders directly inside
 };
 
-// What a search needs of the window it runs in. The window lists the rows, shows the captions
-// and counters and lets events run; the search keeps every number itself.
-class SearchHost {
+// What a search needs of the window it runs in. The window lists the rows, shows the captions,
+// counters and the notices about objects left out, and lets events run; the search keeps every
+// number itself.
+class SearchHost : public SkippedNoticeWindows {
 public:
     virtual ~SearchHost() = default;
     // Lists one object; true when a new row was added (false when it was listed already).
@@ -66,12 +68,12 @@ public:
 struct TabledFolder {
     QString path;
     qint32 parent = -1;
-    qint32 filesInFolder = 0;    // counted by the full walks
-    qint32 foldersInFolder = 0;  // counted by the full walks
-    bool read = false;           // entries below are the folder's content
-    bool walked = false;         // the walk has handled the entries
-    bool notWalked = false;      // listed as a folder, but its content is not searched
-    qint32 undecodable = 0;      // names left out because they cannot be decoded
+    qint32 filesInFolder = 0;               // counted by the full walks
+    qint32 foldersInFolder = 0;             // counted by the full walks
+    bool read = false;                      // entries below are the folder's content
+    bool walked = false;                    // the walk has handled the entries
+    bool notWalked = false;                 // listed as a folder, but its content is not searched
+    std::vector<QByteArray> improperNames;  // names left out: not valid UTF-8, control characters
     std::uint64_t device = 0;
     std::vector<ListedName> entries;
     // Look-ups of entries made ahead of the Find routines (by entry, in listing order); they

@@ -23,6 +23,7 @@ public:
     void SearchEndedEarly(bool) override {}
     void SelectNone() override {}
     void Yield() override {}
+    void ShowSkippedNotice(SkippedNotice, const QString&) override {}
 };
 
 }  // namespace

@@ -354,7 +354,9 @@ bool ShortcutWriter::SaveToLinkFiles(std::vector<ShortcutRow>& rows,
         if (info.exists()) {
             cells.refreshed = true;
             cells.size = info.size;
-            cells.date = ObjectDate(info, dateType);
+            QDateTime date;
+            if (ChooseObjectDate(state_, dateType, info, cells.pathName, &date))
+                cells.date = date;
         }
     }
     host.SetStatus(QString());

@@ -16,6 +16,8 @@ struct ActionRequest {
     // The delete asks the main window's next activation to repeat the search (when Repeat
     // Search is ticked); ticking Repeat Search clears it.
     bool blnRepeatAfterDelete = false;
+    // A delete is running; another one is refused until it ends.
+    bool blnDeleteRunning = false;
 };
 
 }  // namespace korvane

@@ -72,19 +72,27 @@ struct ActionWindowState {
     // The Special Rule gave no destination for this object; for some object of the action.
     bool blnNoSpecialRuleDest = false;
     bool blnSpecialRuleFailed = false;
-    // The parsed Special Rule and its counters for the end-of-action summary.
+    // The Special Rule as CheckSpecialRule parsed it: the marks (entry k, from 1, holds the
+    // character position of the k-th mark from the left; entry 0 is unused) and the search set
+    // with its two numbers, rewritten as "|start,length|".
     bool blnRuleHasMarks = false;
-    std::vector<int> intMarkPosition;  // entry k (from 1): the position of the k-th mark
+    std::vector<int> intRulePosition;
     bool blnRuleHasSearchSet = false;
-    int intSearchSetStart = 0;
-    int intSearchSetLength = 0;
-    QString strSearchSetText;
+    int intRuleSearchStart = 0;
+    int intRuleSearchLength = 0;
+    QString strRuleSearchSet;
+    // What SpecialRuleConvert counted for the end-of-action summary: objects given a folder,
+    // given none, too short for the search set, too short for a mark (or whose folder was no
+    // usable full path); the last mark position beyond a path and the last search that found
+    // nothing. The dispatcher clears the counters and strRuleTooFarPosition for each action.
     QString strRuleTooFarPosition;
     QString strLastFailedSearchPath;
     long lngRuleSuccessCount = 0;
     long lngRuleNoFolderCount = 0;
     long lngRuleSearchSetTooFarCount = 0;
     long lngRuleMarkTooFarCount = 0;
+    // The duplicate renamer asks for an object's folder a second time: nothing is counted,
+    // logged or shown again.
     bool blnRuleRecheck = false;
 
     bool blnRenameCancelled = false;  // the user cancelled a rename at a name clash

@@ -21,6 +21,7 @@
 #include "state/OptionSettings.h"
 #include "state/SearchFolderTable.h"
 #include "state/SelectionArrays.h"
+#include "state/SkippedObjectNotices.h"
 
 namespace korvane {
 
@@ -72,6 +73,7 @@ struct AppState {
     ColumnSettings columns;
     HistoryLists histories;
     DefaultSearchFolders defaultSearch;
+    SkippedObjectNotices notices;
     DriveTable drives;
     SystemInfo systemInfo;
 

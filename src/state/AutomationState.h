@@ -23,6 +23,9 @@ struct AutomationState {
     bool blnPresetSkipAll = false;
     bool blnPresetAsk = false;
     bool blnPresetRenameAll = false;
+    // The default destination the runs propose (shown in the main window's lblDetailedStatus);
+    // the launchers put it into the action window's destination box.
+    QString strDefaultDestination;
 
     // An automated playlist run writes local (names-only) or full-path playlists; exactly one
     // is set for the whole run.

@@ -16,6 +16,20 @@ enum LongPathAnswer : std::uint8_t {
     LongPathCancel = 6,
 };
 
+// Answers of the duplicate prompt frmAsk. Skip, Overwrite, Rename and DeleteReplace ask again at
+// the next duplicate; the others stand for the rest of the action.
+enum DuplicateAnswer : std::uint8_t {
+    AskSkip = 0,
+    AskOverwrite = 1,
+    AskRename = 2,
+    AskSkipAll = 3,
+    AskOverwriteAll = 4,
+    AskRenameAll = 5,
+    AskCancel = 6,
+    AskDeleteReplace = 7,
+    AskDeleteReplaceAll = 8,
+};
+
 // Answers of the shortcut-editing warning.
 enum ShortcutWarningAnswer : std::uint8_t { ShortcutWarningOk = 1, ShortcutWarningCancel = 6 };
 
@@ -24,6 +38,7 @@ enum ShortcutWarningAnswer : std::uint8_t { ShortcutWarningOk = 1, ShortcutWarni
 struct DialogAnswers {
     std::uint8_t bytOverrideAnswer = 0;  // frmOverrideDialog (OverrideAnswer)
     std::uint8_t bytRecycleFailAnswer = 0;
+    std::uint8_t bytAskAnswer = 0;  // frmAsk (DuplicateAnswer)
     std::uint8_t bytLongPathAnswer = 0;
     bool blnLongPathAsked = false;
     std::uint8_t bytShortcutWarningAnswer = 0;

@@ -2,6 +2,7 @@
 
 #include "actions/CopyMove.h"
 #include "actions/DestinationPaths.h"
+#include "actions/SpecialRule.h"
 #include "common/platform/Mounts.h"
 #include "state/AppState.h"
 #include "support/ActionFixture.h"
@@ -129,7 +130,9 @@ TEST_F(DestinationPathsTest, TheFirstButtonOnDecides) {
 
 TEST_F(DestinationPathsTest, ARuleThatFindsNoFolderSkipsTheObject) {
     state.actionWindow.blnSpecialRuleFailed = false;
-    EXPECT_EQ(For(0, Controls(SpecialRule, StructureNone, "/sorted/*2*")), "/a.mp3");
+    // The path is shorter than the mark's position.
+    ASSERT_EQ(CheckSpecialRule(state, QStringLiteral("/sorted/*200*")), kRuleOk);
+    EXPECT_EQ(For(0, Controls(SpecialRule, StructureNone, "/sorted/*200*")), "/a.mp3");
     EXPECT_TRUE(state.actionWindow.blnNoSpecialRuleDest);
     EXPECT_TRUE(state.actionWindow.blnSpecialRuleFailed);
     // The next object starts afresh; the action's flag stays.
@@ -137,7 +140,7 @@ TEST_F(DestinationPathsTest, ARuleThatFindsNoFolderSkipsTheObject) {
     EXPECT_FALSE(state.actionWindow.blnNoSpecialRuleDest);
     EXPECT_TRUE(state.actionWindow.blnSpecialRuleFailed);
     // A copy or move does nothing for such an object.
-    For(0, Controls(SpecialRule, StructureNone, "/sorted/*2*"));
+    For(0, Controls(SpecialRule, StructureNone, "/sorted/*200*"));
     test::RecordingView view;
     ActionContext action{state, &view};
     EXPECT_EQ(PerformMoveOrCopy(action), ObjectOutcome::Skipped);

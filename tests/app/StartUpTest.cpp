@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
@@ -199,6 +200,11 @@ TEST_F(StartUpTest, StartFillsChoicesAndPatternsAndAppliesTheCommandLine) {
         EXPECT_EQ(shown, QStringList(listed.begin(), listed.end()));
         EXPECT_TRUE(shown.contains(QStringLiteral(" Home Folder ")));
     }
+    // The Browse button starts in its first mode; the conditions start empty.
+    EXPECT_EQ(window.Criteria().CurrentBrowseMode(), BrowsePath);
+    EXPECT_TRUE(window.Criteria().mnuBrowse_Behave(BrowsePath)->isChecked());
+    EXPECT_TRUE(window.findChild<QComboBox*>(QStringLiteral("cboSize"))->currentText().isEmpty());
+    EXPECT_TRUE(window.findChild<QComboBox*>(QStringLiteral("cboDate"))->currentText().isEmpty());
     window.close();
 }
 

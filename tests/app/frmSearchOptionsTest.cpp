@@ -60,13 +60,15 @@ TEST_F(frmSearchOptionsTest, TheOptionsShowInTheCriteriaControls) {
     state.options.bytFilesVsDirs = FindFolders;
     state.options.strDefSearchFolder[0] = QStringLiteral("/srv/data");
     kinds[3]->setChecked(true);  // already selected: the handling must still run
-    int kindHandled = 0;
-    QObject::connect(kinds[3], &QRadioButton::clicked, [&] { ++kindHandled; });
+    // The handling colours the chosen kind's caption red.
+    QPalette black = kinds[3]->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    kinds[3]->setPalette(black);
 
     window.ApplyOptionsToControls();
 
     EXPECT_FALSE(include->isEnabled());
-    EXPECT_EQ(kindHandled, 1);
+    EXPECT_EQ(kinds[3]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(kinds[i]->isChecked(), i == 3) << i;
     }

@@ -55,7 +55,8 @@ TEST_F(frmSearchShellTest, MenuBarHoldsTheFiveMenusAndTheListEntriesFollowTheLis
     for (QAction* entry : window->menuBar()->actions())
         captions << entry->text();
     EXPECT_EQ(captions,
-              (QStringList{"Actions", "Tools", "Run", "Options", "Help", ShortcutsWarningCaption(),
+              (QStringList{"Actions", "Tools", "Run", "Browse Button", "Options", "Help",
+                           ShortcutsWarningCaption(),
                            "**** - PlayList Delete Dup Mode - **** Click Here to Cancel"}));
     MainMenuBar& menus = window->Menus();
     EXPECT_FALSE(menus.mnuShortcutsWarning->isVisible());

@@ -204,7 +204,9 @@ TEST(FreedesktopTrashTest, HomeTrashKeepsEveryNameRestorable) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     // Every trashed folder has its size-cache line: disk usage, the info file's mtime, the
-    // percent-encoded name.
+    // percent-encoded name. The lines are written together, once the command is done.
+    EXPECT_FALSE(Exists(Bytes(home.trash()) + "/directorysizes"));
+    trash.Flush();
     const QList<QByteArray> lines = ReadAll(Bytes(home.trash()) + "/directorysizes").split('\n');
     int folderLines = 0;
     for (const QByteArray& line : lines) {
@@ -223,6 +225,36 @@ TEST(FreedesktopTrashTest, HomeTrashKeepsEveryNameRestorable) {
         ++folderLines;
     }
     EXPECT_EQ(folderLines, names.size());
+}
+
+// Thousands of objects of one name all reach the trash, each under its own name, also when an
+// earlier run (another trash object) left many of that name there already.
+TEST(FreedesktopTrashTest, ManyObjectsOfOneNameAllGetTheirOwnName) {
+    ScopedTrashHome home;
+    FixedMounts mounts({});
+    const QByteArray root = Bytes(home.home());
+    constexpr int kRuns = 2;
+    constexpr int kPerRun = 1200;  // more than a search of taken names would have allowed
+    std::set<QByteArray> trashedAs;
+    for (int run = 0; run < kRuns; ++run) {
+        FreedesktopTrash trash(mounts);
+        for (int i = 0; i < kPerRun; ++i) {
+            const QByteArray folder =
+                root + "/r" + QByteArray::number(run) + "_" + QByteArray::number(i);
+            ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+            MakeFile(folder + "/cover.jpg", folder);
+            const TrashOutcome outcome = trash.MoveToTrash(DecodePathBytes(folder + "/cover.jpg"));
+            ASSERT_EQ(outcome.kind, TrashOutcome::Trashed)
+                << i << outcome.description.toStdString();
+            const QByteArray as = Bytes(outcome.trashedAs);
+            EXPECT_TRUE(trashedAs.insert(as).second) << as.constData();
+            EXPECT_EQ(ReadAll(as), folder);
+            const TrashInfo info = ReadTrashInfo(Bytes(home.trash()) + "/info/" +
+                                                 as.mid(as.lastIndexOf('/') + 1) + ".trashinfo");
+            EXPECT_EQ(info.path, folder + "/cover.jpg");
+        }
+    }
+    EXPECT_EQ(trashedAs.size(), size_t(kRuns * kPerRun));
 }
 
 TEST(FreedesktopTrashTest, SameNamesInTheSameSecondBothSurvive) {

@@ -412,3 +412,37 @@ TEST_F(RecycleFixture, RealTrashRefusalBringsThePrompt) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The trash folders, and what lies in them, are never sent to the trash; folders of the same
+// name elsewhere are ordinary folders.
+TEST(TrashFolders, AreTheHomeTrashAndTheTrashesAtTheTopOfAMount) {
+    FixedMounts mounts(
+        {{QStringLiteral("/"), {}, QStringLiteral("ext4"), DriveKind::Fixed, false},
+         {QStringLiteral("/media/usb"), {}, QStringLiteral("vfat"), DriveKind::Removable, false}});
+    AppState state;
+    state.platform.mounts = &mounts;
+    const QString home = HomeTrashFolderPath();
+    const std::pair<QString, bool> cases[] = {
+        {home, true},
+        {home + QStringLiteral("/files/a.txt"), true},
+        {home + QStringLiteral("/"), true},
+        {home + QStringLiteral("x"), false},
+        {QStringLiteral("/media/usb/.Trash-1000"), true},
+        {QStringLiteral("/media/usb/.Trash-1000/files/a"), true},
+        {QStringLiteral("/media/usb/.Trash"), true},
+        {QStringLiteral("/media/usb/.Trash/1000/files/x"), true},
+        {QStringLiteral("/.Trash-0"), true},
+        {QStringLiteral("/media/usb/music/.Trash-1000"), false},
+        {QStringLiteral("/media/usb/.Trash-abc"), false},
+        {QStringLiteral("/media/usb/.Trashcan"), false},
+        {QStringLiteral("/home/u/RECYCLER"), false},
+    };
+    for (const auto& [path, trash] : cases)
+        EXPECT_EQ(IsTrashFolderOrInside(state, path), trash) << path.toStdString();
+}
+
+}  // namespace
+}  // namespace korvane

@@ -50,6 +50,10 @@ public:
     }
     int stopAfterYields = -1;
     int yields = 0;
+    void ShowSkippedNotice(SkippedNotice kind, const QString& text) override {
+        notices.emplace_back(kind, text);
+    }
+    std::vector<std::pair<SkippedNotice, QString>> notices;
 
 private:
     bool Add(const SearchHit& object) {
@@ -404,8 +408,9 @@ TEST_F(SearchEngineTest, ReadAheadGivesWhatThePlainWalkGives) {
         EXPECT_EQ(lastEnd, SearchEnd::Normal);
         if (c.kind == FindFiles && c.patterns.size() == 1) {
             EXPECT_GT(plain.rows.size(), 40);
-            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("bad%FF.txt")));
-            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("%FE%FD")));
+            // The name check logs each improper name with "?" for what cannot be shown.
+            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("bad?.txt")));
+            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("Wide/f5.")));
             EXPECT_TRUE(plain.log.join('\n').contains(
                 QStringLiteral("Locked as it could not be read: Permission denied.")));
         }
@@ -431,17 +436,6 @@ TEST_F(SearchEngineTest, HiddenObjectsFollowTheHiddenBox) {
     attributes[kBoxHidden] = AttribChecked;
     SearchFor(FindFiles, false, {QStringLiteral("*")});
     EXPECT_EQ(Listed(), QStringList{QStringLiteral(".hidden.txt")});
-}
-
-TEST_F(SearchEngineTest, NamesThatCannotBeDecodedAreSkippedAndLogged) {
-    const QByteArray bad = QFile::encodeName(tree.root()) + "/bad\xff.txt";
-    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    SearchFor(FindFiles, false, {QStringLiteral("*.txt")});
-    EXPECT_EQ(Listed(), (QStringList{"a.txt", "empty.txt"}));
-    EXPECT_TRUE(ActionLog().contains(QStringLiteral("bad%FF.txt")));
-    ::unlink(bad.constData());
 }
 
 TEST_F(SearchEngineTest, RowLimitStopsTheSearchAndKeepsTheRows) {
@@ -485,7 +479,7 @@ TEST_F(SearchEngineTest, RefreshIntervalFollowsTheExaminedCount) {
         {100, false, 0}, {5000, false, 9}, {10000, false, 99}, {10000, true, 9}, {5000, true, 0}};
     for (const Case& c : cases) {
         SearchCriteria criteria;
-        criteria.sizeDate.sizeChecked = c.size;
+        criteria.sizeDate.intSizeDateMode = c.size ? 1 : 0;
         engine.SetCriteria(criteria);
         engine.lngFilesSearched = c.examined;
         engine.SetRefreshCounters();

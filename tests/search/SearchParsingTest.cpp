@@ -26,6 +26,7 @@ public:
     void SearchEndedEarly(bool) override {}
     void SelectNone() override {}
     void Yield() override {}
+    void ShowSkippedNotice(SkippedNotice, const QString&) override {}
 };
 
 class SearchParsingTest : public ::testing::Test {

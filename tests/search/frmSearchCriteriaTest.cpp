@@ -1,12 +1,15 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
@@ -130,10 +133,7 @@ TEST_F(frmSearchCriteriaTest, OverlappingFoldersAreRefusedButNeighboursAreNot) {
 }
 
 TEST_F(frmSearchCriteriaTest, SizeTypoIsRefusedBeforeTheListIsEmptied) {
-    // The size switch the criteria panel will make; it is read from the panel when present.
-    auto* chkSize = new QCheckBox(&window->Criteria());
-    chkSize->setObjectName(QStringLiteral("chkSize"));
-    chkSize->setChecked(true);
+    Find<QCheckBox>("chkSize")->setChecked(true);
     Find<QComboBox>("cboSize")->setEditText(QStringLiteral("Range"));
     Find<QLabel>("lblNumOfFilesFound")->setText(QStringLiteral("7"));
     prompter.Answer(vbOK);
@@ -223,6 +223,43 @@ TEST_F(frmSearchCriteriaTest, TypedSearchListsRowsAndCountsThem) {
               log.lastIndexOf(QStringLiteral(" Start portion of search for ")));
     ExpectUnlocked();
     EXPECT_FALSE(Find<QPushButton>("cmdStop")->isVisible());
+}
+
+TEST_F(frmSearchCriteriaTest, NamesLeftOutAreToldInTheirNoticeWindowsAndTheRestIsFound) {
+    for (const QByteArray& raw :
+         {QByteArray("/docs/bad\xff.txt"), QByteArray("/docs/sub/a\nb.txt")}) {
+        const int fd =
+            ::open((QFile::encodeName(tree.root()) + raw).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    tree.AddFile(QStringLiteral("docs/ends in a blank.txt "), "b");
+    QTest::mouseClick(Find<QCheckBox>("chkIncludeSubFolders"), Qt::LeftButton);
+    Type("cmbSearchFor", QStringLiteral("*.txt"));
+    Type("cmbDir", tree.path(QStringLiteral("docs")));
+    ClickSearch();
+    EXPECT_TRUE(prompter.asked.empty());
+    auto* forChar = window->findChild<QDialog*>(QStringLiteral("frmForChar"));
+    ASSERT_NE(forChar, nullptr);
+    EXPECT_TRUE(forChar->isVisible());
+    EXPECT_EQ(forChar->windowTitle(), QStringLiteral("Foreign Character Sets"));
+    EXPECT_TRUE(forChar->findChild<QLabel*>(QStringLiteral("lbl"))
+                    ->text()
+                    .startsWith(QStringLiteral("Routine IsNameValid - \r\n\r\nA file or folder")));
+    auto* trailing = window->findChild<QDialog*>(QStringLiteral("frmTrailingSp"));
+    ASSERT_NE(trailing, nullptr);
+    EXPECT_TRUE(trailing->isVisible());
+    const ResultListModel& model = window->ResultList().ResultModel();
+    QStringList names;
+    for (int row = 0; row < model.RowCount(); ++row)
+        names << model.RowText(row);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"deep.txt", "readme.txt"}));
+    const QString log = ActionLog();
+    EXPECT_EQ(log.count(QStringLiteral("A file or folder was found in ")), 2);
+    EXPECT_TRUE(log.contains(QStringLiteral("The name is: \r\n\r\nbad?.txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral("The name is: \r\n\r\na?b.txt")));
+    EXPECT_EQ(log.count(QStringLiteral(" Skipped: ")), 1);
 }
 
 }  // namespace

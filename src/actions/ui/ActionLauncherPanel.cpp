@@ -1,16 +1,34 @@
 #include "actions/ui/ActionLauncherPanel.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
+#include "actions/Launchers.h"
+#include "common/ActionLog.h"
+#include "common/PathHelpers.h"
+#include "common/TextHelpers.h"
 #include "common/platform/Prompter.h"
 #include "results/ResultListCommands.h"
 #include "state/AppState.h"
 
 namespace korvane {
+
+namespace {
+
+const QString kMovePrompt = QStringLiteral("Move Files and\\or Folders to:");
+
+// The label of the level box hidden and the box disabled: the action does not use it.
+void HideFolderTree(frmDialog& dialog) {
+    dialog.lblFolderTree().hide();
+    dialog.txtFolderTree().setEnabled(false);
+}
+
+}  // namespace
 
 ActionLauncherPanel::ActionLauncherPanel(AppState& state, ResultListCommands& list,
                                          ActionLauncherHost& host, QWidget* parent)
@@ -27,12 +45,22 @@ ActionLauncherPanel::ActionLauncherPanel(AppState& state, ResultListCommands& li
     cmdMoveSelected_ = new QPushButton(QStringLiteral("Mo&ve"), fraStandardAction_);
     cmdMoveSelected_->setObjectName(QStringLiteral("cmdMoveSelected"));
     cmdMoveSelected_->setToolTip(QStringLiteral("Move the selected objects."));
+    cmdDeleteSelected_ = new QPushButton(QStringLiteral("&Delete"), fraStandardAction_);
+    cmdDeleteSelected_->setObjectName(QStringLiteral("cmdDeleteSelected"));
+    cmdDeleteSelected_->setToolTip(QStringLiteral("Send the selected objects to the trash."));
+    cmdRenameSelected_ = new QPushButton(QStringLiteral("Rename"), fraStandardAction_);
+    cmdRenameSelected_->setObjectName(QStringLiteral("cmdRenameSelected"));
+    cmdRenameSelected_->setToolTip(QStringLiteral("Rename the selected objects."));
     buttons->addWidget(cmdCopySelected_);
     buttons->addWidget(cmdMoveSelected_);
+    buttons->addWidget(cmdDeleteSelected_);
+    buttons->addWidget(cmdRenameSelected_);
     buttons->addStretch(1);
     layout->addWidget(fraStandardAction_);
     connect(cmdCopySelected_, &QPushButton::clicked, this, [this] { cmdCopySelected_Click(); });
     connect(cmdMoveSelected_, &QPushButton::clicked, this, [this] { cmdMoveSelected_Click(); });
+    connect(cmdDeleteSelected_, &QPushButton::clicked, this, [this] { cmdDeleteSelected_Click(); });
+    connect(cmdRenameSelected_, &QPushButton::clicked, this, [this] { cmdRenameSelected_Click(); });
 }
 
 ActionLauncherPanel::~ActionLauncherPanel() {
@@ -45,6 +73,14 @@ QWidget* ActionLauncherPanel::fraStandardAction() const {
 
 QWidget* ActionLauncherPanel::cmdMoveSelected() const {
     return cmdMoveSelected_;
+}
+
+QWidget* ActionLauncherPanel::cmdDeleteSelected() const {
+    return cmdDeleteSelected_;
+}
+
+QWidget* ActionLauncherPanel::cmdRenameSelected() const {
+    return cmdRenameSelected_;
 }
 
 bool ActionLauncherPanel::PreloadActionWindow() {
@@ -79,12 +115,178 @@ frmDialog* ActionLauncherPanel::LoadedActionWindow() {
     return dialog_;
 }
 
-void ActionLauncherPanel::ShowActionWindow(const QString& prompt) {
+LauncherCriteria ActionLauncherPanel::Criteria() const {
+    LauncherCriteria criteria;
+    criteria.selectedFolders = CaptionNumber(list_.SelectedDirsCaption());
+    criteria.selectedFiles = CaptionNumber(list_.SelectedFilesCaption());
+    criteria.includeSubFolders = host_.IncludeSubFoldersTicked();
+    criteria.allObjects = host_.AllObjectsChosen();
+    return criteria;
+}
+
+bool ActionLauncherPanel::RefuseEmptySelection() {
+    if (state_.selection.lngSelUBound != -1) {
+        return false;
+    }
+    if (!state_.automation.blnAutoMove && !state_.automation.blnAutoPlaylist &&
+        state_.platform.prompter) {
+        state_.platform.prompter->MsgBox(QStringLiteral("Nothing is selected."), vbOKOnly, {});
+    }
+    return true;
+}
+
+void ActionLauncherPanel::Log(const QString& text) {
+    WriteToActionLog(state_, LogTime(state_) + text);
+}
+
+void ActionLauncherPanel::HandBack(bool reloadPlaylist) {
+    host_.ActivateAfterAction();
+    if (reloadPlaylist && state_.automation.blnPlaylistMode) {
+        host_.mnuTools_LoadPlayList_Click();
+    }
+}
+
+void ActionLauncherPanel::AfterMove() {
+    if (!state_.action.blnActionCancelled) {
+        state_.automation.strDefaultDestination.clear();
+        host_.HideDetailedStatus();
+    }
+    state_.action.strPrevAction = state_.action.strAction;
+    HandBack(true);
+}
+
+void ActionLauncherPanel::cmdCopySelected_Click() {
+    state_.action.strAction = QStringLiteral("Copy");
+    state_.answers.bytOverrideAnswer = No;
     list_.BuildFileArray();
-    if (state_.selection.lngSelUBound == -1) {
-        if (!state_.automation.blnAutoMove && !state_.automation.blnAutoPlaylist &&
-            state_.platform.prompter) {
-            state_.platform.prompter->MsgBox(QStringLiteral("Nothing is selected."), vbOKOnly, {});
+    if (CopyConfirmationNeeded(Criteria()) && ConfirmCopyMultipleFolders(state_) != vbOK) {
+        return;
+    }
+    if (RefuseEmptySelection()) {
+        return;
+    }
+    frmDialog* dialog = LoadedActionWindow();
+    if (!dialog) {
+        return;
+    }
+    dialog->lblMain().setText(QStringLiteral("Copy Files or Folders to:"));
+    HideFolderTree(*dialog);
+    const QString& proposed = state_.automation.strDefaultDestination;
+    if (!HasNoValue(LooseValue(proposed))) {
+        dialog->cmbDir().setEditText(proposed);
+    }
+    Log(QStringLiteral(" User clicked on the Copy Button which opened the Action form. "));
+    dialog->ShowModal();
+    state_.action.strPrevAction = state_.action.strAction;
+    HandBack(true);
+}
+
+void ActionLauncherPanel::cmdMoveSelected_Click() {
+    const AutomationState& run = state_.automation;
+    // An automated run keeps its own action name.
+    if (!run.blnAutoMove && !run.blnAutoPlaylist) {
+        state_.action.strAction = QStringLiteral("Move");
+    }
+    state_.answers.bytOverrideAnswer = No;
+    list_.BuildFileArray();
+    if (MoveConfirmationNeeded(Criteria()) && ConfirmMoveMultipleFolders(state_) != vbOK) {
+        return;
+    }
+    if (RefuseEmptySelection()) {
+        return;
+    }
+    frmDialog* dialog = LoadedActionWindow();
+    if (!dialog) {
+        return;
+    }
+    dialog->lblMain().setText(kMovePrompt);
+    if (dialog->optTo(OneLocation).isChecked()) {
+        HideFolderTree(*dialog);
+    }
+    // The first case that applies; an automated move takes its step's line when the window opens.
+    if (run.blnAutoMove) {
+    } else if (run.blnAutoPlaylistFull) {
+        dialog->cmbDir().setEditText(host_.AutomatedPlaylistPath(run.strAutoPlaylistFolder));
+    } else if (run.blnAutoPlaylist) {
+        QString searched = host_.SearchLocationText();
+        if (searched.endsWith(QLatin1Char('|'))) {
+            searched.chop(1);
+        }
+        dialog->cmbDir().setEditText(host_.AutomatedPlaylistPath(searched));
+    } else if (!HasNoValue(LooseValue(run.strDefaultDestination))) {
+        dialog->cmbDir().setEditText(run.strDefaultDestination);
+    }
+    Log(QStringLiteral(" User clicked on the Move Button which opened the Action form. "));
+    dialog->ShowModal();
+    AfterMove();
+}
+
+void ActionLauncherPanel::cmdRenameSelected_Click() {
+    state_.action.strAction = QStringLiteral("Rename");
+    // Every action starts without an earlier action's standing override answer.
+    state_.answers.bytOverrideAnswer = No;
+    if (RefuseEmptySelection()) {
+        return;
+    }
+    frmDialog* dialog = LoadedActionWindow();
+    if (!dialog) {
+        return;
+    }
+    dialog->lblMain().setText(QStringLiteral("Rename Objects Only"));
+    HideFolderTree(*dialog);
+    Log(QStringLiteral(" User clicked on the Rename Button which opened the Action form. "));
+    dialog->ShowModal();
+    HandBack(true);
+}
+
+void ActionLauncherPanel::mnuTools_FolderSummary_Click() {
+    state_.action.strAction = QStringLiteral("CopyRenameAsFolderName");
+    state_.answers.bytOverrideAnswer = No;
+    list_.BuildFileArray();
+    if (CopyConfirmationNeeded(Criteria()) && ConfirmCopyMultipleFolders(state_) != vbOK) {
+        return;
+    }
+    if (RefuseEmptySelection()) {
+        return;
+    }
+    frmDialog* dialog = LoadedActionWindow();
+    if (!dialog) {
+        return;
+    }
+    dialog->lblMain().setText(QStringLiteral("Copy Files and Rename as Folder Name to:"));
+    dialog->lblFolderTree().setText(QStringLiteral("Number of folder names to use: "));
+    dialog->txtFolderTree().setToolTip(QStringLiteral(
+        "Start folder count form the right, but name will be in correct path order."));
+    dialog->txtFolderTree().setText(QStringLiteral("10"));
+    const QString& proposed = state_.automation.strDefaultDestination;
+    if (!HasNoValue(LooseValue(proposed))) {
+        dialog->cmbDir().setEditText(proposed);
+    }
+    Log(QStringLiteral(
+        " User clicked the on the 'Summarize Objects' menu item which opened the Action form. "));
+    dialog->ShowModal();
+    state_.action.strPrevAction = state_.action.strAction;
+    HandBack(false);
+}
+
+void ActionLauncherPanel::mnuTools_RemoveUnAndMove_Click() {
+    state_.answers.bytOverrideAnswer = No;
+    list_.BuildFileArray();
+    if (MoveConfirmationNeeded(Criteria()) && ConfirmMoveMultipleFolders(state_) != vbOK) {
+        return;
+    }
+    if (RefuseEmptySelection()) {
+        return;
+    }
+    const QString first = state_.selection.strSelPathName.front();
+    const std::optional<QString> destination = RemoveUnDestination(first);
+    if (!destination) {
+        if (state_.platform.prompter) {
+            state_.platform.prompter->MsgBox(
+                QStringLiteral("The name of the folder ") + GetParentFolder(first) +
+                    QStringLiteral(
+                        " holds no \"Un\", so 'Remove Un and Move' has no folder to move to."),
+                vbOKOnly, {});
         }
         return;
     }
@@ -92,8 +294,17 @@ void ActionLauncherPanel::ShowActionWindow(const QString& prompt) {
     if (!dialog) {
         return;
     }
-    dialog->lblMain().setText(prompt);
+    // Named before the controls are set, so that their handling logs the action it is for.
+    state_.action.strAction = QStringLiteral("Move");
+    dialog->lblMain().setText(kMovePrompt);
+    HideFolderTree(*dialog);
+    dialog->optTo(OneLocation).setChecked(true);
+    dialog->optStructure(StructureNone).setChecked(true);
+    dialog->cmbDir().setEditText(*destination);
+    Log(QStringLiteral(
+        " User selected Tools Menu option  'Remove Un and Move' which opened the Action form. "));
     dialog->ShowModal();
+    AfterMove();
 }
 
 void ActionLauncherPanel::ShowSourceRenameWindow(const QString& prompt) {
@@ -107,25 +318,62 @@ void ActionLauncherPanel::ShowSourceRenameWindow(const QString& prompt) {
     dialog->ShowModal();
 }
 
-void ActionLauncherPanel::cmdCopySelected_Click() {
-    state_.action.strAction = QStringLiteral("Copy");
-    ShowActionWindow(QStringLiteral("Copy Files or Folders to:"));
-}
-
-void ActionLauncherPanel::cmdMoveSelected_Click() {
-    // An automated run keeps its own action name.
-    if (!state_.automation.blnAutoMove && !state_.automation.blnAutoPlaylist) {
-        state_.action.strAction = QStringLiteral("Move");
-    }
-    ShowActionWindow(QStringLiteral("Move Files and\\or Folders to:"));
-}
-
 QString ActionLauncherPanel::NumOfFilesSelectedCaption() const {
     return list_.SelectedFilesCaption();
 }
 
 QString ActionLauncherPanel::NumOfDirsSelectedCaption() const {
     return list_.SelectedDirsCaption();
+}
+
+// ---- Delete
+
+void ActionLauncherPanel::cmdDeleteSelected_Click() {
+    DeleteSelectedObjects(state_, *this);
+}
+
+void ActionLauncherPanel::BuildFileArray() {
+    list_.BuildFileArray();
+}
+
+long ActionLauncherPanel::SelectedFiles() const {
+    return list_.SelectedFilesCaption().trimmed().toLong();
+}
+
+long ActionLauncherPanel::SelectedFolders() const {
+    return list_.SelectedDirsCaption().trimmed().toLong();
+}
+
+bool ActionLauncherPanel::IncludeSubFoldersTicked() const {
+    return host_.IncludeSubFoldersTicked();
+}
+
+bool ActionLauncherPanel::EmptyFoldersKindSelected() const {
+    return host_.EmptyFoldersKindSelected();
+}
+
+bool ActionLauncherPanel::DeleteEmptyFoldersPass() const {
+    return host_.DeleteEmptyFoldersPass();
+}
+
+void ActionLauncherPanel::ShowStatus(const QString& text) {
+    list_.ShowStatus(text);
+}
+
+QString ActionLauncherPanel::DetailedStatus() const {
+    return list_.DetailedStatusCaption();
+}
+
+void ActionLauncherPanel::ShowDetailedStatus(const QString& caption) {
+    list_.ShowDetailedStatus(caption);
+}
+
+void ActionLauncherPanel::ClearList() {
+    list_.ClearList();
+}
+
+void ActionLauncherPanel::Form_Activate() {
+    host_.Form_Activate();
 }
 
 std::optional<RoadEnding> ActionLauncherPanel::RunHandOffRoad(frmDialog& window) {

@@ -805,56 +805,67 @@ void frmDialog::ReEnableFormForAction() {
 }
 
 void frmDialog::OKButton_Click() {
-    // The opening of every press: the destination tidied, the request's flags cleared, the
-    // window busy. The writers, Make Folders and the renames run through the host; any other
-    // press ends as one for an action the dispatcher does not know: the window is usable again
-    // and stays open.
-    QString text = DirText();
-    TrimPathSpaces(text, true);
-    SetDirText(text);
-    // The long-path question asks again in every action.
-    state_.answers.bytLongPathAnswer = 0;
-    state_.answers.blnLongPathAsked = false;
-    state_.action.blnActionDone = false;
-    state_.action.blnActionCancelled = false;
-    window_.blnActionHadErrors = false;
-    filMultiPath_->setEnabled(true);
-    DisableFormForAction();
-    Redraw();
-    window_.blnFolderCreatedOnce = false;
-    SetDirText(RemoveEnvVarAndRestorePath(state_, DirText()));
-    window_.strFolderPrefix.clear();
-    if (host_) {
-        if (const std::optional<RoadEnding> ending = host_->RunHandOffRoad(*this)) {
-            EndPress(*ending);
-            return;
-        }
+    // Pressed while an action runs (the automatic start meeting a click): nothing.
+    if (blnBusy_) {
+        return;
     }
-    ReEnableFormForAction();
+    filMultiPath_->setEnabled(true);
+    // The roads of the actions that neither copy nor move live above this window: the host
+    // runs them.
+    class HostRoads : public HandOffRoads {
+    public:
+        HostRoads(ActionWindowHost* host, frmDialog& window) : host_(host), window_(window) {}
+        std::optional<RoadEnding> RunHandOffRoad() override {
+            return host_ ? host_->RunHandOffRoad(window_) : std::nullopt;
+        }
+
+    private:
+        ActionWindowHost* host_;
+        frmDialog& window_;
+    } roads(host_, *this);
+    RunActionPress(state_, *this, &roads);
 }
 
-void frmDialog::EndPress(RoadEnding ending) {
-    switch (ending) {
-    case RoadEnding::Refused:
-    case RoadEnding::StayOpen:
-        // Laid out again for the same action, so the user can correct the entry.
-        ReEnableFormForAction();
-        if (isVisible())
-            Form_Activate();
-        break;
-    case RoadEnding::Finished:
-        ReEnableFormForAction();
-        hide();
-        break;
-    case RoadEnding::ReportOnly:
-        // The routine has shown or hidden the window itself.
-        if (blnBusy_)
-            ReEnableFormForAction();
-        break;
-    case RoadEnding::EnableOnly:
-        ReEnableFormForAction();
-        break;
+QString frmDialog::MainCaption() const {
+    return lblMain_->text();
+}
+
+QString frmDialog::DestinationModeCaption(int mode) const {
+    return mode >= 0 && mode < 4 ? optTo_[size_t(mode)]->text() : QString();
+}
+
+PolicyBoxes frmDialog::ReadPolicyBoxes() const {
+    // A box's value: 0 unticked, 1 ticked, 2 grey.
+    const auto value = [](const QCheckBox* box) {
+        switch (box->checkState()) {
+            case Qt::Checked:
+                return 1;
+            case Qt::PartiallyChecked:
+                return 2;
+            default:
+                return 0;
+        }
+    };
+    PolicyBoxes boxes;
+    boxes.chkRename = value(chkRename_);
+    boxes.chkSkipAll = value(chkSkipAll_);
+    boxes.chkOverWrite = value(chkOverWrite_);
+    boxes.chkAsk = value(chkAsk_);
+    boxes.rule.text = txtRename_->text();
+    boxes.rule.atEnd = chkRenameEnd_->isChecked();
+    boxes.rule.atBeginning = chkRenameBeg_->isChecked();
+    boxes.chkFolderRename = chkFolderRename_->isChecked();
+    return boxes;
+}
+
+void frmDialog::FocusFolderTree() {
+    if (txtFolderTree_->isVisibleTo(this)) {
+        txtFolderTree_->setFocus();
     }
+}
+
+void frmDialog::Hide() {
+    hide();
 }
 
 DestinationControls frmDialog::ReadDestinationControls() const {

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "actions/ActionContext.h"
+#include "actions/ActionPress.h"
 #include "actions/RoadEnding.h"
 #include "actions/ui/RenameOnlyControls.h"
 #include "state/ActionWindowState.h"
@@ -55,7 +56,7 @@ public:
     }
 };
 
-class frmDialog : public QDialog, public ActionWindowView {
+class frmDialog : public QDialog, public ActionPressWindow {
     Q_OBJECT
 
 public:
@@ -74,7 +75,7 @@ public:
     // Lays the window out for strAction; runs once each time the window is shown, and again when
     // a refused press lays the window out for a corrected entry. During the preload it hides the
     // window and applies no action's layout.
-    void Form_Activate();
+    void Form_Activate() override;
     // The hidden load at start-up: the activation with the window kept hidden.
     void PreloadHidden();
     // Shows the window modally; returns when it has been hidden or closed.
@@ -84,15 +85,29 @@ public:
 
     // ---- what the actions use
     void SetRefreshCounters();
-    void DisableFormForAction();
-    void ReEnableFormForAction();
+    void DisableFormForAction() override;
+    void ReEnableFormForAction() override;
     bool IsBusy() const { return blnBusy_; }
+    // Runs the action named in strAction (RunActionPress); the roads of the actions that neither
+    // copy nor move come from the host (ActionWindowHost::RunHandOffRoad).
     void OKButton_Click();
     void CancelButton_Click();
     // The destination controls as the destination paths read them.
-    DestinationControls ReadDestinationControls() const;
+    DestinationControls ReadDestinationControls() const override;
     // Ends the text editor this window opened on the list file read last, if it still runs.
-    void EndMplEditor();
+    void EndMplEditor() override;
+    // Enables "&Ask Me For All" (chkAsk): the options window does so when Automatic Mode is
+    // turned off.
+    void EnableChkAsk();
+
+    // ActionPressWindow: what a press of OK reads and does.
+    QString DestinationText() const override;
+    void SetDestinationText(const QString& text) override;
+    QString MainCaption() const override;
+    QString DestinationModeCaption(int mode) const override;
+    PolicyBoxes ReadPolicyBoxes() const override;
+    void FocusFolderTree() override;
+    void Hide() override;
 
     // ActionWindowView: lblStatus and a redraw, for the copy and move routines.
     void SetStatus(const QString& text) override;
@@ -128,9 +143,6 @@ public:
     QLineEdit& txtReplace() { return *txtReplace_; }
     QLineEdit& txtAdd() { return *txtAdd_; }
     QLabel& lblBusy() { return *lblBusy_; }
-    // The destination text as the actions read it, and setting it.
-    QString DestinationText() const { return DirText(); }
-    void SetDestinationText(const QString& text) { SetDirText(text); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -142,8 +154,6 @@ private:
     // The columns of the layout table: the actions that share one arrangement.
     enum class Column { None, Move, Copy, CreateFile, Rename, SourceRename, FolderName, Automated };
     static Column ColumnFor(const QString& action);
-    // Ends a press of OK whose road ran above the window, as the road's ending says.
-    void EndPress(RoadEnding ending);
 
     void BuildWindow();
     void ConnectHandlers();

@@ -208,6 +208,10 @@ void frmDialog::chkAsk_Click() {
     ResetRenamePosition();
 }
 
+void frmDialog::EnableChkAsk() {
+    chkAsk_->setEnabled(true);
+}
+
 void frmDialog::KeepOneOfPair(QCheckBox* clicked, QCheckBox* partner, QWidget* clickedCaption,
                               QWidget* partnerCaption) {
     const bool ticked = clicked->isChecked();
@@ -243,6 +247,14 @@ QString frmDialog::DirText() const {
 
 void frmDialog::SetDirText(const QString& text) {
     cmbDir_->setEditText(text);
+}
+
+QString frmDialog::DestinationText() const {
+    return DirText();
+}
+
+void frmDialog::SetDestinationText(const QString& text) {
+    SetDirText(text);
 }
 
 void frmDialog::FillDirList() {

@@ -40,6 +40,13 @@ MainMenuBar::MainMenuBar(AppState& state, MenuHost& host, QWidget* parent) : QMe
     mnuTools->addSeparator();
     mnuTools_NameVersionSort =
         AddItem(*mnuTools, "mnuTools_NameVersionSort", "File Name\\File Version Sort Mode");
+    mnuTools->addSeparator();
+    mnuTools_FolderSummary =
+        AddItem(*mnuTools, "mnuTools_FolderSummary",
+                "Summarize Objects - Copy and Rename Object as Encompassing Folder");
+    mnuTools_RemoveUnAndMove = AddItem(*mnuTools, "mnuTools_RemoveUnAndMove",
+                                       "Set Parent as Destination Remove 'Un' and Move");
+    mnuTools->addSeparator();
 
     mnuRun = AddMenu(*this, "mnuRun", "Run");
     runItems = AddRunMenuItems(*mnuRun, state, host);

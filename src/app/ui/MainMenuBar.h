@@ -38,6 +38,10 @@ public:
     std::vector<QAction*> toolsViewers;
     ToolsCopyIntoBoxItems toolsCopyIntoBox;
     QAction* mnuTools_NameVersionSort = nullptr;  // "File Name\File Version Sort Mode"
+    // "Summarize Objects - Copy and Rename Object as Encompassing Folder" and "Set Parent as
+    // Destination Remove 'Un' and Move": the two Tools commands that open the action window.
+    QAction* mnuTools_FolderSummary = nullptr;
+    QAction* mnuTools_RemoveUnAndMove = nullptr;
     // "Create Multiple Path List from 'Search Location(s)' Box": its concern puts it here; the
     // start enables it after emptying the list.
     QPointer<QAction> mnuTools_CreateMPLfromCombo;

@@ -16,11 +16,13 @@
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
 #include "app/ui/frmSearchBatch.h"
+#include "app/ui/OptionsWindowHost.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Prompter.h"
 #include "common/platform/Trash.h"
 #include "common/ui/frmProgress.h"
+#include "options/ui/frmOptions.h"
 #include "generate/ui/RenameWindowParts.h"
 #include "search/SearchLocationListParser.h"
 #include "settings/DefaultSearchFolders.h"
@@ -68,15 +70,18 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
     ConnectCreateFileMenus();
     ConnectRenameMenus();
     ConnectPlaylistMode();
-    batch_ = std::make_unique<frmSearchBatch>(state_, *this, *criteria_, *menus_);
-    layout->insertWidget(layout->indexOf(launchers_) + 1, batch_->lblDetailedStatus());
+    batch_ = std::make_unique<frmSearchBatch>(state_, *this, *criteria_, *menus_,
+                                              *list_->lblDetailedStatus());
     // The list takes every pixel the window grows by; the counter rows stay at the bottom.
     layout->addWidget(list_, 1);
     layout->addWidget(BuildCounterRows(central));
     // The action buttons come with a result and go with it.
     criteria_->Switches().shownAfterSearch.push_back(launchers_->fraStandardAction());
     list_->Switches().hidden.push_back(launchers_->fraStandardAction());
+    list_->Switches().shown.push_back(launchers_->cmdDeleteSelected());
+    list_->Switches().shown.push_back(launchers_->cmdRenameSelected());
     setCentralWidget(central);
+    optionsHost_ = std::make_unique<OptionsWindowHost>(state_, *criteria_, *list_, *launchers_);
     Form_Initialize();
 
     // The window sees Ctrl+A and Escape before the focused control does.
@@ -87,16 +92,22 @@ frmSearch::~frmSearch() {
     qApp->removeEventFilter(this);
     // A running slide show ends with the window; the runs reach into the panels.
     batch_.reset();
-    // The panels call back into this window (their host); they go while it is still whole.
+    // The options window and the panels call back into this window (their host); they go while
+    // it is still whole.
+    delete frmOptions_;
     delete playlist_;
     delete launchers_;
     delete criteria_;
     delete list_;
 }
 
+frmOptions* frmSearch::OptionsWindow() const {
+    return frmOptions_;
+}
+
 void frmSearch::Form_Initialize() {
-    blnNameWarningShown = false;
-    blnTrailingSpWarningShown = false;
+    state_.notices.blnNameWarningShown = false;
+    state_.notices.blnTrailingSpWarningShown = false;
 }
 
 bool frmSearch::Form_Load(const QString& commandLine) {
@@ -132,7 +143,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     if (!OpenSearchHistoryFile(state_, help)) {
         return false;
     }
-    FillSearchForBox();
+    criteria_->ShowHistoryLists();
     OpenOptionFile(state_);
     ApplyOptionsToControls();
 
@@ -143,7 +154,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
 
     setWindowTitle(MainCaption());
     list_->ShowList(false);
-    StartUpBrowseMode();
+    criteria_->SetBrowseMode(BrowsePath);
     criteria_->SetCaptionColours();
 
     ApplyCommandLine(CommandLineOptions(state_, commandLine));
@@ -161,7 +172,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     // The search's reading of a location list writes each default search's list file.
     SearchLocationListParser parser;
     UpdateDefSearchFolders(state_, &parser);
-    FillFolderBox();
+    criteria_->ShowHistoryLists();
     if (state_.strActiveForm != QStringLiteral("frmDialog") && !launchers_->PreloadActionWindow()) {
         return false;
     }
@@ -333,17 +344,24 @@ void frmSearch::ConnectPlaylistMode() {
     s.shownInMode.emplace_back(launchers_->fraStandardAction());
 }
 
-void frmSearch::cmdCopySelected_Click() {
-    launchers_->cmdCopySelected_Click();
-}
-
 void frmSearch::cmdMoveSelected_Click() {
     launchers_->cmdMoveSelected_Click();
 }
 
-std::vector<QWidget*> frmSearch::LaunchersLockedForLinkEdit() const {
-    // Copying leaves the shortcuts being edited as they are, so Copy stays usable.
-    return {launchers_->cmdMoveSelected()};
+void frmSearch::cmdDeleteSelected_Click() {
+    launchers_->cmdDeleteSelected_Click();
+}
+
+bool frmSearch::EmptyFoldersKindSelected() const {
+    return criteria_->ObjectKind() == FindEmptyFolders;
+}
+
+bool frmSearch::DeleteEmptyFoldersPass() const {
+    return criteria_->Search().blnDeleteEmptyFoldersPass;
+}
+
+void frmSearch::Form_Activate() {
+    list_->Form_Activate();
 }
 
 void frmSearch::EndProgramAtOnce() {

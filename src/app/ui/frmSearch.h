@@ -16,6 +16,7 @@
 #include "shell/MenuHost.h"
 #include "shell/ShortcutEditMode.h"
 
+class QLabel;
 class QPushButton;
 
 namespace korvane {
@@ -23,9 +24,11 @@ namespace korvane {
 struct AppState;
 struct CommandLineResult;
 class MainMenuBar;
+class OptionsWindowHost;
 class RenameWindowParts;
 class ShortcutTargetFilter;
 class frmSearchBatch;
+class frmOptions;
 
 // The main window: a shell that composes the panels and wires them. It keeps start-up, shutdown,
 // layout and keys (app/ui/frmSearch.cpp) and puts the options into the panels' controls
@@ -37,7 +40,8 @@ class frmSearchBatch;
 // toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp). The action buttons and the
 // action window they open are the ActionLauncherPanel (actions/ui); the create-file commands,
 // and OK of the action window for the writers, Make Folders and the renames, are wired in
-// app/ui/frmSearchCreateFile.cpp.
+// app/ui/frmSearchCreateFile.cpp. The one options window is owned here and reaches the panels
+// through OptionsWindowHost (app/ui/OptionsWindowHost.cpp).
 class frmSearch : public QMainWindow,
                   private ResultListHost,
                   private SearchPanelHost,
@@ -76,6 +80,11 @@ public:
     QPushButton* cmdEditTargets() const { return cmdEditTargets_; }
     // The batch runs, the slide show and the banner lblDetailedStatus (frmSearchBatch.cpp).
     frmSearchBatch& Batch() { return *batch_; }
+    // The options window, null until the Options menu item first opens it.
+    frmOptions* OptionsWindow() const;
+    // The banner lblDetailedStatus below the list (the automated runs' default destination, the
+    // delete's progress).
+    QLabel* lblDetailedStatus() const;
 
     // ---- the shortcut-editing lock and the shortcut columns (frmSearchShell.cpp)
     // Disables the criteria, the list with its selection and sort buttons, the Move, Rename and
@@ -88,9 +97,6 @@ public:
     // the filter (emptied) and marks the columns off, their widths left as they are.
     void PrepareForShortcutEdit() override;
     void RemovePrepareForShortcutEdit() override;
-
-    bool blnNameWarningShown = false;
-    bool blnTrailingSpWarningShown = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,7 +124,11 @@ private:
     // The playlist requests of an automated playlist run (frmSearchBatch.cpp).
     void cmdM3uNamesOnly_Click() override;
     void mnuPathNamesM3u_Click() override;
+    void cmdDeleteSelected_Click() override;
     void EndProgramAtOnce() override;
+    bool EmptyFoldersKindSelected() const override;
+    bool DeleteEmptyFoldersPass() const override;
+    void Form_Activate() override;
     void OpenListedObject(const QString& path, const QString& typeName) override;
     void ShowContextMenu(QAbstractItemView& list, const ResultListModel& model,
                          const QPoint& position) override;
@@ -130,9 +140,6 @@ private:
     void SetSearchForText(const QString& text) override;
     void UpdateFolderHistory() override;
     void UpdateSearchForHistory() override;
-    // The two boxes' lists shown anew from their history lists; the text in the box stays.
-    void FillFolderBox();
-    void FillSearchForBox();
 
     // ---- Shortcut Editing Mode (frmSearchShell.cpp)
     void SetStatus(const QString& text) override;
@@ -165,29 +172,42 @@ private:
     void ShowActionWindow(const ActionWindowSetup& setup) override;
     std::optional<RoadEnding> RunHandOffRoad(frmDialog& window) override;
 
-    // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
-    void cmdDeleteSelected_Click() override;
-    bool IsOptionsWindowShown() const override;
-    void HoldRepeatSearch() override;
-    void ReleaseRepeatSearch() override;
-    // The action launchers' Copy and Rename commands (the Actions menu forwards to them), the
-    // Options entry, and the launcher buttons the shortcut-editing lock disables
-    // (cmdMoveSelected, cmdDeleteSelected, cmdRenameSelected).
+    // ---- the action launchers (frmSearchActions.cpp)
+    // The Actions menu forwards to the launchers, as do the two Tools commands.
     void cmdCopySelected_Click();
     void cmdRenameSelected_Click();
-    void mnuOptions_Click();
+    void ConnectActionMenus();
+    // The launcher buttons the shortcut-editing lock disables (cmdMoveSelected,
+    // cmdDeleteSelected, cmdRenameSelected).
     std::vector<QWidget*> LaunchersLockedForLinkEdit() const;
+    bool IncludeSubFoldersTicked() const override;
+    bool AllObjectsChosen() const override;
+    QString AutomatedPlaylistPath(const QString& folder) override;
+    void HideDetailedStatus() override;
+    void ActivateAfterAction() override;
+
+    // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
+    void HoldRepeatSearch() override;
+    void ReleaseRepeatSearch() override;
     // What the Actions menu's renames from a source ask of the windows: the action window laid
     // out and shown for the action, and the loaded playlist reloaded afterwards.
     void ShowActionWindow(const QString& mainCaption) override;
     void mnuTools_LoadPlayList_Click() override;
     // A new action window: the renames give its rename controls their behaviour.
     void ActionWindowMade(frmDialog& dialog) override;
-    // Start-up step of a control not built yet: the first browse mode is chosen.
-    void StartUpBrowseMode();
+
+    // ---- the options window (OptionsWindowHost.cpp)
+    // True while the options window is visible: the criteria stay locked after a search and the
+    // guarded attribute boxes ignore clicks until its OK or Cancel.
+    bool IsOptionsWindowShown() const override;
+    // The Options menu item: shows the one options window, made at the first opening.
+    void mnuOptions_Click();
 
     // ---- shell parts of the window (frmSearchShell.cpp)
     void ShowEditTargets(bool shown) override;
+    // The shell's folder picker with nothing preselected, and its network places.
+    QString GetBrowseFolder(const QString& title) override;
+    void LinkTargetOfNetHood(QString& path) override;
     // Puts the focus on shortcut editing when its warning banner shows; false when it does not.
     bool FocusShortcutEditing();
     // The Tools menu's "create a list from the box" entry is enabled after the start cleared
@@ -209,6 +229,8 @@ private:
     std::unique_ptr<ShortcutTargetFilter> linkTargetTest_;
     std::unique_ptr<ShortcutEditMode> shortcutEdit_;
     std::unique_ptr<frmSearchBatch> batch_;
+    std::unique_ptr<OptionsWindowHost> optionsHost_;
+    QPointer<frmOptions> frmOptions_;
     // At the lock the folder-summary entry was disabled already; the unlock leaves it so.
     bool blnFolderSummaryWasOff = false;
 

@@ -19,10 +19,9 @@
 namespace korvane {
 
 frmSearchBatch::frmSearchBatch(AppState& state, QMainWindow& window, SearchCriteriaPanel& criteria,
-                               MainMenuBar& menus)
+                               MainMenuBar& menus, QLabel& banner)
     : QObject(nullptr), state_(state), window_(window), criteria_(criteria), menus_(menus) {
-    lblDetailedStatus_ = new QLabel(&window);
-    lblDetailedStatus_->setObjectName(QStringLiteral("lblDetailedStatus"));
+    lblDetailedStatus_ = &banner;
     // Bright green (0x00FF00) behind the text while a run is under way.
     lblDetailedStatus_->setAutoFillBackground(true);
     QPalette palette = lblDetailedStatus_->palette();
@@ -111,8 +110,12 @@ void frmSearchBatch::SetSearchLocationText(const QString& text) {
     criteria_.SetDirText(text);
 }
 
+QString frmSearchBatch::DefaultDestination() const {
+    return state_.automation.strDefaultDestination;
+}
+
 void frmSearchBatch::SetDefaultDestination(const QString& folder) {
-    strDefaultDestination_ = folder;
+    state_.automation.strDefaultDestination = folder;
 }
 
 void frmSearchBatch::cmdSearch_Click() {

@@ -32,11 +32,11 @@ class frmSearchBatch : public QObject,
     Q_OBJECT
 
 public:
+    // `banner` is the window's lblDetailedStatus; the runs colour it green and give it its text.
     frmSearchBatch(AppState& state, QMainWindow& window, SearchCriteriaPanel& criteria,
-                   MainMenuBar& menus);
+                   MainMenuBar& menus, QLabel& banner);
     ~frmSearchBatch() override;
 
-    // The banner, for the window's layout.
     QLabel* lblDetailedStatus() const { return lblDetailedStatus_; }
 
     void mnuTools_AutomatedMove_Click();
@@ -45,7 +45,7 @@ public:
     void mnuTools_BrowserUseText_Click();
     // The main window's default destination (strDefaultDestination), which the action window
     // proposes: each step of a run sets it.
-    QString DefaultDestination() const { return strDefaultDestination_; }
+    QString DefaultDestination() const;
     // The program ends: a running show ends with it.
     void EndSlideShow();
 
@@ -99,7 +99,6 @@ private:
     QAction* mnuTools_AutomatedPlayListGen_Full_ = nullptr;
     QAction* mnuTools_BrowserUseText_ = nullptr;
     // The main window's default destination, which the action window proposes.
-    QString strDefaultDestination_;
     // A run is under way: its items and Options stay disabled across its searches.
     bool blnRunItemsLocked_ = false;
     std::unique_ptr<SlideShow> show_;

@@ -61,8 +61,7 @@ bool frmSearch::ParseSearchLocations() {
 }
 
 QString frmSearch::DefaultDestination() const {
-    // Set by the automated runs for each step.
-    return batch_->DefaultDestination();
+    return state_.automation.strDefaultDestination;
 }
 
 QString frmSearch::ActionDestinationText() const {

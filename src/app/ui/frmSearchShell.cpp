@@ -14,8 +14,8 @@
 #include "app/ui/frmSearch.h"
 #include "generate/ui/RenameMenus.h"
 #include "results/ResultList.h"
-#include "settings/HistoryLists.h"
 #include "shell/OpeningObjects.h"
+#include "shell/ShellWrappers.h"
 #include "shell/ShortcutListRows.h"
 #include "shell/ShortcutTargetFilter.h"
 #include "shell/ui/ShellContextMenu.h"
@@ -28,21 +28,6 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kFirstShortcutColumn = TargetPathOfLinkSubItem;
 constexpr int kLastShortcutColumn = IconPathNameOfLinkSubItem;
-
-// A box shows exactly its history list's items, in their order; typing never adds an item and
-// nothing completes it (the history decides what is kept). The box's text stays.
-void FillBoxFromHistory(QComboBox& box, const HistoryList& list) {
-    const QString text = box.currentText();
-    box.setInsertPolicy(QComboBox::NoInsert);
-    box.setCompleter(nullptr);
-    QStringList items;
-    items.reserve(qsizetype(list.items.size()));
-    for (const QString& item : list.items)
-        items << item;
-    box.clear();
-    box.addItems(items);
-    box.setEditText(text);
-}
 
 }  // namespace
 
@@ -64,6 +49,8 @@ void frmSearch::BuildShellControls(QWidget* central) {
 
     menus_ = new MainMenuBar(state_, *this, this);
     setMenuBar(menus_);
+    // The criteria panel's "Browse Button" menu stands before Options.
+    menus_->insertMenu(menus_->mnuOptions, criteria_->mnuBrowse());
     ShortcutEditModeHost& editHost = *this;
     shortcutEdit_ = std::make_unique<ShortcutEditMode>(state_, editHost);
     ConnectMenus();
@@ -82,6 +69,7 @@ void frmSearch::ConnectMenus() {
     connect(m.mnuMoveSel, &QAction::triggered, this, [this] { cmdMoveSelected_Click(); });
     connect(m.mnuRenameSel, &QAction::triggered, this, [this] { cmdRenameSelected_Click(); });
     connect(m.mnuDeleteSel, &QAction::triggered, this, [this] { cmdDeleteSelected_Click(); });
+    ConnectActionMenus();
     connect(m.mnuTools_NameVersionSort, &QAction::triggered, this,
             [this] { list_->mnuTools_NameVersionSort_Click(); });
     connect(m.mnuOptions, &QAction::triggered, this, [this] { mnuOptions_Click(); });
@@ -121,23 +109,20 @@ void frmSearch::SetSearchForText(const QString& text) {
 }
 
 void frmSearch::UpdateFolderHistory() {
-    korvane::UpdateFolderHistory(state_, criteria_->cmbDir()->currentText());
-    FillFolderBox();
+    criteria_->UpdateFolderHistory();
 }
 
 void frmSearch::UpdateSearchForHistory() {
-    QString text = criteria_->cmbSearchFor()->currentText();
-    korvane::UpdateSearchForHistory(state_, text);
-    FillSearchForBox();
-    criteria_->SetSearchForText(text);
+    criteria_->UpdateSearchForHistory();
 }
 
-void frmSearch::FillFolderBox() {
-    FillBoxFromHistory(*criteria_->cmbDir(), state_.histories.folders);
+QString frmSearch::GetBrowseFolder(const QString& title) {
+    state_.strBrowseStartFolder.clear();
+    return korvane::GetBrowseFolder(state_, title);
 }
 
-void frmSearch::FillSearchForBox() {
-    FillBoxFromHistory(*criteria_->cmbSearchFor(), state_.histories.searchFor);
+void frmSearch::LinkTargetOfNetHood(QString& path) {
+    korvane::LinkTargetOfNetHood(path);
 }
 
 // ---- the list's objects

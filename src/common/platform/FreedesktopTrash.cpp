@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -24,8 +25,8 @@ namespace korvane {
 
 namespace {
 
-// Name-collision retries are bounded: a trash that holds a thousand objects of one name is
-// treated as unusable rather than searched for ever.
+// Name-collision retries are bounded. They start one past the last name known taken, so they
+// only run on for names another program takes at the same time.
 constexpr int kMaxNameTries = 1000;
 constexpr int kNameMax = NAME_MAX;
 const QByteArray kInfoSuffix = QByteArrayLiteral(".trashinfo");
@@ -171,17 +172,24 @@ void AddDiskUsage(const QByteArray& path, std::set<std::pair<dev_t, ino_t>>& see
     ::closedir(dir);
 }
 
-// The size cache of trashed folders: one line "size mtime name" per folder, rewritten through a
-// temporary file and a rename so that readers never see half a file.
-void AddDirectorySize(const QByteArray& trashRoot, const QByteArray& trashName,
-                      const QByteArray& infoPath) {
+// The line of the size cache of trashed folders for one folder just trashed: "size mtime name",
+// the time being that of its info file.
+QByteArray DirectorySizeLine(const QByteArray& trashRoot, const QByteArray& trashName,
+                             const QByteArray& infoPath) {
     std::set<std::pair<dev_t, ino_t>> seen;
     qint64 size = 0;
     AddDiskUsage(Join(Join(trashRoot, "files"), trashName), seen, &size);
     struct stat info {};
     if (!LStat(infoPath, &info)) {
-        return;
+        return {};
     }
+    return QByteArray::number(size) + ' ' + QByteArray::number(qint64(info.st_mtime)) + ' ' +
+           PercentEncodeTrashPath(trashName) + '\n';
+}
+
+// Adds lines to the size cache, rewritten through a temporary file and a rename so that readers
+// never see half a file.
+void AddDirectorySizes(const QByteArray& trashRoot, const QByteArray& lines) {
     const QByteArray cachePath = Join(trashRoot, "directorysizes");
     QByteArray content;
     if (const int in = ::open(cachePath.constData(), O_RDONLY | O_CLOEXEC); in >= 0) {
@@ -195,8 +203,7 @@ void AddDirectorySize(const QByteArray& trashRoot, const QByteArray& trashName,
             content.append('\n');
         }
     }
-    content += QByteArray::number(size) + ' ' + QByteArray::number(qint64(info.st_mtime)) + ' ' +
-               PercentEncodeTrashPath(trashName) + '\n';
+    content += lines;
     QByteArray temp = Join(trashRoot, "directorysizes.XXXXXX");
     const int out = ::mkstemp(temp.data());
     if (out < 0) {
@@ -207,6 +214,39 @@ void AddDirectorySize(const QByteArray& trashRoot, const QByteArray& trashName,
     if (!written || ::rename(temp.constData(), cachePath.constData()) != 0) {
         ::unlink(temp.constData());
     }
+}
+
+// The trash names an info folder holds, as the highest attempt taken for each name: "x" is
+// attempt 1 of "x", "x.7" attempt 7 of "x" (and attempt 1 of "x.7").
+void ReadTakenNames(const QByteArray& infoFolder, QHash<QByteArray, int>& taken) {
+    DIR* dir = ::opendir(infoFolder.constData());
+    if (dir == nullptr) {
+        return;
+    }
+    const auto take = [&taken](const QByteArray& name, int attempt) {
+        int& known = taken[name];
+        known = std::max(known, attempt);
+    };
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray file(entry->d_name);
+        if (!file.endsWith(kInfoSuffix)) {
+            continue;
+        }
+        const QByteArray name = file.chopped(kInfoSuffix.size());
+        take(name, 1);
+        const qsizetype dot = name.lastIndexOf('.');
+        if (dot > 0 && dot + 1 < name.size()) {
+            bool digits = true;
+            for (qsizetype i = dot + 1; i < name.size() && digits; ++i) {
+                digits = name[i] >= '0' && name[i] <= '9';
+            }
+            const int number = digits && name.size() - dot - 1 <= 9 ? name.mid(dot + 1).toInt() : 0;
+            if (number >= 2) {
+                take(name.left(dot), number);
+            }
+        }
+    }
+    ::closedir(dir);
 }
 
 // A name for files/ and info/ that fits NAME_MAX together with ".trashinfo", cut at a character
@@ -383,8 +423,37 @@ QByteArray PercentEncodeTrashPath(const QByteArray& path) {
 FreedesktopTrash::FreedesktopTrash(const Mounts& mounts, QString homeDataFolder)
     : mounts_(mounts), homeDataFolder_(std::move(homeDataFolder)) {}
 
-QString FreedesktopTrash::HomeTrashFolder() const {
-    QString dataHome = homeDataFolder_;
+FreedesktopTrash::~FreedesktopTrash() {
+    Flush();
+}
+
+void FreedesktopTrash::Flush() {
+    for (auto it = pendingSizes_.cbegin(); it != pendingSizes_.cend(); ++it) {
+        AddDirectorySizes(it.key(), it.value());
+    }
+    pendingSizes_.clear();
+    // What is known taken is only kept for one command: the trash may be emptied in between.
+    hints_.clear();
+}
+
+int FreedesktopTrash::FirstAttempt(const QByteArray& infoFolder, const QByteArray& name) {
+    const auto hints = hints_.constFind(infoFolder);
+    return hints == hints_.cend() ? 1 : hints->taken.value(name, 0) + 1;
+}
+
+void FreedesktopTrash::NameTaken(const QByteArray& infoFolder, const QByteArray& name, int attempt,
+                                 bool clashed) {
+    NameHints& hints = hints_[infoFolder];
+    if (clashed && !hints.read) {
+        hints.read = true;
+        ReadTakenNames(infoFolder, hints.taken);
+    }
+    int& known = hints.taken[name];
+    known = std::max(known, attempt);
+}
+
+QString HomeTrashFolderPath(const QString& homeDataFolder) {
+    QString dataHome = homeDataFolder;
     if (dataHome.isEmpty()) {
         dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     }
@@ -393,6 +462,10 @@ QString FreedesktopTrash::HomeTrashFolder() const {
         dataHome = QDir::homePath() + QStringLiteral("/.local/share");
     }
     return QDir::cleanPath(dataHome + QStringLiteral("/Trash"));
+}
+
+QString FreedesktopTrash::HomeTrashFolder() const {
+    return HomeTrashFolderPath(homeDataFolder_);
 }
 
 TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
@@ -479,15 +552,24 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
 
     const QByteArray infoFolder = Join(target.root, "info");
     const QByteArray filesFolder = Join(target.root, "files");
-    for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
+    // The plain name first: it is free for most objects, and a name freed since (an emptied
+    // trash) is used again.
+    int attempt = 1;
+    for (int tries = 0; tries < kMaxNameTries; ++tries, ++attempt) {
         const QByteArray trashName = TrashNameCandidate(name, attempt);
         const QByteArray infoPath = Join(infoFolder, trashName + kInfoSuffix);
         const QByteArray filesPath = Join(filesFolder, trashName);
+        // A clash: go on one past the last name known taken.
+        const auto clash = [&] {
+            NameTaken(infoFolder, name, attempt, true);
+            attempt = std::max(attempt, FirstAttempt(infoFolder, name) - 1);
+        };
         // Claiming the info name first is what keeps two trashers from taking the same name.
         const int fd = ::open(infoPath.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             if (errno == EEXIST) {
+                clash();
                 continue;
             }
             return Refused(QStringLiteral("the trash information could not be written in %1: %2")
@@ -497,6 +579,7 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
         if (LStat(filesPath, &taken)) {
             ::close(fd);
             ::unlink(infoPath.constData());
+            clash();
             continue;
         }
         const bool written = WriteAll(fd, info);
@@ -507,8 +590,9 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
         }
         const int err = RenameNoReplace(given, filesPath);
         if (err == 0) {
+            NameTaken(infoFolder, name, attempt, false);
             if (isFolder) {
-                AddDirectorySize(target.root, trashName, infoPath);
+                pendingSizes_[target.root] += DirectorySizeLine(target.root, trashName, infoPath);
             }
             TrashOutcome done = Outcome(TrashOutcome::Trashed, kErrNone, {});
             done.trashedAs = DecodePathBytes(filesPath);
@@ -516,6 +600,7 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
         }
         ::unlink(infoPath.constData());
         if (err == EEXIST) {
+            clash();
             continue;
         }
         if (err == ENOENT) {

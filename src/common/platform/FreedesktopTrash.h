@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include "common/platform/Trash.h"
@@ -25,15 +26,36 @@ public:
     // `homeDataFolder` is the folder that holds the home trash; empty means $XDG_DATA_HOME, or
     // ~/.local/share when that is unset, read at every call.
     explicit FreedesktopTrash(const Mounts& mounts, QString homeDataFolder = {});
+    ~FreedesktopTrash() override;
 
     TrashOutcome MoveToTrash(const QString& path) override;
+    // Adds the sizes of the folders trashed since the last call to each trash's directorysizes
+    // file: one rewrite per trash and command rather than one per folder. Ends the command: the
+    // names known taken are forgotten.
+    void Flush() override;
 
 private:
     QString HomeTrashFolder() const;
+    // The attempt to go on with after a name clashed in an info folder: one past the last taken,
+    // so that many objects of one name do not try every taken name again. The first clash in
+    // an info folder reads it once for the names already there.
+    int FirstAttempt(const QByteArray& infoFolder, const QByteArray& name);
+    void NameTaken(const QByteArray& infoFolder, const QByteArray& name, int attempt, bool clashed);
+
+    struct NameHints {
+        bool read = false;             // the info folder's names were read
+        QHash<QByteArray, int> taken;  // the highest attempt known taken, per name
+    };
 
     const Mounts& mounts_;
     QString homeDataFolder_;
+    QHash<QByteArray, NameHints> hints_;          // by info folder
+    QHash<QByteArray, QByteArray> pendingSizes_;  // directorysizes lines, by trash folder
 };
+
+// The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that is unset or
+// relative; `homeDataFolder`, when given, stands in for $XDG_DATA_HOME.
+QString HomeTrashFolderPath(const QString& homeDataFolder = {});
 
 // Path bytes as the file system holds them, and back. Bytes that are not UTF-8 are carried in
 // a QString as the lone surrogates U+DC80..U+DCFF, so any name read from a folder comes back

@@ -50,9 +50,10 @@ struct PromptRequest {
     QString caption;  // the window title
     QString text;     // the question
     std::vector<PromptButton> buttons;
-    int textColour = -1;  // the question's colour as 0xBBGGRR (255 is red); -1 the default
-    int focusAnswer = 0;  // the button that has the focus when the window opens
-    int closeAnswer = 0;  // the answer when the window is closed without a button
+    int textColour = -1;           // the question's colour as 0xBBGGRR (255 is red); -1 the default
+    int focusAnswer = 0;           // the button that has the focus when the window opens
+    int closeAnswer = 0;           // the answer when the window is closed without a button
+    bool buttonsInColumn = false;  // many long captions: one button under the other
 };
 
 // Every question the program asks goes through here: the real one shows Qt dialogs, the one in

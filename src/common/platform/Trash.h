@@ -19,6 +19,9 @@ class Trash {
 public:
     virtual ~Trash() = default;
     virtual TrashOutcome MoveToTrash(const QString& path) = 0;
+    // Writes what the trash keeps for later (the size cache of trashed folders); a command that
+    // trashed many objects calls it once at its end.
+    virtual void Flush() {}
 };
 
 }  // namespace korvane

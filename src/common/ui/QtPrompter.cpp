@@ -138,7 +138,8 @@ int QtPrompter::ShowPrompt(const PromptRequest& request) {
     label->setObjectName(QStringLiteral("lbl"));
     label->setWordWrap(true);
     layout->addWidget(label);
-    auto* row = new QHBoxLayout;
+    QBoxLayout* row = request.buttonsInColumn ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                                              : static_cast<QBoxLayout*>(new QHBoxLayout);
     layout->addLayout(row);
 
     int answer = request.closeAnswer;

@@ -73,4 +73,13 @@ frmNotice& frmTrailingSp(AppState& state, QWidget* owner) {
                           QStringLiteral("frmTrailingSp"), 6600, 5655);
 }
 
+frmNotice& frmForChar(AppState& state, QWidget* owner) {
+    if (auto* notice = Existing(owner, QStringLiteral("frmForChar"))) {
+        return *notice;
+    }
+    return *new frmNotice(state, owner, QStringLiteral("frmForChar"),
+                          QStringLiteral("Foreign Character Sets"), QStringLiteral("frmForChar"),
+                          8400, 7455);
+}
+
 }  // namespace korvane

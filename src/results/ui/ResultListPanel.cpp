@@ -272,6 +272,12 @@ void ResultListPanel::BuildListWork() {
     lblNumOfDirsSelected_ = counters_.lblNumOfDirsSelected;
     lblTotalSize_ = counters_.lblTotalSize;
     lblGroups_->setText(QStringLiteral("1"));
+    // The banner stands below the list; it is shown when a command gives it a caption.
+    lblDetailedStatus_ = new QLabel(this);
+    lblDetailedStatus_->setObjectName(QStringLiteral("lblDetailedStatus"));
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->addWidget(lblDetailedStatus_);
+    lblDetailedStatus_->hide();
 
     connect(cmdSelectAll_, &QAbstractButton::clicked, this, [this] { cmdSelectAll_Click(); });
     connect(cmdSelectAllDirs_, &QAbstractButton::clicked, this,
@@ -318,8 +324,21 @@ void ResultListPanel::ShowStatus(const QString& text) {
     }
 }
 
+QString ResultListPanel::DetailedStatusCaption() const {
+    return lblDetailedStatus_->text();
+}
+
+void ResultListPanel::ShowDetailedStatus(const QString& caption) {
+    lblDetailedStatus_->setText(caption);
+    lblDetailedStatus_->setVisible(!caption.isEmpty());
+}
+
 void ResultListPanel::ShowList(bool shown) {
     lstMain->setVisible(shown);
+}
+
+bool ResultListPanel::IsListShown() const {
+    return !lstMain->isHidden();
 }
 
 void ResultListPanel::ShowTotalSize(bool shown) {
@@ -340,6 +359,10 @@ void ResultListPanel::SetSelectionCounterColour(const QColor& colour) {
     }
 }
 
+void ResultListPanel::SetGroupsCaptionColour(const QColor& colour) {
+    SetCaptionColour(lblGroups_, colour);
+}
+
 void ResultListPanel::SetSortIndicator(int column, Qt::SortOrder order, bool sortingEnabled) {
     lstMain->header()->setSortIndicator(column, order);
     lstMain->setSortingEnabled(sortingEnabled);
@@ -348,6 +371,11 @@ void ResultListPanel::SetSortIndicator(int column, Qt::SortOrder order, bool sor
 // ---- activation
 
 void ResultListPanel::OnFocusWindowChanged(QWindow* now) {
+    // A drop-down list, a menu or a tool tip is part of the window it opens from: closing it
+    // is no return from another window (choosing a size condition must not send the focus
+    // back to the pattern box).
+    if (now && (now->type() == Qt::Popup || now->type() == Qt::ToolTip))
+        return;
     // Only a return from another window of this program counts; coming back from another
     // application, focus passes through no window of ours.
     if (now && now == window()->windowHandle()) {
@@ -365,7 +393,8 @@ void ResultListPanel::Form_Activate() {
     if (blnListBusy_) {
         return;
     }
-    // (1) The folder walkers' quiet flag belongs to the search and starts clear for each one.
+    // (1) A name check left quiet by a walk that ended early does not stay quiet.
+    state_.notices.blnQuietNameCheck = false;
 
     // (2) Regroup once per options OK or Apply, the old spacer rows removed first, so spacer
     // rows never multiply however often the window is activated afterwards.

@@ -96,11 +96,17 @@ public:
     void cmdSelectNone_Click() override;
     void GroupListAfterSearch() override;
     void ShowStatus(const QString& text) override;
+    QString DetailedStatusCaption() const override;
+    // Shows the banner with the caption; the empty caption empties and hides it.
+    void ShowDetailedStatus(const QString& caption) override;
+    QLabel* lblDetailedStatus() const { return lblDetailedStatus_; }
     void ShowList(bool shown) override;
+    bool IsListShown() const override;
     void ShowTotalSize(bool shown) override;
     void ShowListCommands() override;
     void SetSelectionCounterColour(const QColor& colour) override;
     void ShowGroups(long groups) override;
+    void SetGroupsCaptionColour(const QColor& colour) override;
     QString SelectedFilesCaption() const override;
     QString SelectedDirsCaption() const override;
 
@@ -199,6 +205,7 @@ private:
     QPushButton* cmdSelectReverse_ = nullptr;
     QPushButton* cmdDoVersionSort_ = nullptr;
     QLabel* lblStatus_ = nullptr;
+    QLabel* lblDetailedStatus_ = nullptr;
     QLabel* lblGroups_ = nullptr;
     QLabel* lblNumOfFilesSelected_ = nullptr;
     QLabel* lblNumOfDirsSelected_ = nullptr;

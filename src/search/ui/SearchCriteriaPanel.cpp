@@ -1,5 +1,5 @@
-// The criteria panel's controls that a search reads, and the search itself: preparation,
-// refusals, locking, the loops (SearchEngine), the end phase and the continuations.
+// The search itself: preparation, the size and date checks, locking, the loops (SearchEngine),
+// the end phase and the continuations. The controls are built in SearchCriteriaControls.cpp.
 #include "search/ui/SearchCriteriaPanel.h"
 
 #include <QAbstractItemView>
@@ -21,12 +21,15 @@
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/TextHelpers.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/Prompter.h"
+#include "common/ui/frmNotice.h"
 #include "results/ResultList.h"
 #include "results/ResultListCommands.h"
 #include "results/ResultRows.h"
 #include "search/SearchParsing.h"
+#include "search/ui/frmSelectDate.h"
 #include "settings/OptionDefaults.h"
 #include "state/AppState.h"
 
@@ -35,14 +38,6 @@ namespace korvane {
 namespace {
 
 const QColor kBlue(0, 0, 255);
-
-QString TidyPipes(QString text) {
-    if (text.endsWith(QLatin1Char('|')))
-        text.chop(1);
-    if (text.startsWith(QLatin1Char('|')))
-        text.remove(0, 1);
-    return text;
-}
 
 void SetLocked(QWidget* widget, bool locked) {
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -54,54 +49,20 @@ void SetLocked(QWidget* widget, bool locked) {
         edit->setReadOnly(locked);
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    if (!widget)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
+// The item code of the entry whose text the box shows, exactly; 0 when the text is no entry.
+int ItemCode(const QComboBox* box) {
+    const int index = box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return index >= 0 ? box->itemData(index).toInt() : 0;
 }
 
-QString WidgetText(QWidget* widget) {
-    if (!widget)
-        return {};
-    if (auto* combo = qobject_cast<QComboBox*>(widget))
-        return combo->currentText();
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        return edit->text();
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        return label->text();
-    return {};
-}
-
-bool IsBlankOrZeroText(const QString& text) {
-    const QString t = text.trimmed();
-    return t.isEmpty() || t == QLatin1String("12:00:00 AM") ||
-           (!t.isEmpty() && t.toDouble() == 0.0 &&
-            (t == QLatin1String("0") || t.toDouble() == 0.0) &&
-            !t.contains(QRegularExpression(QStringLiteral("[^0-9.+-]"))));
-}
-
-bool IsOnlyDigitsText(const QString& text) {
-    if (text.isEmpty())
-        return false;
-    for (const QChar ch : text) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
-QDateTime DateFromCaption(const QString& caption) {
-    for (const QString& form :
-         {QStringLiteral("MM/dd/yyyy hh:mm:ss"), QStringLiteral("yyyy/MM/dd hh:mm:ss"),
-          QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy")}) {
-        const QDateTime when = QDateTime::fromString(caption.trimmed(), form);
-        if (when.isValid())
-            return when;
-    }
-    return QDateTime::fromString(caption.trimmed(), Qt::ISODate);
+// The number a digits-only size box holds; nullopt when it holds anything else or more than
+// 9,223,372,036,854,775,807.
+std::optional<qint64> SizeIn(const QString& text) {
+    if (!IsOnlyDigits(text))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 size = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(size) : std::nullopt;
 }
 
 }  // namespace
@@ -157,6 +118,20 @@ public:
                                                             : QStringLiteral("Searching"));
     }
     void SearchEndedEarly(bool skipped) override { panel_.ShowSearchEndedEarly(skipped); }
+    void ShowSkippedNotice(SkippedNotice kind, const QString& text) override {
+        QWidget* owner = panel_.window();
+        switch (kind) {
+            case SkippedNotice::ForeignCharacters:
+                frmForChar(panel_.state_, owner).ShowNotice(text, false);
+                break;
+            case SkippedNotice::TrailingSpaces:
+                frmTrailingSp(panel_.state_, owner).ShowNotice(text, false);
+                break;
+            case SkippedNotice::AllUsers:
+                frmAllUsers(panel_.state_, owner).ShowNotice(text, false);
+                break;
+        }
+    }
     void SelectNone() override { panel_.list_.cmdSelectNone_Click(); }
     void Yield() override {
         // Captions are drawn when events run, so set them just before.
@@ -237,155 +212,19 @@ private:
     QElapsedTimer repaintClock_;
 };
 
-template <class T>
-T* SearchCriteriaPanel::NotYetMade(const char* name) const {
-    return findChild<T*>(QString::fromLatin1(name));
-}
-
 SearchCriteriaPanel::SearchCriteriaPanel(AppState& state, ResultListCommands& list,
                                          SearchPanelHost& host, QWidget* parent)
     : QWidget(parent), state_(state), list_(list), host_(host) {
     setObjectName(QStringLiteral("fraCriteria"));
+    searchHost_ = std::make_unique<SearchWindowHost>(*this);
+    search_ = std::make_unique<SearchEngine>(state_, *searchHost_);
     BuildCriteriaPanel();
 }
 
 SearchCriteriaPanel::~SearchCriteriaPanel() = default;
 
-void SearchCriteriaPanel::BuildCriteriaPanel() {
-    QWidget* panel = this;
-    searchHost_ = std::make_unique<SearchWindowHost>(*this);
-    search_ = std::make_unique<SearchEngine>(state_, *searchHost_);
-
-    auto* grid = new QGridLayout(panel);
-    auto named = [](QWidget* widget, const char* name) {
-        widget->setObjectName(QString::fromLatin1(name));
-        return widget;
-    };
-
-    cmbSearchFor_ = new QComboBox(panel);
-    cmbSearchFor_->setEditable(true);
-    named(cmbSearchFor_, "cmbSearchFor");
-    cmbDir_ = new QComboBox(panel);
-    cmbDir_->setEditable(true);
-    named(cmbDir_, "cmbDir");
-    grid->addWidget(new QLabel(QStringLiteral("Search For"), panel), 0, 0);
-    grid->addWidget(cmbSearchFor_, 0, 1, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Search Location(s)"), panel), 1, 0);
-    grid->addWidget(cmbDir_, 1, 1, 1, 4);
-
-    cmdSearch_ = new QPushButton(QStringLiteral("Search - &Find"), panel);
-    named(cmdSearch_, "cmdSearch");
-    cmdStop_ = new QPushButton(QStringLiteral("Stop"), panel);
-    named(cmdStop_, "cmdStop");
-    cmdStop_->hide();
-    cmdNext_ = new QPushButton(QStringLiteral("Ne&xt Search"), panel);
-    named(cmdNext_, "cmdNext");
-    cmdNext_->hide();
-    grid->addWidget(cmdSearch_, 0, 5);
-    grid->addWidget(cmdStop_, 1, 5);
-    grid->addWidget(cmdNext_, 2, 5);
-
-    chkIncludeSubFolders_ = new QCheckBox(QStringLiteral("Include Subfolders"), panel);
-    named(chkIncludeSubFolders_, "chkIncludeSubFolders");
-    chkNot_ =
-        new QCheckBox(QStringLiteral("Display those &NOT matching 'Search For' string"), panel);
-    named(chkNot_, "chkNot");
-    chkFastSort_ = new QCheckBox(QStringLiteral("Fast Sort (no &grouping)"), panel);
-    named(chkFastSort_, "chkFastSort");
-    grid->addWidget(chkIncludeSubFolders_, 2, 0);
-    grid->addWidget(chkNot_, 2, 1, 1, 2);
-    grid->addWidget(chkFastSort_, 2, 3);
-
-    static const char* const kKinds[] = {"Files", "Empty Files", "All Objects", "Folders",
-                                         "Empty Folders"};
-    auto* kinds = new QHBoxLayout;
-    for (int i = 0; i < 5; ++i) {
-        optFilesVsDirs_[size_t(i)] = new QRadioButton(QString::fromLatin1(kKinds[i]), panel);
-        optFilesVsDirs_[size_t(i)]->setObjectName(QStringLiteral("optFilesVsDirs_%1").arg(i));
-        kinds->addWidget(optFilesVsDirs_[size_t(i)]);
-    }
-    optFilesVsDirs_[0]->setChecked(true);
-    grid->addLayout(kinds, 3, 0, 1, 5);
-
-    static const char* const kBoxes[kAttributeBoxCount] = {
-        "chkReadOnly",   "chkHidden", "chkSystem", "chkArchive", "chkAlias",
-        "chkCompressed", "chk256",    "chk512",    "chk64",      "chk128"};
-    static const char* const kCaptions[kAttributeBoxCount] = {
-        "Read Only",  "Hidden", "System", "Archive", "Alias",
-        "Compressed", "256",    "512",    "64",      "128"};
-    auto* attributes = new QHBoxLayout;
-    for (int i = 0; i < kAttributeBoxCount; ++i) {
-        auto* box = new QCheckBox(QString::fromLatin1(kCaptions[i]), panel);
-        box->setObjectName(QString::fromLatin1(kBoxes[i]));
-        box->setTristate(true);
-        box->setCheckState(i == kBoxArchive ? Qt::PartiallyChecked : Qt::Unchecked);
-        attributeBoxes_[size_t(i)] = box;
-        attributes->addWidget(box);
-    }
-    grid->addLayout(attributes, 4, 0, 1, 6);
-
-    cboSize_ = new QComboBox(panel);
-    cboSize_->setEditable(true);
-    named(cboSize_, "cboSize");
-    cboSize_->hide();
-    cboDate_ = new QComboBox(panel);
-    cboDate_->setEditable(true);
-    named(cboDate_, "cboDate");
-    cboDate_->hide();
-    grid->addWidget(cboSize_, 5, 1);
-    grid->addWidget(cboDate_, 5, 3);
-
-    // The counters and their captions join the window's counter rows at its bottom.
-    auto caption = [&](const char* name, const char* text) {
-        auto* label = new QLabel(QString::fromLatin1(text), panel);
-        label->setObjectName(QString::fromLatin1(name));
-        return label;
-    };
-    auto counter = [&](const char* name, const char* tip) {
-        auto* label = caption(name, "0");
-        label->setToolTip(QString::fromLatin1(tip));
-        return label;
-    };
-    FoundCounterLabels& found = foundCounters_;
-    found.Label4 = caption("Label4", "Matching files found");
-    found.lblNumOfFilesFound = lblNumOfFilesFound_ =
-        counter("lblNumOfFilesFound", "Number of files that match the search.");
-    found.Label7 = caption("Label7", "Files in Search Folder found");
-    found.lblNumOfFilesAttrib = lblNumOfFilesAttrib_ = counter(
-        "lblNumOfFilesAttrib", "Number of files in the search folders (regardless of match).");
-    found.Label9 = caption("Label9", "Matching folders Found");
-    found.lblNumOfDirsFound = lblNumOfDirsFound_ =
-        counter("lblNumOfDirsFound", "Number of folders that match the search.");
-    found.Label8 = caption("Label8", "Folders in Search Folder found");
-    found.lblNumOfDirsAttrib = lblNumOfDirsAttrib_ = counter(
-        "lblNumOfDirsAttrib", "Number of folders in the search folders (regardless of match).");
-
-    lblCurrentFolder_ = new QLabel(panel);
-    named(lblCurrentFolder_, "lblCurrentFolder");
-    lblSearchFor_ = new QLabel(panel);
-    named(lblSearchFor_, "lblSearchFor");
-    grid->addWidget(lblSearchFor_, 8, 0, 1, 6);
-    grid->addWidget(lblCurrentFolder_, 9, 0, 1, 6);
-
-    connect(cmdSearch_, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-    connect(cmdStop_, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
-    connect(cmdNext_, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    // Enter in the two boxes starts a search after the key has been handled.
-    connect(cmbSearchFor_->lineEdit(), &QLineEdit::returnPressed, this, [this] { QueueSearch(); });
-    connect(cmbDir_->lineEdit(), &QLineEdit::returnPressed, this, [this] { QueueSearch(); });
-}
-
 void SearchCriteriaPanel::QueueSearch() {
     QTimer::singleShot(0, this, [this] { cmdSearch_Click(); });
-}
-
-FilesVsDirs SearchCriteriaPanel::SelectedObjectKind() const {
-    for (int i = 0; i < 5; ++i) {
-        if (optFilesVsDirs_[size_t(i)] && optFilesVsDirs_[size_t(i)]->isChecked()) {
-            return FilesVsDirs(i);
-        }
-    }
-    return FindFiles;
 }
 
 SearchCriteria SearchCriteriaPanel::ReadSearchCriteria() const {
@@ -393,156 +232,122 @@ SearchCriteria SearchCriteriaPanel::ReadSearchCriteria() const {
     criteria.kind = SelectedObjectKind();
     criteria.includeSubFolders = chkIncludeSubFolders_->isChecked();
     criteria.notMatching = chkNot_->isChecked();
-    if (auto* oneEach = NotYetMade<QCheckBox>("chkOneEach"))
-        criteria.oneEach = oneEach->isChecked();
+    criteria.oneEach = chkOneEach_->isChecked();
     criteria.folderCountColumnsShown =
         state_.options.blnListItems[20] || state_.options.blnListItems[21];
-    for (int i = 0; i < kAttributeBoxCount; ++i) {
-        switch (attributeBoxes_[size_t(i)]->checkState()) {
-            case Qt::Checked:
-                criteria.attributeStates[size_t(i)] = AttribChecked;
-                break;
-            case Qt::PartiallyChecked:
-                criteria.attributeStates[size_t(i)] = AttribGrey;
-                break;
-            default:
-                criteria.attributeStates[size_t(i)] = AttribUnchecked;
-                break;
-        }
-    }
+    for (int i = 0; i < kAttributeBoxCount; ++i)
+        criteria.attributeStates[size_t(i)] = AttributeBoxState(i);
     SizeDateCriteria& sd = criteria.sizeDate;
-    if (auto* chkSize = NotYetMade<QCheckBox>("chkSize"))
-        sd.sizeChecked = chkSize->checkState() != Qt::Unchecked;
-    if (auto* chkDate = NotYetMade<QCheckBox>("chkDate"))
-        sd.dateChecked = chkDate->checkState() == Qt::Checked;
+    sd.intSizeDateMode = (chkSize_->checkState() != Qt::Unchecked ? 1 : 0) +
+                         (chkDate_->checkState() == Qt::Checked ? 2 : 0);
+    if (sd.intSizeDateMode == 3)
+        sd.intSizeDateCode = ItemCode(cboSize_) + ItemCode(cboDate_);
     sd.sizeCondition = cboSize_->currentText();
     sd.dateCondition = cboDate_->currentText();
-    sd.size1 = WidgetText(NotYetMade<QWidget>("txtSize1")).toDouble();
-    sd.size2 = WidgetText(NotYetMade<QWidget>("txtSize2")).toDouble();
-    sd.date1 = DateFromCaption(WidgetText(NotYetMade<QWidget>("lblDate1")));
-    sd.date2 = DateFromCaption(WidgetText(NotYetMade<QWidget>("lblDate2")));
-    if (auto* type = NotYetMade<QLabel>("lblDateType")) {
-        const QString caption = type->text();
-        if (caption == QLatin1String("Date = Modified Date")) {
-            sd.dateType = DateType::Modified;
-        } else if (caption == QLatin1String("Date = Created Date")) {
-            sd.dateType = DateType::Created;
-        } else if (caption == QLatin1String("Date = Last Accessed Date")) {
-            sd.dateType = DateType::LastAccessed;
-        } else {
-            sd.dateType = DateType::Unknown;
-        }
-    }
-    const QString target = WidgetText(NotYetMade<QWidget>("cboTargetPath"));
-    criteria.targetFilter = target.trimmed().isEmpty() ? QString() : target.toUpper();
+    sd.size1 = SizeIn(txtSize1_->text()).value_or(0);
+    sd.size2 = SizeIn(txtSize2_->text()).value_or(0);
+    // The bounds as instants: compared with the objects' dates without a time-zone step each.
+    sd.date1 = date1Value_.toUTC();
+    sd.date2 = date2Value_.toUTC();
+    sd.dateType = SelectedDateType();
+    const QString target = cboTargetPath_->currentText();
+    criteria.targetFilter = HasNoValue(LooseValue(target)) ? QString() : target.toUpper();
     return criteria;
 }
 
 // ---------------------------------------------------------------- size and date checks
 
+void SearchCriteriaPanel::ShowRefusal(const QString& text) {
+    if (state_.platform.prompter)
+        state_.platform.prompter->MsgBox(text, vbOKOnly);
+}
+
 void SearchCriteriaPanel::ValidateSizeCriteria() {
-    auto* chkSize = NotYetMade<QCheckBox>("chkSize");
-    if (!chkSize || chkSize->checkState() == Qt::Unchecked)
+    if (chkSize_->checkState() == Qt::Unchecked)
         return;
     const QString condition = cboSize_->currentText();
-    const QString size1 = WidgetText(NotYetMade<QWidget>("txtSize1"));
-    const QString size2 = WidgetText(NotYetMade<QWidget>("txtSize2"));
+    const QString size1 = txtSize1_->text();
+    const QString size2 = txtSize2_->text();
+    const QString firstBox =
+        QStringLiteral("You did not enter a valid file size in the first box.");
     QString refusal;
-    auto firstBox = [&]() {
-        if (size1.isEmpty() || !IsOnlyDigitsText(size1) || size1.toLongLong() > 2147483647LL) {
-            refusal = QStringLiteral("You did not enter a valid file size in the first box.");
-        }
+    auto checkFirstBox = [&] {
+        // 0 is a size here.
+        if (HasNoValue(LooseValue(size1)) || !SizeIn(size1))
+            refusal = firstBox;
     };
-    if (IsBlankOrZeroText(condition)) {
+    if (IsBlankOrZero(LooseValue(condition))) {
         refusal = condition + QStringLiteral(" is not a valid selection for file size search.");
     } else if (condition == QLatin1String("Range")) {
-        if (IsBlankOrZeroText(size2) || !IsOnlyDigitsText(size2) ||
-            size2.toLongLong() > 2147483647LL) {
+        if (IsBlankOrZero(LooseValue(size2)) || !SizeIn(size2)) {
             refusal = QStringLiteral("You did not enter a valid file size in the second box.");
-        } else if (!IsOnlyDigitsText(size1)) {
-            refusal = QStringLiteral("You did not enter a valid file size in the first box.");
-        } else if (size1.toLongLong() > size2.toLongLong()) {
+        } else if (!IsOnlyDigits(size1)) {
+            refusal = firstBox;
+        } else if (SizeIn(size1) && *SizeIn(size1) > *SizeIn(size2)) {
             refusal = QStringLiteral(
                 " When searching by file size range the first box\r\n"
                 "must be less than the second box.");
         } else {
-            firstBox();
+            checkFirstBox();
         }
     } else if (condition == QLatin1String("At Least") || condition == QLatin1String("At Most")) {
-        firstBox();
+        checkFirstBox();
     } else {
         refusal = condition + QStringLiteral(" is not a valid selection for file size search.");
     }
     if (refusal.isEmpty())
         return;
-    if (state_.platform.prompter)
-        state_.platform.prompter->MsgBox(refusal, vbOKOnly);
+    ShowRefusal(refusal);
     search_->blnErrorPreparingForSearch = true;
 }
 
 void SearchCriteriaPanel::ValidateDateCriteria() {
-    auto* chkDate = NotYetMade<QCheckBox>("chkDate");
-    if (!chkDate || chkDate->checkState() != Qt::Checked)
+    if (chkDate_->checkState() != Qt::Checked)
         return;
     const QString condition = cboDate_->currentText();
-    const QDateTime date1 = DateFromCaption(WidgetText(NotYetMade<QWidget>("lblDate1")));
-    const QDateTime date2 = DateFromCaption(WidgetText(NotYetMade<QWidget>("lblDate2")));
+    // The labels are written only with their values, so a label that shows a date has one.
+    const bool date1 = !HasNoValue(LooseValue(lblDate1_->text())) && date1Value_.isValid();
+    const bool date2 = !HasNoValue(LooseValue(lblDate2_->text())) && date2Value_.isValid();
     QString refusal;
-    if (IsBlankOrZeroText(condition) ||
+    if (IsBlankOrZero(LooseValue(condition)) ||
         (condition != QLatin1String("Range") && condition != QLatin1String("Before") &&
          condition != QLatin1String("Since"))) {
         refusal = condition + QStringLiteral(" is not a valid selection for date search.");
-    } else if (condition == QLatin1String("Range") && !date2.isValid()) {
+    } else if (condition == QLatin1String("Range") && !date2) {
         refusal = QStringLiteral("You did not enter a valid date.");
-    } else if (condition == QLatin1String("Range") && date1.isValid() && date2 < date1) {
+    } else if (condition == QLatin1String("Range") && date1 && date2Value_ < date1Value_) {
         refusal = QStringLiteral(
             " When searching by date range the first box\r\n"
             "must be less than the second box.");
-    } else if (!date1.isValid()) {
+    } else if (!date1) {
         refusal = QStringLiteral("You did not enter a valid date.");
     }
     if (refusal.isEmpty())
         return;
-    if (state_.platform.prompter)
-        state_.platform.prompter->MsgBox(refusal, vbOKOnly);
+    ShowRefusal(refusal);
     search_->blnErrorPreparingForSearch = true;
 }
 
 // ---------------------------------------------------------------- locking
 
-QComboBox* SearchCriteriaPanel::cboTargetPath() const {
-    return NotYetMade<QComboBox>("cboTargetPath");
-}
-
-QLabel* SearchCriteriaPanel::lblTargetPath() const {
-    return NotYetMade<QLabel>("lblTargetPath");
-}
-
 std::vector<QWidget*> SearchCriteriaPanel::LinkEditControls() const {
-    std::vector<QWidget*> controls{NotYetMade<QWidget>("chkDate"),
-                                   NotYetMade<QWidget>("chkSize"),
-                                   chkIncludeSubFolders_,
-                                   NotYetMade<QWidget>("chkRepeatSearch"),
-                                   chkFastSort_,
-                                   NotYetMade<QWidget>("chkOneEach")};
+    std::vector<QWidget*> controls{chkDate_,         chkSize_,     chkIncludeSubFolders_,
+                                   chkRepeatSearch_, chkFastSort_, chkOneEach_};
     controls.insert(controls.end(), attributeBoxes_.begin(), attributeBoxes_.end());
-    controls.insert(controls.end(), {cmbSearchFor_, cboTargetPath(), cmbDir_});
+    controls.insert(controls.end(), {cmbSearchFor_, cboTargetPath_, cmbDir_});
     controls.insert(controls.end(), optFilesVsDirs_.begin(), optFilesVsDirs_.end());
-    controls.insert(controls.end(), {NotYetMade<QWidget>("cmdBrowse"),
-                                     NotYetMade<QWidget>("cmdClearFolders"), cmdSearch_});
+    controls.insert(controls.end(), {cmdBrowse_, cmdClearFolders_, cmdSearch_});
     return controls;
 }
 
 std::vector<QAction*> SearchCriteriaPanel::LinkEditActions() const {
-    return {NotYetMade<QAction>("mnuBrowse_ClearNow")};
+    return {mnuBrowse_ClearNow_};
 }
 
 // The boxes a running search keeps read-only, the switches it disables, and the buttons that
 // would start or change a search; each list in the order the unlock restores them.
 std::vector<QWidget*> SearchCriteriaPanel::LockedBoxes() const {
-    return {cmbSearchFor_, NotYetMade<QWidget>("cboTargetPath"), cmbDir_,
-            cboSize_,      NotYetMade<QWidget>("txtSize1"),      NotYetMade<QWidget>("txtSize2"),
-            cboDate_};
+    return {cmbSearchFor_, cboTargetPath_, cmbDir_, cboSize_, txtSize1_, txtSize2_, cboDate_};
 }
 
 std::vector<QWidget*> SearchCriteriaPanel::LockedSwitches() const {
@@ -554,17 +359,17 @@ std::vector<QWidget*> SearchCriteriaPanel::LockedSwitches() const {
             attributeBoxes_[kBoxArchive],
             attributeBoxes_[kBoxAlias],
             attributeBoxes_[kBoxCompressed],
-            NotYetMade<QWidget>("chkOneEach"),
-            NotYetMade<QWidget>("chkSize"),
-            NotYetMade<QWidget>("chkDate")};
+            chkOneEach_,
+            chkSize_,
+            chkDate_};
 }
 
 std::vector<QWidget*> SearchCriteriaPanel::LockedButtons() const {
-    return {NotYetMade<QWidget>("cmdClearFolders"), cmdSearch_, NotYetMade<QWidget>("cmdBrowse")};
+    return {cmdClearFolders_, cmdSearch_, cmdBrowse_};
 }
 
 std::vector<QAction*> SearchCriteriaPanel::LockedActions() const {
-    std::vector<QAction*> actions{NotYetMade<QAction>("mnuBrowse_ClearNow")};
+    std::vector<QAction*> actions{mnuBrowse_ClearNow_};
     for (const QPointer<QAction>& action : switches_.lockedDuringSearch)
         actions.push_back(action);
     return actions;
@@ -705,8 +510,8 @@ void SearchCriteriaPanel::cmdSearch_Click() {
     searchRunning_ = false;
     if (cmdSearch_->isEnabled()) {
         cmbSearchFor_->setFocus();
-    } else if (auto* repeat = NotYetMade<QWidget>("chkRepeatSearch")) {
-        repeat->setFocus();
+    } else {
+        MoveFocus(chkRepeatSearch_);
     }
 }
 
@@ -742,7 +547,7 @@ bool SearchCriteriaPanel::PrepareSearch() {
             s.blnDeleteEmptyFoldersPass = true;
         }
     }
-    cmbDir_->setCurrentText(TidyPipes(cmbDir_->currentText()));
+    cmbDir_->setEditText(RemoveLeadPipe(RemoveTrailPipe(cmbDir_->currentText())));
 
     // The size and date boxes are checked before the list is emptied, so a typo does not cost
     // the rows the user has.
@@ -846,13 +651,8 @@ bool SearchCriteriaPanel::RunOneSearch() {
             }
         }
         if (!checkPoint()) {
-            // The histories remember what was searched.
-            for (QComboBox* box : {cmbDir_, cmbSearchFor_}) {
-                const QString text = box->currentText();
-                if (!text.trimmed().isEmpty() && text.size() < 1024 && box->findText(text) < 0) {
-                    box->addItem(text);
-                }
-            }
+            UpdateFolderHistory();
+            UpdateSearchForHistory();
             WriteToActionLog(state_, LogTime(state_) +
                                          QStringLiteral(" User selected to search for ") +
                                          s.KindLogText() + QStringLiteral(" with '") +
@@ -910,7 +710,7 @@ void SearchCriteriaPanel::FinishSearch(SearchEnd end) {
     }
     for (QLabel* label :
          {lblNumOfFilesFound_, lblNumOfDirsAttrib_, lblNumOfFilesAttrib_, lblNumOfDirsFound_}) {
-        SetTextColour(label, kBlue);
+        SetCaptionColour(label, kBlue);
     }
     list_.SetSelectionCounterColour(kBlue);
     list_.ShowGroups(1);
@@ -982,20 +782,6 @@ void SearchCriteriaPanel::SearchAgain() {
     cmdSearch_->click();
 }
 
-bool SearchCriteriaPanel::FastSortTicked() const {
-    return chkFastSort_->isChecked();
-}
-
-bool SearchCriteriaPanel::RepeatSearchTicked() const {
-    auto* repeat = NotYetMade<QCheckBox>("chkRepeatSearch");
-    return repeat && repeat->isChecked();
-}
-
-void SearchCriteriaPanel::SetRepeatSearch(bool ticked) {
-    if (auto* repeat = NotYetMade<QCheckBox>("chkRepeatSearch"))
-        repeat->setChecked(ticked);
-}
-
 void SearchCriteriaPanel::ClearFoundCounters() {
     for (QLabel* label :
          {lblNumOfFilesFound_, lblNumOfDirsFound_, lblNumOfFilesAttrib_, lblNumOfDirsAttrib_}) {
@@ -1014,101 +800,6 @@ void SearchCriteriaPanel::FocusAfterActivation(bool playlistMode) {
     if (target->isVisible() && target->isEnabled()) {
         target->setFocus();
     }
-}
-
-// ---------------------------------------------------------------- start-up and options
-
-void SearchCriteriaPanel::AddBuiltInPatterns() {
-    const QString builtIn[] = {QStringLiteral("  *.lnk"), QStringLiteral("  *.mpl"),
-                               QStringLiteral("  *.url")};
-    for (int i = 0; i < 3; ++i) {
-        if (cmbSearchFor_->itemText(i) != builtIn[i]) {
-            cmbSearchFor_->insertItem(i, builtIn[i]);
-        }
-    }
-}
-
-void SearchCriteriaPanel::FillSizeAndDateChoices() {
-    struct Choice {
-        const char* text;
-        int code;
-    };
-    const auto fill = [](QComboBox* box, std::initializer_list<Choice> choices) {
-        box->clear();
-        for (const Choice& c : choices) {
-            box->addItem(QString::fromLatin1(c.text), c.code);
-        }
-    };
-    fill(cboSize_, {{"At Least", 4}, {"At Most", 2}, {"Range", 1}});
-    fill(cboDate_, {{"Before", 32}, {"Since", 16}, {"Range", 8}});
-}
-
-void SearchCriteriaPanel::SetCaptionColours() {
-    SetTextColour(lblCurrentFolder_, QColor(0, 0, 255));
-    SetTextColour(lblSearchFor_, QColor(255, 0, 0));
-}
-
-void SearchCriteriaPanel::SetDirText(const QString& text) {
-    cmbDir_->setEditText(text);
-}
-
-void SearchCriteriaPanel::SetSearchForText(const QString& text) {
-    cmbSearchFor_->setEditText(text);
-}
-
-void SearchCriteriaPanel::SetIncludeSubFoldersEnabled(bool enabled) {
-    chkIncludeSubFolders_->setEnabled(enabled);
-}
-
-void SearchCriteriaPanel::SetIncludeSubFolders(bool ticked) {
-    chkIncludeSubFolders_->setChecked(ticked);
-}
-
-void SearchCriteriaPanel::SelectObjectKind(int kind) {
-    // All five are cleared first, so selecting the chosen one runs the object-kind handling
-    // whether it listens to clicks or to toggles; with automatic options that handling then
-    // sets chkIncludeSubFolders for the kind.
-    for (QRadioButton* button : optFilesVsDirs_) {
-        QButtonGroup* group = button->group();
-        const bool groupExclusive = group != nullptr && group->exclusive();
-        const bool exclusive = button->autoExclusive();
-        if (group != nullptr) {
-            group->setExclusive(false);
-        }
-        button->setAutoExclusive(false);
-        button->setChecked(false);
-        button->setAutoExclusive(exclusive);
-        if (group != nullptr) {
-            group->setExclusive(groupExclusive);
-        }
-    }
-    if (kind < 0 || size_t(kind) >= optFilesVsDirs_.size()) {
-        return;
-    }
-    QRadioButton* chosen = optFilesVsDirs_[size_t(kind)];
-    if (chosen->isEnabled()) {
-        chosen->click();
-    } else {
-        chosen->setChecked(true);  // a disabled button takes no click
-    }
-}
-
-void SearchCriteriaPanel::SetAttributeBox(int box, int attribState) {
-    if (box < 0 || box >= kAttributeBoxCount) {
-        return;
-    }
-    QCheckBox* check = attributeBoxes_[size_t(box)];
-    check->setTristate(true);
-    check->setCheckState(attribState == AttribChecked ? Qt::Checked
-                         : attribState == AttribGrey  ? Qt::PartiallyChecked
-                                                      : Qt::Unchecked);
-    // The caption colour is kept as 0xBBGGRR.
-    const int bgr = AttribCaptionColour(attribState);
-    const QColor colour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-    QPalette palette = check->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    check->setPalette(palette);
 }
 
 }  // namespace korvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "common/platform/FsResult.h"
+
+namespace korvane {
+
+class FileSystem;
+
+// What a reader takes from a multiple-path-list file (".mpl"): every line before the first line
+// that is exactly "*EOF", as it stands (not trimmed; an empty line is an empty entry). A file
+// without that line is read to its end; the reader never writes to it.
+struct MultiplePathListLines {
+    FsResult result;
+    QStringList lines;
+    bool endMark = false;  // the "*EOF" line was found
+};
+
+MultiplePathListLines ReadMultiplePathList(const FileSystem& fs, const QString& path);
+
+}  // namespace korvane

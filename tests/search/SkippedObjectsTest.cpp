@@ -1,0 +1,167 @@
+// The name check, the trailing-blank notice and the All Users notice of the folder walks.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "search/SearchFixture.h"
+#include "search/SkippedObjects.h"
+
+namespace korvane {
+namespace {
+
+TEST(NameBytesTest, OneScanSortsNamesIntoAsciiUtf8AndImproper) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        NameBytes kind;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"plain", "notes.txt", NameBytes::Ascii, "notes.txt"},
+        {"wildcards and Windows separators are ordinary", "a?b*[c]\\d:e", NameBytes::Ascii,
+         "a?b*[c]\\d:e"},
+        {"accents", "caf\xc3\xa9.txt", NameBytes::Utf8, "caf\xc3\xa9.txt"},
+        {"a four-byte character", "\xf0\x9f\x8e\xb5 song", NameBytes::Utf8,
+         "\xf0\x9f\x8e\xb5 song"},
+        {"Latin-1 byte", "bad\xff.txt", NameBytes::Improper, "bad?.txt"},
+        {"line break", "line\nbreak", NameBytes::Improper, "line?break"},
+        {"tab and carriage return", "a\tb\r", NameBytes::Improper, "a?b?"},
+        {"delete character", "x\x7fy", NameBytes::Improper, "x?y"},
+        {"overlong slash", "a\xc0\xafz", NameBytes::Improper, "a??z"},
+        {"surrogate", "\xed\xa0\x80", NameBytes::Improper, "???"},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", NameBytes::Improper, "????"},
+        {"cut short", "\xe2\x82", NameBytes::Improper, "??"},
+        {"good and bad mixed", "\xc3\xa9\x01", NameBytes::Improper, "\xc3\xa9?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ClassifyNameBytes(c.bytes.constData(), size_t(c.bytes.size())), c.kind);
+        EXPECT_EQ(ShownName(c.bytes), QString::fromUtf8(c.shown));
+    }
+}
+
+class SkippedObjectsTest : public test::SearchFixture {
+protected:
+    void AddRawFile(const QByteArray& relative) {
+        const QByteArray path = QFile::encodeName(tree.root()) + "/" + relative;
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << relative.constData();
+        ::close(fd);
+    }
+
+    void Search(FilesVsDirs kind, const QString& pattern) {
+        SearchCriteria criteria;
+        criteria.kind = kind;
+        criteria.includeSubFolders = true;
+        criteria.attributeStates[kBoxArchive] = AttribGrey;
+        EXPECT_EQ(SearchFixture::Search(criteria, pattern), SearchEnd::Normal);
+    }
+};
+
+TEST_F(SkippedObjectsTest, ImproperNamesBringOneNoticeALogLineEachAndTheRestIsFound) {
+    tree.AddFile(QStringLiteral("ab?d.txt"));
+    tree.AddFile(QStringLiteral("st*r.txt"));
+    tree.AddFile(QStringLiteral("Sub/[x]\\y:z.txt"));
+    AddRawFile("bad\xff.txt");
+    AddRawFile("Sub/line\nbreak.txt");
+
+    Search(FindFiles, QStringLiteral("*.txt"));
+    EXPECT_EQ(host.Names(), (QStringList{"[x]\\y:z.txt", "ab?d.txt", "st*r.txt"}));
+    ASSERT_EQ(host.Count(SkippedNotice::ForeignCharacters), 1);
+    const QString& notice = host.notices[0].second;
+    EXPECT_TRUE(notice.startsWith(
+        QStringLiteral("Routine IsNameValid - \r\n\r\nA file or folder was found in \r\n\r\n")));
+    EXPECT_TRUE(notice.endsWith(
+        QStringLiteral("where '?' - represents non-Western Europe character encoding.\r\n\r\n"
+                       "This file/folder will be not displayed or included in totals.\r\n\r\n\r\n"
+                       "\r\nFor this session, you will get no more warnings about names like "
+                       "this.\r\n\r\nThe warnings are placed in the Action Log, if you have "
+                       "turned it on.\r\n\r\n\r\n\r\nTurning on 'Automatic Mode' will stop this "
+                       "message completely.")));
+    EXPECT_TRUE(state.notices.blnNameWarningShown);
+    QString log = ActionLog();
+    EXPECT_EQ(log.count(QStringLiteral("A file or folder was found in ")), 2);
+    EXPECT_TRUE(log.contains(QStringLiteral("12/14/2026 09:30:00\r\n\r\nA file or folder was "
+                                            "found in \r\n\r\n") +
+                             tree.root() +
+                             QStringLiteral(".\r\n\r\nIt contains 8 characters in its name. "
+                                            "\r\n\r\nThe name is: \r\n\r\nbad?.txt\r\n\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("line?break.txt")));
+
+    // Once per run: the next search logs again and shows nothing.
+    Search(FindFiles, QStringLiteral("*.txt"));
+    EXPECT_EQ(host.Count(SkippedNotice::ForeignCharacters), 1);
+    log = ActionLog();
+    EXPECT_EQ(log.count(QStringLiteral("A file or folder was found in ")), 4);
+}
+
+TEST_F(SkippedObjectsTest, AutomaticModeLogsWithoutANoticeUntilItIsOff) {
+    AddRawFile("bad\xfe");
+    state.options.blnAutoMode = true;
+    Search(FindAllObjects, QStringLiteral("*"));
+    EXPECT_EQ(host.Count(SkippedNotice::ForeignCharacters), 0);
+    EXPECT_FALSE(state.notices.blnNameWarningShown);
+    EXPECT_EQ(ActionLog().count(QStringLiteral("bad?")), 1);
+    state.options.blnAutoMode = false;
+    Search(FindAllObjects, QStringLiteral("*"));
+    EXPECT_EQ(host.Count(SkippedNotice::ForeignCharacters), 1);
+}
+
+TEST_F(SkippedObjectsTest, AQuietCheckBringsTheNoticeButNoLogLine) {
+    state.notices.blnQuietNameCheck = true;
+    IsNameValid(state, host, QByteArray("x\x01"), tree.root());
+    state.notices.blnQuietNameCheck = false;
+    EXPECT_EQ(host.Count(SkippedNotice::ForeignCharacters), 1);
+    EXPECT_FALSE(ActionLog().contains(QStringLiteral("A file or folder was found in ")));
+}
+
+TEST_F(SkippedObjectsTest, AFolderAloneWithAnImproperNameIsNotEmpty) {
+    tree.AddFolder(QStringLiteral("Holder"));
+    AddRawFile("Holder/\x01");
+    tree.AddFolder(QStringLiteral("Empty"));
+    Search(FindEmptyFolders, QStringLiteral("*"));
+    EXPECT_EQ(host.Names(), QStringList{QStringLiteral("Empty/")});
+}
+
+TEST_F(SkippedObjectsTest, TrailingBlanksAreToldOnceLoggedEachTimeAndSuchFoldersAreNotWalked) {
+    tree.AddFile(QStringLiteral("Trail /inside.txt"));
+    tree.AddFile(QStringLiteral("file.txt "));
+    tree.AddFile(QStringLiteral("plain.txt"));
+    Search(FindFiles, QStringLiteral("*"));
+    EXPECT_EQ(host.Names(), (QStringList{"file.txt ", "plain.txt"}));
+    ASSERT_EQ(host.Count(SkippedNotice::TrailingSpaces), 1);
+    EXPECT_TRUE(
+        host.notices[0].second.startsWith(QStringLiteral("Skipped: \r\n\r\n\"") + tree.root()));
+    EXPECT_TRUE(host.notices[0].second.endsWith(
+        QStringLiteral("Turning on 'Automatic Mode' will stop this message completely.")));
+    const QString log = ActionLog();
+    EXPECT_EQ(log.count(QStringLiteral(" Skipped: ")), 2);
+    EXPECT_TRUE(log.contains(QStringLiteral("\"") + tree.path(QStringLiteral("Trail ")) +
+                             QStringLiteral("\"\r\n\r\n as it has trailing spaces in the object "
+                                            "name.")));
+    EXPECT_TRUE(state.notices.blnTrailingSpWarningShown);
+}
+
+TEST_F(SkippedObjectsTest, TheFirstTrailingBlankReportInAutomaticModeEndsTheNoticesForTheRun) {
+    tree.AddFile(QStringLiteral("name "));
+    state.options.blnAutoMode = true;
+    Search(FindFiles, QStringLiteral("*"));
+    state.options.blnAutoMode = false;
+    Search(FindFiles, QStringLiteral("*"));
+    EXPECT_EQ(host.Count(SkippedNotice::TrailingSpaces), 0);
+    EXPECT_EQ(ActionLog().count(QStringLiteral(" Skipped: ")), 2);
+}
+
+TEST_F(SkippedObjectsTest, AllUsersNoticeNamesTheProgramDataFolderOfTheDriveEveryTime) {
+    state.options.blnAutoMode = true;
+    ReportAllUsersFolder(state, host, QStringLiteral("/Users/All Users"));
+    ReportAllUsersFolder(state, host, QStringLiteral("/Users/All Users"));
+    ASSERT_EQ(host.Count(SkippedNotice::AllUsers), 2);
+    EXPECT_EQ(host.notices[1].second,
+              QStringLiteral("/Users/All Users is not a real folder. You may want to add the "
+                             "actual folder /ProgramData to your search location list."));
+    EXPECT_FALSE(ActionLog().contains(QStringLiteral("All Users")));
+    EXPECT_FALSE(IsAllUsersJunction(QStringLiteral("/Users/All Users")));
+}
+
+}  // namespace
+}  // namespace korvane
