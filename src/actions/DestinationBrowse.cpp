@@ -37,8 +37,8 @@ bool IsFileAction(const QString& action) {
 }
 
 // `selected` counts from 1, as the table of the file dialogs gives it.
-BrowseFileDialogSpec Spec(const QString& title, const QString& pairs, int selected,
-                          const QString& proposedName) {
+BrowseFileDialogSetup DialogSetup(const QString& title, const QString& pairs, int selected,
+                                  const QString& proposedName) {
     return {title, DialogFilters(pairs), selected - 1, proposedName};
 }
 
@@ -68,51 +68,52 @@ BrowseKind BrowseKindFor(const QString& action, int destinationMode, int folderS
     }
 }
 
-BrowseFileDialogSpec BrowseFileDialog(const QString& createFileKind, const QString& action) {
+BrowseFileDialogSetup BrowseFileDialog(const QString& createFileKind, const QString& action) {
     const QString listFiles = kAll + kText + kPlaylist + kMpl + kTxtM3uMpl;
     const QString mplName = QStringLiteral("New Multiple Path List File.mpl");
     const QString playlistName = QStringLiteral("New Playlist.m3u");
     if (createFileKind == QLatin1String("Create MPL")) {
-        return Spec(QStringLiteral("MPL File to create."), listFiles, 4, mplName);
+        return DialogSetup(QStringLiteral("MPL File to create."), listFiles, 4, mplName);
     }
     if (createFileKind == QLatin1String("Create M3u")) {
-        return Spec(QStringLiteral("Playlist File to create."), listFiles, 3, playlistName);
+        return DialogSetup(QStringLiteral("Playlist File to create."), listFiles, 3, playlistName);
     }
     if (createFileKind == QLatin1String("Create Txt")) {
-        return Spec(QStringLiteral("Text File to create."), listFiles, 2,
-                    QStringLiteral("New Text File.txt"));
+        return DialogSetup(QStringLiteral("Text File to create."), listFiles, 2,
+                           QStringLiteral("New Text File.txt"));
     }
     if (action == QLatin1String("Names Only")) {
-        return Spec(QStringLiteral("Playlist File to create."), kAll + kText + kPlaylist + kTxtM3u,
-                    4, playlistName);
+        return DialogSetup(QStringLiteral("Playlist File to create."),
+                           kAll + kText + kPlaylist + kTxtM3u, 4, playlistName);
     }
     if (action == QLatin1String("Path and Names")) {
-        return Spec(QStringLiteral("MPL File to create."), listFiles, 5, mplName);
+        return DialogSetup(QStringLiteral("MPL File to create."), listFiles, 5, mplName);
     }
     if (action == QLatin1String("Target Paths")) {
-        return Spec(QStringLiteral("Target Path List File to create."), kAll + kText, 2,
-                    QStringLiteral("New Target Path List.txt"));
+        return DialogSetup(QStringLiteral("Target Path List File to create."), kAll + kText, 2,
+                           QStringLiteral("New Target Path List.txt"));
     }
     if (action == QLatin1String("CreateHTML")) {
-        return Spec(QStringLiteral("HTML File to create."), kAll + kHtml, 2,
-                    QStringLiteral("New Web Page.htm"));
+        return DialogSetup(QStringLiteral("HTML File to create."), kAll + kHtml, 2,
+                           QStringLiteral("New Web Page.htm"));
     }
     if (action == QLatin1String("Create MPL From Combo Box")) {
-        return Spec(QStringLiteral("MPL File to create."), kAll + kMpl, 2, mplName);
+        return DialogSetup(QStringLiteral("MPL File to create."), kAll + kMpl, 2, mplName);
     }
     if (action == QLatin1String("Numeric Increment")) {
-        return Spec(QStringLiteral("Numeric Increment File to create."), kAll + kText, 2,
-                    QStringLiteral("New Numeric Increment List.txt"));
+        return DialogSetup(QStringLiteral("Numeric Increment File to create."), kAll + kText, 2,
+                           QStringLiteral("New Numeric Increment List.txt"));
     }
     if (action == QLatin1String("RenameFromTextFile")) {
-        return Spec(QStringLiteral("Select a valid 'new names' list file."), kAll + kText, 2, {});
+        return DialogSetup(QStringLiteral("Select a valid 'new names' list file."), kAll + kText, 2,
+                           {});
     }
     if (action == QLatin1String("RenameFromHTMLSearch")) {
-        return Spec(QStringLiteral("Select a valid webpage."), kAll + kHtml, 2, {});
+        return DialogSetup(QStringLiteral("Select a valid webpage."), kAll + kHtml, 2, {});
     }
     if (action == QLatin1String("RenameFromSelfSearch")) {
-        return Spec(QStringLiteral("Select a valid 'prefix search string' list file."),
-                    kAll + kText, 2, {});
+        return DialogSetup(QStringLiteral("Select a valid 'prefix search string' list file."),
+                           kAll + kText, 2, {});
     }
     return {};
 }

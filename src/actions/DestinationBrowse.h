@@ -22,13 +22,13 @@ BrowseKind BrowseKindFor(const QString& action, int destinationMode, int folderS
 // The file dialog of a file action: title, filters in the dialog's form ("All Files (*)",
 // "Text Files (*.txt)" ...), the one in force when it opens (from 0) and the name it proposes.
 // The list-file kind decides first, then the action.
-struct BrowseFileDialogSpec {
+struct BrowseFileDialogSetup {
     QString title;
     QStringList filters;
     int selectedFilter = 0;
     QString proposedName;
 };
-BrowseFileDialogSpec BrowseFileDialog(const QString& createFileKind, const QString& action);
+BrowseFileDialogSetup BrowseFileDialog(const QString& createFileKind, const QString& action);
 
 // Where a picker starts for a destination text: the folder that holds it (followed by "/" with
 // `withSlash`), or, for a blank text, a relative text or a drive's root, the first default search

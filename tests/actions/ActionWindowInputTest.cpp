@@ -114,12 +114,12 @@ TEST(ActionWindowInputTest, FileDialogsTakeTheirTitleFiltersAndProposedName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " / " + c.action);
-        const BrowseFileDialogSpec spec =
+        const BrowseFileDialogSetup setup =
             BrowseFileDialog(QString::fromLatin1(c.kind), QString::fromLatin1(c.action));
-        EXPECT_EQ(spec.title, QString::fromLatin1(c.title));
-        EXPECT_EQ(spec.filters, c.filters);
-        EXPECT_EQ(spec.selectedFilter, c.selected);
-        EXPECT_EQ(spec.proposedName, QString::fromLatin1(c.name));
+        EXPECT_EQ(setup.title, QString::fromLatin1(c.title));
+        EXPECT_EQ(setup.filters, c.filters);
+        EXPECT_EQ(setup.selectedFilter, c.selected);
+        EXPECT_EQ(setup.proposedName, QString::fromLatin1(c.name));
     }
 }
 

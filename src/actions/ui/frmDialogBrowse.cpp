@@ -56,12 +56,12 @@ bool frmDialog::BrowseFile() {
     if (!prompter) {
         return false;
     }
-    const BrowseFileDialogSpec spec =
+    const BrowseFileDialogSetup setup =
         BrowseFileDialog(state_.action.strCreateFileKind, state_.action.strAction);
     const QString start = BrowseStartFolder(state_, DirText(), false);
     // The open form, which also takes the name of a file still to be written.
     const QString chosen = prompter->GetOpenFileNameWithFilters(
-        spec.title, start, spec.filters, spec.selectedFilter, spec.proposedName, true);
+        setup.title, start, setup.filters, setup.selectedFilter, setup.proposedName, true);
     if (chosen.isEmpty()) {
         return false;
     }
