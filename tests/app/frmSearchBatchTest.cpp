@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 
@@ -12,6 +13,7 @@
 #include "app/ui/frmSearch.h"
 #include "app/ui/frmSearchBatch.h"
 #include "shell/ShortcutFixture.h"
+#include "support/FakeTrash.h"
 
 namespace korvane {
 namespace {
@@ -140,6 +142,77 @@ TEST_F(frmSearchBatchTest, LocalPlaylistRunWritesOnePlaylistIntoEachFolderSearch
             QDir(tree.path(folder)).entryList({QStringLiteral("mp3_*.m3u")}, QDir::Files);
         EXPECT_EQ(playlists.size(), 1) << folder;
     }
+}
+
+// The whole move run in the window: each line's file goes to its destination in list order, and
+// the empty-folder pass at the end goes through the real delete and only deletes: a folder the
+// trash refuses (kept at the question) stays where it is, neither moved on nor searched for ever.
+TEST_F(frmSearchBatchTest, MoveRunSortsEachLineThenOnlyDeletesEmptyFolders) {
+    test::FakeTrash trash;
+    state.platform.trash = &trash;
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        tree.AddFile(QStringLiteral("music/in/") + name, "x");
+    tree.AddFolder(QStringLiteral("music/empty"));
+    const QString kept = tree.AddFolder(QStringLiteral("music/kept"));
+    trash.refuse.insert(kept);
+    const QString x = tree.AddFolder(QStringLiteral("X"));
+    const QString y = tree.AddFolder(QStringLiteral("Y"));
+    window->Criteria().SetDirText(tree.path(QStringLiteral("music")));
+    window->Criteria().SetIncludeSubFolders(true);
+    const QString search =
+        tree.AddFile(QStringLiteral("s.txt"), "a.txt\r\nb.txt\r\nc.txt\r\nd.txt\r\n*EOF");
+    const QString dest =
+        tree.AddFile(QStringLiteral("d.txt"), (x + "\r\n" + y + "\r\n*REPEAT").toUtf8());
+    watching.Answer(vbOK);
+    watching.AnswerText(search);
+    watching.AnswerText(dest);
+    watching.AnswerText(QStringLiteral("R"));
+    watching.AnswerText(QStringLiteral("y"));
+    watching.Answer(vbYes);
+    watching.Answer(No);  // the refused folder is not deleted for good, in either round
+    watching.Answer(No);
+    watching.Answer(vbOK);
+    watching.Answer(vbOK);
+    window->Batch().mnuTools_AutomatedMove()->trigger();
+    EXPECT_TRUE(QFile::exists(x + "/a.txt"));
+    EXPECT_TRUE(QFile::exists(y + "/b.txt"));
+    EXPECT_TRUE(QFile::exists(x + "/c.txt"));
+    EXPECT_TRUE(QFile::exists(y + "/d.txt"));
+    EXPECT_FALSE(QFileInfo::exists(tree.path(QStringLiteral("music/empty"))));
+    EXPECT_TRUE(QFileInfo(kept).isDir());
+    EXPECT_FALSE(QFileInfo::exists(y + "/kept"));
+    // The last move took the run's destination: nothing is proposed to the next action.
+    EXPECT_TRUE(window->Batch().DefaultDestination().isEmpty());
+    EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("lblDetailedStatus"))->isVisible());
+}
+
+// The action window's own check of a step's destination reaches the run's closing message: a
+// destination that cannot be made (its parent is a file) skips that step only.
+TEST_F(frmSearchBatchTest, MoveStepWithADestinationThatCannotBeMadeIsSkippedAndReported) {
+    const QString a = tree.AddFile(QStringLiteral("music/a.txt"), "x");
+    tree.AddFile(QStringLiteral("music/b.txt"), "x");
+    const QString file = tree.AddFile(QStringLiteral("file"), "x");
+    const QString y = tree.AddFolder(QStringLiteral("Y"));
+    window->Criteria().SetDirText(tree.path(QStringLiteral("music")));
+    const QString search = tree.AddFile(QStringLiteral("s.txt"), "a.txt\r\nb.txt\r\n*EOF");
+    const QString dest =
+        tree.AddFile(QStringLiteral("d.txt"), (file + "/X\r\n" + y + "\r\n*EOF").toUtf8());
+    watching.Answer(vbOK);
+    watching.AnswerText(search);
+    watching.AnswerText(dest);
+    watching.AnswerText(QStringLiteral("R"));
+    watching.AnswerText(QStringLiteral("n"));
+    watching.Answer(vbYes);
+    watching.Answer(vbOK);  // the folder could not be made
+    watching.Answer(vbOK);
+    window->Batch().mnuTools_AutomatedMove()->trigger();
+
+    EXPECT_EQ(watching.asked.back().text,
+              "Automated move is complete, but there were errors. View current action log.");
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_TRUE(QFile::exists(y + "/b.txt"));
+    EXPECT_TRUE(ActionLog().contains("Was unable to create destination folder " + file +
+                                     "/X\r\nThis search step skipped.\r\n"));
 }
 
 }  // namespace
