@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -213,6 +215,40 @@ TEST_F(frmSearchBatchTest, MoveStepWithADestinationThatCannotBeMadeIsSkippedAndR
     EXPECT_TRUE(QFile::exists(y + "/b.txt"));
     EXPECT_TRUE(ActionLog().contains("Was unable to create destination folder " + file +
                                      "/X\r\nThis search step skipped.\r\n"));
+}
+
+// Next pressed in the window during the first entry's search in A leaves that entry's other
+// folder (B) out; the next entry is searched in both.
+TEST_F(frmSearchBatchTest, LocalPlaylistRunNextLeavesTheEntrysOtherFolders) {
+    for (const char* file : {"A/S1 a.mp3", "A/S2 a.mp3", "B/S1 b.mp3", "B/S2 b.mp3"})
+        tree.AddFile(QString::fromUtf8(file), "1");
+    const QString search = tree.AddFile(QStringLiteral("s.txt"), "S1*\r\nS2*\r\n*EOF");
+    const QString folders = tree.AddFile(
+        QStringLiteral("f.txt"), (tree.path("A") + "\r\n" + tree.path("B") + "\r\n*EOF").toUtf8());
+    watching.Answer(vbOK);
+    watching.AnswerText(search);
+    watching.AnswerText(folders);
+    watching.Answer(vbYes);
+    watching.Answer(vbYes);
+    watching.Answer(vbOK);
+    auto* next = window->findChild<QPushButton*>(QStringLiteral("cmdNext"));
+    ASSERT_NE(next, nullptr);
+    // The first turn of the message loop comes inside the first search, where Next is shown.
+    QTimer::singleShot(0, next, [next] { next->click(); });
+    window->Batch().mnuTools_AutomatedPlayListGen()->trigger();
+
+    EXPECT_EQ(watching.asked.back().text, "Automated Playlist Generation is complete.");
+    const auto playlists = [this](const char* folder, const char* entry) {
+        return QDir(tree.path(folder))
+            .entryList({QString::fromUtf8(entry) + QStringLiteral("_*.m3u")}, QDir::Files)
+            .size();
+    };
+    EXPECT_EQ(playlists("B", "S1"), 0);
+    EXPECT_EQ(playlists("A", "S2"), 1);
+    EXPECT_EQ(playlists("B", "S2"), 1);
+    const QString log = ActionLog();
+    EXPECT_TRUE(log.contains(" User selected to skip to next automated search."));
+    EXPECT_FALSE(log.contains("with 'S1*' in " + tree.path("B")));
 }
 
 }  // namespace
