@@ -5,7 +5,7 @@
 //       "*REPEAT"); beside a script of one
 //       `find ROOT -iname PATTERN -exec mv -n -t DEST {} +` per line on a fresh copy of the tree.
 //       The window's own cost per step is printed too: the time the action window is up (the
-//       move included) and the rest of a step beyond its search.
+//       move included), beside the same search run alone.
 //   (b) "Automated PlayList Generator - Full Path": the same 200 lines over the tree, one
 //       playlist each in one folder; beside a script of `find ROOT -iname PATTERN > NAME.m3u`.
 // The prompter answers as a user would (OK, the two lists, "R", "n", Yes). Figures only: nothing
@@ -25,6 +25,7 @@
 #include <deque>
 #include <memory>
 
+#include "BenchLogs.h"
 #include "BenchTable.h"
 #include "app/ui/frmSearch.h"
 #include "app/ui/frmSearchBatch.h"
@@ -210,14 +211,7 @@ int main(int argc, char* argv[]) {
     state.platform.prompter = &prompter;
     state.platform.trash = trash.get();
     state.platform.locale = FormatLocale::EnglishUS();
-    state.options.blnFileLog = true;
-    state.paths.strDataFolder = root + QStringLiteral("/data");
-    QDir().mkpath(state.paths.strDataFolder);
-    state.paths.strActionLogFile = ActionLogName(state.paths.strDataFolder, clock.Now());
-    state.paths.strErrorLogFile = state.paths.strDataFolder + QStringLiteral("/KVProgramError.log");
-    OpenActionLog(state);
-    OpenProgramErrorFile(state);
-    state.logs.strLogsReady = QStringLiteral("Yes");
+    bench::OpenLogs(state, root + QStringLiteral("/data"));
     frmSearch window(state);
     ActionWindowClock actionWindow;
     app.installEventFilter(&actionWindow);
@@ -312,10 +306,10 @@ int main(int argc, char* argv[]) {
     std::printf("  run %.3f s (%d files moved, %d action windows), shell loop %.3f s (%d moved)\n",
                 moveRun, moved, moveShowings, shellMove, shellMoved);
     std::printf(
-        "  per step: %.2f ms in all; search alone %.2f ms; action window %.2f ms (move "
-        "included); the rest %.2f ms\n",
-        1000 * moveRun / kLines, 1000 * searchesAlone / kLines, 1000 * actionWindowSeconds / kLines,
-        1000 * (moveRun - searchesAlone - actionWindowSeconds) / kLines);
+        "  per step: %.2f ms in all, of which the action window %.2f ms (move included); "
+        "the same search alone, without a run, %.2f ms\n",
+        1000 * moveRun / kLines, 1000 * actionWindowSeconds / kLines,
+        1000 * searchesAlone / kLines);
     std::printf(
         "Full-path playlist run: run %.3f s (%d playlists, %d action windows, %.2f ms per "
         "window), shell loop %.3f s\n",
@@ -330,9 +324,9 @@ int main(int argc, char* argv[]) {
     bench::PrintTableRow("automated move, 200 lines, 20,000 files", figure, "≤ 1.5× find+mv",
                          moveRun <= 1.5 * shellMove);
     std::snprintf(figure, sizeof figure, "%.2f ms of %.2f ms a step",
-                  1000 * (moveRun - searchesAlone) / kLines, 1000 * moveRun / kLines);
-    bench::PrintTableRow("  window's share of a step (beyond search)", figure, "does not dominate",
-                         moveRun - searchesAlone < searchesAlone);
+                  1000 * actionWindowSeconds / kLines, 1000 * moveRun / kLines);
+    bench::PrintTableRow("  action window's share of a step", figure, "does not dominate",
+                         2 * actionWindowSeconds < moveRun);
     std::snprintf(figure, sizeof figure, "%.2f s vs %.2f s = %.2f×", listRun, shellList,
                   listRun / shellList);
     bench::PrintTableRow("full-path playlist run, 200 lines", figure, "≤ 1.5× find > m3u",

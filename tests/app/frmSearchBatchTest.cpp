@@ -48,6 +48,25 @@ protected:
         return items;
     }
 
+    // The answers a user gives to start a move run, up to its confirmation.
+    void AnswerMoveRun(const QString& search, const QString& dest, const QString& emptyFolders) {
+        watching.Answer(vbOK);
+        watching.AnswerText(search);
+        watching.AnswerText(dest);
+        watching.AnswerText(QStringLiteral("R"));
+        watching.AnswerText(emptyFolders);
+        watching.Answer(vbYes);
+    }
+    // The answers of a whole local playlist run with names-only playlists.
+    void AnswerLocalPlaylistRun(const QString& search, const QString& folders) {
+        watching.Answer(vbOK);
+        watching.AnswerText(search);
+        watching.AnswerText(folders);
+        watching.Answer(vbYes);
+        watching.Answer(vbYes);
+        watching.Answer(vbOK);
+    }
+
     WatchingPrompter watching;
     std::unique_ptr<frmSearch> window;
 };
@@ -72,12 +91,7 @@ TEST_F(frmSearchBatchTest, MoveRunDrivesTheRealSearchWithTheBannerAndOptionsLock
     window->Criteria().SetDirText(tree.path(QStringLiteral("music")));
     const QString search = tree.AddFile(QStringLiteral("s.txt"), "*.none\r\n*.nothing\r\n*EOF");
     const QString dest = tree.AddFile(QStringLiteral("d.txt"), "/tmp/x\r\n*REPEAT");
-    watching.Answer(vbOK);
-    watching.AnswerText(search);
-    watching.AnswerText(dest);
-    watching.AnswerText(QStringLiteral("R"));
-    watching.AnswerText(QStringLiteral("n"));
-    watching.Answer(vbYes);
+    AnswerMoveRun(search, dest, QStringLiteral("n"));
     watching.Answer(vbOK);
     QString bannerAtEnd;
     bool optionsAtEnd = true;
@@ -112,12 +126,7 @@ TEST_F(frmSearchBatchTest, LocalPlaylistRunSearchesEachListedFolder) {
     const QString search = tree.AddFile(QStringLiteral("s.txt"), "*.none\r\n*EOF");
     const QString folders =
         tree.AddFile(QStringLiteral("f.txt"), (a + "\r\n" + b + "\r\n*EOF").toUtf8());
-    watching.Answer(vbOK);
-    watching.AnswerText(search);
-    watching.AnswerText(folders);
-    watching.Answer(vbYes);
-    watching.Answer(vbYes);
-    watching.Answer(vbOK);
+    AnswerLocalPlaylistRun(search, folders);
     window->Batch().mnuTools_AutomatedPlayListGen()->trigger();
     EXPECT_EQ(watching.asked.back().text, "Automated Playlist Generation is complete.");
     const QByteArray log = ReadBytes(state.paths.strActionLogFile);
@@ -131,12 +140,7 @@ TEST_F(frmSearchBatchTest, LocalPlaylistRunWritesOnePlaylistIntoEachFolderSearch
     const QString search = tree.AddFile(QStringLiteral("s.txt"), "*.mp3\r\n*EOF");
     const QString folders = tree.AddFile(
         QStringLiteral("f.txt"), (tree.path("A") + "\r\n" + tree.path("B") + "\r\n*EOF").toUtf8());
-    watching.Answer(vbOK);
-    watching.AnswerText(search);
-    watching.AnswerText(folders);
-    watching.Answer(vbYes);
-    watching.Answer(vbYes);
-    watching.Answer(vbOK);
+    AnswerLocalPlaylistRun(search, folders);
     window->Batch().mnuTools_AutomatedPlayListGen()->trigger();
     EXPECT_EQ(watching.asked.back().text, "Automated Playlist Generation is complete.");
     for (const char* folder : {"A", "B"}) {
@@ -165,12 +169,7 @@ TEST_F(frmSearchBatchTest, MoveRunSortsEachLineThenOnlyDeletesEmptyFolders) {
         tree.AddFile(QStringLiteral("s.txt"), "a.txt\r\nb.txt\r\nc.txt\r\nd.txt\r\n*EOF");
     const QString dest =
         tree.AddFile(QStringLiteral("d.txt"), (x + "\r\n" + y + "\r\n*REPEAT").toUtf8());
-    watching.Answer(vbOK);
-    watching.AnswerText(search);
-    watching.AnswerText(dest);
-    watching.AnswerText(QStringLiteral("R"));
-    watching.AnswerText(QStringLiteral("y"));
-    watching.Answer(vbYes);
+    AnswerMoveRun(search, dest, QStringLiteral("y"));
     watching.Answer(No);  // the refused folder is not deleted for good, in either round
     watching.Answer(No);
     watching.Answer(vbOK);
@@ -199,12 +198,7 @@ TEST_F(frmSearchBatchTest, MoveStepWithADestinationThatCannotBeMadeIsSkippedAndR
     const QString search = tree.AddFile(QStringLiteral("s.txt"), "a.txt\r\nb.txt\r\n*EOF");
     const QString dest =
         tree.AddFile(QStringLiteral("d.txt"), (file + "/X\r\n" + y + "\r\n*EOF").toUtf8());
-    watching.Answer(vbOK);
-    watching.AnswerText(search);
-    watching.AnswerText(dest);
-    watching.AnswerText(QStringLiteral("R"));
-    watching.AnswerText(QStringLiteral("n"));
-    watching.Answer(vbYes);
+    AnswerMoveRun(search, dest, QStringLiteral("n"));
     watching.Answer(vbOK);  // the folder could not be made
     watching.Answer(vbOK);
     window->Batch().mnuTools_AutomatedMove()->trigger();
@@ -225,12 +219,7 @@ TEST_F(frmSearchBatchTest, LocalPlaylistRunNextLeavesTheEntrysOtherFolders) {
     const QString search = tree.AddFile(QStringLiteral("s.txt"), "S1*\r\nS2*\r\n*EOF");
     const QString folders = tree.AddFile(
         QStringLiteral("f.txt"), (tree.path("A") + "\r\n" + tree.path("B") + "\r\n*EOF").toUtf8());
-    watching.Answer(vbOK);
-    watching.AnswerText(search);
-    watching.AnswerText(folders);
-    watching.Answer(vbYes);
-    watching.Answer(vbYes);
-    watching.Answer(vbOK);
+    AnswerLocalPlaylistRun(search, folders);
     auto* next = window->findChild<QPushButton*>(QStringLiteral("cmdNext"));
     ASSERT_NE(next, nullptr);
     // The first turn of the message loop comes inside the first search, where Next is shown.
