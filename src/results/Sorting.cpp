@@ -382,9 +382,9 @@ std::vector<int> KeyRanks(const std::vector<CellKey>& keys, const std::vector<in
 
 }  // namespace
 
-std::vector<int> SortedRowOrder(const ResultListModel& model, int column, bool descending,
+// The column only chose the keys: every column's keys sort the same way.
+std::vector<int> SortedRowOrder(const ResultListModel& model, int /*column*/, bool descending,
                                 const std::vector<CellKey>& keys, std::vector<int> rows) {
-    (void)column;
     EnsureNameOrder(model);
     const bool numeric =
         std::all_of(rows.begin(), rows.end(), [&](int row) { return keys[size_t(row)].numeric; });
