@@ -197,36 +197,41 @@ void EnsureNameOrder(const ResultListModel& model) {
         std::array<quint64, 3> prefix;
         int row;
     };
-    std::vector<CellKey> folded(static_cast<size_t>(n));
+    std::vector<QString> folded(static_cast<size_t>(n));
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(n));
+    CellKey key;
     for (int row = 0; row < n; ++row) {
         const ResultRow& r = model.Row(row);
         if (r.kind == ResultRow::kSpacer)
             continue;
-        CellKey& key = folded[size_t(row)];
         key.text = FoldedText(r.name);
         PackTextPrefix(key);
         entries.push_back({key.prefix, row});
+        folded[size_t(row)] = std::move(key.text);
         YieldEvery(row);
     }
-    // Folded name, then the name as written, then the folder.
-    auto compare = [&](int a, int b) {
-        int c = CompareKeys(folded[size_t(a)], folded[size_t(b)]);
+    // Folded name, then the name as written, then the folder. Names hold no NUL, so with equal
+    // prefixes the folded names compare as their texts.
+    auto compareFolded = [&](const Entry& x, const Entry& y) {
+        if (x.prefix != y.prefix)
+            return x.prefix < y.prefix ? -1 : 1;
+        return CompareText(folded[size_t(x.row)], folded[size_t(y.row)]);
+    };
+    auto compare = [&](const Entry& x, const Entry& y) {
+        int c = compareFolded(x, y);
         if (c != 0)
             return c;
-        const ResultRow& x = model.Row(a);
-        const ResultRow& y = model.Row(b);
-        c = CompareText(x.name, y.name);
-        if (c == 0 && x.folder != y.folder)
-            c = folderRank[x.folder] < folderRank[y.folder] ? -1 : 1;
+        const ResultRow& a = model.Row(x.row);
+        const ResultRow& b = model.Row(y.row);
+        c = CompareText(a.name, b.name);
+        if (c == 0 && a.folder != b.folder)
+            c = folderRank[a.folder] < folderRank[b.folder] ? -1 : 1;
         return c;
     };
     YieldToEvents();
     std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
-        if (x.prefix != y.prefix)
-            return x.prefix < y.prefix;
-        const int c = compare(x.row, y.row);
+        const int c = compare(x, y);
         return c != 0 ? c < 0 : x.row < y.row;
     });
     YieldToEvents();
@@ -238,11 +243,10 @@ void EnsureNameOrder(const ResultListModel& model) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const int row = entries[i].row;
         if (i > 0) {
-            const int before = entries[i - 1].row;
-            if (CompareKeys(folded[size_t(before)], folded[size_t(row)]) != 0) {
+            if (compareFolded(entries[i - 1], entries[i]) != 0) {
                 ++group;
                 ++rank;
-            } else if (compare(before, row) != 0) {
+            } else if (compare(entries[i - 1], entries[i]) != 0) {
                 ++rank;
             }
         }
