@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchLogs.h"
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
@@ -197,14 +198,7 @@ int main(int argc, char* argv[]) {
     state.platform.prompter = &prompter;
     state.platform.trash = &trash;
     state.platform.locale = FormatLocale::EnglishUS();
-    state.options.blnFileLog = true;
-    state.paths.strDataFolder = root + QStringLiteral("/data");
-    QDir().mkpath(state.paths.strDataFolder);
-    state.paths.strActionLogFile = ActionLogName(state.paths.strDataFolder, clock.Now());
-    state.paths.strErrorLogFile = state.paths.strDataFolder + QStringLiteral("/KVProgramError.log");
-    OpenActionLog(state);
-    OpenProgramErrorFile(state);
-    state.logs.strLogsReady = QStringLiteral("Yes");
+    bench::OpenLogs(state, root + QStringLiteral("/data"));
     frmSearch window(state);
 
     // (a) 50,000 files.

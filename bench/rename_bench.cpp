@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "BenchLogs.h"
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
@@ -208,15 +209,8 @@ int main(int argc, char** argv) {
     state.platform.clock = &clock;
     state.platform.prompter = &prompter;
     state.platform.locale = FormatLocale::EnglishUS();
-    state.options.blnFileLog = true;
     state.options.blnAutoMode = true;
-    state.paths.strDataFolder = root + QStringLiteral("/log");
-    QDir().mkpath(state.paths.strDataFolder);
-    state.paths.strActionLogFile = ActionLogName(state.paths.strDataFolder, clock.Now());
-    state.paths.strErrorLogFile = state.paths.strDataFolder + QStringLiteral("/KVProgramError.log");
-    OpenActionLog(state);
-    OpenProgramErrorFile(state);
-    state.logs.strLogsReady = QStringLiteral("Yes");
+    bench::OpenLogs(state, root + QStringLiteral("/log"));
 
     FindUnderscore options;
     AfterTheName rule;
