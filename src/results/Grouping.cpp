@@ -2,6 +2,7 @@
 
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <QSignalBlocker>
 
 #include "common/YieldToEvents.h"
 #include "results/ResultList.h"
@@ -96,6 +97,21 @@ std::vector<int> GroupedOrder(const std::vector<int>& rows, const std::vector<Ce
     return order;
 }
 
+namespace {
+
+// The selection is put back run by run once the rows stand in their new order. Left in place,
+// the selection model would follow each selected row through the move on its own, which on a
+// list of 250,000 selected rows costs more than the sort. Quiet, as a new list starts without a
+// selection: the views paint every row again after the move anyway.
+void ClearSelectionBeforeMove(QItemSelectionModel* selection) {
+    if (selection && selection->hasSelection()) {
+        const QSignalBlocker quiet(selection);
+        selection->clearSelection();
+    }
+}
+
+}  // namespace
+
 void RearrangeKeepingSelection(ResultListModel& model, QItemSelectionModel* selection,
                                const std::vector<int>& order) {
     const std::vector<char> before = SelectedRowFlags(model, selection);
@@ -107,6 +123,7 @@ void RearrangeKeepingSelection(ResultListModel& model, QItemSelectionModel* sele
             any = true;
         }
     }
+    ClearSelectionBeforeMove(selection);
     model.Rearrange(order);
     if (selection) {
         if (any) {
@@ -132,6 +149,7 @@ long GrouplstMain(ResultListModel& model, QItemSelectionModel* selection,
             after[i] = snapshot.selected[r++];
         }
     }
+    ClearSelectionBeforeMove(selection);
     model.Rearrange(order);
     if (selection) {
         ApplyRowSelection(model, selection, after);

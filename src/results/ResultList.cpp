@@ -335,29 +335,73 @@ void ResultListModel::RemoveRowsAt(std::vector<int> rowNumbers) {
 
 void ResultListModel::Rearrange(const std::vector<int>& order) {
     FlushPending();
-    beginResetModel();
     // A spacer row is a mark in the order, not a record.
+    const int oldCount = RowCount();
     std::vector<std::uint32_t> rearranged;
-    rearranged.reserve(order.size());
-    std::vector<char> taken(order_.size(), 0);
+    rearranged.reserve(std::max(order.size(), order_.size()));
+    std::vector<int> newPlace(order_.size(), -1);  // by current row; -1: a spacer or dropped
     for (int source : order) {
         if (source >= 0 && size_t(source) < order_.size()) {
-            if (taken[size_t(source)])
+            if (newPlace[size_t(source)] >= 0)
                 continue;  // a second mention is ignored
-            taken[size_t(source)] = 1;
+            newPlace[size_t(source)] = int(rearranged.size());
             rearranged.push_back(order_[size_t(source)]);
         } else if (source == -1) {
             rearranged.push_back(kSpacerSlot);
         }
     }
-    const bool dropped = std::find(taken.begin(), taken.end(), 0) != taken.end();
+    const int newCount = int(rearranged.size());
+    bool dropped = false;  // a file or folder row left out
+    bool droppedRecord = false;
+    for (int row = 0; row < oldCount && !dropped; ++row) {
+        const std::uint32_t slot = order_[size_t(row)];
+        if (newPlace[size_t(row)] < 0 && slot != kSpacerSlot) {
+            droppedRecord = true;
+            dropped = (slot & kSpacerBit) == 0;
+        }
+    }
+    if (droppedRecord)
+        RowsChanged();
+    if (dropped) {
+        beginResetModel();
+        order_.swap(rearranged);
+        StoreInListOrder();
+        shown_ = RowCount();
+        InvalidateIndex();
+        endResetModel();
+        return;
+    }
+    // Every listed row stays: the views are told the rows moved, not that the list is new, so
+    // they keep the current row and lay out the rows without rebuilding everything else. The
+    // spacer rows the new order has beyond the old count are added at the end first; those it
+    // has fewer are taken off the end last.
+    if (newCount > oldCount) {
+        beginInsertRows({}, oldCount, newCount - 1);
+        order_.resize(size_t(newCount), kSpacerSlot);
+        shown_ = newCount;
+        endInsertRows();
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList from = persistentIndexList();
+    rearranged.resize(order_.size(), kSpacerSlot);
     order_.swap(rearranged);
     StoreInListOrder();
-    if (dropped)
-        RowsChanged();
-    shown_ = RowCount();
     InvalidateIndex();
-    endResetModel();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from) {
+        const int row = index.row();
+        const int place = row < int(newPlace.size()) ? newPlace[size_t(row)] : -1;
+        to.push_back(place >= 0 ? createIndex(place, index.column()) : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (newCount < RowCount()) {
+        beginRemoveRows({}, newCount, RowCount() - 1);
+        order_.resize(size_t(newCount));
+        shown_ = newCount;
+        endRemoveRows();
+    }
 }
 
 void ResultListModel::StoreInListOrder() {

@@ -173,7 +173,8 @@ public:
     // Removes the rows at the given row numbers (any order).
     void RemoveRowsAt(std::vector<int> rowNumbers);
     // Rebuilds the list in a new order: each entry is a current row number, or -1 for a new
-    // spacer row. Rows not named are dropped. One reset notification.
+    // spacer row. Rows not named are dropped. While every file and folder row stays, the views
+    // are told of a new layout (spacer rows added or taken at the end); else of a reset.
     void Rearrange(const std::vector<int>& order);
     // Inserts one spacer row before `row`.
     void InsertSpacerRow(int row);

@@ -19,6 +19,7 @@
 #include "common/platform/Launcher.h"
 #include "results/ColumnWidths.h"
 #include "results/ResultList.h"
+#include "results/Sorting.h"
 #include "results/VersionOrder.h"
 #include "results/ui/ResultListPanel.h"
 #include "state/AppState.h"
@@ -281,15 +282,24 @@ TEST_F(ListWorkTest, HeaderClickKeepsTheSelectionAndIsIgnoredInPlaylistMode) {
     AddFile("a");
     AddFile("b");
     Select({0});
+    List()->selectionModel()->setCurrentIndex(Model().index(1, 0), QItemSelectionModel::NoUpdate);
     panel->lstMain_ColumnClick(NameColumn + 1);
     EXPECT_EQ(Selected(), QStringList{"c"});
     EXPECT_EQ(Label("lblNumOfFilesSelected"), QStringLiteral("1"));
+    // The current row goes with its row, through the regroup's added spacer rows and back.
+    ASSERT_TRUE(List()->selectionModel()->currentIndex().isValid());
+    EXPECT_EQ(Model().RowText(List()->selectionModel()->currentIndex().row()), "a");
+    host.fastSort = true;
+    panel->lstMain_ColumnClick(NameColumn + 1);
+    EXPECT_EQ(Names(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(Model().RowText(List()->selectionModel()->currentIndex().row()), "a");
+    EXPECT_EQ(Selected(), QStringList{"c"});
 
     state.automation.blnPlaylistMode = true;
     const QStringList before = Names();
     panel->lstMain_ColumnClick(NameColumn + 1);
     EXPECT_EQ(Names(), before);
-    EXPECT_EQ(LogEntries().size(), 1);
+    EXPECT_EQ(LogEntries().size(), 2);
 }
 
 TEST_F(ListWorkTest, VersionSortPutsHighestVersionFirstWithinEachName) {
@@ -554,6 +564,54 @@ TEST_F(ListWorkTest, ProgressWindowDisablesTheMainWindowUntilHidden) {
     panel->ShowProgress(QStringLiteral("Hide"));
     EXPECT_FALSE(progress->isVisible());
     EXPECT_TRUE(panel->isEnabled());
+}
+
+// The path columns' keys are built from the folder's folded path and the folded name; they must
+// be the folded cell texts for every kind of row: the root folder, capitals and letters outside
+// ASCII, cuts before, at and past the folder's end, the relative path cut from the short form,
+// a cell given its own text, folder rows.
+TEST(PathKeysTest, AreTheFoldedCellTexts) {
+    ResultListModel model;
+    struct Case {
+        QString folder;
+        QString name;
+        int cut;
+        bool fromShort;
+        bool isFolder;
+    };
+    const std::vector<Case> cases = {
+        {"/", "Root.TXT", 1, false, false},
+        {"/Data/ÄÖ Überall", "Straße É.mp3", 6, false, false},
+        {"/data/sub", "b.txt", 0, false, false},
+        {"/data/sub", "c.txt", 10, false, false},
+        {"/data/sub", "d.txt", 40, false, false},
+        {"/DATA/𐐀x", "𐐨Y.txt", 7, false, false},
+        {"/Short/F", "e.txt", 3, true, false},
+        {"/Data/Folder", "Sub", 6, false, true},
+    };
+    for (const Case& c : cases) {
+        ResultRow row;
+        row.name = c.name;
+        const QString path = c.isFolder ? c.folder + QLatin1Char('/') + c.name : c.folder;
+        row.folder = model.InternFolder(path, path.toLower());
+        row.kind = c.isFolder ? ResultRow::kFolder : ResultRow::kFile;
+        row.relativeCut = std::uint16_t(c.cut);
+        row.relativeFromShort = c.fromShort;
+        model.AppendRow(std::move(row));
+    }
+    model.FlushPending();
+    model.SetCellText(2, PathNameSubItem, QStringLiteral("/Own/Text"));
+    for (const int column : {PathNameSubItem, PathNameNoSrchSubItem}) {
+        const std::vector<CellKey> keys = ColumnKeys(model, column);
+        for (int row = 0; row < model.RowCount(); ++row) {
+            SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(row).arg(column).toStdString());
+            CellKey expected;
+            expected.text = model.CellText(row, column).toCaseFolded();
+            PackTextPrefix(expected);
+            EXPECT_EQ(keys[size_t(row)].text, expected.text);
+            EXPECT_EQ(keys[size_t(row)].prefix, expected.prefix);
+        }
+    }
 }
 
 TEST(ColumnWidthsTest, HiddenColumnsWidenPathAndPathName) {
