@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/PathHelpers.h"
 #include "common/YieldToEvents.h"
 #include "results/ResultList.h"
 #include "results/VersionOrder.h"
@@ -301,8 +302,38 @@ std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column) {
     if (column == NameColumn)
         EnsureNameOrder(model);
     std::vector<CellKey> keys(static_cast<size_t>(model.RowCount()));
+    // A file row's path cells are its folder's path, "/" and its name: the folder part is
+    // folded once per folder instead of joining and folding the whole text on every row.
+    // Folding goes character by character, so the joined folded parts are the folded cell.
+    const bool pathColumn = column == PathNameSubItem || column == PathNameNoSrchSubItem;
+    std::vector<QString> foldedFolders;
+    std::vector<char> folderFolded;
     for (int row = 0; row < model.RowCount(); ++row) {
-        keys[static_cast<size_t>(row)] = KeyOf(model, row, column);
+        CellKey& key = keys[static_cast<size_t>(row)];
+        const ResultRow& r = model.Row(row);
+        if (pathColumn && r.kind == ResultRow::kFile && !HasExplicitCell(r, column) &&
+            !(column == PathNameNoSrchSubItem && r.relativeFromShort)) {
+            if (r.folder >= foldedFolders.size()) {
+                foldedFolders.resize(size_t(r.folder) + 1);
+                folderFolded.resize(size_t(r.folder) + 1, 0);
+            }
+            QString& folder = foldedFolders[r.folder];
+            if (!folderFolded[r.folder]) {
+                folder = JoinPath(FoldedText(model.Folder(r.folder).path), QString());
+                folderFolded[r.folder] = 1;
+            }
+            const qsizetype cut = column == PathNameNoSrchSubItem ? r.relativeCut : 0;
+            // A cut inside the folder part that does not split a character pair.
+            if (cut <= folder.size() && !(cut < folder.size() && folder[cut].isLowSurrogate())) {
+                const QString name = FoldedText(r.name);
+                key.text.reserve(folder.size() - cut + name.size());
+                key.text.append(QStringView(folder).mid(cut)).append(name);
+                PackTextPrefix(key);
+                YieldEvery(row);
+                continue;
+            }
+        }
+        key = KeyOf(model, row, column);
         YieldEvery(row);
     }
     return keys;
