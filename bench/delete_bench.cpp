@@ -42,6 +42,8 @@
 #include "search/ui/SearchCriteriaPanel.h"
 #include "state/AppState.h"
 
+#include "BenchSupport.h"
+
 namespace {
 
 using namespace korvane;
@@ -196,15 +198,7 @@ int main(int argc, char* argv[]) {
     state.platform.clock = &clock;
     state.platform.prompter = &prompter;
     state.platform.trash = &trash;
-    state.platform.locale = FormatLocale::EnglishUS();
-    state.options.blnFileLog = true;
-    state.paths.strDataFolder = root + QStringLiteral("/data");
-    QDir().mkpath(state.paths.strDataFolder);
-    state.paths.strActionLogFile = ActionLogName(state.paths.strDataFolder, clock.Now());
-    state.paths.strErrorLogFile = state.paths.strDataFolder + QStringLiteral("/KVProgramError.log");
-    OpenActionLog(state);
-    OpenProgramErrorFile(state);
-    state.logs.strLogsReady = QStringLiteral("Yes");
+    bench::OpenBenchLogs(state, root + QStringLiteral("/data"));
     frmSearch window(state);
 
     // (a) 50,000 files.
