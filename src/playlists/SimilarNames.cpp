@@ -945,32 +945,13 @@ void SimilarNameSearch::ReportAllUsersFolder(const QString& strPath) {
 }
 
 void SimilarNameSearch::ReportTrailingSpaces(const QString& strFolder, const QString& strName) {
-    const QString detail =
-        QStringLiteral("Skipped: ") + kBreak + kBreak + QLatin1Char('"') + strFolder +
-        QLatin1Char('/') + strName + QLatin1Char('"') + kBreak + kBreak +
-        QStringLiteral(" as it has trailing spaces in the object name. This is a very ") +
-        QStringLiteral("serious error. If you attempt to delete it in Explorer nothing will ") +
-        QStringLiteral("happen or worse Explorer will delete the object with the same name ") +
-        QStringLiteral("minus the trailing space(s). If this object is a directory, ") +
-        QStringLiteral("contents can only be displayed in Explorer if and only if ") +
-        QStringLiteral("no object exists with the same name minus the trailing space(s). ") +
-        kBreak + kBreak +
-        QStringLiteral("Only solution I know of involves wiping everything off the ") +
-        QStringLiteral("partition or drive. Backup everything before you attempt this.");
-    const QString notice =
-        detail + kBreak + kBreak + kBreak + kBreak +
-        QStringLiteral(
-            "For this session, you will get no more warnings about names like this on this form.") +
-        kBreak + kBreak +
-        QStringLiteral("The warnings are placed in the Action Log, if you have turned it on.") +
-        kBreak + kBreak + kBreak + kBreak +
-        QStringLiteral("Turning on 'Automatic Mode' will stop this message completely.");
+    const QString detail = TrailingSpacesReport(strFolder + QLatin1Char('/') + strName);
     if (!state_.options.blnAutoMode && !state_.actionWindow.blnTrailingSpNoticeShown &&
         state_.platform.prompter) {
         PromptRequest request;
         request.window = QStringLiteral("frmTrailingSp");
         request.caption = QStringLiteral("Trailing Spaces in an Object Name");
-        request.text = notice;
+        request.text = TrailingSpacesNotice(detail);
         request.buttons.push_back({QStringLiteral("cmdOk"), QStringLiteral("OK"), 1, {}});
         request.focusAnswer = 1;
         request.closeAnswer = 1;

@@ -57,6 +57,11 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
 void ReportTrailingSpaces(AppState& state, SkippedNoticeWindows& windows, const QString& folder,
                           const QString& name);
 
+// The trailing-space report on the object at `path`, as the notice shows it and the action log
+// keeps it; and the notice's whole text around that report.
+QString TrailingSpacesReport(const QString& path);
+QString TrailingSpacesNotice(const QString& report);
+
 // The All Users notice for `path`, every time, also in Automatic Mode; nothing is logged.
 void ReportAllUsersFolder(AppState& state, SkippedNoticeWindows& windows, const QString& path);
 
