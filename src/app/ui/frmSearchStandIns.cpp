@@ -3,9 +3,9 @@
 // bar through its entries; each does the least its callers need, and the issue that builds the
 // real one replaces it here:
 //
-//   HoldRepeatSearch,         the repeat-search box of the criteria panel (search): there is
-//   ReleaseRepeatSearch       no chkRepeatSearch yet; loading a playlist only puts the focus
-//                             on chkFastSort.
+//   HoldRepeatSearch,         the playlist mode's hold on chkRepeatSearch (PlaylistModeHost):
+//   ReleaseRepeatSearch       loading a playlist only puts the focus on chkFastSort; the box
+//                             is not yet unticked, disabled or given back on leaving.
 //
 // Menu entries and launcher frames that a search or ClearList switches are not stand-ins: the
 // panels that make them register them in SearchCriteriaPanel::Switches() and
@@ -13,7 +13,6 @@
 #include "app/ui/frmSearch.h"
 
 namespace korvane {
-
 
 void frmSearch::HoldRepeatSearch() {
     criteria_->FocusAfterActivation(true);
