@@ -37,6 +37,19 @@ constexpr int kMaxWords = 101;
 constexpr int kMaxCandidates = 500;
 constexpr long kSubFolderHitLimit = 99;
 
+// A notice with one OK button, which closing the window answers too.
+void ShowOkNotice(Prompter& prompter, const QString& window, const QString& caption,
+                  const QString& text) {
+    PromptRequest notice;
+    notice.window = window;
+    notice.caption = caption;
+    notice.text = text;
+    notice.buttons.push_back({QStringLiteral("cmdOk"), QStringLiteral("OK"), 1, {}});
+    notice.focusAnswer = 1;
+    notice.closeAnswer = 1;
+    prompter.ShowPrompt(notice);
+}
+
 bool EndsWithBlank(const QString& name) {
     return name.endsWith(QLatin1Char(' '));
 }
@@ -932,14 +945,8 @@ void SimilarNameSearch::ReportAllUsersFolder(const QString& strPath) {
         QStringLiteral(" to your search location list.");
     if (!state_.options.blnAutoMode && !state_.actionWindow.blnAllUsersNoticeShown &&
         state_.platform.prompter) {
-        PromptRequest notice;
-        notice.window = QStringLiteral("frmAllUsers");
-        notice.caption = QStringLiteral("\\Users\\All Users");
-        notice.text = message;
-        notice.buttons.push_back({QStringLiteral("cmdOk"), QStringLiteral("OK"), 1, {}});
-        notice.focusAnswer = 1;
-        notice.closeAnswer = 1;
-        state_.platform.prompter->ShowPrompt(notice);
+        ShowOkNotice(*state_.platform.prompter, QStringLiteral("frmAllUsers"),
+                     QStringLiteral("\\Users\\All Users"), message);
     }
     state_.actionWindow.blnAllUsersNoticeShown = true;
 }
@@ -948,14 +955,9 @@ void SimilarNameSearch::ReportTrailingSpaces(const QString& strFolder, const QSt
     const QString detail = TrailingSpacesReport(strFolder + QLatin1Char('/') + strName);
     if (!state_.options.blnAutoMode && !state_.actionWindow.blnTrailingSpNoticeShown &&
         state_.platform.prompter) {
-        PromptRequest request;
-        request.window = QStringLiteral("frmTrailingSp");
-        request.caption = QStringLiteral("Trailing Spaces in an Object Name");
-        request.text = TrailingSpacesNotice(detail);
-        request.buttons.push_back({QStringLiteral("cmdOk"), QStringLiteral("OK"), 1, {}});
-        request.focusAnswer = 1;
-        request.closeAnswer = 1;
-        state_.platform.prompter->ShowPrompt(request);
+        ShowOkNotice(*state_.platform.prompter, QStringLiteral("frmTrailingSp"),
+                     QStringLiteral("Trailing Spaces in an Object Name"),
+                     TrailingSpacesNotice(detail));
     }
     WriteToActionLog(state_, LogTime(state_) + QLatin1Char(' ') + detail);
     state_.actionWindow.blnTrailingSpNoticeShown = true;
