@@ -1,5 +1,7 @@
 #include "shell/MainMenus.h"
 
+#include <QFileInfo>
+
 #include "common/ActionLog.h"
 #include "common/PathHelpers.h"
 #include "common/platform/Prompter.h"
@@ -43,8 +45,16 @@ void View(AppState& state, const QString& file, Viewer viewer) {
     }
 }
 
+// The pages ship beside the program; without this check a missing page would open as a new,
+// empty document in the editor and look like a help page with nothing in it.
 void ViewHelpPage(AppState& state, const char* page, Viewer viewer) {
-    View(state, JoinPath(state.paths.strAppFolder, QString::fromUtf8(page)), viewer);
+    const QString file = JoinPath(state.paths.strAppFolder, QString::fromUtf8(page));
+    if (!QFileInfo(file).isFile()) {
+        TellUser(state, CannotViewMessage(file, QStringLiteral("The help page is missing from the "
+                                                               "program's folder.")));
+        return;
+    }
+    View(state, file, viewer);
 }
 
 bool HoldsListBreaker(const QString& text) {

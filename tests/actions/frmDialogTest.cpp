@@ -695,6 +695,14 @@ TEST_F(frmDialogTest, EnterPutsTheDestinationInTheHistoryAndMovesToOK) {
     EXPECT_EQ(std::count_if(history.begin(), history.end(),
                             [](const QString& item) { return item.contains("new"); }),
               1);
+
+    // A second Enter presses the focused button, as the space bar would.
+    auto* cancel = Find<QPushButton>(QStringLiteral("CancelButton"));
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(state.action.blnActionCancelled);
 }
 
 TEST_F(frmDialogTest, CancelHidesTheWindowAndMarksTheRequest) {

@@ -129,6 +129,7 @@ TEST(frmSearchOptionsRunTest, TheOptionFileIsWrittenAtExitAndReadAtTheNextStart)
     state.platform.launcher = &launcher;
     state.paths.strAppFolder = tree.root();
     const QString optionFile = tree.path(QStringLiteral("KVOptionFile.txt"));
+    tree.AddFile(QStringLiteral("Korvane.rtf"));
     // The first start's warning, the help page it opens and its two offers of help documents.
     prompter.Answer(vbOK);
     prompter.Answer(vbNo);

@@ -183,6 +183,23 @@ TEST_F(frmOptionsLifecycleTest, OkApplyAndCancelWithAndWithoutASearch) {
     }
 }
 
+// Enter on the focused button presses it, as the space bar does.
+TEST_F(frmOptionsLifecycleTest, EnterPressesTheFocusedButton) {
+    QFile::remove(state.paths.strOptionFile);
+    Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    Button("cmdApply")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button("cmdApply"), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QFile::exists(state.paths.strOptionFile));
+    Button("cmdCancel")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button("cmdCancel"), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(frmOptionsLifecycleTest, OkAsksTheMainWindowInThePartsOrder) {
     Open();
     host.calls.clear();

@@ -37,6 +37,15 @@ protected:
 
 TEST_F(MainMenusTest, HelpPagesOpenInTheirRolesProgram) {
     state.paths.strAppFolder = tree.AddFolder(QStringLiteral("my programs/korvane"));
+    // A page missing from the program's folder is reported, not opened as an empty document.
+    prompter.Answer(vbOK);
+    mnuHelp_Ver_Click(state, host);
+    EXPECT_TRUE(launcher.started.empty() && launcher.opened.isEmpty());
+    EXPECT_TRUE(prompter.Last().text.startsWith("Unable to open " + Page("Version Changes.txt")));
+    prompter.asked.clear();
+    for (const char* page : kHelpPageFiles) {
+        tree.AddFile(QStringLiteral("my programs/korvane/") + QString::fromUtf8(page));
+    }
     using Handler = void (*)(AppState&, MenuHost&);
     struct Case {
         Handler handler;
@@ -181,6 +190,7 @@ TEST_F(MainMenusTest, MenusGetTheirEntriesConnected) {
               (QStringList{"Help", "Version Changes", "Advanced Functions List",
                            "Internet Shortcut HotKey codes", "General Information", "About"}));
     EXPECT_EQ(help.actions().front()->shortcut(), QKeySequence(Qt::Key_F1));
+    tree.AddFile(QStringLiteral("program/User Doc.txt"));
     help.actions().at(4)->trigger();
     EXPECT_EQ(Started(), (std::vector<QStringList>{{"gedit", Page("User Doc.txt")}}));
 

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "actions/ActionWindowInput.h"
@@ -107,6 +108,17 @@ bool frmDialog::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
             cmbDir_KeyDown(key);
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress && qobject_cast<QPushButton*>(widget)) {
+        // No button is a default one (Enter in a box must not press OK), so Enter on the
+        // focused button presses it, as the space bar does; after the key has been handled.
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
+            if (!keyEvent->isAutoRepeat()) {
+                auto* button = static_cast<QPushButton*>(widget);
+                QTimer::singleShot(0, button, [button] { button->click(); });
+            }
             return true;
         }
     }

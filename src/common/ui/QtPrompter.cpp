@@ -147,7 +147,8 @@ int QtPrompter::ShowPrompt(const PromptRequest& request) {
         auto* button = new QPushButton(b.caption, &dialog);
         button->setObjectName(b.objectName);
         button->setToolTip(b.toolTip);
-        button->setAutoDefault(false);
+        // Enter presses the button that has the focus, wherever Tab moved it.
+        button->setAutoDefault(true);
         row->addWidget(button);
         const int value = b.answer;
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &answer, value] {

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -737,6 +738,17 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
             if (key->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier) {
                 Form_KeyDown();
                 return true;
+            }
+            // No button is a default one, so Enter on the focused button presses it, as the
+            // space bar does; after the key has been handled.
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                modifiers == Qt::NoModifier) {
+                if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                    if (!key->isAutoRepeat()) {
+                        QTimer::singleShot(0, button, [button] { button->click(); });
+                    }
+                    return true;
+                }
             }
             // The tab widget's own tab keys stay unused: only Ctrl+Tab changes the tab.
             const bool tabKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
