@@ -1,7 +1,7 @@
 #pragma once
 
 // What the benchmarks share: a prompter that never waits, the choice of a bench folder on a disk
-// file system, a stopwatch, and the program's state with action logging on as a user has it.
+// file system, the case filter and a stopwatch (the logs are BenchLogs.h's).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,12 +13,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "common/ActionLog.h"
-#include "common/ErrorHandler.h"
-#include "common/platform/Clock.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
-#include "state/AppState.h"
 
 namespace korvane::bench {
 
@@ -89,21 +85,6 @@ inline double Seconds(const std::function<void()>& run) {
     timer.start();
     run();
     return double(timer.nsecsElapsed()) / 1e9;
-}
-
-// The action log and the error file opened in `dataFolder` (made), with file logging on, as the
-// program runs for a user. The state's platform services are set already.
-inline void OpenBenchLogs(AppState& state, const QString& dataFolder) {
-    state.platform.locale = FormatLocale::EnglishUS();
-    state.options.blnFileLog = true;
-    state.paths.strDataFolder = dataFolder;
-    QDir().mkpath(state.paths.strDataFolder);
-    state.paths.strActionLogFile =
-        ActionLogName(state.paths.strDataFolder, state.platform.clock->Now());
-    state.paths.strErrorLogFile = state.paths.strDataFolder + QStringLiteral("/KVProgramError.log");
-    OpenActionLog(state);
-    OpenProgramErrorFile(state);
-    state.logs.strLogsReady = QStringLiteral("Yes");
 }
 
 }  // namespace korvane::bench

@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "BenchLogs.h"
+#include "BenchSupport.h"
 #include "actions/CopyMove.h"
 #include "actions/DestinationPaths.h"
 #include "common/ActionLog.h"
@@ -32,8 +34,6 @@
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
 #include "state/AppState.h"
-
-#include "BenchSupport.h"
 
 namespace {
 
@@ -163,8 +163,9 @@ int main(int argc, char** argv) {
     state.platform.mounts = &mounts;
     state.platform.clock = &clock;
     state.platform.prompter = &prompter;
+    state.platform.locale = FormatLocale::EnglishUS();
     state.options.blnAutoMode = true;
-    OpenBenchLogs(state, root + QStringLiteral("/log"));
+    bench::OpenLogs(state, root + QStringLiteral("/log"));
     state.action.strAction = QStringLiteral("Copy");
     ActionContext action{state, nullptr};
 

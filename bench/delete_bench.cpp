@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchLogs.h"
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
@@ -41,8 +42,6 @@
 #include "results/ui/ResultListPanel.h"
 #include "search/ui/SearchCriteriaPanel.h"
 #include "state/AppState.h"
-
-#include "BenchSupport.h"
 
 namespace {
 
@@ -198,7 +197,8 @@ int main(int argc, char* argv[]) {
     state.platform.clock = &clock;
     state.platform.prompter = &prompter;
     state.platform.trash = &trash;
-    bench::OpenBenchLogs(state, root + QStringLiteral("/data"));
+    state.platform.locale = FormatLocale::EnglishUS();
+    bench::OpenLogs(state, root + QStringLiteral("/data"));
     frmSearch window(state);
 
     // (a) 50,000 files.

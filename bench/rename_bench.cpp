@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "BenchLogs.h"
+#include "BenchSupport.h"
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
@@ -31,8 +33,6 @@
 #include "generate/RenameFromTextFile.h"
 #include "generate/RenameOnly.h"
 #include "state/AppState.h"
-
-#include "BenchSupport.h"
 
 namespace {
 
@@ -160,8 +160,9 @@ int main(int argc, char** argv) {
     state.platform.mounts = &mounts;
     state.platform.clock = &clock;
     state.platform.prompter = &prompter;
+    state.platform.locale = FormatLocale::EnglishUS();
     state.options.blnAutoMode = true;
-    OpenBenchLogs(state, root + QStringLiteral("/log"));
+    bench::OpenLogs(state, root + QStringLiteral("/log"));
 
     FindUnderscore options;
     AfterTheName rule;

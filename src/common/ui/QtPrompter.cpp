@@ -2,11 +2,14 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -54,6 +57,15 @@ QMessageBox::Icon IconForStyle(int style) {
     }
 }
 
+// The width a box needs for its whole title beside the title bar's icon and buttons. A short
+// question in a narrow box would leave the window manager to cut the title ("What to... licates.")
+// or hide it, and the title names the question.
+int TitleWidth(const QWidget& box, const QString& title) {
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(title) + 120;
+}
+
 }  // namespace
 
 int QtPrompter::MsgBox(const QString& text, int style, const QString& title) {
@@ -62,6 +74,12 @@ int QtPrompter::MsgBox(const QString& text, int style, const QString& title) {
     const auto buttons = ButtonsForStyle(style);
     for (const auto& b : buttons) {
         box.addButton(b.button);
+    }
+    // A message box sizes itself to its text: a row as wide as the title keeps the title whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(TitleWidth(box, box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     if (defaultIndex < static_cast<int>(buttons.size())) {
@@ -84,13 +102,17 @@ int QtPrompter::MsgBox(const QString& text, int style, const QString& title) {
 
 std::optional<QString> QtPrompter::InputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner_, title.isEmpty() ? ProgramName() : title,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) {
+    const QString caption = title.isEmpty() ? ProgramName() : title;
+    QInputDialog dialog(owner_);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    const QSize proposed = dialog.sizeHint();
+    dialog.resize(qMax(proposed.width(), TitleWidth(dialog, caption)), proposed.height());
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return text;
+    return dialog.textValue();
 }
 
 QString QtPrompter::GetOpenFileName(const QString& caption, const QString& folder,
