@@ -226,9 +226,14 @@ bool SlideShow::AskSize() {
             prompter->MsgBox(kCanceled, vbOKOnly);
             return false;
         }
-        const QString letter = answer->toLower();
-        if (letter != QLatin1String("x") && letter != QLatin1String("n") &&
-            letter != QLatin1String("r")) {
+        // One size letter, alone or in the "R - Normal" form the options store and the box
+        // proposes, so that accepting the proposed answer is never refused.
+        const QString trimmed = answer->trimmed();
+        const QString letter = trimmed.left(1).toLower();
+        const QString rest = trimmed.mid(1);
+        const bool sizeLetter = letter == QLatin1String("x") || letter == QLatin1String("n") ||
+                                letter == QLatin1String("r");
+        if (!sizeLetter || !(rest.isEmpty() || rest.startsWith(QLatin1String(" - ")))) {
             prompter->MsgBox(QStringLiteral("Must be x- MaX, n - MiN, or r - NoR"), vbOKOnly);
             continue;
         }

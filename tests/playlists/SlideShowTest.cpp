@@ -233,6 +233,38 @@ TEST_F(SlideShowTest, SizeAnswersGiveTheWindowStateAndMaximizedReachesChromium) 
     EXPECT_EQ(arguments.back(), "https://example.org/a");
 }
 
+// The box proposes the stored size ("R - Normal" in a new installation); taking it as proposed,
+// or any size letter in that form, is accepted; other texts are asked again.
+TEST_F(SlideShowTest, TheProposedSizeIsAccepted) {
+    struct Case {
+        const char* answer;
+        bool refused;
+        const char* command;
+    };
+    for (const Case& c :
+         {Case{"R - Normal", false, "1"}, Case{"X - Maximimed", false, "3"},
+          Case{" n ", false, "2"}, Case{"Xylophone", true, "1"}, Case{"r-", true, "1"}}) {
+        SCOPED_TRACE(c.answer);
+        show.EndShow();
+        prompter.asked.clear();
+        state.options.blnAskWebSize = true;
+        prompter.Answer(vbOK);
+        prompter.AnswerText(QString::fromUtf8(c.answer));
+        if (c.refused) {
+            prompter.Answer(vbOK);
+            prompter.AnswerText(QStringLiteral("r"));
+        }
+        prompter.AnswerText(
+            tree.AddFile(QStringLiteral("lists/web.txt"), "https://example.org/a\r\n*EOF"));
+        show.mnuTools_BrowserUseText_Click();
+        const bool asked = std::any_of(prompter.asked.begin(), prompter.asked.end(), [](auto& a) {
+            return a.text == QLatin1String("Must be x- MaX, n - MiN, or r - NoR");
+        });
+        EXPECT_EQ(asked, c.refused);
+        EXPECT_EQ(show.State().strBrowseShowCommand, QLatin1String(c.command));
+    }
+}
+
 TEST_F(SlideShowTest, OtherBrowsersOpenThePagesThroughTheDesktopAndNeverCloseThem) {
     host.browser = QStringLiteral("/usr/bin/epiphany");
     Start("https://example.org/a\r\nhttps://example.org/b\r\n*EOF");
