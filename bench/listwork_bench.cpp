@@ -3,6 +3,7 @@
 // rebuild over every row selected. Run by hand:  build/.../bench/listwork_bench [rows]
 // With LISTWORK_STAGES=<column> it first times each stage of one sort on its own.
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -109,7 +110,7 @@ int main(int argc, char* argv[]) {
         const double ms = double(timer.wall.nsecsElapsed()) / 1e6;
         const double cpu = Timer::Cpu() - timer.cpuStart;
         if (budgetMs <= 0) {
-            std::printf("%-40s %7.1f ms wall %7.1f ms cpu\n", what, ms, cpu);
+            std::printf("%-48s %7.1f ms wall %7.1f ms cpu\n", what, ms, cpu);
             return;
         }
         std::printf("%-40s %7.1f ms wall %7.1f ms cpu  (budget %.0f ms)%s\n", what, ms, cpu,
@@ -121,7 +122,7 @@ int main(int argc, char* argv[]) {
         const int column = qEnvironmentVariableIntValue("LISTWORK_STAGES");
         timer.start();
         const auto keys = korvane::ColumnKeys(model, column);
-        report("  stage: keys (Size)", 0);
+        report("  stage: keys", 0);
         timer.start();
         const auto order =
             korvane::SortedRowOrder(model, column, false, keys, korvane::RowsWithText(model));
@@ -145,29 +146,48 @@ int main(int argc, char* argv[]) {
         QApplication::processEvents();
     }
     // A click on every column the user can show (each twice, so both orders are sorted), then
-    // the version sort.
+    // the version sort; first with grouping (Fast Sort unticked: the target), then without.
+    // Each time includes the events that follow the click, where the list view lays itself out
+    // again and paints.
+    auto* fastSort = window.findChild<QCheckBox*>(QStringLiteral("chkFastSort"));
+    auto* list = window.findChild<QTreeView*>(QStringLiteral("lstMain"));
     double worstMs = 0;
     int worstColumn = 0;
-    for (int column = 0; column <= korvane::intLastOptionColumn; ++column) {
-        for (int click = 0; click < 2; ++click) {
-            timer.start();
-            window.ResultList().lstMain_ColumnClick(column + 1);
-            const double ms = double(timer.wall.nsecsElapsed()) / 1e6;
-            const QByteArray what =
-                "column sort + regroup (" + korvane::ColumnHeader(column).toLatin1() + ")";
-            report(what.constData(), 0);
-            if (ms > worstMs) {
-                worstMs = ms;
-                worstColumn = column;
+    double versionMs = 0;
+    double worstFastMs = 0;
+    for (const bool grouping : {true, false}) {
+        fastSort->setChecked(!grouping);
+        std::printf("%s\n", grouping ? "with grouping (Fast Sort unticked):"
+                                     : "without grouping (Fast Sort ticked):");
+        for (int column = 0; column <= korvane::intLastOptionColumn; ++column) {
+            for (int click = 0; click < 2; ++click) {
+                timer.start();
+                window.ResultList().lstMain_ColumnClick(column + 1);
+                QApplication::processEvents();
+                list->viewport()->repaint();
+                const double ms = double(timer.wall.nsecsElapsed()) / 1e6;
+                const QByteArray what = QByteArray(grouping ? "sort + regroup (" : "sort (") +
+                                        korvane::ColumnHeader(column).left(28).toLatin1() +
+                                        (click ? ") again" : ")");
+                report(what.constData(), 0);
+                double& worst = grouping ? worstMs : worstFastMs;
+                if (ms > worst) {
+                    worst = ms;
+                    if (grouping)
+                        worstColumn = column;
+                }
             }
         }
+        timer.start();
+        window.ResultList().cmdDoVersionSort_Click();
+        QApplication::processEvents();
+        list->viewport()->repaint();
+        const double ms = double(timer.wall.nsecsElapsed()) / 1e6;
+        report(grouping ? "version sort + regroup" : "version sort", 0);
+        if (grouping)
+            versionMs = ms;
     }
-    timer.start();
-    window.ResultList().cmdDoVersionSort_Click();
-    const double versionMs = double(timer.wall.nsecsElapsed()) / 1e6;
-    report("version sort + regroup", 0);
 
-    auto* list = window.findChild<QTreeView*>(QStringLiteral("lstMain"));
     list->selectAll();
     timer.start();
     window.ResultList().BuildFileArray();
@@ -181,8 +201,9 @@ int main(int argc, char* argv[]) {
 
     char figure[128];
     korvane::bench::PrintTableHeader();
-    std::snprintf(figure, sizeof figure, "slowest %.0f ms (%s); version sort %.0f ms", worstMs,
-                  qPrintable(korvane::ColumnHeader(worstColumn)), versionMs);
+    std::snprintf(figure, sizeof figure,
+                  "slowest %.0f ms (%s); version sort %.0f ms; no grouping: slowest %.0f ms",
+                  worstMs, qPrintable(korvane::ColumnHeader(worstColumn)), versionMs, worstFastMs);
     korvane::bench::PrintTableRow("sort and regroup on any column, 250,000 rows", figure,
                                   "<= 0.4 s", worstMs <= 400 && versionMs <= 400);
     return 0;

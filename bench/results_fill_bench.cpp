@@ -21,6 +21,7 @@
 #include "common/platform/FileSystem.h"
 #include "results/ResultList.h"
 #include "results/ResultRows.h"
+#include "results/Sorting.h"
 #include "state/AppState.h"
 
 using namespace korvane;
@@ -173,6 +174,18 @@ int main(int argc, char** argv) {
     const qint64 yearRankMs = timer.elapsed();
     std::printf("Year-Rank cell of every row: %lld ms (%lld with one)\n",
                 static_cast<long long>(yearRankMs), static_cast<long long>(ranked));
+    timer.restart();
+    for (int row = 0; row < model.RowCount(); ++row)
+        ranked += model.CellText(row, YRYearRank).isEmpty() ? 0 : 1;
+    std::printf("Year-Rank cell of every row again (kept): %lld ms\n",
+                static_cast<long long>(timer.elapsed()));
+
+    // What the list keeps between sorts (the name order, the Year-Rank cells) counts too.
+    (void)SortedRowOrder(model, SizeSubItem, false, ColumnKeys(model, SizeSubItem),
+                         RowsWithText(model));
+    const double keptPerRow = (double(HeapBytesInUse() - before) - nameBytes) / rowsCount;
+    std::printf("memory with what a sort keeps: %.0f heap bytes per row beyond the names\n",
+                keptPerRow);
 
     // A second Search-For entry over the same tree: every object is already listed.
     rows.search.intSearchForIndex = 2;
@@ -191,8 +204,9 @@ int main(int argc, char** argv) {
                          fillRatio <= 2.0);
     std::snprintf(figure, sizeof figure, "%lld ms", static_cast<long long>(yearRankMs));
     bench::PrintTableRow("Year-Rank of 250,000 rows", figure, "<= 0.3 s", yearRankMs <= 300);
-    std::snprintf(figure, sizeof figure, "%.0f bytes per row", heapPerRow);
+    std::snprintf(figure, sizeof figure, "%.0f bytes per row (%.0f after a sort)", heapPerRow,
+                  keptPerRow);
     bench::PrintTableRow("memory", figure, "<= 150 bytes per row beyond the names",
-                         heapPerRow <= 150);
+                         std::max(heapPerRow, keptPerRow) <= 150);
     return 0;
 }

@@ -206,6 +206,7 @@ int ResultListModel::AppendRow(ResultRow&& row) {
     order_.push_back(std::uint32_t(store_.size()));
     store_.push_back(std::move(row));
     RowsChanged();
+    nameOrderKnown_ = false;
     ScheduleFlush();
     return RowCount() - 1;
 }
@@ -222,6 +223,7 @@ void ResultListModel::AppendRows(std::vector<ResultRow>&& rows) {
         store_.push_back(std::move(row));
     }
     RowsChanged();
+    nameOrderKnown_ = false;
     shown_ = RowCount();
     endInsertRows();
 }
@@ -253,6 +255,10 @@ void ResultListModel::Clear() {
     lastFolder_ = std::uint32_t(-1);
     texts_.resize(1);
     textIndex_.clear();
+    nameOrderKnown_ = false;
+    nameGroupOfRank_ = {};
+    yearRanks_.clear();
+    yearRankIndex_.clear();
     InvalidateIndex();
     endResetModel();
 }
@@ -276,7 +282,11 @@ ResultRow& ResultListModel::MutableRow(int row) {
         store_.push_back(std::move(spacer));
     }
     RowsChanged();
-    return store_[slot & ~kSpacerBit];
+    // The caller may change the name (a rename) or any cell: what was kept of them goes.
+    nameOrderKnown_ = false;
+    ResultRow& r = store_[slot & ~kSpacerBit];
+    r.yearRank = ResultRow::kYearRankUnknown;
+    return r;
 }
 
 void ResultListModel::RemoveRowsAt(std::vector<int> rowNumbers) {
@@ -612,12 +622,65 @@ QString ResultListModel::CountText(qint64 count) const {
 }
 
 void ResultListModel::SetYearLimit(int limit) {
+    if (limit == intYearLimit_)
+        return;
     intYearLimit_ = limit;
-    for (const ResultFolder& f : folders_)
-        f.pathYearRankKnown = false;
+    ForgetYearRanks();
 }
 
+void ResultListModel::ForgetYearRanks() {
+    for (const ResultFolder& f : folders_)
+        f.pathYearRankKnown = false;
+    for (const ResultRow& r : store_)
+        r.yearRank = ResultRow::kYearRankUnknown;
+    yearRanks_.clear();
+    yearRankIndex_.clear();
+}
+
+void ResultListModel::KeepNameOrder(const std::vector<std::uint32_t>& rankOfRow,
+                                    std::vector<std::uint32_t> groupOfRank) const {
+    for (int row = 0; row < RowCount() && size_t(row) < rankOfRow.size(); ++row) {
+        const std::uint32_t slot = order_[size_t(row)];
+        if (slot != kSpacerSlot)
+            store_[slot & ~kSpacerBit].nameRank = rankOfRow[size_t(row)];
+    }
+    nameGroupOfRank_ = std::move(groupOfRank);
+    nameOrderKnown_ = true;
+}
+
+namespace {
+
+// A Year-Rank cell in the row's own eight bytes when it is plain ASCII (years, ranks, "BC",
+// "Unknown": nearly all); false when it is not.
+bool PackYearRank(const QString& cell, std::uint64_t& packed) {
+    if (cell.size() > 8)
+        return false;
+    packed = 0;
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        const char16_t c = cell[i].unicode();
+        if (c == 0 || c >= 0x80)
+            return false;
+        packed |= std::uint64_t(c) << (8 * i);
+    }
+    return true;
+}
+
+QString UnpackYearRank(std::uint64_t packed) {
+    char text[8];
+    qsizetype length = 0;
+    for (; length < 8 && (packed >> (8 * length)) & 0xFF; ++length)
+        text[length] = char((packed >> (8 * length)) & 0xFF);
+    return QString::fromLatin1(text, length);
+}
+
+}  // namespace
+
 QString ResultListModel::YearRankOf(const ResultRow& r) const {
+    if (r.yearRank != ResultRow::kYearRankUnknown) {
+        if (r.yearRank & ResultRow::kYearRankListed)
+            return yearRanks_[size_t(r.yearRank & ~ResultRow::kYearRankListed)];
+        return UnpackYearRank(r.yearRank);
+    }
     // A file's folder, or a folder row's own path: many rows share it, so its Year-Rank is
     // worked out once.
     const ResultFolder& f = folders_[r.folder];
@@ -629,7 +692,16 @@ QString ResultListModel::YearRankOf(const ResultRow& r) const {
         }
         candidate = f.pathYearRank;
     }
-    return QualifiedYearRank(candidate, intYearLimit_);
+    const QString cell = QualifiedYearRank(candidate, intYearLimit_);
+    if (PackYearRank(cell, r.yearRank))
+        return cell;
+    auto found = yearRankIndex_.constFind(cell);
+    if (found == yearRankIndex_.cend()) {
+        found = yearRankIndex_.insert(cell, std::uint32_t(yearRanks_.size()));
+        yearRanks_.push_back(cell);
+    }
+    r.yearRank = ResultRow::kYearRankListed | *found;
+    return cell;
 }
 
 std::uint32_t ResultListModel::CellColour(int row, int column) const {
@@ -959,6 +1031,8 @@ std::size_t ResultListModel::ApproximateBytes() const {
                  size_t(f.path.size() + f.shortPath.size() + f.altPath.size()) * 2;
     }
     bytes += size_t(folderIndex_.size()) * 48;
+    bytes += nameGroupOfRank_.capacity() * sizeof(std::uint32_t);
+    bytes += yearRanks_.capacity() * sizeof(QString) + size_t(yearRankIndex_.size()) * 48;
     bytes += size_t(shortIndex_.size() + fullIndex_.size()) * 32;
     return bytes;
 }

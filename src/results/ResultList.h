@@ -90,8 +90,10 @@ struct ResultRow {
         QString toolTip;  // row tool tip when not the path and name
     };
 
-    QString name;                // row text; empty for a spacer row
-    std::uint32_t folder = 0;    // index into the model's folder table
+    QString name;              // row text; empty for a spacer row
+    std::uint32_t folder = 0;  // index into the model's folder table
+    // The row's place in name order, kept by the model between sorts (see NameOrderKnown).
+    mutable std::uint32_t nameRank = 0;
     qint64 size = 0;             // bytes (files); folder rows: files count
     qint64 date = 0;             // seconds since the epoch (UTC)
     std::uint32_t typeText = 0;  // interned texts of the costly cells, 0 = empty (see cellsWanted)
@@ -110,6 +112,12 @@ struct ResultRow {
     // and those that have filled them.
     std::uint8_t cellsWanted = 0;
     std::uint8_t cellsProvided = 0;
+    // The Year-Rank cell once worked out, so a second sort on it reads it instead of matching
+    // the name again: up to eight ASCII characters packed (first in the low byte, 0 for the
+    // empty cell), or kYearRankListed plus an index into the model's list for any other text.
+    static constexpr std::uint64_t kYearRankUnknown = ~std::uint64_t(0);
+    static constexpr std::uint64_t kYearRankListed = std::uint64_t(1) << 63;
+    mutable std::uint64_t yearRank = kYearRankUnknown;
     std::unique_ptr<Extra> extra;
 
     Extra& EnsureExtra();
@@ -214,6 +222,18 @@ public:
     // True while a costly cell of a row is still to be worked out (reading it would do that).
     bool CellPending(int row, int column) const;
 
+    // ---- name order kept between sorts
+    // True while every row's nameRank is its place in name order: folded name, then the name
+    // as written, then the folder's path (equal places for the same name in the same folder).
+    // Adding rows or changing one (MutableRow) ends it; removing and rearranging rows keep it.
+    bool NameOrderKnown() const { return nameOrderKnown_; }
+    // Keeps the places (`rankOfRow` by row number; spacer rows skipped) and, for each place,
+    // the number of its group of equal folded names, ascending with the places.
+    void KeepNameOrder(const std::vector<std::uint32_t>& rankOfRow,
+                       std::vector<std::uint32_t> groupOfRank) const;
+    std::uint32_t NameRank(int row) const { return Row(row).nameRank; }
+    std::uint32_t NameGroup(int row) const { return nameGroupOfRank_[Row(row).nameRank]; }
+
     // Year-Rank limit (the current year + 20 unless set).
     void SetYearLimit(int limit);
     int YearLimit() const { return intYearLimit_; }
@@ -242,6 +262,7 @@ private:
     // what the file says, kept once known: filling them changes nothing a reader saw before.
     void ProvideCells(int row, int slot) const;
     QString YearRankOf(const ResultRow& row) const;
+    void ForgetYearRanks();
     QString CountText(qint64 count) const;
     int ListedLength(int row) const;  // the number cell 19 starts with
     bool CellEquals(int row, int column, const QString& text) const;
@@ -272,6 +293,11 @@ private:
     FormatLocale locale_;
     QString listToolTip_;
     int intYearLimit_ = 0;
+    mutable bool nameOrderKnown_ = false;
+    mutable std::vector<std::uint32_t> nameGroupOfRank_;
+    // The Year-Rank cells that do not pack into a row (see ResultRow::yearRank).
+    mutable std::vector<QString> yearRanks_;
+    mutable QHash<QString, std::uint32_t> yearRankIndex_;
     QTimer* flushTimer_ = nullptr;
     static constexpr int kMaxCellProviders = 8;
     std::array<CellProvider*, kMaxCellProviders> providers_{};

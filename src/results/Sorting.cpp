@@ -40,10 +40,39 @@ qint64 NumberFromText(const QString& text) {
     return any ? value : kEmptyNumber;
 }
 
+// The text as toCaseFolded gives it, without that call's copy for the common name that is
+// plain ASCII (the copy only when it holds a capital letter).
+QString FoldedText(const QString& text) {
+    const QChar* chars = text.constData();
+    const qsizetype n = text.size();
+    bool capital = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= 0x80)
+            return text.toCaseFolded();
+        capital |= c >= u'A' && c <= u'Z';
+    }
+    if (!capital)
+        return text;
+    QString folded(n, Qt::Uninitialized);
+    QChar* out = folded.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return folded;
+}
+
 CellKey KeyOf(const ResultListModel& model, int row, int column) {
     CellKey key;
     key.numeric = IsNumericColumn(column);
     const ResultRow& r = model.Row(row);
+    if (column == NameColumn) {
+        // The group of equal folded names, numbered in name order (kept by the model).
+        key.numeric = true;
+        key.number = r.kind == ResultRow::kSpacer ? kEmptyNumber : qint64(model.NameGroup(row));
+        return key;
+    }
     if (column == DateSubItem) {
         if (r.kind == ResultRow::kSpacer) {
             key.number = kEmptyNumber;
@@ -102,11 +131,11 @@ CellKey KeyOf(const ResultListModel& model, int row, int column) {
                 break;
         }
     }
-    const QString text = column == NameColumn ? r.name : model.CellText(row, column);
+    const QString text = model.CellText(row, column);
     if (key.numeric) {
         key.number = NumberFromText(text);
     } else {
-        key.text = text.toCaseFolded();
+        key.text = FoldedText(text);
         PackTextPrefix(key);
     }
     return key;
@@ -119,14 +148,14 @@ int CompareText(const QString& a, const QString& b) {
 
 // Stable on equal keys only through the comparator's own tie-break, which is total; sorting in
 // chunks and merging lets the window breathe between steps on 250,000 rows.
-template <class Less>
-std::vector<int> ChunkedSort(std::vector<int> order, Less less) {
+template <class T, class Less>
+std::vector<T> ChunkedSort(std::vector<T> order, Less less) {
     const size_t n = order.size();
     for (size_t start = 0; start < n; start += kSortChunk) {
         std::sort(order.begin() + start, order.begin() + std::min(n, start + kSortChunk), less);
         YieldToEvents();
     }
-    std::vector<int> buffer(n);
+    std::vector<T> buffer(n);
     for (size_t width = kSortChunk; width < n; width *= 2) {
         for (size_t left = 0; left < n; left += 2 * width) {
             const size_t mid = std::min(n, left + width);
@@ -140,83 +169,105 @@ std::vector<int> ChunkedSort(std::vector<int> order, Less less) {
     return order;
 }
 
-std::vector<QString> FoldedNames(const ResultListModel& model) {
-    std::vector<QString> names(static_cast<size_t>(model.RowCount()));
-    for (int row = 0; row < model.RowCount(); ++row) {
-        names[static_cast<size_t>(row)] = model.Row(row).name.toCaseFolded();
+// Puts every row's place in name order into the model, unless it holds them from an earlier
+// sort: folding 250,000 names and sorting them is most of a sort's work, and the next sort,
+// on any column, breaks its ties on the same order.
+void EnsureNameOrder(const ResultListModel& model) {
+    if (model.NameOrderKnown())
+        return;
+    const int n = model.RowCount();
+    // The folders are ranked by path once, so comparing two rows' folders reads two numbers.
+    std::uint32_t folders = 0;
+    for (int row = 0; row < n; ++row)
+        folders = std::max(folders, model.Row(row).folder + 1);
+    std::vector<std::uint32_t> byPath(folders);
+    for (std::uint32_t i = 0; i < folders; ++i)
+        byPath[i] = i;
+    std::sort(byPath.begin(), byPath.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const int c = CompareText(model.Folder(x).path, model.Folder(y).path);
+        return c != 0 ? c < 0 : x < y;
+    });
+    std::vector<std::uint32_t> folderRank(folders);
+    for (std::uint32_t i = 0; i < folders; ++i)
+        folderRank[byPath[i]] = i;
+
+    // Each row's folded name packed beside it, so that most comparisons read one small record
+    // in place; the whole folded names are read only where the first twelve characters tie.
+    struct Entry {
+        std::array<quint64, 3> prefix;
+        int row;
+    };
+    std::vector<QString> folded(static_cast<size_t>(n));
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(n));
+    CellKey key;
+    for (int row = 0; row < n; ++row) {
+        const ResultRow& r = model.Row(row);
+        if (r.kind == ResultRow::kSpacer)
+            continue;
+        key.text = FoldedText(r.name);
+        PackTextPrefix(key);
+        entries.push_back({key.prefix, row});
+        folded[size_t(row)] = std::move(key.text);
         YieldEvery(row);
     }
-    return names;
+    // Folded name, then the name as written, then the folder. Names hold no NUL, so with equal
+    // prefixes the folded names compare as their texts.
+    auto compareFolded = [&](const Entry& x, const Entry& y) {
+        if (x.prefix != y.prefix)
+            return x.prefix < y.prefix ? -1 : 1;
+        return CompareText(folded[size_t(x.row)], folded[size_t(y.row)]);
+    };
+    auto compare = [&](const Entry& x, const Entry& y) {
+        int c = compareFolded(x, y);
+        if (c != 0)
+            return c;
+        const ResultRow& a = model.Row(x.row);
+        const ResultRow& b = model.Row(y.row);
+        c = CompareText(a.name, b.name);
+        if (c == 0 && a.folder != b.folder)
+            c = folderRank[a.folder] < folderRank[b.folder] ? -1 : 1;
+        return c;
+    };
+    YieldToEvents();
+    std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
+        const int c = compare(x, y);
+        return c != 0 ? c < 0 : x.row < y.row;
+    });
+    YieldToEvents();
+    std::vector<std::uint32_t> rankOfRow(static_cast<size_t>(n), 0);
+    std::vector<std::uint32_t> groupOfRank;
+    groupOfRank.reserve(entries.size());
+    std::uint32_t rank = 0;
+    std::uint32_t group = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int row = entries[i].row;
+        if (i > 0) {
+            if (compareFolded(entries[i - 1], entries[i]) != 0) {
+                ++group;
+                ++rank;
+            } else if (compare(entries[i - 1], entries[i]) != 0) {
+                ++rank;
+            }
+        }
+        rankOfRow[size_t(row)] = rank;
+        if (groupOfRank.size() == rank)
+            groupOfRank.push_back(group);
+    }
+    if (groupOfRank.empty())
+        groupOfRank.push_back(0);
+    model.KeepNameOrder(rankOfRow, std::move(groupOfRank));
 }
 
-// Name (folded, then exact), then the folder: a total order over distinct objects. The folders
-// are ranked by path once, so comparing two rows' folders reads two numbers, not two paths.
-class TieBreak {
-public:
-    // Without `folded`, a row's name is folded the first time a tie needs it: most columns
-    // rarely tie, and folding 250,000 names up front costs more than their whole sort.
-    TieBreak(const ResultListModel& model, const std::vector<CellKey>* folded)
-        : model_(model), folded_(folded) {
-        std::uint32_t folders = 0;
-        for (int row = 0; row < model.RowCount(); ++row) {
-            folders = std::max(folders, model.Row(row).folder + 1);
-        }
-        std::vector<std::uint32_t> byPath(folders);
-        for (std::uint32_t i = 0; i < folders; ++i) {
-            byPath[i] = i;
-        }
-        std::sort(byPath.begin(), byPath.end(), [&](std::uint32_t x, std::uint32_t y) {
-            const int c = CompareText(model.Folder(x).path, model.Folder(y).path);
-            return c != 0 ? c < 0 : x < y;
-        });
-        folderRank_.resize(folders);
-        for (std::uint32_t i = 0; i < folders; ++i) {
-            folderRank_[byPath[i]] = i;
-        }
-    }
-
-    // `foldedEqual`: the caller has found the folded names equal already.
-    int operator()(int a, int b, bool foldedEqual = false) const {
-        int c = foldedEqual ? 0 : CompareKeys(Folded(a), Folded(b));
-        if (c != 0) {
-            return c;
-        }
-        const ResultRow& x = model_.Row(a);
-        const ResultRow& y = model_.Row(b);
-        c = CompareText(x.name, y.name);
-        if (c == 0 && x.folder != y.folder) {
-            c = folderRank_[x.folder] < folderRank_[y.folder] ? -1 : 1;
-        }
-        if (c == 0) {
-            c = a < b ? -1 : (a > b ? 1 : 0);
-        }
-        return c;
-    }
-
-private:
-    const ResultListModel& model_;
-    const CellKey& Folded(int row) const {
-        if (folded_) {
-            return (*folded_)[size_t(row)];
-        }
-        if (haveLazy_.empty()) {
-            lazy_.resize(size_t(model_.RowCount()));
-            haveLazy_.resize(size_t(model_.RowCount()), 0);
-        }
-        if (!haveLazy_[size_t(row)]) {
-            CellKey& key = lazy_[size_t(row)];
-            key.text = model_.Row(row).name.toCaseFolded();
-            PackTextPrefix(key);
-            haveLazy_[size_t(row)] = 1;
-        }
-        return lazy_[size_t(row)];
-    }
-
-    const std::vector<CellKey>* folded_;
-    mutable std::vector<CellKey> lazy_;
-    mutable std::vector<char> haveLazy_;
-    std::vector<std::uint32_t> folderRank_;
-};
+// The tie-break every sort ends on: the place in name order, then the row (the same object
+// listed twice).
+int CompareNamePlaces(const ResultListModel& model, int a, int b) {
+    const std::uint32_t x = model.NameRank(a);
+    const std::uint32_t y = model.NameRank(b);
+    if (x != y)
+        return x < y ? -1 : 1;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 }  // namespace
 
@@ -247,6 +298,8 @@ bool IsNumericColumn(int column) {
 }
 
 std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column) {
+    if (column == NameColumn)
+        EnsureNameOrder(model);
     std::vector<CellKey> keys(static_cast<size_t>(model.RowCount()));
     for (int row = 0; row < model.RowCount(); ++row) {
         keys[static_cast<size_t>(row)] = KeyOf(model, row, column);
@@ -333,28 +386,74 @@ std::vector<int> KeyRanks(const std::vector<CellKey>& keys, const std::vector<in
 
 }  // namespace
 
-std::vector<int> SortedRowOrder(const ResultListModel& model, int column, bool descending,
+// The column only chose the keys: every column's keys sort the same way.
+std::vector<int> SortedRowOrder(const ResultListModel& model, int /*column*/, bool descending,
                                 const std::vector<CellKey>& keys, std::vector<int> rows) {
-    // The Name column's keys are the folded names: a tie on them needs no second look.
-    const bool byName = column == NameColumn;
-    const TieBreak tieBreak(model, nullptr);
+    EnsureNameOrder(model);
+    const bool numeric =
+        std::all_of(rows.begin(), rows.end(), [&](int row) { return keys[size_t(row)].numeric; });
+    if (numeric) {
+        // Numbers, the name place and the row packed side by side: one plain sort, no lookups.
+        // The bitwise complement reverses the order of every number, the empty one included.
+        struct Entry {
+            qint64 key;
+            std::uint32_t rank;
+            int row;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(rows.size());
+        for (const int row : rows) {
+            const qint64 number = keys[size_t(row)].number;
+            entries.push_back({descending ? ~number : number, model.NameRank(row), row});
+        }
+        YieldToEvents();
+        std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+            if (x.key != y.key)
+                return x.key < y.key;
+            if (x.rank != y.rank)
+                return x.rank < y.rank;
+            return x.row < y.row;
+        });
+        for (size_t i = 0; i < entries.size(); ++i)
+            rows[i] = entries[i].row;
+        return rows;
+    }
     const std::vector<int> ranks = KeyRanks(keys, rows);
     if (ranks.empty()) {
-        return ChunkedSort(std::move(rows), [&](int a, int b) {
-            int c = CompareKeys(keys[size_t(a)], keys[size_t(b)]);
-            if (descending) {
+        // Each row's packed text beside it: most comparisons read one small record in place.
+        struct Entry {
+            std::array<quint64, 3> prefix;
+            int row;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(rows.size());
+        for (const int row : rows)
+            entries.push_back({keys[size_t(row)].prefix, row});
+        entries = ChunkedSort(std::move(entries), [&](const Entry& x, const Entry& y) {
+            if (x.prefix != y.prefix)
+                return descending ? y.prefix < x.prefix : x.prefix < y.prefix;
+            int c = CompareKeys(keys[size_t(x.row)], keys[size_t(y.row)]);
+            if (descending)
                 c = -c;
-            }
-            if (c == 0) {
-                c = tieBreak(a, b, byName);
-            }
+            if (c == 0)
+                c = CompareNamePlaces(model, x.row, y.row);
             return c < 0;
         });
+        for (size_t i = 0; i < entries.size(); ++i)
+            rows[i] = entries[i].row;
+        return rows;
     }
-    // Few distinct keys: most pairs tie, so the rows are put in tie-break order once and then
+    // Few distinct keys: most pairs tie, so the rows are put in name order once and then
     // dealt, in that order, to the places of their keys.
-    const std::vector<int> byTieBreak =
-        ChunkedSort(std::move(rows), [&](int a, int b) { return tieBreak(a, b) < 0; });
+    std::vector<std::uint64_t> byName;
+    byName.reserve(rows.size());
+    for (const int row : rows)
+        byName.push_back(std::uint64_t(model.NameRank(row)) << 32 | std::uint32_t(row));
+    std::sort(byName.begin(), byName.end());
+    std::vector<int> byTieBreak;
+    byTieBreak.reserve(byName.size());
+    for (const std::uint64_t packed : byName)
+        byTieBreak.push_back(int(packed & 0xFFFFFFFFu));
     int keyCount = 0;
     for (const int row : byTieBreak)
         keyCount = std::max(keyCount, ranks[size_t(row)] + 1);
@@ -373,32 +472,25 @@ std::vector<int> SortedRowOrder(const ResultListModel& model, int column, bool d
 }
 
 std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int> rows,
-                                  std::vector<QString>* foldedNames) {
-    std::vector<QString> ownFolded = FoldedNames(model);
-    const std::vector<QString>& folded = ownFolded;
-    std::vector<CellKey> nameKeys(folded.size());
-    for (size_t i = 0; i < folded.size(); ++i) {
-        nameKeys[i].text = folded[i];
-        PackTextPrefix(nameKeys[i]);
-    }
-    std::vector<std::vector<qint64>> versions(folded.size());
-    for (int row = 0; row < model.RowCount(); ++row) {
+                                  std::vector<CellKey>* nameKeys) {
+    EnsureNameOrder(model);
+    std::vector<std::vector<qint64>> versions(static_cast<size_t>(model.RowCount()));
+    for (const int row : rows) {
         versions[size_t(row)] = ParseVersion(model.CellText(row, VersionSubItem));
         YieldEvery(row);
     }
-    const TieBreak tieBreak(model, &nameKeys);
     std::vector<int> order = ChunkedSort(std::move(rows), [&](int a, int b) {
-        int c = CompareKeys(nameKeys[size_t(a)], nameKeys[size_t(b)]);
-        if (c == 0) {
-            c = CompareVersionsDescending(versions[size_t(a)], versions[size_t(b)]);
-            if (c == 0) {
-                c = tieBreak(a, b, true);
-            }
-        }
-        return c < 0;
+        const std::uint32_t x = model.NameGroup(a);
+        const std::uint32_t y = model.NameGroup(b);
+        if (x != y)
+            return x < y;
+        const int c = CompareVersionsDescending(versions[size_t(a)], versions[size_t(b)]);
+        if (c != 0)
+            return c < 0;
+        return CompareNamePlaces(model, a, b) < 0;
     });
-    if (foldedNames) {
-        *foldedNames = std::move(ownFolded);
+    if (nameKeys) {
+        *nameKeys = ColumnKeys(model, NameColumn);
     }
     return order;
 }

@@ -13,7 +13,9 @@ class ResultListModel;
 
 // The value a cell sorts and groups by. Counting columns (sizes, lengths, counts, levels, the
 // search folder index) and the date sort on their numbers, so 13-digit sizes and 4-digit lengths
-// keep numeric order; every other column on its text, folded to one letter case.
+// keep numeric order; the Name column on the number of its folded name in name order (rows
+// whose names differ only in letter case share it); every other column on its text, folded to
+// one letter case.
 struct CellKey {
     bool numeric = false;
     qint64 number = 0;  // numeric cells; kEmptyNumber for an empty cell
@@ -44,15 +46,16 @@ using ListProgress = std::function<void(long value)>;
 std::vector<int> RowsWithText(const ResultListModel& model);
 
 // `rows` sorted on `column` (ascending unless `descending`; `keys` by model row), ties broken
-// on the name, then on the folder, so the order is the same on every run. Yields to events as
-// it goes.
+// on the name (folded, then as written), then on the folder, so the order is the same on every
+// run. The name order is worked out once and kept in the model until rows are added or
+// changed. Yields to events as it goes.
 std::vector<int> SortedRowOrder(const ResultListModel& model, int column, bool descending,
                                 const std::vector<CellKey>& keys, std::vector<int> rows);
 
 // The version sort's order of `rows`: name ascending, then within one name the version from the
 // highest down (part by part as numbers, empty versions last), then the folder. Hands back the
-// folded names (by model row) when asked, for grouping on the name.
+// Name column's keys (by model row) when asked, for grouping on the name.
 std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int> rows,
-                                  std::vector<QString>* foldedNames = nullptr);
+                                  std::vector<CellKey>* nameKeys = nullptr);
 
 }  // namespace korvane

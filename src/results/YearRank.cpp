@@ -1,6 +1,7 @@
 #include "results/YearRank.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,8 @@ struct YearRankRow {
     QStringList runs;  // the pattern's runs of literal characters; a text without one can't match
     std::uint32_t pieces = 0;  // the same runs as bits
     int digitRun = 0;          // the longest run of "#" the pattern holds
+    int firstDigit = -1;       // the place of the pattern's first "#"; -1 when it has none
+    int firstRun = 0;          // the "#" in a row from there
 };
 
 constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -107,8 +110,13 @@ const std::vector<YearRankRow>& YearRankTable() {
                 current = c == QLatin1Char('#') ? current + 1 : 0;
                 digitRun = std::max(digitRun, current);
             }
-            rows.push_back(
-                {upper, QString::fromLatin1(output), accept, runs, PiecesOf(runs), digitRun});
+            const int firstDigit = int(upper.indexOf(QLatin1Char('#')));
+            int firstRun = 0;
+            while (firstDigit >= 0 && firstDigit + firstRun < upper.size() &&
+                   upper[firstDigit + firstRun] == QLatin1Char('#'))
+                ++firstRun;
+            rows.push_back({upper, QString::fromLatin1(output), accept, runs, PiecesOf(runs),
+                            digitRun, firstDigit, firstRun});
         };
         auto L = [](const char* text) { return QString::fromLatin1(text); };
         add(L("########"), "1234-56", Accept::Year1);
@@ -305,9 +313,14 @@ QString RowYearRank(const QString& name, const QString& place, bool folderRule, 
 // Upper case one character at a time, so every position of the text keeps its place: "ß" and
 // ligatures, which upper-case to two letters as a whole text, stay as they are.
 QString UpperCasePerCharacter(const QString& text) {
-    QString upper = text;
-    for (QChar& c : upper)
-        c = c.toUpper();
+    QString upper(text.size(), Qt::Uninitialized);
+    const QChar* in = text.constData();
+    QChar* out = upper.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = in[i].unicode();
+        out[i] = c < 0x80 ? QChar(c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c)
+                          : in[i].toUpper();
+    }
     return upper;
 }
 
@@ -377,7 +390,12 @@ TextFacts FactsOf(const QString& upper) {
             default:
                 break;
         }
-        if (i + 2 < n && c >= u'A' && c <= u'Z') {
+        // Letters that start "ISH" or a month's name: J F M A S O N D I.
+        constexpr std::uint32_t kFirstLetters =
+            1u << ('J' - 'A') | 1u << ('F' - 'A') | 1u << ('M' - 'A') | 1u << ('A' - 'A') |
+            1u << ('S' - 'A') | 1u << ('O' - 'A') | 1u << ('N' - 'A') | 1u << ('D' - 'A') |
+            1u << ('I' - 'A');
+        if (i + 2 < n && c >= u'A' && c <= u'Z' && (kFirstLetters >> (c - u'A') & 1u)) {
             const char16_t third = t[i + 2].unicode();
             if (c == u'I' && next == u'S' && third == u'H')
                 facts.pieces |= kISH;
@@ -399,9 +417,24 @@ TextFacts FactsOf(const QString& upper) {
 QString MakeYearRank(const QString& text, int intYearLimit) {
     const QString upper = UpperCasePerCharacter(text);
     const TextFacts facts = FactsOf(upper);
-    // Every row but the last three needs at least three digits; most names have none.
+    // Every row but the last three needs at least three digits (or the text's own "#", which
+    // match a "#" of the pattern as they stand); most names have none.
     const auto& table = YearRankTable();
-    const size_t firstRow = facts.digits >= 3 ? 0 : table.size() - 3;
+    const size_t firstRow = facts.digits >= 3 || facts.patternCharacters ? 0 : table.size() - 3;
+    // Each digit's place and the digits in a row from there.
+    struct DigitPlace {
+        int place;
+        int run;
+    };
+    QVarLengthArray<DigitPlace, 32> digitPlaces;
+    if (firstRow == 0) {
+        int run = 0;
+        for (int i = int(upper.size()) - 1; i >= 0; --i) {
+            run = IsAsciiDigit(upper[i]) ? run + 1 : 0;
+            if (run > 0)
+                digitPlaces.push_back({i, run});
+        }
+    }
     for (size_t r = firstRow; r < table.size(); ++r) {
         const auto& row = table[r];
         if (facts.patternCharacters) {
@@ -419,6 +452,22 @@ QString MakeYearRank(const QString& text, int intYearLimit) {
             continue;
         }
         const int length = row.pattern.size();
+        if (!facts.patternCharacters && row.firstDigit >= 0) {
+            // Without a "#" or "?" of its own, the text matches a window only by its digits:
+            // only the windows whose first run of "#" falls on as many digits need a look, last
+            // first.
+            for (const DigitPlace& digit : digitPlaces) {
+                const int start = digit.place - row.firstDigit;
+                if (start < 0)
+                    break;
+                if (digit.run >= row.firstRun && start + length <= text.size() &&
+                    WindowMatches(upper, start, row.pattern) &&
+                    Accepted(row, text, start, intYearLimit)) {
+                    return BuildOutput(row.output, text, start);
+                }
+            }
+            continue;
+        }
         for (int start = text.size() - length; start >= 0; --start) {
             if (WindowMatches(upper, start, row.pattern) &&
                 Accepted(row, text, start, intYearLimit)) {

@@ -251,6 +251,31 @@ TEST_F(ListWorkTest, EverySearchEndsSortedOnTheStoredKey) {
     EXPECT_EQ(Label("lblGroups"), QStringLiteral("1"));
 }
 
+// What one sort keeps for the next (the name order, the Year-Rank cells) follows a rename and
+// rows added since.
+TEST_F(ListWorkTest, SortsAfterARenameOrNewRowsUseTheNewNames) {
+    host.fastSort = true;
+    state.columns.intSortKey = SizeSubItem;
+    state.columns.intSortOrder = 0;
+    AddFile("b 1990.txt");
+    AddFile("c 1985.txt");
+    AddFile("a 2001.txt");
+    panel->lstMain_ColumnClick(NameColumn + 1);
+    EXPECT_EQ(Names(), (QStringList{"a 2001.txt", "b 1990.txt", "c 1985.txt"}));
+    panel->lstMain_ColumnClick(YRYearRank + 1);
+    EXPECT_EQ(Names(), (QStringList{"c 1985.txt", "b 1990.txt", "a 2001.txt"}));
+
+    Model().SetCellText(2, NameColumn, QStringLiteral("d 1970.txt"));
+    panel->lstMain_ColumnClick(YRYearRank + 1);  // the same column: descending
+    EXPECT_EQ(Names(), (QStringList{"b 1990.txt", "c 1985.txt", "d 1970.txt"}));
+    panel->lstMain_ColumnClick(NameColumn + 1);
+    EXPECT_EQ(Names(), (QStringList{"d 1970.txt", "c 1985.txt", "b 1990.txt"}));
+
+    AddFile("a 1999.txt");
+    panel->lstMain_ColumnClick(SizeSubItem + 1);  // equal sizes stand by name
+    EXPECT_EQ(Names(), (QStringList{"a 1999.txt", "b 1990.txt", "c 1985.txt", "d 1970.txt"}));
+}
+
 TEST_F(ListWorkTest, HeaderClickKeepsTheSelectionAndIsIgnoredInPlaylistMode) {
     AddFile("c");
     AddFile("a");

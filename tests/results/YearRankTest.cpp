@@ -60,6 +60,8 @@ TEST(MakeYearRankTest, FindsTheFirstAcceptedPatternInNormalForm) {
         {"ﬁnale (1999)", "1999"},
         {"ŉ 500 BC", "BC 0500"},
         {"ß1985", "1985"},
+        // A name's own "#" match the pattern's as they stand, also with fewer than three digits.
+        {"bc###+", "bc 0###"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -850,8 +850,8 @@ void ResultListPanel::cmdDoVersionSort_Click() {
     YieldToEventsNow();
 
     QItemSelectionModel* selection = lstMain ? lstMain->selectionModel() : nullptr;
-    std::vector<QString> folded;
-    const std::vector<int> order = VersionSortOrder(*lstMainModel_, std::move(rows), &folded);
+    std::vector<CellKey> names;
+    const std::vector<int> order = VersionSortOrder(*lstMainModel_, std::move(rows), &names);
     state_.columns.intSortKey = NameColumn;
     state_.columns.intSortOrder = 0;
     state_.columns.blnSorted = true;
@@ -860,11 +860,6 @@ void ResultListPanel::cmdDoVersionSort_Click() {
         SetProgressStage(QStringLiteral("Saving list items..."), -1, m);
         state_.columns.blnSorted = false;
         SetProgressStage(QStringLiteral("Grouping...."), -1, m / 2);
-        std::vector<CellKey> names(folded.size());
-        for (size_t i = 0; i < folded.size(); ++i) {
-            names[i].text = std::move(folded[i]);
-            PackTextPrefix(names[i]);
-        }
         RearrangeKeepingSelection(*lstMainModel_, selection, GroupedOrder(order, names, total));
     } else {
         RearrangeKeepingSelection(*lstMainModel_, selection, order);
