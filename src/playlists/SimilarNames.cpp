@@ -939,10 +939,7 @@ bool SimilarNameSearch::IsAllUsersFolder(const QString& /*parentWithSlash*/,
 }
 
 void SimilarNameSearch::ReportAllUsersFolder(const QString& strPath) {
-    const QString message =
-        strPath + QStringLiteral(" is not a real folder. You may want to add the actual folder ") +
-        strPath.left(2) + QStringLiteral("\\ProgramData") +
-        QStringLiteral(" to your search location list.");
+    const QString message = AllUsersNotice(state_, strPath);
     if (!state_.options.blnAutoMode && !state_.actionWindow.blnAllUsersNoticeShown &&
         state_.platform.prompter) {
         ShowOkNotice(*state_.platform.prompter, QStringLiteral("frmAllUsers"),

@@ -164,15 +164,16 @@ void ReportTrailingSpaces(AppState& state, SkippedNoticeWindows& windows, const 
     notices.blnTrailingSpWarningShown = true;
 }
 
-void ReportAllUsersFolder(AppState& state, SkippedNoticeWindows& windows, const QString& path) {
-    // The folder that holds what the junction stands for lies at the top of the path's drive.
+QString AllUsersNotice(AppState& state, const QString& path) {
     const QString drive =
         state.platform.mounts ? GetDriveOrShare(path, *state.platform.mounts) : QStringLiteral("/");
-    windows.ShowSkippedNotice(
-        SkippedNotice::AllUsers,
-        path + QStringLiteral(" is not a real folder. You may want to add the actual folder ") +
-            JoinPath(drive, QStringLiteral("ProgramData")) +
-            QStringLiteral(" to your search location list."));
+    return path + QStringLiteral(" is not a real folder. You may want to add the actual folder ") +
+           JoinPath(drive, QStringLiteral("ProgramData")) +
+           QStringLiteral(" to your search location list.");
+}
+
+void ReportAllUsersFolder(AppState& state, SkippedNoticeWindows& windows, const QString& path) {
+    windows.ShowSkippedNotice(SkippedNotice::AllUsers, AllUsersNotice(state, path));
 }
 
 bool IsAllUsersJunction(const QString& /*path*/) {

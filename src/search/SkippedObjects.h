@@ -63,6 +63,9 @@ QString TrailingSpacesReport(const QString& path);
 QString TrailingSpacesNotice(const QString& report);
 
 // The All Users notice for `path`, every time, also in Automatic Mode; nothing is logged.
+// The All Users notice's text: the folder the junction stands for lies at the top of the path's
+// file system.
+QString AllUsersNotice(AppState& state, const QString& path);
 void ReportAllUsersFolder(AppState& state, SkippedNoticeWindows& windows, const QString& path);
 
 // Whether a folder is the All Users profile junction of a drive. There is no such junction
