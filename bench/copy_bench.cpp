@@ -11,14 +11,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +24,7 @@
 #include <functional>
 
 #include "BenchLogs.h"
+#include "BenchSupport.h"
 #include "actions/CopyMove.h"
 #include "actions/DestinationPaths.h"
 #include "common/ActionLog.h"
@@ -40,34 +38,12 @@
 namespace {
 
 using namespace korvane;
+using namespace korvane::bench;
 
 constexpr qint64 kBigFileBytes = qint64(1) << 30;
 constexpr int kFolders = 400;
 constexpr int kFilesPerFolder = 50;  // 20,000 files
 constexpr int kRuns = 3;
-
-// Answers every question with its safe default, so the run never waits.
-class QuietPrompter : public Prompter {
-public:
-    int MsgBox(const QString& text, int style, const QString&) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text.left(160)));
-        return (style & 7) == vbYesNo ? vbNo : vbOK;
-    }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetExistingDirectory(const QString&, const QString&) override { return {}; }
-    int ShowPrompt(const PromptRequest& request) override { return request.closeAnswer; }
-};
-
-bool OnMemoryFileSystem(const QString& path) {
-    struct statfs st {};
-    if (::statfs(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    return st.f_type == TMPFS_MAGIC || st.f_type == RAMFS_MAGIC;
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -115,13 +91,6 @@ void Clear(const QString& path) {
     QDir(path).removeRecursively();
     QFile::remove(path);
     ::sync();
-}
-
-double Seconds(const std::function<void()>& run) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 void Cp(const QStringList& arguments) {
@@ -173,29 +142,13 @@ Result Compare(const char* what, const QString& ours, const std::function<void()
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program itself does at launch: without TZ, glibc re-reads /etc/localtime at every
-    // local-time conversion (each log line's time stamp).
-    if (std::getenv("TZ") == nullptr)
-        ::setenv("TZ", ":/etc/localtime", 0);
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
-    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    const auto wanted = [&only](const char* letter) {
-        return only.isEmpty() || only == QLatin1String(letter);
-    };
-    QString root =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/var/tmp/korvane-copy-bench");
-    QDir().mkpath(root);
-    if (OnMemoryFileSystem(root)) {
-        const QString fallback = QDir::currentPath() + QStringLiteral("/build/copy-bench");
-        std::printf("%s is held in memory; using %s instead\n", qPrintable(root),
-                    qPrintable(fallback));
-        root = fallback;
-        QDir().mkpath(root);
-    }
+    const auto wanted = CaseWanted(argc, argv);
     SystemMounts mounts;
-    const MountEntry mount = mounts.MountOf(root);
-    std::printf("bench folder %s on %s (%s, mounted at %s)\n\n", qPrintable(root),
-                qPrintable(mount.fsType), qPrintable(mount.source), qPrintable(mount.mountPoint));
+    const QString root = DiskBenchFolder(
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/var/tmp/korvane-copy-bench"),
+        "copy-bench", mounts);
 
     const QString sources = root + QStringLiteral("/sources");
     const QString out = root + QStringLiteral("/out");

@@ -20,6 +20,8 @@
 #include "playlists/PlaylistWriter.h"
 #include "state/AppState.h"
 
+#include "BenchSupport.h"
+
 namespace {
 
 constexpr int kTopFolders = 50;
@@ -32,21 +34,7 @@ const char* const kArtists[] = {"Aurora Lane", "Blue Harbor", "Cinder Road", "De
 const char* const kWords[] = {"Night",   "River",  "Summer",  "Falling", "Lights", "Home",
                               "Dancing", "Shadow", "Morning", "Stars",   "Rain",   "Fire"};
 
-// Answers every question with its safe default, so the run never waits.
-class QuietPrompter : public korvane::Prompter {
-public:
-    int MsgBox(const QString& text, int, const QString&) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text.left(120)));
-        return korvane::vbOK;
-    }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetExistingDirectory(const QString&, const QString&) override { return {}; }
-    int ShowPrompt(const korvane::PromptRequest& request) override { return request.closeAnswer; }
-};
+using korvane::bench::QuietPrompter;
 
 // The title of song `n`: an artist and two or three words, so names are alike but not equal.
 QString Title(int n) {

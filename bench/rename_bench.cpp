@@ -10,13 +10,10 @@
 //   rename_bench [FOLDER [a|b]]   (default /var/tmp/korvane-rename-bench)
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +22,7 @@
 #include <functional>
 
 #include "BenchLogs.h"
+#include "BenchSupport.h"
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
@@ -39,26 +37,10 @@
 namespace {
 
 using namespace korvane;
+using namespace korvane::bench;
 
 constexpr int kFiles = 20000;
 constexpr int kRuns = 3;
-
-// Answers every question with its safe default, so the run never waits.
-class QuietPrompter : public Prompter {
-public:
-    int MsgBox(const QString& text, int style, const QString&) override {
-        if (!text.startsWith(QLatin1String("All objects renamed")))
-            std::fprintf(stderr, "message: %s\n", qPrintable(text.left(160)));
-        return (style & 7) == vbYesNo ? vbNo : vbOK;
-    }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetExistingDirectory(const QString&, const QString&) override { return {}; }
-    int ShowPrompt(const PromptRequest& request) override { return request.closeAnswer; }
-};
 
 // Find "_", replace "-", first occurrence, base name.
 struct FindUnderscore : RenameOnlyOptions {
@@ -77,13 +59,6 @@ struct AfterTheName : DuplicateRenameRule {
     int RenameEndValue() const override { return 1; }
 };
 
-bool OnMemoryFileSystem(const QString& path) {
-    struct statfs st {};
-    if (::statfs(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    return st.f_type == TMPFS_MAGIC || st.f_type == RAMFS_MAGIC;
-}
-
 QString FileName(int k) {
     return QStringLiteral("img_%1_day.jpg").arg(k, 5, 10, QLatin1Char('0'));
 }
@@ -101,13 +76,6 @@ void MakeFiles(const QString& folder) {
             ::close(fd);
     }
     ::sync();
-}
-
-double Seconds(const std::function<void()>& run) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 void RenameUl(const QString& folder) {
@@ -176,33 +144,17 @@ void Select(AppState& state, const QString& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program itself does at launch: without TZ, glibc re-reads /etc/localtime at every
-    // local-time conversion (each log line's time stamp).
-    if (std::getenv("TZ") == nullptr)
-        ::setenv("TZ", ":/etc/localtime", 0);
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
-    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    const auto wanted = [&only](const char* letter) {
-        return only.isEmpty() || only == QLatin1String(letter);
-    };
-    QString root = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                            : QStringLiteral("/var/tmp/korvane-rename-bench");
-    QDir().mkpath(root);
-    if (OnMemoryFileSystem(root)) {
-        const QString fallback = QDir::currentPath() + QStringLiteral("/build/rename-bench");
-        std::printf("%s is held in memory; using %s instead\n", qPrintable(root),
-                    qPrintable(fallback));
-        root = fallback;
-        QDir().mkpath(root);
-    }
+    const auto wanted = CaseWanted(argc, argv);
     SystemMounts mounts;
-    const MountEntry mount = mounts.MountOf(root);
-    std::printf("bench folder %s on %s (%s, mounted at %s)\n\n", qPrintable(root),
-                qPrintable(mount.fsType), qPrintable(mount.source), qPrintable(mount.mountPoint));
+    const QString root = DiskBenchFolder(argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                                  : QStringLiteral("/var/tmp/korvane-rename-bench"),
+                                         "rename-bench", mounts);
 
     FileSystem fs;
     SystemClock clock;
-    QuietPrompter prompter;
+    QuietPrompter prompter(QStringLiteral("All objects renamed"));
     AppState state;
     state.platform.fs = &fs;
     state.platform.mounts = &mounts;

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchSupport.h"
 #include "BenchTable.h"
 #include "app/ui/frmSearch.h"
 #include "common/ProcessSetup.h"
@@ -39,21 +40,7 @@ constexpr int kTopFolders = 200;
 constexpr int kSubFolders = 100;     // per top folder: 20,200 folders in all
 constexpr int kFilesPerFolder = 10;  // in every subfolder: 200,000 files
 
-// Answers every question with its safe default, so the run never waits.
-class QuietPrompter : public korvane::Prompter {
-public:
-    int MsgBox(const QString& text, int style, const QString&) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text.left(120)));
-        return (style & 7) == korvane::vbYesNo ? korvane::vbNo : korvane::vbOK;
-    }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetExistingDirectory(const QString&, const QString&) override { return {}; }
-    int ShowPrompt(const korvane::PromptRequest& request) override { return request.closeAnswer; }
-};
+using korvane::bench::QuietPrompter;
 
 void MakeTree(const QString& root) {
     const QString marker = root + QStringLiteral("/.complete");

@@ -23,25 +23,14 @@
 #include "shell/ShortcutTargetFilter.h"
 #include "state/AppState.h"
 
+#include "BenchSupport.h"
+
 namespace {
 
 constexpr int kFolders = 200;
 constexpr int kShortcutsPerFolder = 100;  // half ".lnk", half ".url": 20,000 in all
 
-class QuietPrompter : public korvane::Prompter {
-public:
-    int MsgBox(const QString& text, int, const QString&) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text.left(120)));
-        return korvane::vbOK;
-    }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString GetExistingDirectory(const QString&, const QString&) override { return {}; }
-    int ShowPrompt(const korvane::PromptRequest& request) override { return request.closeAnswer; }
-};
+using korvane::bench::QuietPrompter;
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);

@@ -2,8 +2,6 @@
 
 #include <QFileInfo>
 
-#include <cerrno>
-
 #include <unistd.h>
 
 #include "common/TemporaryTextFile.h"
@@ -12,21 +10,6 @@
 namespace korvane {
 
 namespace {
-
-FsResult ReadAll(int fd, const QString& path, QByteArray* bytes) {
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return FsErrorFromErrno(errno, false, path);
-        }
-        if (got == 0)
-            return FsResult::Success();
-        bytes->append(buffer, got);
-    }
-}
 
 bool SameVersion(const ObjectInfo& a, const ObjectInfo& b) {
     return a.exists() && b.exists() && a.device == b.device && a.inode == b.inode &&

@@ -125,16 +125,24 @@ void Run(AppState& state, CreateFileHost& host, const Command& command) {
     Finish(state, host, command, destination);
 }
 
-Command PlaylistCommand(const AppState& state, const QString& action, const QString& caption,
-                        const QString& logText) {
+// A text list proposed as `fileName` in the first default search folder, or in the default
+// destination where one is set.
+Command TextListCommand(const AppState& state, const QString& action, const QString& caption,
+                        const QString& fileName, const QString& logText) {
     Command command;
     command.action = action;
-    command.keepAutomatedAction = true;
     command.caption = caption;
-    command.proposal = JoinPath(FirstDefaultSearchFolder(state), kNewPlaylist);
-    command.override = kNewPlaylist;
-    command.automatedNames = true;
+    command.proposal = JoinPath(FirstDefaultSearchFolder(state), fileName);
+    command.override = fileName;
     command.logText = logText;
+    return command;
+}
+
+Command PlaylistCommand(const AppState& state, const QString& action, const QString& caption,
+                        const QString& logText) {
+    Command command = TextListCommand(state, action, caption, kNewPlaylist, logText);
+    command.keepAutomatedAction = true;
+    command.automatedNames = true;
     return command;
 }
 
@@ -183,15 +191,11 @@ void mnuPathNamesMPL_Click(AppState& state, CreateFileHost& host) {
 }
 
 void mnuNamesTxt_Click(AppState& state, CreateFileHost& host) {
-    Command command;
-    command.action = kNamesOnly;
+    Command command = TextListCommand(
+        state, kNamesOnly, kCopyNamesOnly, kNewNamesOnly,
+        QStringLiteral(" User clicked the on the 'Create file as Object Names Only Text File' "
+                       "menu item which opened the Action form. "));
     command.kind = kCreateTxt;
-    command.caption = kCopyNamesOnly;
-    command.proposal = JoinPath(FirstDefaultSearchFolder(state), kNewNamesOnly);
-    command.override = kNewNamesOnly;
-    command.logText = QStringLiteral(
-        " User clicked the on the 'Create file as Object Names Only Text File' menu item which "
-        "opened the Action form. ");
     Run(state, host, command);
 }
 
@@ -202,28 +206,20 @@ void mnuPathNamesTxt_Click(AppState& state, CreateFileHost& host) {
                            "only the path list."),
             vbOKOnly);
     }
-    Command command;
-    command.action = kPathAndNames;
+    Command command = TextListCommand(
+        state, kPathAndNames, kCopyPathAndNames, kNewFullPath,
+        QStringLiteral(" User clicked the on the 'Create file as a Full Path Text File' menu item "
+                       "which opened the Action form. "));
     command.kind = kCreateTxt;
-    command.caption = kCopyPathAndNames;
-    command.proposal = JoinPath(FirstDefaultSearchFolder(state), kNewFullPath);
-    command.override = kNewFullPath;
-    command.logText = QStringLiteral(
-        " User clicked the on the 'Create file as a Full Path Text File' menu item which opened "
-        "the Action form. ");
     Run(state, host, command);
 }
 
 void mnuTools_TargetPaths_Click(AppState& state, CreateFileHost& host) {
-    Command command;
-    command.action = kTargetPaths;
-    command.caption = QStringLiteral("Copy Target Paths to Text File:");
-    command.proposal = JoinPath(FirstDefaultSearchFolder(state), kNewTargetList);
-    command.override = kNewTargetList;
-    command.logText = QStringLiteral(
-        " User clicked the on the 'Create file as a Shortct Target Path List' menu item which "
-        "opened the Action form. ");
-    Run(state, host, command);
+    Run(state, host,
+        TextListCommand(state, kTargetPaths, QStringLiteral("Copy Target Paths to Text File:"),
+                        kNewTargetList,
+                        QStringLiteral(" User clicked the on the 'Create file as a Shortct Target "
+                                       "Path List' menu item which opened the Action form. ")));
 }
 
 void mnuTools_CreateHtml_Click(AppState& state, CreateFileHost& host) {

@@ -88,7 +88,8 @@ struct GenerateContext {
     ActionContext Action() { return {state, &window}; }
 };
 
-// ---- Stand-ins until the shortcut reader and the playlist writer are built.
+// ---- Plain parts for runs without the shell's shortcut reader or the playlist writer's parts
+// (the writers' benchmark and tests).
 
 // Every shortcut reads as one without a target.
 class NoShortcutTargets : public ShortcutTargetReader {

@@ -37,6 +37,19 @@ constexpr int kMaxWords = 101;
 constexpr int kMaxCandidates = 500;
 constexpr long kSubFolderHitLimit = 99;
 
+// A notice with one OK button, which closing the window answers too.
+void ShowOkNotice(Prompter& prompter, const QString& window, const QString& caption,
+                  const QString& text) {
+    PromptRequest notice;
+    notice.window = window;
+    notice.caption = caption;
+    notice.text = text;
+    notice.buttons.push_back({QStringLiteral("cmdOk"), QStringLiteral("OK"), 1, {}});
+    notice.focusAnswer = 1;
+    notice.closeAnswer = 1;
+    prompter.ShowPrompt(notice);
+}
+
 bool EndsWithBlank(const QString& name) {
     return name.endsWith(QLatin1Char(' '));
 }
@@ -926,55 +939,22 @@ bool SimilarNameSearch::IsAllUsersFolder(const QString& /*parentWithSlash*/,
 }
 
 void SimilarNameSearch::ReportAllUsersFolder(const QString& strPath) {
-    const QString message =
-        strPath + QStringLiteral(" is not a real folder. You may want to add the actual folder ") +
-        strPath.left(2) + QStringLiteral("\\ProgramData") +
-        QStringLiteral(" to your search location list.");
+    const QString message = AllUsersNotice(state_, strPath);
     if (!state_.options.blnAutoMode && !state_.actionWindow.blnAllUsersNoticeShown &&
         state_.platform.prompter) {
-        PromptRequest notice;
-        notice.window = QStringLiteral("frmAllUsers");
-        notice.caption = QStringLiteral("\\Users\\All Users");
-        notice.text = message;
-        notice.buttons.push_back({QStringLiteral("cmdOk"), QStringLiteral("OK"), 1, {}});
-        notice.focusAnswer = 1;
-        notice.closeAnswer = 1;
-        state_.platform.prompter->ShowPrompt(notice);
+        ShowOkNotice(*state_.platform.prompter, QStringLiteral("frmAllUsers"),
+                     QStringLiteral("\\Users\\All Users"), message);
     }
     state_.actionWindow.blnAllUsersNoticeShown = true;
 }
 
 void SimilarNameSearch::ReportTrailingSpaces(const QString& strFolder, const QString& strName) {
-    const QString detail =
-        QStringLiteral("Skipped: ") + kBreak + kBreak + QLatin1Char('"') + strFolder +
-        QLatin1Char('/') + strName + QLatin1Char('"') + kBreak + kBreak +
-        QStringLiteral(" as it has trailing spaces in the object name. This is a very ") +
-        QStringLiteral("serious error. If you attempt to delete it in Explorer nothing will ") +
-        QStringLiteral("happen or worse Explorer will delete the object with the same name ") +
-        QStringLiteral("minus the trailing space(s). If this object is a directory, ") +
-        QStringLiteral("contents can only be displayed in Explorer if and only if ") +
-        QStringLiteral("no object exists with the same name minus the trailing space(s). ") +
-        kBreak + kBreak +
-        QStringLiteral("Only solution I know of involves wiping everything off the ") +
-        QStringLiteral("partition or drive. Backup everything before you attempt this.");
-    const QString notice =
-        detail + kBreak + kBreak + kBreak + kBreak +
-        QStringLiteral(
-            "For this session, you will get no more warnings about names like this on this form.") +
-        kBreak + kBreak +
-        QStringLiteral("The warnings are placed in the Action Log, if you have turned it on.") +
-        kBreak + kBreak + kBreak + kBreak +
-        QStringLiteral("Turning on 'Automatic Mode' will stop this message completely.");
+    const QString detail = TrailingSpacesReport(strFolder + QLatin1Char('/') + strName);
     if (!state_.options.blnAutoMode && !state_.actionWindow.blnTrailingSpNoticeShown &&
         state_.platform.prompter) {
-        PromptRequest request;
-        request.window = QStringLiteral("frmTrailingSp");
-        request.caption = QStringLiteral("Trailing Spaces in an Object Name");
-        request.text = notice;
-        request.buttons.push_back({QStringLiteral("cmdOk"), QStringLiteral("OK"), 1, {}});
-        request.focusAnswer = 1;
-        request.closeAnswer = 1;
-        state_.platform.prompter->ShowPrompt(request);
+        ShowOkNotice(*state_.platform.prompter, QStringLiteral("frmTrailingSp"),
+                     QStringLiteral("Trailing Spaces in an Object Name"),
+                     TrailingSpacesNotice(detail));
     }
     WriteToActionLog(state_, LogTime(state_) + QLatin1Char(' ') + detail);
     state_.actionWindow.blnTrailingSpNoticeShown = true;

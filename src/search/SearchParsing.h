@@ -30,8 +30,8 @@ void ParseSearchFor(AppState& state, SearchEngine& search, const QString& text, 
 void SubstituteWildcard(QString& pattern);
 
 // The default search entries as the location box lists them (title, "|"-joined folders); entry
-// 0 is the fallback location of an empty box. Until the default search folders are built, entry
-// 0 is the home folder and there are no titles.
+// 0 is the fallback location of an empty box. Where no first default search folder is set, the
+// home folder, without a title, stands first.
 std::vector<std::pair<QString, QString>> DefaultSearchEntriesForSearch(const AppState& state);
 
 // True when the path is a trash folder, lies inside one, or is a lost+found folder.

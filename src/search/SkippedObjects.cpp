@@ -129,45 +129,51 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
         WriteToActionLog(state, LogTime(state) + description);
 }
 
+QString TrailingSpacesReport(const QString& path) {
+    return QStringLiteral("Skipped: ") + kTwoBreaks + QLatin1Char('"') + path + QLatin1Char('"') +
+           kTwoBreaks +
+           QStringLiteral(" as it has trailing spaces in the object name. This is a very ") +
+           QStringLiteral("serious error. If you attempt to delete it in Explorer nothing will ") +
+           QStringLiteral("happen or worse Explorer will delete the object with the same name ") +
+           QStringLiteral("minus the trailing space(s). If this object is a directory, ") +
+           QStringLiteral("contents can only be displayed in Explorer if and only if ") +
+           QStringLiteral("no object exists with the same name minus the trailing space(s). ") +
+           kTwoBreaks +
+           QStringLiteral("Only solution I know of involves wiping everything off the ") +
+           QStringLiteral("partition or drive. Backup everything before you attempt this.");
+}
+
+QString TrailingSpacesNotice(const QString& report) {
+    return report + kFourBreaks +
+           QStringLiteral(
+               "For this session, you will get no more warnings about names like "
+               "this on this form.") +
+           kTwoBreaks +
+           QStringLiteral("The warnings are placed in the Action Log, if you have turned it on.") +
+           kFourBreaks +
+           QStringLiteral("Turning on 'Automatic Mode' will stop this message completely.");
+}
+
 void ReportTrailingSpaces(AppState& state, SkippedNoticeWindows& windows, const QString& folder,
                           const QString& name) {
-    const QString report =
-        QStringLiteral("Skipped: ") + kTwoBreaks + QLatin1Char('"') + JoinPath(folder, name) +
-        QLatin1Char('"') + kTwoBreaks +
-        QStringLiteral(" as it has trailing spaces in the object name. This is a very ") +
-        QStringLiteral("serious error. If you attempt to delete it in Explorer nothing will ") +
-        QStringLiteral("happen or worse Explorer will delete the object with the same name ") +
-        QStringLiteral("minus the trailing space(s). If this object is a directory, ") +
-        QStringLiteral("contents can only be displayed in Explorer if and only if ") +
-        QStringLiteral("no object exists with the same name minus the trailing space(s). ") +
-        kTwoBreaks + QStringLiteral("Only solution I know of involves wiping everything off the ") +
-        QStringLiteral("partition or drive. Backup everything before you attempt this.");
+    const QString report = TrailingSpacesReport(JoinPath(folder, name));
     SkippedObjectNotices& notices = state.notices;
-    if (!state.options.blnAutoMode && !notices.blnTrailingSpWarningShown) {
-        const QString notice =
-            report + kFourBreaks +
-            QStringLiteral(
-                "For this session, you will get no more warnings about names like "
-                "this on this form.") +
-            kTwoBreaks +
-            QStringLiteral("The warnings are placed in the Action Log, if you have turned it on.") +
-            kFourBreaks +
-            QStringLiteral("Turning on 'Automatic Mode' will stop this message completely.");
-        windows.ShowSkippedNotice(SkippedNotice::TrailingSpaces, notice);
-    }
+    if (!state.options.blnAutoMode && !notices.blnTrailingSpWarningShown)
+        windows.ShowSkippedNotice(SkippedNotice::TrailingSpaces, TrailingSpacesNotice(report));
     WriteToActionLog(state, LogTime(state) + QLatin1Char(' ') + report);
     notices.blnTrailingSpWarningShown = true;
 }
 
-void ReportAllUsersFolder(AppState& state, SkippedNoticeWindows& windows, const QString& path) {
-    // The folder that holds what the junction stands for lies at the top of the path's drive.
+QString AllUsersNotice(AppState& state, const QString& path) {
     const QString drive =
         state.platform.mounts ? GetDriveOrShare(path, *state.platform.mounts) : QStringLiteral("/");
-    windows.ShowSkippedNotice(
-        SkippedNotice::AllUsers,
-        path + QStringLiteral(" is not a real folder. You may want to add the actual folder ") +
-            JoinPath(drive, QStringLiteral("ProgramData")) +
-            QStringLiteral(" to your search location list."));
+    return path + QStringLiteral(" is not a real folder. You may want to add the actual folder ") +
+           JoinPath(drive, QStringLiteral("ProgramData")) +
+           QStringLiteral(" to your search location list.");
+}
+
+void ReportAllUsersFolder(AppState& state, SkippedNoticeWindows& windows, const QString& path) {
+    windows.ShowSkippedNotice(SkippedNotice::AllUsers, AllUsersNotice(state, path));
 }
 
 bool IsAllUsersJunction(const QString& /*path*/) {

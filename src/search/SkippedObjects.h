@@ -57,7 +57,15 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
 void ReportTrailingSpaces(AppState& state, SkippedNoticeWindows& windows, const QString& folder,
                           const QString& name);
 
+// The trailing-space report on the object at `path`, as the notice shows it and the action log
+// keeps it; and the notice's whole text around that report.
+QString TrailingSpacesReport(const QString& path);
+QString TrailingSpacesNotice(const QString& report);
+
 // The All Users notice for `path`, every time, also in Automatic Mode; nothing is logged.
+// The All Users notice's text: the folder the junction stands for lies at the top of the path's
+// file system.
+QString AllUsersNotice(AppState& state, const QString& path);
 void ReportAllUsersFolder(AppState& state, SkippedNoticeWindows& windows, const QString& path);
 
 // Whether a folder is the All Users profile junction of a drive. There is no such junction

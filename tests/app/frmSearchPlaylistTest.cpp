@@ -1,5 +1,6 @@
 // Playlist duplicate mode inside the main window: a search leaves it first.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ TEST(frmSearchPlaylistTest, ASearchLeavesPlaylistModeFirst) {
     frmSearch window(state);
     window.show();
     PlaylistModePanel& mode = window.PlaylistMode();
+    window.findChild<QCheckBox*>(QStringLiteral("chkRepeatSearch"))->setChecked(true);
     prompter.Answer(vbOK);
     prompter.Answer(vbOK);
     prompter.AnswerText(list);
@@ -62,6 +64,11 @@ TEST(frmSearchPlaylistTest, ASearchLeavesPlaylistModeFirst) {
     EXPECT_FALSE(window.Menus().mnuDeleteSel->isEnabled());
     EXPECT_TRUE(mode.cmdEditPlayList->isVisible());
     EXPECT_EQ(window.ResultList().ResultModel().RowCount(), 2);
+    // No search repeats after an action on a loaded playlist.
+    auto* repeat = window.findChild<QCheckBox*>(QStringLiteral("chkRepeatSearch"));
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_FALSE(repeat->isChecked());
+    EXPECT_FALSE(repeat->isEnabled());
 
     auto* pattern = window.findChild<QComboBox*>(QStringLiteral("cmbSearchFor"));
     auto* location = window.findChild<QComboBox*>(QStringLiteral("cmbDir"));
@@ -70,6 +77,8 @@ TEST(frmSearchPlaylistTest, ASearchLeavesPlaylistModeFirst) {
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdSearch")), Qt::LeftButton);
 
     EXPECT_FALSE(state.automation.blnPlaylistMode);
+    EXPECT_TRUE(repeat->isEnabled());
+    EXPECT_FALSE(repeat->isChecked());
     EXPECT_FALSE(mode.cmdEditPlayList->isVisible());
     EXPECT_FALSE(mode.mnuPlayListWarning->isVisible());
     EXPECT_EQ(mode.mnuTools_LoadPlayList->text(),

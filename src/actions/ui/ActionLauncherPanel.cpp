@@ -155,28 +155,61 @@ void ActionLauncherPanel::AfterMove() {
     HandBack(true);
 }
 
-void ActionLauncherPanel::cmdCopySelected_Click() {
-    state_.action.strAction = QStringLiteral("Copy");
+bool ActionLauncherPanel::SelectionReady(Kind kind) {
+    // Every action starts without an earlier action's standing override answer.
     state_.answers.bytOverrideAnswer = No;
     list_.BuildFileArray();
-    if (CopyConfirmationNeeded(Criteria()) && ConfirmCopyMultipleFolders(state_) != vbOK) {
-        return;
+    const LauncherCriteria criteria = Criteria();
+    if (kind == Kind::Copy) {
+        if (CopyConfirmationNeeded(criteria) && ConfirmCopyMultipleFolders(state_) != vbOK) {
+            return false;
+        }
+    } else if (MoveConfirmationNeeded(criteria) && ConfirmMoveMultipleFolders(state_) != vbOK) {
+        return false;
     }
-    if (RefuseEmptySelection()) {
-        return;
-    }
+    return !RefuseEmptySelection();
+}
+
+bool ActionLauncherPanel::OpenActionWindow(const QString& prompt,
+                                           const std::function<void(frmDialog&)>& prepare,
+                                           const QString& logText) {
     frmDialog* dialog = LoadedActionWindow();
     if (!dialog) {
-        return;
+        return false;
     }
-    dialog->lblMain().setText(QStringLiteral("Copy Files or Folders to:"));
-    HideFolderTree(*dialog);
+    dialog->lblMain().setText(prompt);
+    if (prepare) {
+        prepare(*dialog);
+    }
+    if (!logText.isEmpty()) {
+        Log(logText);
+    }
+    dialog->ShowModal();
+    return true;
+}
+
+void ActionLauncherPanel::ProposeDefaultDestination(frmDialog& dialog) const {
     const QString& proposed = state_.automation.strDefaultDestination;
     if (!HasNoValue(LooseValue(proposed))) {
-        dialog->cmbDir().setEditText(proposed);
+        dialog.cmbDir().setEditText(proposed);
     }
-    Log(QStringLiteral(" User clicked on the Copy Button which opened the Action form. "));
-    dialog->ShowModal();
+}
+
+void ActionLauncherPanel::cmdCopySelected_Click() {
+    state_.action.strAction = QStringLiteral("Copy");
+    if (!SelectionReady(Kind::Copy)) {
+        return;
+    }
+    const bool shown = OpenActionWindow(
+        QStringLiteral("Copy Files or Folders to:"),
+        [this](frmDialog& dialog) {
+            HideFolderTree(dialog);
+            ProposeDefaultDestination(dialog);
+        },
+        QStringLiteral(" User clicked on the Copy Button which opened the Action form. "));
+    if (!shown) {
+        return;
+    }
     state_.action.strPrevAction = state_.action.strAction;
     HandBack(true);
 }
@@ -187,37 +220,34 @@ void ActionLauncherPanel::cmdMoveSelected_Click() {
     if (!run.blnAutoMove && !run.blnAutoPlaylist) {
         state_.action.strAction = QStringLiteral("Move");
     }
-    state_.answers.bytOverrideAnswer = No;
-    list_.BuildFileArray();
-    if (MoveConfirmationNeeded(Criteria()) && ConfirmMoveMultipleFolders(state_) != vbOK) {
+    if (!SelectionReady(Kind::Move)) {
         return;
     }
-    if (RefuseEmptySelection()) {
+    const bool shown = OpenActionWindow(
+        kMovePrompt,
+        [this, &run](frmDialog& dialog) {
+            if (dialog.optTo(OneLocation).isChecked()) {
+                HideFolderTree(dialog);
+            }
+            // The first case that applies; an automated move takes its step's line when the
+            // window opens.
+            if (run.blnAutoMove) {
+            } else if (run.blnAutoPlaylistFull) {
+                dialog.cmbDir().setEditText(host_.AutomatedPlaylistPath(run.strAutoPlaylistFolder));
+            } else if (run.blnAutoPlaylist) {
+                QString searched = host_.SearchLocationText();
+                if (searched.endsWith(QLatin1Char('|'))) {
+                    searched.chop(1);
+                }
+                dialog.cmbDir().setEditText(host_.AutomatedPlaylistPath(searched));
+            } else {
+                ProposeDefaultDestination(dialog);
+            }
+        },
+        QStringLiteral(" User clicked on the Move Button which opened the Action form. "));
+    if (!shown) {
         return;
     }
-    frmDialog* dialog = LoadedActionWindow();
-    if (!dialog) {
-        return;
-    }
-    dialog->lblMain().setText(kMovePrompt);
-    if (dialog->optTo(OneLocation).isChecked()) {
-        HideFolderTree(*dialog);
-    }
-    // The first case that applies; an automated move takes its step's line when the window opens.
-    if (run.blnAutoMove) {
-    } else if (run.blnAutoPlaylistFull) {
-        dialog->cmbDir().setEditText(host_.AutomatedPlaylistPath(run.strAutoPlaylistFolder));
-    } else if (run.blnAutoPlaylist) {
-        QString searched = host_.SearchLocationText();
-        if (searched.endsWith(QLatin1Char('|'))) {
-            searched.chop(1);
-        }
-        dialog->cmbDir().setEditText(host_.AutomatedPlaylistPath(searched));
-    } else if (!HasNoValue(LooseValue(run.strDefaultDestination))) {
-        dialog->cmbDir().setEditText(run.strDefaultDestination);
-    }
-    Log(QStringLiteral(" User clicked on the Move Button which opened the Action form. "));
-    dialog->ShowModal();
     AfterMove();
 }
 
@@ -228,54 +258,40 @@ void ActionLauncherPanel::cmdRenameSelected_Click() {
     if (RefuseEmptySelection()) {
         return;
     }
-    frmDialog* dialog = LoadedActionWindow();
-    if (!dialog) {
+    const bool shown = OpenActionWindow(
+        QStringLiteral("Rename Objects Only"), HideFolderTree,
+        QStringLiteral(" User clicked on the Rename Button which opened the Action form. "));
+    if (!shown) {
         return;
     }
-    dialog->lblMain().setText(QStringLiteral("Rename Objects Only"));
-    HideFolderTree(*dialog);
-    Log(QStringLiteral(" User clicked on the Rename Button which opened the Action form. "));
-    dialog->ShowModal();
     HandBack(true);
 }
 
 void ActionLauncherPanel::mnuTools_FolderSummary_Click() {
     state_.action.strAction = QStringLiteral("CopyRenameAsFolderName");
-    state_.answers.bytOverrideAnswer = No;
-    list_.BuildFileArray();
-    if (CopyConfirmationNeeded(Criteria()) && ConfirmCopyMultipleFolders(state_) != vbOK) {
+    if (!SelectionReady(Kind::Copy)) {
         return;
     }
-    if (RefuseEmptySelection()) {
+    const bool shown = OpenActionWindow(
+        QStringLiteral("Copy Files and Rename as Folder Name to:"),
+        [this](frmDialog& dialog) {
+            dialog.lblFolderTree().setText(QStringLiteral("Number of folder names to use: "));
+            dialog.txtFolderTree().setToolTip(QStringLiteral(
+                "Start folder count form the right, but name will be in correct path order."));
+            dialog.txtFolderTree().setText(QStringLiteral("10"));
+            ProposeDefaultDestination(dialog);
+        },
+        QStringLiteral(" User clicked the on the 'Summarize Objects' menu item which opened the "
+                       "Action form. "));
+    if (!shown) {
         return;
     }
-    frmDialog* dialog = LoadedActionWindow();
-    if (!dialog) {
-        return;
-    }
-    dialog->lblMain().setText(QStringLiteral("Copy Files and Rename as Folder Name to:"));
-    dialog->lblFolderTree().setText(QStringLiteral("Number of folder names to use: "));
-    dialog->txtFolderTree().setToolTip(QStringLiteral(
-        "Start folder count form the right, but name will be in correct path order."));
-    dialog->txtFolderTree().setText(QStringLiteral("10"));
-    const QString& proposed = state_.automation.strDefaultDestination;
-    if (!HasNoValue(LooseValue(proposed))) {
-        dialog->cmbDir().setEditText(proposed);
-    }
-    Log(QStringLiteral(
-        " User clicked the on the 'Summarize Objects' menu item which opened the Action form. "));
-    dialog->ShowModal();
     state_.action.strPrevAction = state_.action.strAction;
     HandBack(false);
 }
 
 void ActionLauncherPanel::mnuTools_RemoveUnAndMove_Click() {
-    state_.answers.bytOverrideAnswer = No;
-    list_.BuildFileArray();
-    if (MoveConfirmationNeeded(Criteria()) && ConfirmMoveMultipleFolders(state_) != vbOK) {
-        return;
-    }
-    if (RefuseEmptySelection()) {
+    if (!SelectionReady(Kind::Move)) {
         return;
     }
     const QString first = state_.selection.strSelPathName.front();
@@ -290,32 +306,30 @@ void ActionLauncherPanel::mnuTools_RemoveUnAndMove_Click() {
         }
         return;
     }
-    frmDialog* dialog = LoadedActionWindow();
-    if (!dialog) {
+    const bool shown = OpenActionWindow(
+        kMovePrompt,
+        [this, &destination](frmDialog& dialog) {
+            // Named before the controls are set, so that their handling logs the action it is
+            // for.
+            state_.action.strAction = QStringLiteral("Move");
+            HideFolderTree(dialog);
+            dialog.optTo(OneLocation).setChecked(true);
+            dialog.optStructure(StructureNone).setChecked(true);
+            dialog.cmbDir().setEditText(*destination);
+        },
+        QStringLiteral(" User selected Tools Menu option  'Remove Un and Move' which opened the "
+                       "Action form. "));
+    if (!shown) {
         return;
     }
-    // Named before the controls are set, so that their handling logs the action it is for.
-    state_.action.strAction = QStringLiteral("Move");
-    dialog->lblMain().setText(kMovePrompt);
-    HideFolderTree(*dialog);
-    dialog->optTo(OneLocation).setChecked(true);
-    dialog->optStructure(StructureNone).setChecked(true);
-    dialog->cmbDir().setEditText(*destination);
-    Log(QStringLiteral(
-        " User selected Tools Menu option  'Remove Un and Move' which opened the Action form. "));
-    dialog->ShowModal();
     AfterMove();
 }
 
 void ActionLauncherPanel::ShowSourceRenameWindow(const QString& prompt) {
-    frmDialog* dialog = LoadedActionWindow();
-    if (!dialog) {
-        return;
-    }
-    dialog->lblMain().setText(prompt);
-    dialog->lblFolderTree().setVisible(false);
-    dialog->txtFolderTree().setVisible(false);
-    dialog->ShowModal();
+    OpenActionWindow(prompt, [](frmDialog& dialog) {
+        dialog.lblFolderTree().setVisible(false);
+        dialog.txtFolderTree().setVisible(false);
+    });
 }
 
 QString ActionLauncherPanel::NumOfFilesSelectedCaption() const {

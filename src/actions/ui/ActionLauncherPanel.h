@@ -1,14 +1,17 @@
 #pragma once
 
-// The action buttons of the main window (the frame fraStandardAction with Copy, Move, Delete and Rename),
-// the two Tools commands that open the action window (the folder summary and Remove Un and
-// Move), and the action window they open. Delete runs without the action window. The panel owns the one frmDialog of the run: loaded
-// hidden at start-up, shown modally for each action, loaded again when the user closed it.
+// The action buttons of the main window (the frame fraStandardAction with Copy, Move, Delete and
+// Rename), the two Tools commands that open the action window (the folder summary and Remove Un and
+// Move), and the action window they open. Delete runs without the action window. The panel owns the
+// one frmDialog of the run: loaded hidden at start-up, shown modally for each action, loaded again
+// when the user closed it.
 //
 // Every launcher names the action, brings the selection up to date, asks first where a
 // selection of several folders with their subfolders can surprise, fills the action window's
 // controls, logs and shows it; when it has closed, the launcher's bookkeeping, then the main
 // window's hand-back (repeat the search or empty the list), then the playlist reload.
+
+#include <functional>
 
 #include <QPointer>
 #include <QWidget>
@@ -111,6 +114,19 @@ private:
     void HandBack(bool reloadPlaylist);
     // A Move's bookkeeping: unless cancelled, the default destination is used up.
     void AfterMove();
+    // What a copy or a move launcher checks before its window opens: the standing override
+    // answer dropped, the selection brought up to date, the question for a selection of several
+    // folders with their subfolders, and "Nothing is selected."; false when the launcher stops.
+    enum class Kind { Copy, Move };
+    bool SelectionReady(Kind kind);
+    // The opening every launcher shares: the action window loaded again if the user closed it,
+    // `prompt` in lblMain, the launcher's own controls set by `prepare`, the press logged (when
+    // `logText` is given) and the window shown modally. Returns once it has closed; false when
+    // it could not be loaded (the program is then ending).
+    bool OpenActionWindow(const QString& prompt, const std::function<void(frmDialog&)>& prepare,
+                          const QString& logText = {});
+    // The default destination, where one is set, proposed in the window's cmbDir.
+    void ProposeDefaultDestination(frmDialog& dialog) const;
 
     QString NumOfFilesSelectedCaption() const override;
     QString NumOfDirsSelectedCaption() const override;

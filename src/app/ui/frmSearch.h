@@ -35,8 +35,7 @@ class frmOptions;
 // (app/ui/frmSearchOptions.cpp). Each panel owns its controls and procedures: the criteria and
 // the search in SearchCriteriaPanel (search/ui), the result list and its work in
 // ResultListPanel (results/ui). What a panel needs of a higher floor it asks through its host
-// interface, implemented here; the parts whose panels are not built yet are stand-ins in
-// app/ui/frmSearchStandIns.cpp. The menu bar (MainMenuBar) and Shortcut Editing Mode with its
+// interface, implemented here. The menu bar (MainMenuBar) and Shortcut Editing Mode with its
 // toggle cmdEditTargets are wired here (app/ui/frmSearchShell.cpp). The action buttons and the
 // action window they open are the ActionLauncherPanel (actions/ui); the create-file commands,
 // and OK of the action window for the writers, Make Folders and the renames, are wired in
@@ -186,7 +185,7 @@ private:
     void HideDetailedStatus() override;
     void ActivateAfterAction() override;
 
-    // ---- stand-ins for panels and commands not built yet (frmSearchStandIns.cpp)
+    // ---- the playlist mode's hold on chkRepeatSearch (frmSearchShell.cpp)
     void HoldRepeatSearch() override;
     void ReleaseRepeatSearch() override;
     // What the Actions menu's renames from a source ask of the windows: the action window laid

@@ -186,6 +186,19 @@ DateType frmSearch::ListDateType() {
     return criteria_->Search().criteria.sizeDate.dateType;
 }
 
+// A loaded playlist is edited by hand: no search may repeat after its actions.
+void frmSearch::HoldRepeatSearch() {
+    criteria_->FocusAfterActivation(true);
+    criteria_->chkRepeatSearch_LostFocus();
+    criteria_->SetRepeatSearch(false);
+    criteria_->SetRepeatSearchEnabled(false);
+}
+
+// Leaving the mode gives the box back; its tick stays off.
+void frmSearch::ReleaseRepeatSearch() {
+    criteria_->SetRepeatSearchEnabled(true);
+}
+
 void frmSearch::SetLinkEditLock(bool locked) {
     const auto set = [locked](auto* control) {
         if (control)

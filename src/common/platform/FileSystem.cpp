@@ -782,6 +782,21 @@ FsResult FileSystem::Rename(const QString& source, const QString& target) {
     return RenameFileByLink(source, target);
 }
 
+FsResult ReadAll(int fd, const QString& path, QByteArray* bytes) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return FsErrorFromErrno(errno, false, path);
+        }
+        if (got == 0)
+            return FsResult::Success();
+        bytes->append(buffer, got);
+    }
+}
+
 FsResult RenameFileByLink(const QString& source, const QString& target) {
     // A new link fails on an existing name, which a plain rename would replace.
     const QByteArray from = Encode(source);
@@ -875,21 +890,10 @@ FsResult FileSystem::ReadTextFile(const QString& path, QString* text) const {
         return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
     }
     QByteArray bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            return FsErrorFromErrno(err, false, path);
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, got);
-    }
+    const FsResult read = ReadAll(fd, path, &bytes);
     ::close(fd);
+    if (!read.ok())
+        return read;
     if (text)
         *text = DecodeText(bytes);
     return FsResult::Success();

@@ -194,6 +194,10 @@ private:
 // leading UTF-8 byte-order mark is dropped.
 QString DecodeText(const QByteArray& bytes);
 
+// Appends all that is left to read from an open file to `bytes` (a read cut short by a signal is
+// taken up again); the descriptor stays open.
+FsResult ReadAll(int fd, const QString& path, QByteArray* bytes);
+
 // Moves a file to a free name with a new link and the removal of the old one: how Rename
 // refuses an existing target on file systems whose rename cannot (58 when the target exists).
 FsResult RenameFileByLink(const QString& source, const QString& target);

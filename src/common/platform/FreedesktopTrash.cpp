@@ -457,7 +457,7 @@ QString HomeTrashFolderPath(const QString& homeDataFolder) {
     if (dataHome.isEmpty()) {
         dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     }
-    // The base-directory specification ignores a relative value.
+    // The XDG base-directory rules ignore a relative value.
     if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) {
         dataHome = QDir::homePath() + QStringLiteral("/.local/share");
     }

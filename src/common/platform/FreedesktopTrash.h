@@ -10,7 +10,7 @@ namespace korvane {
 
 class Mounts;
 
-// The freedesktop.org trash (Trash specification 1.0), as file managers, `gio trash` and
+// The freedesktop.org trash (the Trash standard, version 1.0), as file managers, `gio trash` and
 // trash-cli read it:
 // - objects on the file system of the home trash ($XDG_DATA_HOME/Trash, by default
 //   ~/.local/share/Trash) go there, with an absolute Path=;

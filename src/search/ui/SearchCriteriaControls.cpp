@@ -28,6 +28,7 @@
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
+#include "common/ui/AttribCheckBox.h"
 #include "results/ResultListCommands.h"
 #include "search/MultiplePathList.h"
 #include "search/SearchParsing.h"
@@ -54,38 +55,6 @@ const QString kHiddenTip = QStringLiteral(
     "Empty checkbox will not find any object with this attribute.    Black check will only find "
     "objects with this attribute.    Grey checked will find all objects regardless of this "
     "attribute.");
-
-// A three-state attribute box. A click or the space bar steps from the value it shows:
-// unticked, ticked, grey, unticked again; a value set by code stays as it is set. While
-// `frozen` answers true (the options window is shown, for the boxes it guards) a click changes
-// nothing.
-class AttributeCheckBox : public QCheckBox {
-public:
-    AttributeCheckBox(const QString& text, std::function<bool()> frozen, QWidget* parent)
-        : QCheckBox(text, parent), frozen_(std::move(frozen)) {
-        setTristate(true);
-    }
-
-protected:
-    void nextCheckState() override {
-        if (frozen_ && frozen_())
-            return;
-        switch (checkState()) {
-            case Qt::Unchecked:
-                setCheckState(Qt::Checked);
-                break;
-            case Qt::Checked:
-                setCheckState(Qt::PartiallyChecked);
-                break;
-            default:
-                setCheckState(Qt::Unchecked);
-                break;
-        }
-    }
-
-private:
-    std::function<bool()> frozen_;
-};
 
 QColor FromBgr(int bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
@@ -311,8 +280,8 @@ void SearchCriteriaPanel::BuildCriteriaPanel() {
         std::function<bool()> frozen;
         if (b.guarded)
             frozen = [this] { return host_.IsOptionsWindowShown(); };
-        auto* box = new AttributeCheckBox(QString::fromLatin1(b.caption), std::move(frozen),
-                                          fraAttributes_);
+        auto* box =
+            new AttribCheckBox(QString::fromLatin1(b.caption), fraAttributes_, std::move(frozen));
         box->setObjectName(QString::fromLatin1(b.name));
         box->setToolTip(b.box == kBoxHidden ? kHiddenTip : kAttributeTip);
         attributes->addWidget(box, b.row, b.column);

@@ -2,19 +2,26 @@
 
 #include <QCheckBox>
 
+#include <functional>
+
 namespace korvane {
 
 // A three-state attribute box. A click or the space bar steps from the value it shows:
-// unticked, ticked, grey, unticked again; values set by code stay as they are set.
+// unticked, ticked, grey, unticked again; values set by code stay as they are set. While
+// `frozen` answers true (the options window is shown, for the criteria boxes it guards) a click
+// changes nothing.
 class AttribCheckBox : public QCheckBox {
 public:
-    explicit AttribCheckBox(const QString& text, QWidget* parent = nullptr)
-        : QCheckBox(text, parent) {
+    explicit AttribCheckBox(const QString& text, QWidget* parent = nullptr,
+                            std::function<bool()> frozen = {})
+        : QCheckBox(text, parent), frozen_(std::move(frozen)) {
         setTristate(true);
     }
 
 protected:
     void nextCheckState() override {
+        if (frozen_ && frozen_())
+            return;
         switch (checkState()) {
             case Qt::Unchecked:
                 setCheckState(Qt::Checked);
@@ -27,6 +34,9 @@ protected:
                 break;
         }
     }
+
+private:
+    std::function<bool()> frozen_;
 };
 
 }  // namespace korvane
