@@ -2,23 +2,42 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 namespace korvane {
 
 namespace {
 constexpr qint64 kPumpIntervalMs = 30;
+int holds = 0;
+
+void Pump() {
+    QCoreApplication::processEvents(holds > 0 ? QEventLoop::ExcludeUserInputEvents
+                                              : QEventLoop::AllEvents);
 }
+}  // namespace
 
 void YieldToEvents() {
     static QElapsedTimer sinceLastPump;
     if (!sinceLastPump.isValid() || sinceLastPump.elapsed() >= kPumpIntervalMs) {
-        QCoreApplication::processEvents();
+        Pump();
         sinceLastPump.restart();
     }
 }
 
 void YieldToEventsNow() {
-    QCoreApplication::processEvents();
+    Pump();
+}
+
+HoldUserInput::HoldUserInput() {
+    ++holds;
+}
+
+HoldUserInput::~HoldUserInput() {
+    --holds;
+}
+
+bool UserInputHeld() {
+    return holds > 0;
 }
 
 }  // namespace korvane

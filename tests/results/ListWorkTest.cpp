@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include "common/ActionLog.h"
+#include "common/YieldToEvents.h"
 #include "common/platform/Clock.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
@@ -206,7 +208,13 @@ TEST_F(ListWorkTest, HeaderClickSortsOnValuesAndFlipsOnSecondClick) {
     AddFile("huge", 1'000'000'000'000);  // thirteen digits
     AddFile("b-twenty", 20);
     AddFile("a-twenty", 20);
+    // The sort lets the window paint but holds the user's keys and clicks until it is done: a
+    // search or an action started halfway would meet rows and selection half moved.
+    bool heldDuringSort = false;
+    QTimer::singleShot(0, [&] { heldDuringSort = UserInputHeld(); });
     panel->lstMain_ColumnClick(SizeSubItem + 1);
+    EXPECT_TRUE(heldDuringSort);
+    EXPECT_FALSE(UserInputHeld());
     EXPECT_EQ(Names(), (QStringList{"small", "", "a-twenty", "b-twenty", "", "huge"}));
     EXPECT_EQ(Label("lblGroups"), QStringLiteral("3"));
     panel->lstMain_ColumnClick(SizeSubItem + 1);

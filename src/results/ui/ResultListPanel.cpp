@@ -401,6 +401,7 @@ void ResultListPanel::Form_Activate() {
     if (state_.strActiveForm == QLatin1String("frmOptions") && state_.blnRegroupAfterOptions) {
         state_.blnRegroupAfterOptions = false;
         if (!host_.FastSortTicked()) {
+            const HoldUserInput hold;
             blnListBusy_ = true;
             RemoveUnusedListItems();
             const long n = lstMainModel_->RowCount();
@@ -789,6 +790,7 @@ void ResultListPanel::lstMain_ColumnClick(int headerIndex) {
     if (column < 0 || column >= kListColumnCount) {
         return;
     }
+    const HoldUserInput hold;
     BeginListSort();
     WriteToActionLog(state_, LogTime(state_) +
                                  QStringLiteral(" User selected to sort by column - ") +
@@ -841,6 +843,7 @@ void ResultListPanel::cmdDoVersionSort_Click() {
     if (blnListBusy_ || !lstMainModel_) {
         return;
     }
+    const HoldUserInput hold;
     BeginListSort();
     WriteToActionLog(state_,
                      LogTime(state_) + QStringLiteral(" User selected to do version sort."));
