@@ -322,6 +322,11 @@ int main(int argc, char* argv[]) {
             return OneSearch(QDir::cleanPath(arguments[tree + 1]), arguments[only + 1]);
         return RealTree(QDir::cleanPath(arguments[tree + 1]));
     }
+    if (argc > 1 && arguments[1].startsWith(QLatin1Char('-'))) {
+        // An option it does not know is never taken for the folder to generate a tree in.
+        std::fprintf(stderr, "usage: search_bench [ROOT] | --tree DIR [--only PATTERN]\n");
+        return 2;
+    }
     const QString root =
         argc > 1 ? arguments[1] : QDir::tempPath() + QStringLiteral("/korvane-search-bench");
     return GeneratedTree(root);
