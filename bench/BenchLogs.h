@@ -1,13 +1,17 @@
 #pragma once
 
-// The data folder and the two logs of a benchmark's AppState, as the program opens them at start:
-// benchmarks time actions with their log lines written, as a user runs them.
+// The services, data folder and two logs of a benchmark's AppState, as the program sets them up at
+// start: benchmarks time actions with their log lines written, as a user runs them.
 #include <QDir>
 #include <QString>
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Clock.h"
+#include "common/platform/FileSystem.h"
+#include "common/platform/FormatLocale.h"
+#include "common/platform/Mounts.h"
+#include "common/platform/Prompter.h"
 #include "state/AppState.h"
 
 namespace korvane::bench {
@@ -22,6 +26,17 @@ inline void OpenLogs(AppState& state, const QString& dataFolder) {
     OpenActionLog(state);
     OpenProgramErrorFile(state);
     state.logs.strLogsReady = QStringLiteral("Yes");
+}
+
+// The services an action needs, the program's date format and the logs in `dataFolder`.
+inline void SetUpActionState(AppState& state, FileSystem& fs, Mounts& mounts, Clock& clock,
+                             Prompter& prompter, const QString& dataFolder) {
+    state.platform.fs = &fs;
+    state.platform.mounts = &mounts;
+    state.platform.clock = &clock;
+    state.platform.prompter = &prompter;
+    state.platform.locale = FormatLocale::EnglishUS();
+    OpenLogs(state, dataFolder);
 }
 
 }  // namespace korvane::bench

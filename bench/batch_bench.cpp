@@ -205,13 +205,8 @@ int main(int argc, char* argv[]) {
     RunPrompter prompter;
     std::unique_ptr<Trash> trash = MakeSystemTrash(mounts);
     AppState state;
-    state.platform.fs = &fs;
-    state.platform.mounts = &mounts;
-    state.platform.clock = &clock;
-    state.platform.prompter = &prompter;
     state.platform.trash = trash.get();
-    state.platform.locale = FormatLocale::EnglishUS();
-    bench::OpenLogs(state, root + QStringLiteral("/data"));
+    bench::SetUpActionState(state, fs, mounts, clock, prompter, root + QStringLiteral("/data"));
     frmSearch window(state);
     ActionWindowClock actionWindow;
     app.installEventFilter(&actionWindow);

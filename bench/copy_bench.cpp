@@ -159,13 +159,8 @@ int main(int argc, char** argv) {
     SystemClock clock;
     QuietPrompter prompter;
     AppState state;
-    state.platform.fs = &fs;
-    state.platform.mounts = &mounts;
-    state.platform.clock = &clock;
-    state.platform.prompter = &prompter;
-    state.platform.locale = FormatLocale::EnglishUS();
+    bench::SetUpActionState(state, fs, mounts, clock, prompter, root + QStringLiteral("/log"));
     state.options.blnAutoMode = true;
-    bench::OpenLogs(state, root + QStringLiteral("/log"));
     state.action.strAction = QStringLiteral("Copy");
     ActionContext action{state, nullptr};
 

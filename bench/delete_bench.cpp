@@ -192,13 +192,8 @@ int main(int argc, char* argv[]) {
     YesPrompter prompter;
     TimedTrash trash(MakeSystemTrash(mounts));
     AppState state;
-    state.platform.fs = &fs;
-    state.platform.mounts = &mounts;
-    state.platform.clock = &clock;
-    state.platform.prompter = &prompter;
     state.platform.trash = &trash;
-    state.platform.locale = FormatLocale::EnglishUS();
-    bench::OpenLogs(state, root + QStringLiteral("/data"));
+    bench::SetUpActionState(state, fs, mounts, clock, prompter, root + QStringLiteral("/data"));
     frmSearch window(state);
 
     // (a) 50,000 files.

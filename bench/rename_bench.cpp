@@ -156,13 +156,8 @@ int main(int argc, char** argv) {
     SystemClock clock;
     QuietPrompter prompter(QStringLiteral("All objects renamed"));
     AppState state;
-    state.platform.fs = &fs;
-    state.platform.mounts = &mounts;
-    state.platform.clock = &clock;
-    state.platform.prompter = &prompter;
-    state.platform.locale = FormatLocale::EnglishUS();
+    bench::SetUpActionState(state, fs, mounts, clock, prompter, root + QStringLiteral("/log"));
     state.options.blnAutoMode = true;
-    bench::OpenLogs(state, root + QStringLiteral("/log"));
 
     FindUnderscore options;
     AfterTheName rule;

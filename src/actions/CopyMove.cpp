@@ -73,6 +73,22 @@ QString SkippedText(const QString& path) {
            QStringLiteral(": pipes, sockets and devices are not copied.");
 }
 
+// After a copy was placed under its new name: the source goes to the trash. False (with its log
+// line) when the trash kept it, so the object now stands in both places.
+bool TrashCopiedSource(AppState& state, const QString& workingPath, const QString& displayPath,
+                       bool isFile) {
+    const RecycleResult recycled =
+        RecycleObjects(state, {{workingPath, displayPath, isFile}}, true);
+    const RecycleOutcome outcome =
+        recycled.outcomes.empty() ? RecycleOutcome::Kept : recycled.outcomes.front();
+    if (outcome != RecycleOutcome::Kept)
+        return true;
+    Log(state, QStringLiteral(" Was unable to delete ") + displayPath +
+                   (isFile ? QStringLiteral(" to recycle bin (file already copied).")
+                           : QStringLiteral(" to recycle bin (folder already copied).")));
+    return false;
+}
+
 CopyOptions OptionsFor(AppState& state, bool flush) {
     CopyOptions options;
     options.flush = flush;
@@ -453,14 +469,7 @@ MoveTry MoveAcross(AppState& state, const QString& displayPath, const QString& w
         return attempt;
     }
     fs.FlushFolder(folder);  // the copy's name is on the disk before its source leaves
-    const RecycleResult recycled =
-        RecycleObjects(state, {{workingPath, displayPath, isFile}}, true);
-    const RecycleOutcome outcome =
-        recycled.outcomes.empty() ? RecycleOutcome::Kept : recycled.outcomes.front();
-    if (outcome == RecycleOutcome::Kept) {
-        Log(state, QStringLiteral(" Was unable to delete ") + displayPath +
-                       (isFile ? QStringLiteral(" to recycle bin (file already copied).")
-                               : QStringLiteral(" to recycle bin (folder already copied).")));
+    if (!TrashCopiedSource(state, workingPath, displayPath, isFile)) {
         attempt.kind = MoveTry::CopiedOnly;
         return attempt;
     }
@@ -691,14 +700,7 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
     }
     if (trashSourceAfter) {
         fs.FlushFolder(folder);
-        const RecycleResult recycled =
-            RecycleObjects(state, {{workingPath, displayPath, isFile}}, true);
-        const RecycleOutcome outcome =
-            recycled.outcomes.empty() ? RecycleOutcome::Kept : recycled.outcomes.front();
-        if (outcome == RecycleOutcome::Kept) {
-            Log(state, QStringLiteral(" Was unable to delete ") + displayPath +
-                           (isFile ? QStringLiteral(" to recycle bin (file already copied).")
-                                   : QStringLiteral(" to recycle bin (folder already copied).")));
+        if (!TrashCopiedSource(state, workingPath, displayPath, isFile)) {
             window.blnActionHadErrors = true;
             return ObjectOutcome::Failed;
         }

@@ -59,8 +59,27 @@ class BatchRun {
 public:
     BatchRun(AppState& state, BatchRunHost& host, QString routine)
         : state_(state), host_(host), run_(state.automation), routine_(std::move(routine)) {}
+    virtual ~BatchRun() = default;
 
 protected:
+    // The run's questions and list checks, and its closing steps.
+    virtual Ending Prepare() = 0;
+    virtual void Close() = 0;
+
+    // Asks and checks; false when the run ends there (through its closing steps unless it ends
+    // at once). Otherwise the run items are locked for the passes.
+    bool Begin() {
+        const Ending ending = Prepare();
+        if (ending == Ending::AtOnce)
+            return false;
+        if (ending == Ending::Quiet) {
+            Close();
+            return false;
+        }
+        host_.SetRunItemsEnabled(false);
+        return true;
+    }
+
     Prompter* prompter() const { return state_.platform.prompter; }
 
     void Log(const QString& text) { WriteToActionLog(state_, LogTime(state_) + text); }
@@ -227,14 +246,8 @@ public:
         : BatchRun(state, host, QStringLiteral("mnuTools_AutomatedMove_Click")) {}
 
     void Run() {
-        const Ending ending = Prepare();
-        if (ending == Ending::AtOnce)
+        if (!Begin())
             return;
-        if (ending == Ending::Quiet) {
-            Close();
-            return;
-        }
-        host_.SetRunItemsEnabled(false);
         bool failed = false;
         if (!Pass(&failed) && !failed && !stopped_ && run_.blnRepeatForFiles) {
             run_.blnRepeatForFiles = false;
@@ -261,7 +274,7 @@ public:
     }
 
 private:
-    Ending Prepare() {
+    Ending Prepare() override {
         state_.action.strAction = QStringLiteral("Automated Move");
         run_.blnAutoMoveFailed = false;
         run_.strAutoSearchLine.clear();
@@ -407,7 +420,7 @@ private:
         return true;
     }
 
-    void Close() {
+    void Close() override {
         host_.SetDetailedStatus(QString());
         run_.blnAutoMove = false;
         state_.action.strPrevAction = state_.action.strAction;
@@ -427,14 +440,8 @@ public:
           full_(full) {}
 
     void Run() {
-        const Ending ending = Prepare();
-        if (ending == Ending::AtOnce)
+        if (!Begin())
             return;
-        if (ending == Ending::Quiet) {
-            Close();
-            return;
-        }
-        host_.SetRunItemsEnabled(false);
         const bool failed = full_ ? FullPass() : LocalPass();
         if (failed) {
             Close();
@@ -445,7 +452,7 @@ public:
     }
 
 private:
-    Ending Prepare() {
+    Ending Prepare() override {
         state_.action.strAction = full_ ? QStringLiteral("Automated Playlist Gen Full")
                                         : QStringLiteral("Automated Playlist Gen");
         Log(QStringLiteral(" User selected to do a batch search and Generate Playlists."));
@@ -571,7 +578,7 @@ private:
         return true;
     }
 
-    void Close() {
+    void Close() override {
         host_.SetDetailedStatus(QString());
         run_.blnAutoPlaylist = false;
         if (full_)
