@@ -12,13 +12,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "actions/ActionWindowInput.h"
 #include "actions/ui/frmDialog.h"
 #include "common/ActionLog.h"
 #include "common/PathHelpers.h"
+#include "common/ui/EnterPressesButton.h"
 #include "settings/HistoryLists.h"
 #include "state/AppState.h"
 
@@ -110,17 +110,9 @@ bool frmDialog::eventFilter(QObject* watched, QEvent* event) {
             cmbDir_KeyDown(key);
             return true;
         }
-    } else if (event->type() == QEvent::KeyPress && qobject_cast<QPushButton*>(widget)) {
-        // No button is a default one (Enter in a box must not press OK), so Enter on the
-        // focused button presses it, as the space bar does; after the key has been handled.
-        const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
-            if (!keyEvent->isAutoRepeat()) {
-                auto* button = static_cast<QPushButton*>(widget);
-                QTimer::singleShot(0, button, [button] { button->click(); });
-            }
-            return true;
-        }
+    } else if (event->type() == QEvent::KeyPress &&
+               EnterPressesButton(widget, static_cast<QKeyEvent*>(event))) {
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -31,6 +30,7 @@
 #include "common/TextHelpers.h"
 #include "common/platform/Prompter.h"
 #include "common/ui/AttribCheckBox.h"
+#include "common/ui/EnterPressesButton.h"
 #include "common/ui/QtPrompter.h"
 #include "options/OptionsHost.h"
 #include "options/OptionsRules.h"
@@ -739,16 +739,8 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
                 Form_KeyDown();
                 return true;
             }
-            // No button is a default one, so Enter on the focused button presses it, as the
-            // space bar does; after the key has been handled.
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                modifiers == Qt::NoModifier) {
-                if (auto* button = qobject_cast<QPushButton*>(widget)) {
-                    if (!key->isAutoRepeat()) {
-                        QTimer::singleShot(0, button, [button] { button->click(); });
-                    }
-                    return true;
-                }
+            if (modifiers == Qt::NoModifier && EnterPressesButton(widget, key)) {
+                return true;
             }
             // The tab widget's own tab keys stay unused: only Ctrl+Tab changes the tab.
             const bool tabKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -29,6 +28,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
 #include "common/ui/AttribCheckBox.h"
+#include "common/ui/EnterPressesButton.h"
 #include "results/ResultListCommands.h"
 #include "search/MultiplePathList.h"
 #include "search/SearchParsing.h"
@@ -512,14 +512,9 @@ bool SearchCriteriaPanel::OnKeyPress(QWidget* widget, QKeyEvent* key) {
             return true;
         return IsTypedCharacter(typed) && !cboTargetPath_KeyPress(typed);
     }
-    // Enter presses the button that has the focus, as the space bar does (the size boxes'
-    // Enter moves the focus to Search), once the key has been handled.
+    // (The size boxes' Enter moves the focus to Search.)
     if ((widget == cmdSearch_ || widget == cmdBrowse_ || widget == cmdClearFolders_) &&
-        IsEnter(key)) {
-        if (!key->isAutoRepeat()) {
-            auto* button = static_cast<QPushButton*>(widget);
-            QTimer::singleShot(0, button, [button] { button->click(); });
-        }
+        EnterPressesButton(widget, key)) {
         return true;
     }
     if (widget == cboDate_)
