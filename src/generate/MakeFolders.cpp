@@ -7,6 +7,7 @@
 
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
 #include "common/ListRepair.h"
@@ -78,6 +79,10 @@ public:
                 prompter_.MsgBox(QStringLiteral("file is empty"), vbOKOnly);
                 continue;
             }
+            if (info.size > kMaxListBytes) {
+                TellListTooLarge(state_, list);
+                continue;
+            }
             FromList(list);
             return;
         }
@@ -88,16 +93,19 @@ private:
     // ---- the folder-name list
 
     void FromList(const QString& list) {
-        QStringList lines;
+        LineReader reader(fs_, kMaxListBytes);
         for (;;) {
-            const FsResult read = fs_.ReadTextLines(list, &lines);
-            if (read.ok())
+            const FsResult opened = reader.Open(list);
+            if (opened.ok())
                 break;
-            if (!GeneralFailure(read))
+            if (reader.TooLarge())
+                return TellListTooLarge(state_, list);
+            if (!GeneralFailure(opened))
                 return;
         }
         bool marked = false;
-        for (const QString& line : lines) {
+        QString line;
+        while (reader.NextLine(&line)) {
             if (line == QLatin1String("*EOF")) {
                 marked = true;
                 break;
@@ -113,6 +121,14 @@ private:
             if (Make(name, name.isEmpty() ? QString() : line, false) == Step::Stop)
                 return;
         }
+        if (!reader.Failure().ok()) {
+            // Cut off, not ended: the list gets no mark.
+            if (reader.TooLarge())
+                return TellListTooLarge(state_, list);
+            GeneralFailure(reader.Failure());
+            return;
+        }
+        reader.Close();
         if (marked) {
             Log(QStringLiteral(" User selected to create folders. They were named using file: ") +
                 list + QStringLiteral(" in folder: ") + folder_ + QStringLiteral("."));

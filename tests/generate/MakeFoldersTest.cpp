@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/BoundedReads.h"
 #include "generate/GenerateFixture.h"
 #include "generate/MakeFolders.h"
 
@@ -136,10 +137,12 @@ TEST_F(MakeFoldersTest, MakesTheFoldersAListNamesAndRepairsIt) {
     const QString list = tree.AddFile(QStringLiteral("names.txt"), bytes);
     const QString missing = tree.path(QStringLiteral("gone.txt"));
     const QString empty = tree.AddFile(QStringLiteral("empty.txt"));
+    const QString huge = tree.AddFileOfSize(QStringLiteral("huge.txt"), kMaxListBytes + 1);
     questions.AnswerText(missing);
     questions.AnswerText(empty);
+    questions.AnswerText(huge);
     questions.AnswerText(list);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         questions.Answer(vbOK);
     MakeFolders(context);
 
@@ -147,6 +150,7 @@ TEST_F(MakeFoldersTest, MakesTheFoldersAListNamesAndRepairsIt) {
               QStringLiteral("Browse for text file listing New Folder names."));
     EXPECT_EQ(questions.asked[1].text, QStringLiteral("file missing"));
     EXPECT_EQ(questions.asked[3].text, QStringLiteral("file is empty"));
+    EXPECT_EQ(questions.asked[5].text, ListTooLargeText(huge));
     EXPECT_EQ(questions.Last().text,
               QStringLiteral("*EOF missing from end of text file. Ending folder creation. Adding "
                              "*EOF mark for next usage."));

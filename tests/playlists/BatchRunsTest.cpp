@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/BoundedReads.h"
 #include "playlists/BatchRuns.h"
 #include "support/ActionFixture.h"
 
@@ -246,6 +247,10 @@ TEST_F(BatchRunsTest, ListLinesThatWouldMoveEverythingOrNowhereAreRefusedByNumbe
     };
     for (const Case& c :
          {Case{"A\r\n\r\n*EOF", "/x\r\n/y\r\n*EOF", "Line 2 of the search list is empty"},
+          // The search reads these as no pattern, that is "*", too.
+          Case{"|\r\nA\r\n*EOF", "/x\r\n/y\r\n*EOF", "Line 1 of the search list is empty"},
+          Case{"A\r\n||\r\n*EOF", "/x\r\n/y\r\n*EOF", "Line 2 of the search list is empty"},
+          Case{"A\r\n  \r\n*EOF", "/x\r\n/y\r\n*EOF", "Line 2 of the search list is empty"},
           Case{"A\r\nB\r\n*EOF", "/x\r\n\r\n*EOF",
                "Line 2 of the destination list names no folder."},
           Case{"A\r\n*EOF", "music/x\r\n*EOF",
@@ -265,6 +270,17 @@ TEST_F(BatchRunsTest, ListLinesThatWouldMoveEverythingOrNowhereAreRefusedByNumbe
         EXPECT_TRUE(host.steps.empty());
         EXPECT_EQ(host.calls, (QStringList{"unlock", "items on"}));
     }
+}
+
+TEST_F(BatchRunsTest, AListTooLargeIsToldAndTheRunEndsBeforeAnySearch) {
+    const QString huge = tree.AddFileOfSize(QStringLiteral("lists/huge.txt"), kMaxListBytes + 1);
+    prompter.Answer(vbOK);
+    prompter.AnswerText(huge);
+    prompter.Answer(vbOK);
+    mnuTools_AutomatedMove_Click(state, host);
+    EXPECT_EQ(prompter.asked.back().text, ListTooLargeText(huge));
+    EXPECT_TRUE(host.steps.empty());
+    EXPECT_EQ(host.calls, (QStringList{"unlock", "items on"}));
 }
 
 TEST_F(BatchRunsTest, LinesAreUsedAsReadAndALowerCaseMarkIsAnEntry) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/PathHelpers.h"
 #include "generate/ListWriter.h"
 #include "playlists/PlaylistFixture.h"
@@ -183,10 +184,16 @@ TEST_F(PlaylistReaderTest, LinesPassedOverAreLogged) {
                            head.arg(6) + QStringLiteral("it is longer than 200 characters.")}));
 }
 
-TEST_F(PlaylistReaderTest, AMissingPlaylistIsToldAndLeavesTheListEmpty) {
+TEST_F(PlaylistReaderTest, AMissingOrTooLargePlaylistIsToldAndLeavesTheListEmpty) {
     prompter.Answer(vbOK);
     OpenPlayListFile(state, model, QStringLiteral("none.m3u"), tree.root());
     EXPECT_EQ(prompter.Last().text, QStringLiteral("The \r\n\r\nnone.m3u\r\n\r\n does not exist."));
+    EXPECT_EQ(model.RowCount(), 0);
+
+    const QString huge = tree.AddFileOfSize(QStringLiteral("huge.m3u"), kMaxListBytes + 1);
+    prompter.Answer(vbOK);
+    OpenPlayListFile(state, model, QStringLiteral("huge.m3u"), tree.root());
+    EXPECT_EQ(prompter.Last().text, ListTooLargeText(huge));
     EXPECT_EQ(model.RowCount(), 0);
 }
 

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
 #include "common/PathHelpers.h"
@@ -1188,10 +1189,12 @@ void SearchCriteriaPanel::cmdBrowse_Click() {
         cmbDir_->setEditText(oldText);
         return;
     }
-    static const FileSystem kSystemFiles;
-    const FileSystem& fs = state_.platform.fs ? *state_.platform.fs : kSystemFiles;
+    static FileSystem kSystemFiles;
+    FileSystem& fs = state_.platform.fs ? *state_.platform.fs : kSystemFiles;
     const MultiplePathListLines read = ReadMultiplePathList(fs, file);
     if (!read.result.ok()) {
+        if (read.tooLarge)
+            TellListTooLarge(state_, file);
         cmbDir_->setEditText(oldText);
         return;
     }
