@@ -5,6 +5,7 @@
 #include "common/ActionLog.h"
 #include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
+#include "common/ListEntries.h"
 #include "common/ListRepair.h"
 #include "common/platform/FileSystem.h"
 #include "search/MultiplePathList.h"
@@ -37,6 +38,9 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
         return result;
     }
     if (info.isDir()) {
+        if (!FitsList(state, kLocationBoxList, strCommandLine, ListForm::BarList)) {
+            return result;
+        }
         result.target = CommandLineResult::Location;
         result.text = strCommandLine;
         return result;

@@ -8,6 +8,7 @@
 #include "common/BoundedReads.h"
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
+#include "common/ListEntries.h"
 #include "common/ListRepair.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
@@ -544,7 +545,10 @@ private:
                     break;
                 }
                 host_.SetSearchForText(run_.strAutoSearchLine);
-                if (run_.strAutoDestLine != kEndMark) {
+                // The folder line becomes the location box's "|"-list.
+                if (run_.strAutoDestLine != kEndMark &&
+                    FitsList(state_, kLocationBoxList, run_.strAutoDestLine,
+                             ListForm::BarList)) {
                     host_.SetSearchLocationText(run_.strAutoDestLine);
                     host_.SetDefaultDestination(run_.strAutoDestLine);
                     SearchStep();

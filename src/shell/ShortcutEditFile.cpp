@@ -5,6 +5,7 @@
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/ListEntries.h"
 #include "common/LogFile.h"
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"
@@ -56,10 +57,6 @@ std::vector<std::pair<QString, QString>> RecordLines(const ShortcutRow& row) {
             {kWindowStyle, row.windowStyle},
             {kDescription, row.description},
             {kIcon, row.iconLocation}};
-}
-
-bool HoldsLineBreak(const QString& text) {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
 // The value as typed, or its short form when it is longer than `threshold` and may be
@@ -169,8 +166,8 @@ QString BuildTargetPathFileText(AppState& state, std::vector<ShortcutRow>& rows,
         if (!row.selected || !row.IsShortcut())
             continue;
         const auto lines = RecordLines(row);
-        const bool oneLine = std::none_of(lines.begin(), lines.end(), [](const auto& line) {
-            return HoldsLineBreak(line.second);
+        const bool oneLine = std::all_of(lines.begin(), lines.end(), [](const auto& line) {
+            return ListEntryRefusal(line.second, ListForm::Lines).isEmpty();
         });
         if (!oneLine) {
             row.selected = false;

@@ -403,7 +403,7 @@ TEST_F(BatchRunsTest, AListThatLostItsMarkDuringTheRunIsRecordedAndEndsIt) {
 
 TEST_F(BatchRunsTest, LocalPlaylistRunSearchesEveryEntryInEveryFolderAndNextSkipsTheRest) {
     const QString search = List("s.txt", "S1\r\nS2\r\n*EOF");
-    const QString folders = List("f.txt", "/a\r\n*REPEAT\r\n/b\r\n*EOF");
+    const QString folders = List("f.txt", "/a\r\n*REPEAT\r\n/c|d\r\n/b\r\n*EOF");
     prompter.Answer(vbOK);
     prompter.AnswerText(search);
     prompter.AnswerText(folders);
@@ -419,8 +419,12 @@ TEST_F(BatchRunsTest, LocalPlaylistRunSearchesEveryEntryInEveryFolderAndNextSkip
     QStringList pairs;
     for (const auto& step : host.steps)
         pairs << step.searchFor + ">" + step.location;
-    // Next during S1 in /a skipped S1 in the others; "*REPEAT" is a folder name here.
+    // Next during S1 in /a skipped S1 in the others; "*REPEAT" is a folder name here. A folder
+    // named with "|" cannot go into the location box's "|"-list: it is passed over, logged.
     EXPECT_EQ(pairs, (QStringList{"S1>/a", "S2>/a", "S2>*REPEAT", "S2>/b"}));
+    EXPECT_TRUE(Entries().contains(" /c|d was left out of the Search Location(s) box: a name with "
+                                   "\"|\" would be read back as two entries of a "
+                                   "\"|\"-separated list."));
     EXPECT_EQ(host.steps[3].defaultDestination, "/b");
     EXPECT_EQ(host.steps[0].banner,
               "**** - Automated PlayList Generation - **** Search file: s.txt");

@@ -374,6 +374,12 @@ TEST_F(BrowseTest, PathReplacesAddPathAddsAndCancelBringsTheOldTextBack) {
     Browse();
     EXPECT_EQ(Box(), c + QLatin1Char('|'));
 
+    // A folder named with "|" would be two locations: the box keeps its text.
+    const QString bar = tree.AddFolder(QStringLiteral("Rock|Pop"));
+    panelHost.folders = {bar};
+    Browse();
+    EXPECT_EQ(Box(), c + QLatin1Char('|'));
+
     // Cancel: the old text, checked again.
     const QString missing = tree.path(QStringLiteral("Missing"));
     panel->SetDirText(missing);

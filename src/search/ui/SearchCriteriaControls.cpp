@@ -24,6 +24,7 @@
 #include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
+#include "common/ListEntries.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
@@ -1163,7 +1164,8 @@ void SearchCriteriaPanel::cmdBrowse_Click() {
     if (mode == BrowsePath || mode == BrowseAddPath) {
         QString folder = host_.GetBrowseFolder(QStringLiteral("Select folder"));
         host_.LinkTargetOfNetHood(folder);
-        if (folder.isEmpty()) {
+        if (folder.isEmpty() ||
+            !FitsList(state_, kLocationBoxList, folder, ListForm::BarList)) {
             cmbDir_->setEditText(oldText);
         } else if (mode == BrowsePath) {
             cmbDir_->setEditText(folder + QLatin1Char('|'));
