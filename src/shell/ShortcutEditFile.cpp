@@ -325,6 +325,7 @@ void SaveTargetPathFile(AppState& state, std::vector<ShortcutRow>& rows,
         }
         session.strEditOrigPathName.assign(rows.size(), QString());
         session.strEditOrigName.assign(rows.size(), QString());
+        session.recordEdited.assign(rows.size(), false);
         QStringList lines;
         if (!RunEditStep(state, session, QStringLiteral("SaveTargetPathFile"),
                          [&] { return ShortcutFileSystem(state).ReadTextLines(file, &lines); }))
@@ -345,6 +346,8 @@ void SaveTargetPathFile(AppState& state, std::vector<ShortcutRow>& rows,
                 return;
             }
             for (const TargetPathReadBack::Record& record : readBack.records) {
+                session.recordEdited[record.row] =
+                    RecordLines(record.cells) != RecordLines(rows[record.row]);
                 rows[record.row] = record.cells;
                 session.strEditOrigPathName[record.row] = record.origPathName;
                 session.strEditOrigName[record.row] = record.origName;
