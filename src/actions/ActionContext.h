@@ -13,6 +13,15 @@ public:
     virtual ~ActionWindowView() = default;
     virtual void SetStatus(const QString& text) = 0;  // lblStatus
     virtual void Redraw() = 0;
+    // Long work inside an action (thousands of numbered lines or folders): the window shows how
+    // far it is (`total` 0: not known) and lets the user stop it until EndProgress. Stop is seen
+    // when events run.
+    virtual void ShowProgress(qint64 done, qint64 total) {
+        (void)done;
+        (void)total;
+    }
+    virtual bool StopPressed() const { return false; }
+    virtual void EndProgress() {}
 };
 
 // The state an action runs on and the window it runs in.

@@ -174,7 +174,8 @@ public:
         if (kind_.fromSearchLocations) {
             WriteSearchLocations();
         } else if (kind_.numeric) {
-            WriteNumericLines(run_, *numbers_);
+            if (!WriteNumericLines(run_, *numbers_))
+                return BodyResult::Cancelled;
         } else {
             const BodyResult loop = WriteSelection();
             if (loop != BodyResult::Written)

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -984,6 +985,40 @@ TEST_F(frmDialogTest, BrowseUpTheFolderTreeShowsNothing) {
     To(UpFolderTree)->click();
     Find<QPushButton>(QStringLiteral("cmdBrowse"))->click();
     EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(frmDialogTest, LongWorkShowsItsProgressAndCancelOrEscapeStopsIt) {
+    Load();
+    Open(QStringLiteral("MakeFolders"));
+    auto* cancel = Find<QPushButton>(QStringLiteral("CancelButton"));
+    auto* bar = Find<QProgressBar>(QStringLiteral("prgProgress"));
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        dialog->DisableFormForAction();
+        EXPECT_FALSE(cancel->isEnabled());
+        dialog->ShowProgress(250, 1000);
+        EXPECT_TRUE(bar->isVisibleTo(dialog.get()));
+        EXPECT_EQ(bar->value(), 250);
+        EXPECT_TRUE(cancel->isEnabled());
+        if (escape)
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else
+            cancel->click();
+        // Stopped, not cancelled: the window stays for the work to end as its routine says.
+        EXPECT_TRUE(dialog->StopPressed());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->IsBusy());
+        EXPECT_FALSE(state.action.blnActionCancelled);
+        dialog->EndProgress();
+        EXPECT_FALSE(bar->isVisibleTo(dialog.get()));
+        EXPECT_FALSE(cancel->isEnabled());
+        EXPECT_FALSE(dialog->StopPressed());
+        dialog->ReEnableFormForAction();
+    }
+    // Without long work Cancel is Cancel again.
+    cancel->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(state.action.blnActionCancelled);
 }
 
 TEST_F(frmDialogTest, UnloadingSavesTheHistoryOrLeavesTheOldFileWhole) {

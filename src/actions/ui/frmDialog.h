@@ -30,6 +30,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -109,9 +110,13 @@ public:
     void FocusFolderTree() override;
     void Hide() override;
 
-    // ActionWindowView: lblStatus and a redraw, for the copy and move routines.
+    // ActionWindowView: lblStatus and a redraw, for the copy and move routines; the progress
+    // bar beside lblBusy for long work, which Cancel (or Escape) then stops.
     void SetStatus(const QString& text) override;
     void Redraw() override;
+    void ShowProgress(qint64 done, qint64 total) override;
+    bool StopPressed() const override { return blnStopPressed_; }
+    void EndProgress() override;
 
     // ---- the controls the main window's launchers fill before a showing
     QLabel& lblMain() { return *lblMain_; }
@@ -221,6 +226,9 @@ private:
     bool blnPreloadingDialog_ = false;
     bool blnUnloaded_ = false;
     bool blnBusy_ = false;
+    // Long work shows its progress: Cancel stops it instead of closing the window.
+    bool blnStoppable_ = false;
+    bool blnStopPressed_ = false;
     // The automated start still to come in this showing: it presses OK once per showing.
     bool blnAutoStartPending_ = false;
     std::unique_ptr<StartedProgram> mplEditor_;
@@ -230,6 +238,7 @@ private:
     QPushButton* cmdBrowse_ = nullptr;
     QPushButton* OKButton_ = nullptr;
     QPushButton* CancelButton_ = nullptr;
+    QProgressBar* prgProgress_ = nullptr;
     std::array<QRadioButton*, 4> optTo_{};
     QGroupBox* fraMultiple_ = nullptr;
     QListWidget* filMultiPath_ = nullptr;

@@ -473,6 +473,12 @@ void frmDialog::txtDeviation_Change() {
 // ---- cancel
 
 void frmDialog::CancelButton_Click() {
+    // During long work Cancel stops it; the action ends as that work's routine says.
+    if (blnStoppable_) {
+        blnStopPressed_ = true;
+        CancelButton_->setEnabled(false);
+        return;
+    }
     ReEnableFormForAction();
     hide();
     state_.action.blnActionCancelled = true;

@@ -16,6 +16,18 @@ void ActionWindowWriter::Redraw() {
     window_.Redraw();
 }
 
+void ActionWindowWriter::ShowProgress(qint64 done, qint64 total) {
+    window_.ShowProgress(done, total);
+}
+
+bool ActionWindowWriter::StopPressed() const {
+    return window_.StopPressed();
+}
+
+void ActionWindowWriter::EndProgress() {
+    window_.EndProgress();
+}
+
 QString ActionWindowWriter::DestinationText() const {
     return window_.DestinationText();
 }
