@@ -87,6 +87,27 @@ TEST_F(MainMenusTest, HelpPagesOpenInTheirRolesProgram) {
     EXPECT_TRUE(prompter.Last().text.startsWith("Unable to open " + Page("User Doc.txt")));
 }
 
+TEST_F(MainMenusTest, HelpPagesAreFoundBesideTheProgramFirstThenInItsInstalledDataFolder) {
+    Programs(false, false);
+    state.paths.strAppFolder = tree.AddFolder(QStringLiteral("prefix/bin"));
+    const QString installed = tree.AddFile(QStringLiteral("prefix/share/korvane/Korvane.rtf"));
+    mnuHelp_Help_Click(state, host);
+    EXPECT_EQ(launcher.opened, QStringList{installed});
+
+    // A copy beside the program (a build tree, a portable copy) comes first.
+    const QString beside = tree.AddFile(QStringLiteral("prefix/bin/Korvane.rtf"));
+    launcher.opened.clear();
+    mnuHelp_Help_Click(state, host);
+    EXPECT_EQ(launcher.opened, QStringList{beside});
+
+    // A page in neither place is reported as missing beside the program.
+    prompter.Answer(vbOK);
+    mnuHelp_HotKey_Click(state, host);
+    EXPECT_TRUE(prompter.Last().text.startsWith(
+        "Unable to open " + Page("Internet Shortcut HotKey codes.txt") + "\r\n\r\nThe help page "
+        "is missing from the program's folder."));
+}
+
 TEST_F(MainMenusTest, ViewersOpenTheDataFilesInTheTextEditor) {
     Programs(true, true);
     state.paths.strActionLogFile = state.paths.strDataFolder + "/KVAction 12.13.26 22.45.10.log";
