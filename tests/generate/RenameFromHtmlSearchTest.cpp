@@ -16,7 +16,24 @@ protected:
         RenameContext context = Context();
         RenameFromHTMLSearch(context, pageFile);
     }
+    // Runs the rename with a page on a fresh selection of `objects` (a trailing "/" marks a
+    // folder) in a folder of their own; the names that folder holds afterwards.
+    QStringList RunOn(const QStringList& objects, const QByteArray& page) {
+        const QString folder = QStringLiteral("case%1/").arg(cases_++);
+        state.selection = SelectionArrays{};
+        for (const QString& object : objects) {
+            if (object.endsWith('/'))
+                SelectFolder(folder + object.chopped(1));
+            else
+                SelectFile(folder + object);
+        }
+        Run(page);
+        return Names(folder);
+    }
     QString pageFile;
+
+private:
+    int cases_ = 0;
 };
 
 TEST_F(RenameFromHtmlSearchTest, ANameMustStandWholeInTheTarget) {
@@ -62,18 +79,9 @@ TEST_F(RenameFromHtmlSearchTest, ObjectsTakeTheirLinkText) {
         {"a.mp3", "<a href=data.mp3>Data</a> <a href=a.mp3>Ay</a>", "Ay.mp3"},
         {"c.mp3", "<a href=\"get?file=c.mp3&x=1\">  Cee  </a>", "Cee.mp3"},
     };
-    int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);
-        const QString folder = QStringLiteral("case%1/").arg(k++);
-        state.selection = SelectionArrays{};
-        const QString object = QString::fromUtf8(c.object);
-        if (object.endsWith('/'))
-            SelectFolder(folder + object.chopped(1));
-        else
-            SelectFile(folder + object);
-        Run(c.page);
-        EXPECT_EQ(Names(folder), QStringList{c.expected});
+        EXPECT_EQ(RunOn({QString::fromUtf8(c.object)}, c.page), QStringList{c.expected});
     }
     EXPECT_TRUE(prompter.asked.empty());
 }
@@ -116,14 +124,9 @@ TEST_F(RenameFromHtmlSearchTest, LinksThatNeverEndAreGivenUpAfterABoundedStretch
          "Ay.mp3"},
         {"</A> inside the window", "<a href=a.mp3>Ay</b>xy</a>", "Ay(-b)xy.mp3"},
     };
-    int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const QString folder = QStringLiteral("case%1/").arg(k++);
-        state.selection = SelectionArrays{};
-        SelectFile(folder + "a.mp3");
-        Run(c.page);
-        EXPECT_EQ(Names(folder), QStringList{c.expected});
+        EXPECT_EQ(RunOn({"a.mp3"}, c.page), QStringList{c.expected});
     }
 }
 
@@ -155,15 +158,9 @@ TEST_F(RenameFromHtmlSearchTest, OneAnchorMayNameTwoObjects) {
         {"another after the window", both + padding + "<a href=q.mp3>Cue</a>",
          {"Both.mp3", "Both_1.mp3"}},
     };
-    int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const QString folder = QStringLiteral("both%1/").arg(k++);
-        state.selection = SelectionArrays{};
-        SelectFile(folder + "p.mp3");
-        SelectFile(folder + "q.mp3");
-        Run(c.page);
-        EXPECT_EQ(Names(folder), c.expected);
+        EXPECT_EQ(RunOn({"p.mp3", "q.mp3"}, c.page), c.expected);
     }
 }
 
