@@ -13,6 +13,11 @@ public:
     virtual ~ActionWindowView() = default;
     virtual void SetStatus(const QString& text) = 0;  // lblStatus
     virtual void Redraw() = 0;
+    // A routine that can end cleanly between two objects offers Stop while it runs: the
+    // window's Cancel button (and Escape) then asks it to stop instead of closing the window.
+    virtual void OfferStop(bool offered) { (void)offered; }
+    // True once Stop was pressed since it was offered.
+    virtual bool StopRequested() const { return false; }
 };
 
 // The state an action runs on and the window it runs in.

@@ -738,6 +738,34 @@ TEST_F(frmDialogTest, TheBusyWindowTakesNoInputAndCannotBeClosed) {
     EXPECT_FALSE(Shown(QStringLiteral("lblBusy")));
 }
 
+// A routine that offers Stop makes Cancel and Escape ask it to stop; the window stays until the
+// routine has ended.
+TEST_F(frmDialogTest, CancelAndEscapeStopARoutineThatOffersStop) {
+    Load();
+    Open(QStringLiteral("RenameAsTitle"));
+    dialog->DisableFormForAction();
+    auto* cancel = Find<QPushButton>(QStringLiteral("CancelButton"));
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        dialog->OfferStop(true);
+        EXPECT_TRUE(cancel->isEnabled());
+        EXPECT_FALSE(dialog->StopRequested());
+        if (escape)
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_TRUE(dialog->StopRequested());
+        EXPECT_FALSE(cancel->isEnabled());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(state.action.blnActionCancelled);
+    }
+    dialog->OfferStop(false);
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_FALSE(dialog->StopRequested());
+    dialog->ReEnableFormForAction();
+    EXPECT_TRUE(Entries().isEmpty());
+}
+
 TEST_F(frmDialogTest, OKForAnActionWithoutARoadLeavesTheWindowOpenAndUsable) {
     Load();
     Open(QStringLiteral("Delete"));

@@ -483,8 +483,8 @@ void frmDialog::closeEvent(QCloseEvent* event) {
 }
 
 void frmDialog::reject() {
-    // Escape is the Cancel button, while it can be pressed.
-    if (!blnBusy_ && CancelButton_->isEnabled()) {
+    // Escape is the Cancel button, while it can be pressed (as Stop while a routine offers it).
+    if ((!blnBusy_ || blnStopOffered_) && CancelButton_->isEnabled()) {
         CancelButton_Click();
     }
 }
@@ -885,6 +885,14 @@ void frmDialog::SetStatus(const QString& text) {
 
 void frmDialog::Redraw() {
     repaint();
+}
+
+void frmDialog::OfferStop(bool offered) {
+    blnStopOffered_ = offered;
+    blnStopRequested_ = false;
+    if (blnBusy_) {
+        CancelButton_->setEnabled(offered);
+    }
 }
 
 }  // namespace korvane

@@ -109,9 +109,12 @@ public:
     void FocusFolderTree() override;
     void Hide() override;
 
-    // ActionWindowView: lblStatus and a redraw, for the copy and move routines.
+    // ActionWindowView: lblStatus and a redraw, for the copy and move routines, and Stop for
+    // the routines that offer it: while offered, Cancel and Escape ask them to stop.
     void SetStatus(const QString& text) override;
     void Redraw() override;
+    void OfferStop(bool offered) override;
+    bool StopRequested() const override { return blnStopRequested_; }
 
     // ---- the controls the main window's launchers fill before a showing
     QLabel& lblMain() { return *lblMain_; }
@@ -221,6 +224,8 @@ private:
     bool blnPreloadingDialog_ = false;
     bool blnUnloaded_ = false;
     bool blnBusy_ = false;
+    bool blnStopOffered_ = false;
+    bool blnStopRequested_ = false;
     // The automated start still to come in this showing: it presses OK once per showing.
     bool blnAutoStartPending_ = false;
     std::unique_ptr<StartedProgram> mplEditor_;

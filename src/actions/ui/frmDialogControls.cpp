@@ -473,6 +473,15 @@ void frmDialog::txtDeviation_Change() {
 // ---- cancel
 
 void frmDialog::CancelButton_Click() {
+    // While a routine runs that offers Stop, Cancel stops it after the object in hand; the
+    // window stays until the routine has ended.
+    if (blnBusy_) {
+        if (blnStopOffered_) {
+            blnStopRequested_ = true;
+            CancelButton_->setEnabled(false);
+        }
+        return;
+    }
     ReEnableFormForAction();
     hide();
     state_.action.blnActionCancelled = true;

@@ -16,6 +16,14 @@ void ActionWindowWriter::Redraw() {
     window_.Redraw();
 }
 
+void ActionWindowWriter::OfferStop(bool offered) {
+    window_.OfferStop(offered);
+}
+
+bool ActionWindowWriter::StopRequested() const {
+    return window_.StopRequested();
+}
+
 QString ActionWindowWriter::DestinationText() const {
     return window_.DestinationText();
 }

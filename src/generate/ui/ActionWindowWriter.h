@@ -14,6 +14,8 @@ public:
 
     void SetStatus(const QString& text) override;
     void Redraw() override;
+    void OfferStop(bool offered) override;
+    bool StopRequested() const override;
     QString DestinationText() const override;
     void SetDestinationText(const QString& text) override;
     QString MainCaption() const override;
