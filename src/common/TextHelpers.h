@@ -4,13 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
-#include <array>
 #include <concepts>
+#include <functional>
 #include <variant>
-
-#include "common/platform/FsResult.h"
-
-class QTextStream;
 
 namespace korvane {
 
@@ -95,22 +91,14 @@ void StrLikeEscape(QString& text, LikeWildcards wildcards = LikeWildcards::Escap
 // 1-based position of the last occurrence of `sought` (case-insensitive, overlaps allowed), 0
 // when there is none.
 int FindPosOfLast(const QString& text, const QString& sought);
-// 1-based start of the last pattern of a "|"-separated list (1 when there is no "|").
-qint32 FindStartOfLastPattern(const QString& text);
 
-// A 1000-character window sliding over a text stream, for scanning pages too big to search
-// at once. Cell 0 is unused so that positions are 1-based like the text's.
-struct RollingWindow {
-    static constexpr int kSize = 1000;
-    std::array<QChar, kSize + 1> cells{};
-    // Set by RollingRead: true when the last call had nothing to slide (start position 1).
-    bool blnRollingReadAtStart = false;
-};
+// The size of the window a page scan slides over a page too big to search at once.
+inline constexpr qsizetype kRollingWindowSize = 1000;
 
-// Slides `window` so that the character at `start` becomes position 1 and refills the tail from
-// `stream`; `text` receives the 1000 cells as one text. With start 1 nothing is read and
-// blnRollingReadAtStart is set. Reaching the end of the stream gives error 62: `text` then holds
-// what was kept and read so far and the window is left as it was.
-FsResult RollingRead(RollingWindow& window, QString& text, QTextStream& stream, int start);
+// Slides a page scan's window text `w`: its character at `start` (from 1) becomes the first,
+// and `read` supplies the next characters of the page onto its end until it holds 1000 again
+// (none while it still holds 1000 or more). A slide to position 1 moves nothing. Returns
+// blnRollingReadAtStart: true exactly when nothing was moved.
+bool RollingRead(QString& w, qsizetype start, const std::function<QChar()>& read);
 
 }  // namespace korvane

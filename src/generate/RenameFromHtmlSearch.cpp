@@ -17,7 +17,7 @@ namespace korvane {
 namespace {
 
 const QString kRoutine = QStringLiteral("RenameFromHTMLSearch");
-constexpr qsizetype kWindow = 1000;
+constexpr qsizetype kWindow = kRollingWindowSize;
 // A stretch without a complete anchor grows the window; beyond this the anchor is given up.
 constexpr qsizetype kMaxWindow = 64 << 10;
 
@@ -49,13 +49,8 @@ public:
     // Drops the characters before position p and fills the window up to 1000 again; a slide
     // to position 1 moves nothing and extends instead.
     void Slide(qsizetype p) {
-        if (p <= 1) {
+        if (RollingRead(w, p, [this] { return Read(); }))
             Extend();
-            return;
-        }
-        w.remove(0, p - 1);
-        while (w.size() < kWindow)
-            w += Read();
     }
 
 private:

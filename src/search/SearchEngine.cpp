@@ -37,16 +37,6 @@ bool IsShortcutName(const QString& name) {
            name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
 }
 
-// True when `inner` is `outer` or lies below it, comparing whole path components.
-bool IsSameOrInside(const QString& inner, const QString& outer) {
-    if (outer.isEmpty())
-        return false;
-    if (inner == outer)
-        return true;
-    const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
-    return inner.startsWith(prefix);
-}
-
 }  // namespace
 
 QString RemoveTrailingSlash(const QString& path) {
@@ -589,8 +579,11 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
     if (!DoesObjectMatchAttributesSelected(found.info.attributes, true, masks)) {
         return Step::Continue;
     }
-    if (!ChooseObjectDate(state_, criteria.sizeDate.dateType, found.info, found.path, &found.date))
+    ObjectDateAndSize object;
+    if (!GetFileDate(state_, criteria.sizeDate.dateType, entry.name, folder, folder, &object,
+                     &found.info))
         return Step::Continue;
+    found.date = object.dtmObjectDate;
     if (emptyFiles) {
         if (found.info.size != 0)
             return Step::Continue;
@@ -600,11 +593,11 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
         if (!FoundFileMeetsSizeAndDateCriteria(criteria.sizeDate, found.date, found.info.size)) {
             return Step::Continue;
         }
+        // Without a shortcut reader a shortcut's target is unknown: only an empty filter passes it.
         if (IsShortcutName(entry.name) &&
             !(linkTargetTest_ ? linkTargetTest_->FoundFileMeetsLinkTargetCriteria(
                                     found.path, criteria.targetFilter, &found.link)
-                              : FoundFileMeetsLinkTargetCriteria(found.path, criteria.targetFilter,
-                                                                 &found.link))) {
+                              : criteria.targetFilter.isEmpty())) {
             return Step::Continue;
         }
     }
@@ -766,10 +759,12 @@ SearchEngine::Step SearchEngine::ExamineFolder(qint32 index, const QString& rout
     if (!DoesObjectMatchAttributesSelected(found.info.attributes, false, masks)) {
         return Step::Continue;
     }
-    if (!ChooseObjectDate(state_, criteria.sizeDate.dateType, found.info, path, &found.date)) {
+    ObjectDateAndSize object;
+    if (!GetDirDate(state_, criteria.sizeDate.dateType, path, path, &object, &found.info)) {
         *dateRead = false;
         return Step::Continue;
     }
+    found.date = object.dtmObjectDate;
     if (!FoundFolderMeetsDateCriteria(criteria.sizeDate, found.date))
         return Step::Continue;
     found.searchForIndex = intSearchForIndex;
@@ -887,13 +882,11 @@ SearchEnd SearchEngine::RunSearchLoops() {
         const qint64 fileBase = lngFilesExaminedShown;
         const qint64 folderBase = lngFoldersExaminedShown;
         SetSearchRoot(state_.searchFolders.strSearchFolder[size_t(intSearchFolderIndex)]);
-        blnSearchInAppFolder = false;
-        blnSearchIsAppFolder = false;
-        if (state_.paths.blnAppInProtectedFolder && (IsSameOrInside(strSearchRoot, programFolder) ||
-                                                     IsSameOrInside(strSearchRoot, dataFolder))) {
-            blnSearchInAppFolder = true;
-            blnSearchIsAppFolder = strSearchRoot == programFolder;
-        }
+        const AppFolderFlags appFolder = ComputeAppFolderFlags(
+            strSearchRoot, programFolder, dataFolder, state_.systemInfo.intWinBuild,
+            state_.paths.blnAppInProtectedFolder, virtualStore);
+        blnSearchInAppFolder = appFolder.blnSearchInAppFolder;
+        blnSearchIsAppFolder = appFolder.blnSearchIsAppFolder;
 
         for (intSearchForIndex = 1; intSearchForIndex <= patternCount; ++intSearchForIndex) {
             const QString pattern = state_.searchFor.strSearchFor[size_t(intSearchForIndex)];

@@ -21,6 +21,7 @@
 namespace korvane {
 
 struct AppState;
+class VirtualStore;
 
 // One object a search lists, with what the one stat of the search found out about it.
 struct SearchHit {
@@ -144,9 +145,12 @@ public:
     SearchEnd RunSearchLoops();
     // Empties the counters of a new list.
     void ResetFound();
-    // The shortcut test the search calls on each shortcut it would list; null for the built-in
-    // one (no shortcut is read). Not owned.
+    // The shortcut test the search calls on each shortcut it would list; without one no
+    // shortcut is read. Not owned.
     void SetLinkTargetTest(LinkTargetTest* test) { linkTargetTest_ = test; }
+    // The store of redirected copies of the program's own files that the rows are redirected
+    // to; none on this system. Not owned.
+    const VirtualStore* virtualStore = nullptr;
 
     // --- folder table ---
     void BuildSubFoldersArray();

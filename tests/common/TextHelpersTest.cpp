@@ -1,8 +1,5 @@
 #include "common/TextHelpers.h"
 
-#include <QIODevice>
-#include <QTextStream>
-
 #include <gtest/gtest.h>
 
 namespace korvane {
@@ -200,84 +197,43 @@ TEST(LikeEscape, PatternsKeepTheirWildcards) {
     EXPECT_EQ(pattern, "[[]live]*[#]?.mp3");
 }
 
-TEST(PositionFinders, LastOccurrenceAndLastPattern) {
+TEST(PositionFinders, LastOccurrence) {
     EXPECT_EQ(FindPosOfLast("C:\\a.ico,3", ","), 9);
     EXPECT_EQ(FindPosOfLast("abc", "x"), 0);
     EXPECT_EQ(FindPosOfLast("A,a", "A"), 3);
     EXPECT_EQ(FindPosOfLast("aaa", "aa"), 2);
     EXPECT_EQ(FindPosOfLast("", "a"), 0);
-
-    EXPECT_EQ(FindStartOfLastPattern("*.mp3|*.wav"), 7);
-    EXPECT_EQ(FindStartOfLastPattern("*.mp3"), 1);
-    EXPECT_EQ(FindStartOfLastPattern("*.mp3|"), 7);
-    EXPECT_EQ(FindStartOfLastPattern(""), 1);
 }
 
-// A window whose cells are "0123456789" repeated.
-RollingWindow DigitWindow() {
-    RollingWindow window;
-    for (int i = 1; i <= RollingWindow::kSize; ++i) {
-        window.cells[i] = QChar(u'0' + (i - 1) % 10);
-    }
-    return window;
-}
-
-QString CellsText(const RollingWindow& window) {
-    QString text;
-    for (int i = 1; i <= RollingWindow::kSize; ++i) {
-        text += window.cells[i];
-    }
-    return text;
-}
-
-TEST(RollingRead, SlidesTheWindowAndRefillsFromTheStream) {
-    QString source = QString(2000, QLatin1Char('x'));
-    source[0] = QLatin1Char('\r');  // line breaks are characters like any other
-    source[1] = QLatin1Char('\n');
+TEST(RollingRead, SlidesTheWindowAndRefillsItFromThePage) {
+    // The page's characters in turn, line breaks among them like any other.
+    QString page = QString(2000, QLatin1Char('x'));
+    page[0] = QLatin1Char('\r');
+    page[1] = QLatin1Char('\n');
+    QString window;
+    for (int i = 0; i < 1500; ++i)
+        window += QChar(u'0' + i % 10);
     struct Case {
-        int start;
-        int kept;
+        qsizetype size;  // of the window before the slide
+        qsizetype start;
+        qsizetype kept;
+        qsizetype read;
     };
-    for (const Case c : {Case{400, 601}, Case{1001, 0}, Case{1000, 1}, Case{2, 999}}) {
+    for (const Case c : {Case{1000, 400, 601, 399}, Case{1000, 1001, 0, 1000},
+                         Case{1000, 1000, 1, 999}, Case{1000, 2, 999, 1},
+                         // A window grown past 1000 keeps all it has after the start.
+                         Case{1500, 100, 1401, 0}, Case{1500, 600, 901, 99}}) {
         SCOPED_TRACE(c.start);
-        RollingWindow window = DigitWindow();
-        const QString before = CellsText(window);
-        window.blnRollingReadAtStart = true;
-        QTextStream stream(&source, QIODevice::ReadOnly);
-        QString text;
-
-        EXPECT_TRUE(RollingRead(window, text, stream, c.start).ok());
-        EXPECT_FALSE(window.blnRollingReadAtStart);
-        EXPECT_EQ(text, before.mid(c.start - 1) + source.left(1000 - c.kept));
-        EXPECT_EQ(CellsText(window), text);
-        EXPECT_EQ(stream.pos(), 1000 - c.kept);
+        QString w = window.left(c.size);
+        qsizetype at = 0;
+        EXPECT_FALSE(RollingRead(w, c.start, [&] { return page[at++]; }));
+        EXPECT_EQ(at, c.read);
+        EXPECT_EQ(w, window.mid(c.start - 1, c.kept) + page.left(c.read));
     }
-}
-
-TEST(RollingRead, StartOneReadsNothing) {
-    RollingWindow window = DigitWindow();
-    QString source = "abc";
-    QTextStream stream(&source, QIODevice::ReadOnly);
-    QString text = "untouched";
-
-    EXPECT_TRUE(RollingRead(window, text, stream, 1).ok());
-    EXPECT_TRUE(window.blnRollingReadAtStart);
-    EXPECT_EQ(text, "untouched");
-    EXPECT_EQ(CellsText(window), CellsText(DigitWindow()));
-    EXPECT_EQ(stream.pos(), 0);
-}
-
-TEST(RollingRead, EndOfStreamKeepsTheOldWindow) {
-    RollingWindow window = DigitWindow();
-    QString source = "abc";
-    QTextStream stream(&source, QIODevice::ReadOnly);
-    QString text;
-
-    const FsResult result = RollingRead(window, text, stream, 996);
-    EXPECT_EQ(result.number, kErrInputPastEnd);
-    EXPECT_EQ(text, "56789abc");
-    EXPECT_EQ(CellsText(window), CellsText(DigitWindow()));
-    EXPECT_FALSE(window.blnRollingReadAtStart);
+    // A slide to position 1 moves and reads nothing.
+    QString w = window.left(1000);
+    EXPECT_TRUE(RollingRead(w, 1, [] { return QChar(u'?'); }));
+    EXPECT_EQ(w, window.left(1000));
 }
 
 }  // namespace
