@@ -9,8 +9,10 @@
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/LongPaths.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
+#include "results/VirtualStore.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -507,22 +509,13 @@ void SearchEngine::BuildSubFoldersArrayLevelOneLikeOp() {
 
 // ---------------------------------------------------------------- Find routines
 
-bool SearchEngine::PatternFitsPathLimit(const QString& folder) {
+bool SearchEngine::PatternFitsPathLimit(const QString& folder, const QString& routine) {
     const QString pattern = JoinPath(
         folder, criteria.notMatching ? QStringLiteral("*") : state_.searchFor.strCurrentSearchFor);
     strDirPattern = pattern;
     if (pattern.size() <= state_.platform.limits.maxPath)
         return true;
-    const QString text = QStringLiteral("The routine is attempting to search with the string ") +
-                         pattern + QStringLiteral(" which holds ") +
-                         QString::number(pattern.size()) +
-                         QStringLiteral(" characters. The search string is too long to be used.");
-    if (state_.options.blnAutoMode || !state_.platform.prompter) {
-        Log(QStringLiteral(" ") + text);
-    } else {
-        state_.platform.prompter->MsgBox(text, vbOKOnly);
-        Log(QStringLiteral(" ") + text);
-    }
+    NotifyPathTooLong(state_, pattern, QString(), routine, QStringLiteral("frmSearch"));
     blnStopClicked = true;
     return false;
 }
@@ -627,7 +620,7 @@ void SearchEngine::FindFilesOfFolder(qint32 index, bool emptyFiles, bool oneEach
     if (read != Step::Continue)
         return;
     const QString folder = table_[size_t(index)].path;
-    if (!PatternFitsPathLimit(folder))
+    if (!PatternFitsPathLimit(folder, routine))
         return;  // the stop flag ends the routine at its next poll
     host_.ShowCurrentFolder(QStringLiteral("Current search folder - ") + folder,
                             lngRefreshInterval == 0);

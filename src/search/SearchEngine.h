@@ -223,7 +223,9 @@ private:
     bool FolderIsEmpty(qint32 index) const;
     void FindFilesOfFolder(qint32 index, bool emptyFiles, bool oneEach, const QString& routine,
                            Step* outcome);
-    bool PatternFitsPathLimit(const QString& folder);
+    // The folder joined with the pattern fits the path limit; otherwise the user is told (as
+    // `routine`) and the search stops.
+    bool PatternFitsPathLimit(const QString& folder, const QString& routine);
 
     // The folder whose files are being examined, held open so each file is looked up by its
     // name alone.
