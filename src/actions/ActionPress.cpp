@@ -537,6 +537,9 @@ void RunActionPress(AppState& state, ActionPressWindow& window, HandOffRoads* ha
     answers.blnLongPathAsked = false;
     answers.bytOverrideAnswer = No;
     answers.bytAskAnswer = AskSkip;
+    // The similar-name search's warnings come once per action, so again in this one.
+    w.blnAllUsersNoticeShown = false;
+    w.blnNameWarningShown = false;
 
     QString text = window.DestinationText();
     TrimPathSpaces(text, true);

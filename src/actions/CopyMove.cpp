@@ -152,8 +152,8 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
     if (replacing) {
         // The copy takes the attributes of both; of those only read-only means something here.
         const int combined = CombineAttributes(source.attributes, old.attributes);
-        if (combined != (source.attributes & combined) && !destinationOnCd) {
-            result = fs.SetAttributes(temporary, combined);
+        if (combined != (source.attributes & combined)) {
+            result = ChangeAttributes(fs, temporary, combined, destinationOnCd);
             if (!result.ok()) {
                 fs.RemoveTemporary(temporary);
                 attempt.failure = result;

@@ -60,7 +60,11 @@ QString GetShortPathNameReturnCodes(AppState& state, const QString& path, bool w
             code = ShortPathUnchanged;
             return path;
         }
-        // Missing folders are not created here: a path that does not exist has no short form.
+        // Only an existing folder has a short form: the missing levels are made first.
+        if (state.platform.fs && !state.platform.fs->Exists(part)) {
+            QString folder = part;
+            CreateMissing247Folder(state, folder, true);
+        }
         const QString shortPart = ShortFormOf(state, part);
         if (shortPart.isEmpty()) {
             code = ShortPathUnchanged;

@@ -9,8 +9,10 @@
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/LongPaths.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
+#include "results/VirtualStore.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -35,16 +37,6 @@ bool EndsWithBlank(const QString& name) {
 bool IsShortcutName(const QString& name) {
     return name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive) ||
            name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
-}
-
-// True when `inner` is `outer` or lies below it, comparing whole path components.
-bool IsSameOrInside(const QString& inner, const QString& outer) {
-    if (outer.isEmpty())
-        return false;
-    if (inner == outer)
-        return true;
-    const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
-    return inner.startsWith(prefix);
 }
 
 }  // namespace
@@ -517,22 +509,13 @@ void SearchEngine::BuildSubFoldersArrayLevelOneLikeOp() {
 
 // ---------------------------------------------------------------- Find routines
 
-bool SearchEngine::PatternFitsPathLimit(const QString& folder) {
+bool SearchEngine::PatternFitsPathLimit(const QString& folder, const QString& routine) {
     const QString pattern = JoinPath(
         folder, criteria.notMatching ? QStringLiteral("*") : state_.searchFor.strCurrentSearchFor);
     strDirPattern = pattern;
     if (pattern.size() <= state_.platform.limits.maxPath)
         return true;
-    const QString text = QStringLiteral("The routine is attempting to search with the string ") +
-                         pattern + QStringLiteral(" which holds ") +
-                         QString::number(pattern.size()) +
-                         QStringLiteral(" characters. The search string is too long to be used.");
-    if (state_.options.blnAutoMode || !state_.platform.prompter) {
-        Log(QStringLiteral(" ") + text);
-    } else {
-        state_.platform.prompter->MsgBox(text, vbOKOnly);
-        Log(QStringLiteral(" ") + text);
-    }
+    NotifyPathTooLong(state_, pattern, QString(), routine, QStringLiteral("frmSearch"));
     blnStopClicked = true;
     return false;
 }
@@ -589,8 +572,11 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
     if (!DoesObjectMatchAttributesSelected(found.info.attributes, true, masks)) {
         return Step::Continue;
     }
-    if (!ChooseObjectDate(state_, criteria.sizeDate.dateType, found.info, found.path, &found.date))
+    ObjectDateAndSize object;
+    if (!GetFileDate(state_, criteria.sizeDate.dateType, entry.name, folder, folder, &object,
+                     &found.info))
         return Step::Continue;
+    found.date = object.dtmObjectDate;
     if (emptyFiles) {
         if (found.info.size != 0)
             return Step::Continue;
@@ -600,11 +586,11 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
         if (!FoundFileMeetsSizeAndDateCriteria(criteria.sizeDate, found.date, found.info.size)) {
             return Step::Continue;
         }
+        // Without a shortcut reader a shortcut's target is unknown: only an empty filter passes it.
         if (IsShortcutName(entry.name) &&
             !(linkTargetTest_ ? linkTargetTest_->FoundFileMeetsLinkTargetCriteria(
                                     found.path, criteria.targetFilter, &found.link)
-                              : FoundFileMeetsLinkTargetCriteria(found.path, criteria.targetFilter,
-                                                                 &found.link))) {
+                              : criteria.targetFilter.isEmpty())) {
             return Step::Continue;
         }
     }
@@ -634,7 +620,7 @@ void SearchEngine::FindFilesOfFolder(qint32 index, bool emptyFiles, bool oneEach
     if (read != Step::Continue)
         return;
     const QString folder = table_[size_t(index)].path;
-    if (!PatternFitsPathLimit(folder))
+    if (!PatternFitsPathLimit(folder, routine))
         return;  // the stop flag ends the routine at its next poll
     host_.ShowCurrentFolder(QStringLiteral("Current search folder - ") + folder,
                             lngRefreshInterval == 0);
@@ -766,10 +752,12 @@ SearchEngine::Step SearchEngine::ExamineFolder(qint32 index, const QString& rout
     if (!DoesObjectMatchAttributesSelected(found.info.attributes, false, masks)) {
         return Step::Continue;
     }
-    if (!ChooseObjectDate(state_, criteria.sizeDate.dateType, found.info, path, &found.date)) {
+    ObjectDateAndSize object;
+    if (!GetDirDate(state_, criteria.sizeDate.dateType, path, path, &object, &found.info)) {
         *dateRead = false;
         return Step::Continue;
     }
+    found.date = object.dtmObjectDate;
     if (!FoundFolderMeetsDateCriteria(criteria.sizeDate, found.date))
         return Step::Continue;
     found.searchForIndex = intSearchForIndex;
@@ -887,13 +875,11 @@ SearchEnd SearchEngine::RunSearchLoops() {
         const qint64 fileBase = lngFilesExaminedShown;
         const qint64 folderBase = lngFoldersExaminedShown;
         SetSearchRoot(state_.searchFolders.strSearchFolder[size_t(intSearchFolderIndex)]);
-        blnSearchInAppFolder = false;
-        blnSearchIsAppFolder = false;
-        if (state_.paths.blnAppInProtectedFolder && (IsSameOrInside(strSearchRoot, programFolder) ||
-                                                     IsSameOrInside(strSearchRoot, dataFolder))) {
-            blnSearchInAppFolder = true;
-            blnSearchIsAppFolder = strSearchRoot == programFolder;
-        }
+        const AppFolderFlags appFolder = ComputeAppFolderFlags(
+            strSearchRoot, programFolder, dataFolder, state_.systemInfo.intWinBuild,
+            state_.paths.blnAppInProtectedFolder, virtualStore);
+        blnSearchInAppFolder = appFolder.blnSearchInAppFolder;
+        blnSearchIsAppFolder = appFolder.blnSearchIsAppFolder;
 
         for (intSearchForIndex = 1; intSearchForIndex <= patternCount; ++intSearchForIndex) {
             const QString pattern = state_.searchFor.strSearchFor[size_t(intSearchForIndex)];

@@ -419,11 +419,6 @@ bool OpenSearchHistoryFile(AppState& state, HelpMenuCommands& help) {
     return ReadHistoryFile(state, SearchForFile(state), &help);
 }
 
-bool OpenSearchHistoryFile(AppState& state) {
-    HelpMenuStandIn help;
-    return OpenSearchHistoryFile(state, help);
-}
-
 bool OpenFolderHistoryFile2(AppState& state, FolderHistoryOwner owner) {
     return ReadHistoryFile(state, FolderFile(state, owner), nullptr);
 }

@@ -20,6 +20,7 @@ QString GetBrowseFolder(AppState& state, const QString& prompt) {
     return state.platform.prompter->GetExistingDirectory(prompt, state.strBrowseStartFolder);
 }
 
+// The picker already gives the mounted folder of a network place, so there is nothing to resolve.
 void LinkTargetOfNetHood(QString& /*path*/) {}
 
 void StartSysInfo(AppState& state) {
