@@ -138,8 +138,8 @@ void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, boo
     if (text.size() < 3 * (pieces - 1)) {
         if (!search.blnFolderErrorReported) {
             message = QStringLiteral(
-                "Each search folder must be at least 2 characters in length. (example C: or "
-                "C:Windows)");
+                "Each search folder must be at least 2 characters in length. (example /mnt or "
+                "/usr)");
         }
         search.blnFolderErrorReported = false;
         search.blnErrorPreparingForSearch = true;

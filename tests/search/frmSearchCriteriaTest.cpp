@@ -249,6 +249,11 @@ TEST_F(frmSearchCriteriaTest, NamesLeftOutAreToldInTheirNoticeWindowsAndTheRestI
     auto* trailing = window->findChild<QDialog*>(QStringLiteral("frmTrailingSp"));
     ASSERT_NE(trailing, nullptr);
     EXPECT_TRUE(trailing->isVisible());
+    // The notice leaves out the advice on the other system's file manager; the log keeps it.
+    const QString notice = trailing->findChild<QLabel*>(QStringLiteral("lbl"))->text();
+    EXPECT_TRUE(notice.contains(QStringLiteral("as it has trailing spaces in the object name.")));
+    EXPECT_FALSE(notice.contains(QStringLiteral("Explorer")));
+    EXPECT_TRUE(ActionLog().contains(QStringLiteral("If you attempt to delete it in Explorer")));
     const ResultListModel& model = window->ResultList().ResultModel();
     QStringList names;
     for (int row = 0; row < model.RowCount(); ++row)
