@@ -413,7 +413,7 @@ public:
         w.blnActionHadErrors = true;
         e.lngErrNumber = failure.number;
         e.strErrDescription = failure.description;
-        e.strErrMessage += QStringLiteral("OKButton_Click has not proceeded as expected.");
+        e.strErrMessage = QStringLiteral("OKButton_Click has not proceeded as expected.");
         HandleError(state_, kWindow, {}, {}, DestinationForError(text), kKindNoType);
         if (e.intErrAction == Retry)
             return true;

@@ -115,6 +115,8 @@ bool IsInsideTrash(const QString& path) {
 void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, bool silent,
                        QString* boxText) {
     QString& message = state.error.strErrMessage;
+    // The report tells of these locations only, never of an earlier message.
+    message.clear();
     const int maxPath = state.platform.limits.maxPath;
     auto& table = state.searchFolders;
 
