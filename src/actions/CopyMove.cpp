@@ -376,9 +376,8 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
                 if (!state.options.blnAutoMode && state.platform.prompter) {
                     state.platform.prompter->MsgBox(
                         QStringLiteral("Was unable to delete: ") + kBreak + kBreak + destination +
-                            kBreak + kBreak +
-                            QStringLiteral(" to recycle bin and overwrite with: ") + kBreak +
-                            kBreak + sourcePath + kBreak + kBreak +
+                            kBreak + kBreak + QStringLiteral(" to the trash and overwrite with: ") +
+                            kBreak + kBreak + sourcePath + kBreak + kBreak +
                             QStringLiteral(" overwrite was skipped."),
                         vbOKOnly, ProgramName());
                 }

@@ -109,8 +109,8 @@ void SourceRenameFailure(AppState& state, const FsResult& failure, const QString
             return;
         }
     } else {
-        e.strErrMessage += QStringLiteral("unexpected error ") + QString::number(failure.number) +
-                           QLatin1Char(' ') + failure.description;
+        e.strErrMessage = QStringLiteral("unexpected error ") + QString::number(failure.number) +
+                          QLatin1Char(' ') + failure.description;
     }
     if (!state.options.blnAutoMode && state.platform.prompter)
         state.platform.prompter->MsgBox(e.strErrMessage, vbOKOnly);

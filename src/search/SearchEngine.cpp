@@ -9,6 +9,7 @@
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/LogFile.h"
 #include "common/LongPaths.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
@@ -123,12 +124,33 @@ int SearchEngine::ReportError(const FsResult& failure, const QString& routine,
     return action;
 }
 
+namespace {
+QString ReasonOf(const FsResult& failure) {
+    return failure.sysErrno != 0 ? QString::fromLocal8Bit(std::strerror(failure.sysErrno))
+                                 : failure.description;
+}
+}  // namespace
+
 void SearchEngine::LogSkipped(const QString& path, const FsResult& failure) {
-    const QString reason = failure.sysErrno != 0
-                               ? QString::fromLocal8Bit(std::strerror(failure.sysErrno))
-                               : failure.description;
-    Log(QStringLiteral(" Skipped ") + path + QStringLiteral(" as it could not be read: ") + reason +
-        QLatin1Char('.'));
+    Log(QStringLiteral(" Skipped ") + path + QStringLiteral(" as it could not be read: ") +
+        ReasonOf(failure) + QLatin1Char('.'));
+}
+
+void SearchEngine::ReportUnreadableSearchFolder(const QString& path, const FsResult& failure,
+                                                const QString& routine) {
+    const QString text =
+        QStringLiteral("This search folder could not be read, nothing in it was searched:") +
+        kCrLf + kCrLf + path + kCrLf + kCrLf + QStringLiteral("Reason: ") + ReasonOf(failure) +
+        QLatin1Char('.');
+    if (!state_.options.blnAutoMode && state_.platform.prompter)
+        state_.platform.prompter->MsgBox(text, vbOKOnly + vbExclamation);
+    // Kept under the failure's own number: the error log passes over bad names while security
+    // warnings are skipped, but not a search folder that could not be searched at all.
+    const qint64 recordsBefore = state_.logs.lngErrorRecords;
+    LogError(state_, failure.number, ReasonOf(failure), routine, kModule, kDirMarker, path,
+             GiveUpFolder, text, strDirPattern, kKindUnknown);
+    if (state_.logs.lngErrorRecords > recordsBefore)
+        blnSearchHadErrors = true;
 }
 
 bool SearchEngine::CheckFlags() {
@@ -368,6 +390,8 @@ SearchEngine::Step SearchEngine::EnsureRead(qint32 index, const QString& routine
         if (action == Retry)
             continue;
         table_[size_t(index)].notWalked = true;
+        if (index == 0 && failure.number == kErrBadFileName && state_.options.blnSkipNTFS)
+            ReportUnreadableSearchFolder(path, result, routine);
         if (action == GiveUp || action == GiveUpFolder || action == ResumeNext) {
             return Step::NextFolder;
         }

@@ -207,6 +207,10 @@ private:
                     const QString& path, const QString& search, int objectKind,
                     const QString& skipped);
     void LogSkipped(const QString& path, const FsResult& failure);
+    // A search folder that cannot be read at all while security warnings are skipped: the
+    // user is told, and the error log keeps it, so the search ends with its errors line.
+    void ReportUnreadableSearchFolder(const QString& path, const FsResult& failure,
+                                      const QString& routine);
 
     // Reads table entry i when it has not been read. False when its content cannot be searched.
     Step EnsureRead(qint32 index, const QString& routine);

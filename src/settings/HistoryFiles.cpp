@@ -223,7 +223,7 @@ void ShowFirstRunWarning(AppState& state, HelpMenuCommands& help) {
         kCrLf + kCrLf +
         QStringLiteral(
             "It gives you the power to rearrange ALMOST ANY file on your pc including "
-            "Windows system files.") +
+            "Linux system files.") +
         kCrLf + kCrLf +
         QStringLiteral("Be sure to read the section labeled 'Who is Korvane for?' in help(F1).") +
         kCrLf + kCrLf +
@@ -236,7 +236,7 @@ void ShowFirstRunWarning(AppState& state, HelpMenuCommands& help) {
         kCrLf + kCrLf +
         QStringLiteral(
             "1. Do not turn on Expert Mode in Option until you have a strong "
-            "understanding of Windows.") +
+            "understanding of Linux.") +
         kCrLf +
         QStringLiteral("2. Work with files in your Documents folder. (Default search folder).") +
         kCrLf +

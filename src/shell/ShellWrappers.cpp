@@ -41,6 +41,7 @@ void StartSysInfo(AppState& state) {
     }
     LogError(state, number, description, QStringLiteral("StartSysInfo"), QStringLiteral("Module1"),
              {}, {}, 0, state.error.strErrMessage, {}, kKindNoType);
+    state.error.strErrMessage.clear();
 }
 
 }  // namespace korvane

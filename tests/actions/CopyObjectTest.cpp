@@ -213,7 +213,7 @@ TEST_F(CopyObjectTest, ARefusedTrashKeepsTheOldObjectAndFailsTheCopy) {
                                     " to recycle bin and overwrite with " + source +
                                     " overwrite was skipped.");
     EXPECT_EQ(prompter.Last().text, "Was unable to delete: \r\n\r\n" + old +
-                                        "\r\n\r\n to recycle bin and overwrite with: \r\n\r\n" +
+                                        "\r\n\r\n to the trash and overwrite with: \r\n\r\n" +
                                         source + "\r\n\r\n overwrite was skipped.");
     EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
     EXPECT_FALSE(Entries().join("|").contains("before it was overwritten"));

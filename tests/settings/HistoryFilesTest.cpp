@@ -255,7 +255,7 @@ TEST_F(HistoryFilesTest, TheFirstRunWarnsOffersHelpAndHappensOncePerDataFolder) 
                        "function if used improperly!!!") +
             br + br +
             QStringLiteral("It gives you the power to rearrange ALMOST ANY file on your pc "
-                           "including Windows system files.") +
+                           "including Linux system files.") +
             br + br +
             QStringLiteral("Be sure to read the section labeled 'Who is Korvane for?' in "
                            "help(F1).") +
@@ -265,7 +265,7 @@ TEST_F(HistoryFilesTest, TheFirstRunWarnsOffersHelpAndHappensOncePerDataFolder) 
                            "I made during development and some the dangers.") +
             br + br +
             QStringLiteral("1. Do not turn on Expert Mode in Option until you have a strong "
-                           "understanding of Windows.") +
+                           "understanding of Linux.") +
             br +
             QStringLiteral(
                 "2. Work with files in your Documents folder. (Default search folder).") +

@@ -251,7 +251,7 @@ TEST_F(MainMenusTest, AboutBox) {
     EXPECT_FALSE(about.picIcon->pixmap().isNull());
     EXPECT_EQ(about.cmdSysInfo->text(), "&System Info...");
     EXPECT_EQ(about.cmdSysInfo->toolTip(),
-              "Displays very detailed information about your computer and Windows.");
+              "Displays very detailed information about your computer and Linux.");
     EXPECT_EQ(state.strActiveForm, "frmAbout");
 
     prompter.Answer(vbOK);

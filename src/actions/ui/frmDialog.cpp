@@ -202,8 +202,8 @@ void frmDialog::BuildWindow() {
         "be created the same as the originals, below the root folder listed above.   (When "
         "multiple search folders have been used each one is treated seperately.)",
         "Only root folder path of backup required above.   Folder structure will be created the "
-        "same as the originals.  The Drive letter will be added to the folder structure as a "
-        "folder name.   Same for networked computers, computer name and shares."};
+        "same as the originals.  The drive's mount point will be added to the folder structure as "
+        "folder names.   Same for networked computers, computer name and shares."};
     auto* structureGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         auto* button =
