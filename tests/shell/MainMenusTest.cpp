@@ -166,13 +166,14 @@ TEST_F(MainMenusTest, CopyPathsIntoTheLocationBox) {
     EXPECT_TRUE(log.contains(
         " User clicked the on the 'Copy paths into Search Location(s) Box' menu item. "));
     EXPECT_TRUE(log.contains(" /C|D was left out of the 'Search Location(s)' box"));
-    EXPECT_TRUE(log.contains(" /E\nF was left out of the 'Search Location(s)' box"));
+    // The line break of the name is written as an escape, keeping the entry on one line.
+    EXPECT_TRUE(log.contains(" /E\\nF was left out of the 'Search Location(s)' box"));
 
     mnuTools_NewSearchFor_Click(state, host);
     EXPECT_EQ(host.searchForText, "x.txt|y.txt|B|z.txt|odd|");
     EXPECT_EQ(host.searchForHistoryUpdates, 1);
     EXPECT_EQ(state.action.strPrevAction, "New Search For");
-    EXPECT_TRUE(ActionLog().contains(" new\nline was left out of the 'Search For' box"));
+    EXPECT_TRUE(ActionLog().contains(" new\\nline was left out of the 'Search For' box"));
     EXPECT_TRUE(prompter.asked.empty());
 }
 
