@@ -5,12 +5,17 @@
 //       through RenameOnly, beside `rename.ul -o _ - <the same files>` on an identical copy;
 //   (b) the same files renamed from a list of 20,000 names through RenameFromTextFile, beside
 //       the same rename.ul run.
-// Prints the times and the ratios.
+// Prints the times and the ratios. Then pages that never close what they open, each beside a
+// plain read of the same file (best of three):
+//   (c) RenameAsTitle on a 4 MB page whose <title> never closes, and on one without a title;
+//   (d) RenameFromHTMLSearch with a 4 MB page of 10,000 links whose texts never end (one "</a>"
+//       at its very end) and of 10,000 tags that never close, for 100 files they name.
 //
-//   rename_bench [FOLDER [a|b]]   (default /var/tmp/korvane-rename-bench)
+//   rename_bench [FOLDER [a|b|c|d]]   (default /var/tmp/korvane-rename-bench)
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <fcntl.h>
@@ -30,6 +35,8 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
+#include "generate/RenameAsTitle.h"
+#include "generate/RenameFromHtmlSearch.h"
 #include "generate/RenameFromTextFile.h"
 #include "generate/RenameOnly.h"
 #include "state/AppState.h"
@@ -141,6 +148,69 @@ void Select(AppState& state, const QString& folder) {
     state.actionWindow.intDoEventsInterval = DoEventsInterval(kFiles);
 }
 
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::perror(qPrintable(path));
+}
+
+// Reads a file whole, as a plain reader would: the yardstick for the page cases.
+void PlainRead(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::perror(qPrintable(path));
+        return;
+    }
+    QByteArray bytes(1 << 16, Qt::Uninitialized);
+    QByteArray whole;
+    for (ssize_t n; (n = ::read(fd, bytes.data(), size_t(bytes.size()))) > 0;)
+        whole.append(bytes.constData(), n);
+    ::close(fd);
+}
+
+// The best of three runs of `ours` beside the best of three plain reads of `page`.
+void BesidePlainRead(const char* what, const QString& page, const std::function<void()>& ours) {
+    double bestOurs = 1e9;
+    double bestRead = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        bestRead = std::min(bestRead, Seconds([&] { PlainRead(page); }));
+        bestOurs = std::min(bestOurs, Seconds(ours));
+    }
+    std::printf("%s (%.1f MB): korvane %.4f s, plain read %.4f s\n", what,
+                double(QFileInfo(page).size()) / 1e6, bestOurs, bestRead);
+    std::fflush(stdout);
+}
+
+// Selects the files of `folder` named in `names`, made empty on disk.
+void SelectNamed(AppState& state, const QString& folder, const QStringList& names) {
+    QDir().mkpath(folder);
+    SelectionArrays& selection = state.selection;
+    selection = SelectionArrays{};
+    for (const QString& name : names) {
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile file(path);
+        if (!file.exists() && !file.open(QIODevice::WriteOnly))
+            std::perror(qPrintable(path));
+        selection.strSelName.push_back(name);
+        selection.strSelPathName.push_back(path);
+        selection.blnSelIsFile.push_back(true);
+        selection.strSelRelPath.push_back(name);
+        selection.strSelShortPath.push_back(path);
+        selection.blnSelNoDate.push_back(false);
+    }
+    selection.lngSelUBound = long(names.size()) - 1;
+    state.actionWindow.intDoEventsInterval = DoEventsInterval(long(names.size()));
+}
+
+constexpr int kPageBytes = 4 << 20;
+constexpr int kLinks = 10000;
+
+QByteArray TextLine(int k) {
+    return QStringLiteral("a line of the page, number %1, with nothing in it to find\r\n")
+        .arg(k)
+        .toLatin1();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +265,61 @@ int main(int argc, char** argv) {
                 RenameFromTextFile(context, list);
             },
             theirs);
+    }
+
+    if (wanted("c")) {
+        state.action.strAction = QStringLiteral("RenameAsTitle");
+        const QString folder = root + QStringLiteral("/title");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const auto page = [&](const char* name, const QByteArray& head) {
+            QByteArray bytes = head;
+            for (int k = 0; bytes.size() < kPageBytes; ++k)
+                bytes += TextLine(k);
+            WriteFile(folder + QLatin1Char('/') + QLatin1String(name), bytes);
+        };
+        page("unclosed.htm", "<html><head><title>A title that never closes\r\n");
+        page("untitled.htm", "<html><head></head><body>\r\n");
+        for (const char* name : {"unclosed.htm", "untitled.htm"}) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+            BesidePlainRead(name, path, [&] {
+                SelectNamed(state, folder, {QLatin1String(name)});
+                RenameContext context{{state, nullptr}, rule, nullptr};
+                RenameAsTitle(context);
+            });
+        }
+        std::printf("\n");
+    }
+
+    if (wanted("d")) {
+        state.action.strAction = QStringLiteral("RenameFromHTMLSearch");
+        const QString folder = root + QStringLiteral("/links");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QStringList named;
+        for (int k = 0; k < kLinks; k += kLinks / 100)
+            named << QStringLiteral("track%1.mp3").arg(k, 5, 10, QLatin1Char('0'));
+        const auto page = [&](const char* name, const char* link) {
+            const int each = kPageBytes / kLinks;
+            QByteArray bytes;
+            for (int k = 0; k < kLinks; ++k) {
+                QByteArray one = QString::asprintf(link, k, k).toLatin1();
+                one += QByteArray(qMax(0, each - int(one.size()) - 2), 'x') + "\r\n";
+                bytes += one;
+            }
+            WriteFile(folder + QLatin1Char('/') + QLatin1String(name), bytes + "</a>");
+        };
+        page("unended.htm", "<a href=\"track%05d.mp3\">Track %05d ");
+        page("unclosed.htm", "<a href=\"track%05d.mp3\" title=\"Track %05d ");
+        for (const char* name : {"unended.htm", "unclosed.htm"}) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+            BesidePlainRead(name, path, [&] {
+                SelectNamed(state, folder, named);
+                RenameContext context{{state, nullptr}, rule, nullptr};
+                RenameFromHTMLSearch(context, path);
+            });
+        }
+        std::printf("\n");
     }
 
     if (state.actionWindow.blnActionHadErrors)

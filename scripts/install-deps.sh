@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     libglib2.0-bin trash-cli
     liblnk-utils
+    desktop-file-utils
     findutils procps fonts-dejavu-core
 )
 

@@ -13,15 +13,17 @@ public:
     virtual ~ActionWindowView() = default;
     virtual void SetStatus(const QString& text) = 0;  // lblStatus
     virtual void Redraw() = 0;
-    // Long work inside an action (thousands of numbered lines or folders): the window shows how
-    // far it is (`total` 0: not known) and lets the user stop it until EndProgress. Stop is seen
-    // when events run.
+    // A routine that can end cleanly between two objects offers Stop while it runs: the
+    // window's Cancel button (and Escape) then asks it to stop instead of closing the window.
+    virtual void OfferStop(bool offered) { (void)offered; }
+    // True once Stop was pressed since it was offered.
+    virtual bool StopRequested() const { return false; }
+    // Long work that offers Stop may show how far it is (`total` 0: not known); what it shows
+    // goes when Stop is withdrawn.
     virtual void ShowProgress(qint64 done, qint64 total) {
         (void)done;
         (void)total;
     }
-    virtual bool StopPressed() const { return false; }
-    virtual void EndProgress() {}
 };
 
 // The state an action runs on and the window it runs in.

@@ -413,7 +413,7 @@ public:
         w.blnActionHadErrors = true;
         e.lngErrNumber = failure.number;
         e.strErrDescription = failure.description;
-        e.strErrMessage += QStringLiteral("OKButton_Click has not proceeded as expected.");
+        e.strErrMessage = QStringLiteral("OKButton_Click has not proceeded as expected.");
         HandleError(state_, kWindow, {}, {}, DestinationForError(text), kKindNoType);
         if (e.intErrAction == Retry)
             return true;
@@ -537,6 +537,9 @@ void RunActionPress(AppState& state, ActionPressWindow& window, HandOffRoads* ha
     answers.blnLongPathAsked = false;
     answers.bytOverrideAnswer = No;
     answers.bytAskAnswer = AskSkip;
+    // The similar-name search's warnings come once per action, so again in this one.
+    w.blnAllUsersNoticeShown = false;
+    w.blnNameWarningShown = false;
 
     QString text = window.DestinationText();
     TrimPathSpaces(text, true);
@@ -549,10 +552,8 @@ void RunActionPress(AppState& state, ActionPressWindow& window, HandOffRoads* ha
                     QStringLiteral(
                         "Some applications may not be able to work with files so deep in the "
                         "folder structure. ") +
-                    kBreak + kBreak +
-                    QStringLiteral(
-                        "Microsoft says the limit is 250 but they support 259 characters in most "
-                        "situations. ") +
+                    kBreak + kBreak + QStringLiteral("The system supports ") + limit +
+                    QStringLiteral(" characters in most situations. ") +
                     QStringLiteral(
                         "Using the short paths standard that limit CAN be greatly exceeded, but "
                         "can cause issues.") +

@@ -31,12 +31,10 @@ int KindOf(bool isFile) {
     return isFile ? kKindFile : kKindFolder;
 }
 
-// The destination with blanks around its name removed and its folder part tidied.
-QString TidyDestination(const QString& destination) {
-    QString name = GetObjectName(destination).trimmed();
-    QString folder = GetParentFolder(destination);
-    TrimPathSpaces(folder, true);
-    return JoinPath(folder, name);
+// True when the folder at `duplicate` holds the object at `workingPath`: sending the duplicate
+// to the trash would take the object with it.
+bool HoldsTheObject(const FileSystem& fs, const QString& duplicate, const QString& workingPath) {
+    return fs.LiesWithin(GetParentFolder(workingPath), duplicate);
 }
 
 // A destination on a drive that cannot be written (a CD or DVD): nothing is set there.
@@ -152,8 +150,8 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
     if (replacing) {
         // The copy takes the attributes of both; of those only read-only means something here.
         const int combined = CombineAttributes(source.attributes, old.attributes);
-        if (combined != (source.attributes & combined) && !destinationOnCd) {
-            result = fs.SetAttributes(temporary, combined);
+        if (combined != (source.attributes & combined)) {
+            result = ChangeAttributes(fs, temporary, combined, destinationOnCd);
             if (!result.ok()) {
                 fs.RemoveTemporary(temporary);
                 attempt.failure = result;
@@ -278,7 +276,8 @@ bool CreateMissingFolder(ActionContext& action, QString& path, bool isFolder) {
         int limit = state.platform.limits.ShorteningTarget();
         folder = GetShortPathNameReturnCodes(state, folder, false, code, limit);
     }
-    TrimPathSpaces(folder, true);
+    // The folder is made under the very name the copy or move will write into.
+    folder = RemoveTrailSlash(folder);
     path = folder;
     for (;;) {
         const FolderLevels levels = CreateFolderLevels(state, folder);
@@ -312,17 +311,21 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
     ActionWindowState& window = state.actionWindow;
     const bool overwrite = mode == QLatin1String("overwrite");
 
-    destination = TidyDestination(destination);
+    // The destination is used as it was looked up: blanks are part of a name here.
     const QString copyLine =
         QStringLiteral(" Copy ") + sourcePath + QStringLiteral(" -- to -- ") + destination;
-    // The same object by device and inode (a link or a second name of the source included):
-    // a copy onto itself would destroy it.
     // A copy onto the object itself (also a second name or a link of it, found by device and
     // inode before anything is replaced) would destroy it.
     const QString sameLine = copyLine + QStringLiteral(" skipped, as it is the object itself.");
     if (destination == sourcePath) {
         Log(state, sameLine);
         return ObjectOutcome::Skipped;
+    }
+    if (overwrite && HoldsTheObject(*state.platform.fs, destination, workingPath)) {
+        Log(state, QStringLiteral(" Did not overwrite ") + destination + QStringLiteral(" with ") +
+                       sourcePath + QStringLiteral(", as it holds the object itself."));
+        window.blnActionHadErrors = true;
+        return ObjectOutcome::Failed;
     }
     window.blnFolderAlreadyExisted = false;
     if (!LongDestinationAllowed(state, QStringLiteral("CopyObject"), sourcePath, destination,
@@ -376,9 +379,8 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
                 if (!state.options.blnAutoMode && state.platform.prompter) {
                     state.platform.prompter->MsgBox(
                         QStringLiteral("Was unable to delete: ") + kBreak + kBreak + destination +
-                            kBreak + kBreak +
-                            QStringLiteral(" to recycle bin and overwrite with: ") + kBreak +
-                            kBreak + sourcePath + kBreak + kBreak +
+                            kBreak + kBreak + QStringLiteral(" to the trash and overwrite with: ") +
+                            kBreak + kBreak + sourcePath + kBreak + kBreak +
                             QStringLiteral(" overwrite was skipped."),
                         vbOKOnly, ProgramName());
                 }
@@ -486,7 +488,6 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
     FileSystem& fs = *state.platform.fs;
     ActionWindowState& window = state.actionWindow;
 
-    destination = TidyDestination(destination);
     window.blnFolderAlreadyExisted = false;
     if (!LongDestinationAllowed(state, QStringLiteral("MoveObject"), displayPath, destination,
                                 state.platform.limits.NearLimit()))
@@ -595,12 +596,17 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
     FileSystem& fs = *state.platform.fs;
     ActionWindowState& window = state.actionWindow;
 
-    destination = TidyDestination(destination);
     const QString verb = move ? QStringLiteral(" Move ") : QStringLiteral(" Copy ");
     const QString line = verb + displayPath + QStringLiteral(" -- to -- ") + destination;
     if (destination == displayPath || fs.SameObject(workingPath, destination)) {
         Log(state, line + QStringLiteral(" skipped, as it is the object itself."));
         return ObjectOutcome::Skipped;
+    }
+    if (HoldsTheObject(fs, destination, workingPath)) {
+        Log(state, QStringLiteral(" Did not replace ") + destination + QStringLiteral(" with ") +
+                       displayPath + QStringLiteral(", as it holds the object itself."));
+        window.blnActionHadErrors = true;
+        return ObjectOutcome::Failed;
     }
     // Everything that can refuse the object is asked before anything is prepared.
     const bool isProtected = IsHiddenOrSystem(state, displayPath, workingPath, isFile, false);

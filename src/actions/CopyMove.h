@@ -13,10 +13,12 @@ namespace korvane {
 // without replacing, so a final name never holds a partial copy; a folder is built under a
 // temporary sibling the same way. Every object gets an action-log line, success or failure.
 
-// Copies one file, link or folder to `destination` (rewritten: tidied, the form used). `mode` is
+// Copies one file, link or folder to `destination`, the name exactly as the duplicate test looked
+// it up (rewritten only to the form used for a long path). `mode` is
 // the empty text or "overwrite". Overwriting copies to the temporary and flushes it, sends the
 // old object to the trash (no question), then renames the copy into place; a refused trash
 // leaves the old object and counts as failed. A plain copy onto an existing name gives Exists.
+// A folder that holds the object (by device and inode) is never overwritten: that is a failure.
 ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
                          const QString& workingPath, QString& destination, bool isFile,
                          const QString& mode);
@@ -37,7 +39,8 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
 // the replacement takes its name. When the trash refuses the duplicate, `retryRefusedTrash` is
 // asked: true tries the trash again, false undoes the preparation (the object back in its place,
 // the duplicate untouched) and gives Skipped. A protected object of a move is copied, its source
-// staying; a destination over the length rule is asked about first.
+// staying; a destination over the length rule is asked about first. A duplicate folder that
+// holds the object is never replaced: that is a failure.
 ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath,
                                const QString& workingPath, QString& destination, bool isFile,
                                bool move, const std::function<bool()>& retryRefusedTrash);

@@ -36,8 +36,9 @@ QString Confirmation() {
         QStringLiteral("They will be deleted unless the selected folder has the attribute"),
         QStringLiteral("system or hidden set. Again unless you override."),
         QString(),
-        QStringLiteral("Also when deleting objects across a network or a usb drive, they will NOT "
-                       "be placed in the recycle bin"),
+        QStringLiteral("Also when deleting objects on a usb or network drive, they go to that "
+                       "drive's own trash; on a drive without a usable trash they will NOT be "
+                       "placed in the trash"),
     };
     return lines.join(kBreak);
 }
@@ -111,8 +112,9 @@ QString DeleteFolderWarning() {
         QStringLiteral("Files with HIDDEN or SYSTEM Attributes may get DELETED with out single "
                        "file warnings!"),
         QString(),
-        QStringLiteral("Also when deleting files across a network or a usb drive, they will NOT "
-                       "be placed in the recycle bin'"),
+        QStringLiteral("Also when deleting files on a usb or network drive, they go to that "
+                       "drive's own trash; on a drive without a usable trash they will NOT be "
+                       "placed in the trash'"),
         QString(),
     };
     QString text;

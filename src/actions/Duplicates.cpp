@@ -159,20 +159,9 @@ bool IsSelfTarget(const FileSystem& fs, const QString& objectPath, bool isFile,
         return true;
     if (fs.Exists(destination) && fs.SameObject(objectPath, destination))
         return true;
-    if (isFile || !fs.Stat(objectPath).isFolder())
-        return false;
-    // Inside the folder: some folder on the destination's way is the object itself, however
-    // the path spells it (a link, a second mount of it).
-    QString level = GetParentFolder(destination);
-    while (!level.isEmpty()) {
-        if (level == objectPath || fs.SameObject(level, objectPath))
-            return true;
-        const QString parent = GetParentFolder(level);
-        if (parent == level)
-            break;
-        level = parent;
-    }
-    return false;
+    // Inside the folder: the folder the destination goes into, reached through whatever links
+    // its path holds, is the object or lies below it.
+    return !isFile && fs.LiesWithin(GetParentFolder(destination), objectPath);
 }
 
 QString AskPromptText(AppState& state, const QString& objectName, const QString& objectPath,
@@ -313,6 +302,22 @@ bool DuplicateRun::TryAgainAfter(const FsResult& failure) {
     return false;
 }
 
+bool DuplicateRun::LookUpAgainAfter(const FsResult& failure) {
+    AppState& state = action_.state;
+    ActionWindowState& window = state.actionWindow;
+    const ObjectFacts object = CurrentObject(state);
+    const int code = ErrorTail(state, failure, QStringLiteral("DetermineIfDuplicateExists"),
+                               kWindow, object.name, object.path, window.strDestPath,
+                               object.isFile ? kKindFile : kKindFolder);
+    if (code == Retry)
+        return true;
+    window.blnActionHadErrors = true;
+    Log(state, (window.blnActionIsMove ? QStringLiteral(" Move ") : QStringLiteral(" Copy ")) +
+                   object.path + QStringLiteral(" -- to -- ") + window.strDestPath +
+                   QStringLiteral(" did not occur. ") + failure.description);
+    return false;
+}
+
 DuplicateRun::RootEnd DuplicateRun::LongPathCheck() const {
     const DialogAnswers& answers = action_.state.answers;
     if (!answers.blnLongPathAsked)
@@ -416,7 +421,8 @@ DuplicateRun::RootEnd DuplicateRun::ServeRoot(Policy policy) {
     // The Special Rule found no folder for it: there is nothing to test, write or rename.
     if (window.blnNoSpecialRuleDest)
         return RootEnd::Next;
-    if (window.strDestPath.isEmpty()) {
+    // A destination without a name of its own would be the folder it names.
+    if (window.strDestPath.isEmpty() || window.strDestPath.endsWith(QLatin1Char('/'))) {
         Log(state, QStringLiteral(" No destination could be worked out for ") + object.path +
                        QStringLiteral(", it was skipped."));
         window.blnActionHadErrors = true;
@@ -434,8 +440,8 @@ DuplicateRun::RootEnd DuplicateRun::ServeRoot(Policy policy) {
             finding = DetermineIfDuplicateExists(action_, object.path, &failure);
             if (failure.ok())
                 break;
-            if (!TryAgainAfter(failure))
-                return RootEnd::Failed;
+            if (!LookUpAgainAfter(failure))
+                return RootEnd::Next;
         }
         if (finding == DuplicateFinding::Skip)
             return RootEnd::Next;

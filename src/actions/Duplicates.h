@@ -49,9 +49,9 @@ DuplicateFinding DetermineIfDuplicateExists(ActionContext& action, const QString
                                             FsResult* failure);
 
 // True when writing the object at `destination` would write it onto itself: the destination is
-// the object (device and inode, a link to it included) or lies inside the folder it is (any
-// level of the destination's folders is the object). Another spelling of a name is another
-// object.
+// the object (device and inode, a link to it included) or lies inside the folder it is (the
+// folder the destination goes into, every link on its way resolved, is the object or lies below
+// it). Another spelling of a name is another object.
 bool IsSelfTarget(const FileSystem& fs, const QString& objectPath, bool isFile,
                   const QString& destination);
 
@@ -107,6 +107,9 @@ private:
     RootEnd AfterLastCall() const;
     // A failure without handling of its own: true to run the step again.
     bool TryAgainAfter(const FsResult& failure);
+    // A destination that could not be looked at is this object's failure at this root: true to
+    // look again, else the failure is logged for the object and the run goes on.
+    bool LookUpAgainAfter(const FsResult& failure);
     void RefuseSelfTarget(const QString& path);
     void Remember(ObjectOutcome outcome, const QString& destination);
     bool PutThereByThisRun(const QString& destination) const;

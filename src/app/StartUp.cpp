@@ -7,6 +7,7 @@
 
 #include "common/ActionLog.h"
 #include "common/ProgramVersion.h"
+#include "common/ShippedFiles.h"
 #include "common/platform/Environment.h"
 #include "state/AppState.h"
 
@@ -37,10 +38,14 @@ QString UserDataHome(const Environment* env) {
 
 }  // namespace
 
-DataFolderChoice ChooseDataFolder(const QString& programFolder, const Environment* env) {
+DataFolderChoice ChooseDataFolder(const QString& programFolder, const Environment* env,
+                                  const FolderWritable& canWrite) {
+    const FolderWritable writable = canWrite ? canWrite : FolderWritable(WritableFolder);
     DataFolderChoice choice;
     const QString own = QDir::cleanPath(programFolder);
-    if (!programFolder.isEmpty() && WritableFolder(own)) {
+    const bool installed =
+        !programFolder.isEmpty() && QFileInfo(InstalledDataFolder(own)).isDir();
+    if (!programFolder.isEmpty() && !installed && writable(own)) {
         choice.strDataFolder = own;
         return choice;
     }
@@ -56,7 +61,7 @@ DataFolderChoice ChooseDataFolder(const QString& programFolder, const Environmen
     if (!QDir().mkpath(choice.strDataFolder)) {
         choice.problem = QStringLiteral("Korvane could not create its data folder ") +
                          choice.strDataFolder + QLatin1Char('.');
-    } else if (!WritableFolder(choice.strDataFolder)) {
+    } else if (!writable(choice.strDataFolder)) {
         choice.problem = QStringLiteral("Korvane cannot write to its data folder ") +
                          choice.strDataFolder + QLatin1Char('.');
     }

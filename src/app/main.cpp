@@ -60,6 +60,8 @@ int main(int argc, char* argv[]) {
     korvane::PrepareProcessForLargeLists();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
+    // Lets the desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.korvane"));
 
     // The services live for the whole run; the windows only borrow them.
     korvane::FileSystem fs;

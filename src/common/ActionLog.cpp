@@ -129,12 +129,44 @@ void OpenActionLog(AppState& state) {
     }
 }
 
-void WriteToActionLog(AppState& state, const QString& text) {
+namespace {
+
+// The text with every CR or LF that is not part of a CR LF pair written as "\r" or "\n".
+QString EscapeLoneLineBreaks(const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        return text;
+    }
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool pairStart =
+            c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
+        if (pairStart) {
+            escaped += QStringLiteral("\r\n");
+            ++i;
+        } else if (c == QLatin1Char('\n')) {
+            escaped += QStringLiteral("\\n");
+        } else if (c == QLatin1Char('\r')) {
+            escaped += QStringLiteral("\\r");
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
+void WriteToActionLog(AppState& state, const QString& rawText) {
     LogStreams& logs = state.logs;
     // Nothing is written before the log is open, and a log that failed was reported once.
     if (!state.options.blnFileLog || !logs.objActionLog || logs.blnActionLogFailed) {
         return;
     }
+    // Entries break their lines with CR LF; a name that holds a line break of its own keeps its
+    // entry whole.
+    const QString text = EscapeLoneLineBreaks(rawText);
     const QString entry =
         text + kCrLf + QString(UnderlineLength(text), QLatin1Char('-')) + kCrLf + kCrLf;
     constexpr int kWriteAttempts = 3;

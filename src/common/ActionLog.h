@@ -23,7 +23,8 @@ QString UniqueFileName(const QString& path);
 // always a new file: a name already taken gets a "_N" suffix.
 void OpenActionLog(AppState& state);
 // Writes one entry (text, underline, empty line) while action logging is on; every entry is
-// flushed at once. Callers pass LogTime(state) + " text".
+// flushed at once. Callers pass LogTime(state) + " text". CR LF breaks the entry's lines; a CR
+// or LF on its own (a name can hold one) is written as the two characters "\r" or "\n".
 void WriteToActionLog(AppState& state, const QString& text);
 // Writes the footer and closes the log.
 void CloseActionLog(AppState& state);

@@ -216,8 +216,12 @@ void HandleErrorBody(AppState& state, const QString& module, const QString& obje
             } else {
                 e.intMsgAnswer = Box(state, e.strErrMessage, e.intMsgStyle, e.strMsgTitle);
                 if (e.intMsgAnswer == vbRetry) {
-                    // A retry leaves no record and keeps the composed texts.
+                    // A retry leaves no record; its texts are spent all the same, so none of
+                    // them reaches the next message.
                     e.intErrAction = Retry;
+                    e.strMsgTitle.clear();
+                    e.strErrMessage.clear();
+                    e.intMsgStyle = 0;
                     return;
                 }
                 e.intErrAction = GiveUp;

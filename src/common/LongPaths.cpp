@@ -60,7 +60,11 @@ QString GetShortPathNameReturnCodes(AppState& state, const QString& path, bool w
             code = ShortPathUnchanged;
             return path;
         }
-        // Missing folders are not created here: a path that does not exist has no short form.
+        // Only an existing folder has a short form: the missing levels are made first.
+        if (state.platform.fs && !state.platform.fs->Exists(part)) {
+            QString folder = part;
+            CreateMissing247Folder(state, folder, true);
+        }
         const QString shortPart = ShortFormOf(state, part);
         if (shortPart.isEmpty()) {
             code = ShortPathUnchanged;
@@ -353,8 +357,7 @@ QString LongPathPromptInfo(const AppState& state) {
     return QStringLiteral(
                "Some applications may not be able to work with files so deep in the folder "
                "structure.") +
-           kBreak + kBreak + QStringLiteral("Microsoft says the limit is 250 but they support ") +
-           limit +
+           kBreak + kBreak + QStringLiteral("The system supports ") + limit +
            QStringLiteral(
                " characters in most situations.  Using the short paths standard, that limit CAN be "
                "greatly "
@@ -363,7 +366,7 @@ QString LongPathPromptInfo(const AppState& state) {
            QStringLiteral(
                "If Korvane allows the action it will be able to search for and display these "
                "objects. "
-               "Microsoft explorer will be able to display them also. Renaming, moving or copying "
+               "The file manager will be able to display them also. Renaming, moving or copying "
                "folders "
                "that do not exceed ") +
            limit + QStringLiteral(" characters themselves, BUT contain objects that exceed ") +

@@ -20,8 +20,10 @@ enum ShortPathCode : std::uint8_t {
 
 // Shortens a path by replacing leading folders with their short forms (at most four rounds)
 // until it fits `limit`; with `whole`, finally the whole result by its short form. `limit` 0 or
-// above the shortening target becomes the target (written back). Always writes `code`. Never
-// creates anything on disk: a missing folder part has no short form and ends the shortening.
+// above the shortening target becomes the target (written back). Always writes `code`. A folder
+// part that does not exist is made with its missing levels first (CreateMissing247Folder, each
+// logged), as only an existing folder has a short form; one that cannot be made ends the
+// shortening unchanged.
 QString GetShortPathNameReturnCodes(AppState& state, const QString& path, bool whole,
                                     std::uint8_t& code, int& limit);
 // The same with the default limit.
@@ -57,8 +59,7 @@ struct FolderLevels {
 FolderLevels CreateFolderLevels(AppState& state, const QString& folder);
 
 // Creates every missing folder of a path (isFolder: the path is the folder; else its parent),
-// logging each; `path` ends as the innermost folder created, or the root when it gave up. For
-// actions that go ahead with an object only.
+// logging each; `path` ends as the innermost folder created, or the root when it gave up.
 void CreateMissing247Folder(AppState& state, QString& path, bool isFolder);
 
 // Tells the user of a search text or path over the path limit. From "frmSearch" (the walks):

@@ -334,7 +334,7 @@ PromptRequest OverrideRecycleFailPrompt(const QString& name) {
     request.caption = QStringLiteral("Override Recycle Failure?");
     request.text = name + QStringLiteral(
                               "\r\n\r\n failed to be recycled. \r\nWould you like to "
-                              "delete anyway, without going to the recycle bin?");
+                              "delete anyway, without going to the trash?");
     request.buttons = {
         {QStringLiteral("cmdNo"), QStringLiteral("&No"), No,
          QStringLiteral("Do Not Override This Object")},

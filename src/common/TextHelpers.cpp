@@ -1,7 +1,5 @@
 #include "common/TextHelpers.h"
 
-#include <QTextStream>
-
 namespace korvane {
 
 namespace {
@@ -221,37 +219,6 @@ int FindPosOfLast(const QString& text, const QString& sought) {
         return 0;
     }
     return static_cast<int>(text.lastIndexOf(sought, -1, Qt::CaseInsensitive) + 1);
-}
-
-qint32 FindStartOfLastPattern(const QString& text) {
-    return static_cast<qint32>(text.lastIndexOf(QLatin1Char('|')) + 2);
-}
-
-FsResult RollingRead(RollingWindow& window, QString& text, QTextStream& stream, int start) {
-    window.blnRollingReadAtStart = false;
-    if (start <= 1) {
-        window.blnRollingReadAtStart = true;
-        return FsResult::Success();
-    }
-    constexpr int kSize = RollingWindow::kSize;
-    text.clear();
-    text.reserve(kSize);
-    decltype(window.cells) next{};
-    int filled = 0;
-    for (int from = start; from <= kSize; ++from) {
-        next[++filled] = window.cells[from];
-        text += next[filled];
-    }
-    while (filled < kSize) {
-        const QString one = stream.read(1);
-        if (one.isEmpty()) {
-            return {kErrInputPastEnd, 0, QStringLiteral("Input past end of file")};
-        }
-        next[++filled] = one.at(0);
-        text += one.at(0);
-    }
-    window.cells = next;
-    return FsResult::Success();
 }
 
 }  // namespace korvane

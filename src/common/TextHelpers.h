@@ -4,13 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
-#include <array>
 #include <concepts>
 #include <variant>
-
-#include "common/platform/FsResult.h"
-
-class QTextStream;
 
 namespace korvane {
 
@@ -95,22 +90,5 @@ void StrLikeEscape(QString& text, LikeWildcards wildcards = LikeWildcards::Escap
 // 1-based position of the last occurrence of `sought` (case-insensitive, overlaps allowed), 0
 // when there is none.
 int FindPosOfLast(const QString& text, const QString& sought);
-// 1-based start of the last pattern of a "|"-separated list (1 when there is no "|").
-qint32 FindStartOfLastPattern(const QString& text);
-
-// A 1000-character window sliding over a text stream, for scanning pages too big to search
-// at once. Cell 0 is unused so that positions are 1-based like the text's.
-struct RollingWindow {
-    static constexpr int kSize = 1000;
-    std::array<QChar, kSize + 1> cells{};
-    // Set by RollingRead: true when the last call had nothing to slide (start position 1).
-    bool blnRollingReadAtStart = false;
-};
-
-// Slides `window` so that the character at `start` becomes position 1 and refills the tail from
-// `stream`; `text` receives the 1000 cells as one text. With start 1 nothing is read and
-// blnRollingReadAtStart is set. Reaching the end of the stream gives error 62: `text` then holds
-// what was kept and read so far and the window is left as it was.
-FsResult RollingRead(RollingWindow& window, QString& text, QTextStream& stream, int start);
 
 }  // namespace korvane

@@ -22,6 +22,7 @@ const QString kNewNamesOnly = QStringLiteral("New Names Only Text File.txt");
 const QString kNewFullPath = QStringLiteral("New Full Path Text File.txt");
 const QString kNewTargetList = QStringLiteral("New Target Path List.txt");
 const QString kNewWebPage = QStringLiteral("New Web Page.htm");
+const QString kNewNumericList = QStringLiteral("New Numeric Increment Text File.txt");
 
 const QString kCopyNamesOnly = QStringLiteral("Copy Names Only to Text File:");
 const QString kCopyPathAndNames = QStringLiteral("Copy Path and Names to Text File:");
@@ -287,6 +288,8 @@ void mnuTools_NumericIncrement_Click(AppState& state, CreateFileHost& host) {
     command.action = kNumericIncrement;
     command.needsSelection = false;
     command.caption = QStringLiteral("Create Numeric Increment Text File:");
+    // A file of its own, never the file another command proposed.
+    command.proposal = JoinPath(FirstDefaultSearchFolder(state), kNewNumericList);
     command.override = QString();
     command.hideFolderTree = false;
     command.addEof = true;
@@ -301,6 +304,8 @@ void mnuTools_MakeFolders_Click(AppState& state, CreateFileHost& host) {
     command.action = kMakeFolders;
     command.needsSelection = false;
     command.caption = QStringLiteral("Make Folders in:");
+    // A folder, never the file another command proposed.
+    command.proposal = FirstDefaultSearchFolder(state);
     command.override = QString();
     command.hideFolderTree = false;
     command.addEof = false;

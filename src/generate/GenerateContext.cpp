@@ -10,7 +10,7 @@ bool LongWork::Stopped(qint64 done) {
         shown_.start();
         window_.ShowProgress(done, total_);
     }
-    return window_.StopPressed();
+    return window_.StopRequested();
 }
 
 FsResult NoShortcutTargets::ReadTarget(const QString&, QString* target) {

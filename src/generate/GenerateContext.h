@@ -33,13 +33,15 @@ public:
     virtual void Hide() = 0;
 };
 
-// Long work in the action window (numbered lines, many folders): its progress is shown there a
-// few times a second, and the user may stop it there; the progress ends with the work.
+// Long work in the action window (numbered lines, many folders): it offers Stop while it lives,
+// and its progress is shown there a few times a second.
 class LongWork {
 public:
     // `total` steps, or 0 when the number is not known.
-    LongWork(WriterWindow& window, qint64 total) : window_(window), total_(total) {}
-    ~LongWork() { window_.EndProgress(); }
+    LongWork(WriterWindow& window, qint64 total) : window_(window), total_(total) {
+        window_.OfferStop(true);
+    }
+    ~LongWork() { window_.OfferStop(false); }
     LongWork(const LongWork&) = delete;
     LongWork& operator=(const LongWork&) = delete;
 

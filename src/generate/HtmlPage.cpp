@@ -66,36 +66,20 @@ QString EscapeHtml(const QString& text) {
 }
 
 QString EncodeHref(const QString& path) {
-    QString out;
-    out.reserve(path.size() + 8);
-    for (const QChar c : path) {
-        switch (c.unicode()) {
-            case '%':
-                out += QStringLiteral("%25");
-                break;
-            case '#':
-                out += QStringLiteral("%23");
-                break;
-            case '?':
-                out += QStringLiteral("%3F");
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return QString::fromLatin1(PercentEncodeTrashPath(EncodePathBytes(path)));
 }
 
 QString ConvertPathToURL(QString& path) {
     path = RemoveTrailSlash(path);
-    const QString encoded = QString::fromLatin1(PercentEncodeTrashPath(EncodePathBytes(path)));
     // An absolute path brings its own first "/".
     return (path.startsWith(QLatin1Char('/')) ? QStringLiteral("file://")
                                               : QStringLiteral("file:///")) +
-           encoded;
+           EncodeHref(path);
 }
 
 void WriteHtmlPageHeader(ListWriterRun& run) {
+    // The page is UTF-8; a browser left to guess shows accented names wrongly.
+    run.WriteLine(QStringLiteral("<META charset=\"UTF-8\">"));
     const QString title = EscapeHtml(WithoutLastFour(GetObjectName(run.outputPath)));
     run.WriteDoubleLine(QStringLiteral("<HEAD><TITLE>") + title +
                         QStringLiteral("</TITLE></HEAD>"));
@@ -160,9 +144,10 @@ std::optional<QString> HtmlAnchorText(ListWriterRun& run, long index, FsResult* 
             text = path;
         else if (kind == QLatin1String("F"))
             text = GetObjectName(GetParentFolder(path));
-        // Objects in the page's folder or below it are linked relative to the page.
+        // Objects in the page's folder or below it are linked relative to the page. Names are
+        // case-sensitive: a folder that differs only in case is another folder.
         const QString pageFolder = GetParentFolderWithSlash(run.outputPath);
-        if (shown.startsWith(pageFolder, Qt::CaseInsensitive))
+        if (shown.startsWith(pageFolder))
             shown = shown.mid(pageFolder.size());
         href = EncodeHref(shown);
     }

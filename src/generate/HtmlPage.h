@@ -16,8 +16,9 @@ QString ProgramSiteAddress();
 // Text safe inside an element or a quoted attribute of a page: "&", "<", ">" and the double
 // quote as entities.
 QString EscapeHtml(const QString& text);
-// A path as the address of a link: "%", "#" and "?" percent-encoded, every other character as
-// written (a browser reads the rest of a path as it stands).
+// A path as the address of a link: every byte of its UTF-8 form but letters, digits, "-", ".",
+// "_", "~" and "/" percent-encoded. Blanks, "#", "?" and "%" thus stay part of the name, and
+// with ":" encoded no name can be read as a scheme ("javascript:x.mp3" stays a file).
 QString EncodeHref(const QString& path);
 
 // The file address of a path, every byte but letters, digits, "-", ".", "_", "~" and "/"
@@ -25,7 +26,8 @@ QString EncodeHref(const QString& path);
 // removed from the argument too.
 QString ConvertPathToURL(QString& path);
 
-// The page's title and its heading (the page's name without its four-character extension).
+// The line declaring the page's encoding, then the page's title and its heading (the page's name
+// without its four-character extension).
 void WriteHtmlPageHeader(ListWriterRun& run);
 // The two lines of the link to selected object `index`, by the link kind strHtmlLinkKind;
 // nothing when the object is left out (an internet shortcut whose address is not a web or

@@ -323,6 +323,7 @@ private:
             }
             if (made.number == kErrPathNotFound) {
                 if (alphanumeric && IsReservedDeviceName(name)) {
+                    // Names Windows on purpose: only that system reserves the name.
                     Warn(QStringLiteral(
                         "Microsoft does not allow the creation of an object named CON."));
                     return Step::Next;

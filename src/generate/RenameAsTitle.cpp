@@ -1,5 +1,7 @@
 #include "generate/RenameAsTitle.h"
 
+#include <QFileInfo>
+
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
 #include "common/BoundedReads.h"
@@ -38,34 +40,115 @@ QString BaseName(const QString& name) {
     return dot < 0 ? name : name.left(dot);
 }
 
+// Finds a page's title in one pass over its lines, fed one line (or piece of a long line) at a
+// time. The text from "<TITLE" on is kept and searched only where it grew, so a title that never
+// closes costs no more than reading past it; kept beyond kMaxTitleStretch characters it is given
+// up.
+class TitleScan {
+public:
+    // False once the scan is settled and no further line is wanted.
+    bool Feed(const QString& line, bool continuesLine) {
+        if (!opened_) {
+            // A "<TITLE" may stand across the cut between two pieces of one long line.
+            const QString text = continuesLine ? carry_ + line : line;
+            const qsizetype p = text.indexOf(kOpen, 0, Qt::CaseInsensitive);
+            if (p < 0) {
+                carry_ = text.right(kOpen.size() - 1);
+                return true;
+            }
+            opened_ = true;
+            rest_ = text.mid(p);
+        } else {
+            rest_ += line;
+        }
+        if (g_ < 0)
+            g_ = rest_.indexOf(QLatin1Char('>'), searchedFrom_);
+        const qsizetype e = rest_.indexOf(kClose, searchedFrom_, Qt::CaseInsensitive);
+        if (g_ >= 0 && e >= 0) {
+            result_.title = e > g_ ? rest_.mid(g_ + 1, e - g_ - 1) : QString();
+            result_.tooLong = result_.title.size() > kMaxLinePieceBytes;
+            if (result_.tooLong)
+                result_.title.clear();
+            return false;
+        }
+        if (rest_.size() > kMaxTitleStretch) {
+            result_.tooLong = true;
+            return false;
+        }
+        // The closing tag may begin in what was searched and end in the next line.
+        searchedFrom_ = qMax<qsizetype>(0, rest_.size() - (kClose.size() - 1));
+        return true;
+    }
+
+    // The scan's result; a title still open at the end of the page is none.
+    const PageTitleScan& Result() const { return result_; }
+
+private:
+    static constexpr qsizetype kMaxTitleStretch = kMaxLinePieceBytes + 1024;
+    const QLatin1String kOpen{"<TITLE"};
+    const QLatin1String kClose{"</TITLE>"};
+
+    bool opened_ = false;
+    QString carry_;
+    QString rest_;  // the text from "<TITLE" on, line breaks dropped
+    qsizetype g_ = -1;
+    qsizetype searchedFrom_ = 0;
+    PageTitleScan result_;
+};
+
 }  // namespace
 
-QString PageTitle(const QString& page) {
-    const QStringList lines = SplitTextLines(page);
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        const qsizetype p = lines[k].indexOf(QLatin1String("<TITLE"), 0, Qt::CaseInsensitive);
-        if (p < 0)
-            continue;
-        QString line = lines[k];
-        for (;;) {
-            const qsizetype g = line.indexOf(QLatin1Char('>'), p);
-            const qsizetype e = line.indexOf(QLatin1String("</TITLE>"), p, Qt::CaseInsensitive);
-            if (g >= 0 && e >= 0)
-                return e > g ? line.mid(g + 1, e - g - 1) : QString();
-            if (++k >= lines.size())
-                return {};  // the title never closes
-            line += lines[k];
+PageTitleScan PageTitle(const QString& page) {
+    TitleScan scan;
+    for (const QString& line : SplitTextLines(page)) {
+        if (!scan.Feed(line, false))
+            break;
+    }
+    return scan.Result();
+}
+
+FsResult ReadPageTitle(FileSystem& fs, const QString& path, const std::function<bool()>& going,
+                       PageTitleScan* result) {
+    *result = {};
+    LineReader reader(fs);
+    if (const FsResult opened = reader.Open(path); !opened.ok())
+        return opened;
+    TitleScan scan;
+    QString line;
+    bool continued = false;
+    while (reader.Next(&line, &continued)) {
+        if (!scan.Feed(line, continued))
+            break;
+        if (going && !going()) {
+            result->stopped = true;
+            return FsResult::Success();
         }
     }
-    return {};
+    if (!reader.Failure().ok())
+        return reader.Failure();
+    *result = scan.Result();
+    return FsResult::Success();
 }
+
+namespace {
+
+// The size of the page a path names, a link followed.
+qint64 PageSize(FileSystem& fs, const QString& path) {
+    const ObjectInfo info = fs.Stat(path);
+    return info.kind == ObjectKind::Link ? QFileInfo(path).size() : info.size;
+}
+
+}  // namespace
 
 void RenameAsTitle(RenameContext& context) {
     AppState& state = context.State();
     if (!state.platform.fs)
         return;
     ActionWindowState& window = state.actionWindow;
-    TakenNames names(*state.platform.fs);
+    FileSystem& fs = *state.platform.fs;
+    TakenNames names(fs);
+    RenameStopOffer stop(context);
+    const auto going = [&stop] { return !stop.Stopped(); };
 
     for (const bool filesPass : {true, false}) {
         const long last = state.selection.lngSelUBound;
@@ -137,28 +220,31 @@ void RenameAsTitle(RenameContext& context) {
                 continue;
             }
 
-            QString text;
-            bool tooBig = false;
-            failure = ReadPage(*state.platform.fs, page, &text, &tooBig);
-            if (tooBig) {
+            if (stop.Stopped())
+                return;
+            if (PageSize(fs, page) > kMaxPageBytes) {
                 Log(state, QStringLiteral(" Was unable to rename ") + path +
                                QStringLiteral(" since the html file ") + page +
                                QStringLiteral(" is larger than 64 MiB and was not read."));
                 continue;
             }
+            PageTitleScan scan;
+            failure = ReadPageTitle(fs, page, going, &scan);
             if (!failure.ok()) {
                 fail(failure);
                 return;
             }
-            QString title = PageTitle(text);
+            if (scan.stopped)
+                return;
             // Cleaning looks at the whole title once per character it removes, and no name
             // can come from a title this long.
-            if (title.size() > kMaxLinePieceBytes) {
+            if (scan.tooLong) {
                 Log(state, QStringLiteral(" Was unable to rename ") + path +
                                QStringLiteral(" since the <TITLE> of the html file is longer "
                                               "than 64 KiB."));
                 continue;
             }
+            QString title = scan.title;
             if (title.isEmpty()) {
                 Log(state, QStringLiteral(" Was unable to rename ") + path +
                                QStringLiteral(" since no <TITLE> was found in the html file."));

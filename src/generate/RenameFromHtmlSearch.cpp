@@ -1,5 +1,10 @@
 #include "generate/RenameFromHtmlSearch.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "actions/CopyMove.h"
 #include "common/ActionLog.h"
 #include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
@@ -17,9 +22,10 @@ namespace korvane {
 namespace {
 
 const QString kRoutine = QStringLiteral("RenameFromHTMLSearch");
+// The page is looked at through a window of this many characters, from an anchor's start.
 constexpr qsizetype kWindow = 1000;
-// A stretch without a complete anchor grows the window; beyond this the anchor is given up.
-constexpr qsizetype kMaxWindow = 64 << 10;
+// A link that has not ended this far from its anchor's start is no link.
+constexpr qsizetype kMaxStretch = 64 << 10;
 
 bool IsBoundary(QChar c) {
     return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('=') ||
@@ -27,112 +33,142 @@ bool IsBoundary(QChar c) {
            c == QLatin1Char('"') || c == QLatin1Char('\'');
 }
 
-// The page read in a circle through the window W: after its last character comes its first.
-class LinkScanner {
-public:
-    explicit LinkScanner(const QString& page) : page_(page) {}
-
-    QString w;     // the window text; positions in it count from 1
-    int next = 0;  // where the anchor after the current one starts, 0 when none is known
-
-    qint64 Reads() const { return reads_; }
-    // After a rename the page is opened again: the characters after the window come from its
-    // beginning.
-    void Reopen() { at_ = 0; }
-
-    // Appends the next 1000 characters of the page.
-    void Extend() {
-        w.reserve(w.size() + kWindow);
-        for (qsizetype k = 0; k < kWindow; ++k)
-            w += Read();
+// The page with its letters A to Z in lower case, the only letters the link marks hold.
+QString FoldAscii(const QString& page) {
+    QString folded = page;
+    for (QChar& c : folded) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
     }
-    // Drops the characters before position p and fills the window up to 1000 again; a slide
-    // to position 1 moves nothing and extends instead.
-    void Slide(qsizetype p) {
-        if (p <= 1) {
-            Extend();
-            return;
-        }
-        w.remove(0, p - 1);
-        while (w.size() < kWindow)
-            w += Read();
+    return folded;
+}
+
+// The first place of a mark at or after a position, for positions asked in rising order: the
+// last answer is kept, so each stretch of the page is searched once however often it is asked.
+class RisingFind {
+public:
+    RisingFind(const QString& text, QLatin1String mark) : text_(text), mark_(mark) {}
+
+    qsizetype From(qsizetype from) {
+        if (searched_ && from >= searchedFrom_ && (found_ < 0 || found_ >= from))
+            return found_;
+        searched_ = true;
+        searchedFrom_ = from;
+        found_ = text_.indexOf(mark_, from);
+        return found_;
     }
 
 private:
-    QChar Read() {
-        const QChar c = page_[at_];
-        at_ = (at_ + 1) % page_.size();
-        ++reads_;
-        return c;
+    const QString& text_;
+    QLatin1String mark_;
+    bool searched_ = false;
+    qsizetype searchedFrom_ = 0;
+    qsizetype found_ = -1;
+};
+
+// One complete link of the page, by positions in the page's text.
+struct PageLink {
+    qsizetype start;      // its "<A "
+    qsizetype nextStart;  // the "<A " after it, -1 when none
+    qsizetype target;     // the first character after "HREF="
+    qsizetype close;      // the ">" that closes the tag
+    qsizetype textEnd;    // the "</A>" or "</" that ends its text
+    qsizetype windowEnd;  // the end of the first window from its start that holds it whole
+};
+
+// Every complete link of the page, in page order, in one pass: "<A " (any case, one blank), the
+// first "HREF=" after it and before the next "<A ", the first ">" after that, and the text up to
+// "</A>", or up to "</" when the window holds no "</A>". The window starts at the anchor and
+// grows by kWindow characters while the link does not end inside it; a link still open after
+// kMaxStretch characters is passed over. `going` is asked now and then; false ends the pass.
+std::vector<PageLink> FindLinks(const QString& page, const std::function<bool()>& going) {
+    const QString folded = FoldAscii(page);
+    RisingFind anchors(folded, QLatin1String("<a "));
+    RisingFind hrefs(folded, QLatin1String("href="));
+    RisingFind closes(folded, QLatin1String(">"));
+    RisingFind ends(folded, QLatin1String("</a>"));
+    RisingFind tagEnds(folded, QLatin1String("</"));
+    std::vector<PageLink> links;
+    qsizetype count = 0;
+    for (qsizetype a = anchors.From(0); a >= 0;) {
+        if (++count % 1024 == 0 && !going())
+            break;
+        const qsizetype next = anchors.From(a + 3);
+        const qsizetype h = hrefs.From(a + 3);
+        if (h >= 0 && (next < 0 || h < next)) {
+            const qsizetype g = closes.From(h + 5);
+            const qsizetype e = g >= 0 ? tagEnds.From(g + 1) : -1;
+            if (e >= 0 && e + 2 - a <= kMaxStretch) {
+                const qsizetype held = qMax(g + 1, e + 2) - a;
+                const qsizetype windowEnd = a + (held + kWindow - 1) / kWindow * kWindow;
+                const qsizetype full = ends.From(g + 1);
+                const qsizetype textEnd = full >= 0 && full + 4 <= windowEnd ? full : e;
+                links.push_back({a, next, h + 5, g, textEnd, windowEnd});
+            }
+        }
+        a = next;
+    }
+    return links;
+}
+
+// Which link names each object, in the order the page is read: after a link was used, the
+// links that started inside its window are tried first (or, when no anchor followed it there,
+// that link itself again), then the page from where its reading goes on, once around.
+class LinkSearch {
+public:
+    LinkSearch(const QString& page, std::vector<PageLink> links)
+        : page_(page), links_(std::move(links)) {}
+
+    // The link text of the first link whose target names `name`; false when none does.
+    bool Find(const QString& name, QString* text) {
+        const qsizetype n = qsizetype(links_.size());
+        qsizetype found = -1;
+        for (qsizetype j = windowFrom_; j < windowTo_ && found < 0; ++j) {
+            if (Names(j, name))
+                found = j;
+        }
+        const bool inWindow = found >= 0;
+        for (qsizetype t = 0; t < n && found < 0; ++t) {
+            if (Names((reading_ + t) % n, name))
+                found = (reading_ + t) % n;
+        }
+        if (found < 0)
+            return false;
+        const PageLink& link = links_[size_t(found)];
+        *text = page_.mid(link.close + 1, link.textEnd - link.close - 1);
+        if (!inWindow)
+            windowEnd_ = link.windowEnd;
+        const auto past = std::partition_point(
+            links_.begin() + found + 1, links_.end(),
+            [this](const PageLink& l) { return l.start + 3 <= windowEnd_; });
+        const qsizetype after = qsizetype(past - links_.begin());
+        windowFrom_ = found + 1;
+        windowTo_ = after;
+        if (link.nextStart < 0 || link.nextStart + 3 > windowEnd_) {
+            windowFrom_ = found;
+            windowTo_ = found + 1;
+        }
+        if (!inWindow)
+            reading_ = after % n;
+        return true;
+    }
+
+    // After a rename the page is read again from its beginning, after the window's links.
+    void Reopen() { reading_ = 0; }
+
+private:
+    bool Names(qsizetype j, const QString& name) const {
+        const PageLink& link = links_[size_t(j)];
+        return TargetNames(QStringView(page_).mid(link.target, link.close - link.target), name);
     }
 
     const QString& page_;
-    qsizetype at_ = 0;
-    qint64 reads_ = 0;
+    std::vector<PageLink> links_;
+    qsizetype windowFrom_ = 0;  // the links inside the window, to try first
+    qsizetype windowTo_ = 0;
+    qsizetype windowEnd_ = 0;
+    qsizetype reading_ = 0;  // the link where the reading of the page goes on
 };
-
-int Find(const QString& w, QLatin1String what, qsizetype from) {
-    if (from < 1)
-        from = 1;
-    const qsizetype at = w.indexOf(what, from - 1, Qt::CaseInsensitive);
-    return at < 0 ? 0 : int(at + 1);
-}
-
-// Finds the link text of the first anchor, from where the scan stands, whose target names the
-// object; false when none does within one full turn of the page.
-bool FindLinkText(LinkScanner& scan, qsizetype pageLength, const QString& name, QString* text) {
-    // Enough reading for every anchor of the page to have passed through the window once.
-    const qint64 bound = scan.Reads() + pageLength + scan.w.size() + kMaxWindow;
-    enum class Move { Slide, Extend } move = scan.next > 0 ? Move::Slide : Move::Extend;
-    qsizetype slideTo = scan.next;
-    for (;;) {
-        if (scan.Reads() > bound)
-            return false;
-        if (move == Move::Slide)
-            scan.Slide(slideTo);
-        else
-            scan.Extend();
-
-        const QString& w = scan.w;
-        const int a = Find(w, QLatin1String("<A "), 1);
-        scan.next = a > 0 ? Find(w, QLatin1String("<A "), a + 3) : 0;
-        const int h = a > 0 ? Find(w, QLatin1String("HREF="), a + 3) : 0;
-        const int g = h > 0 ? Find(w, QLatin1String(">"), h + 5) : 0;
-        int e = 0;
-        if (g > 0) {
-            e = Find(w, QLatin1String("</A>"), g + 1);
-            if (e == 0)
-                e = Find(w, QLatin1String("</"), g + 1);
-        }
-        const bool full = w.size() >= kMaxWindow;
-
-        if (a == 0) {
-            // No anchor starts in the window: only its last characters may begin one.
-            if (full)
-                scan.w = w.right(2);
-            move = Move::Extend;
-        } else if (h == 0 && scan.next == 0) {
-            move = full ? Move::Slide : Move::Extend;
-            slideTo = a + 1;
-        } else if (scan.next > 0 && (h == 0 || h > scan.next)) {
-            move = Move::Slide;
-            slideTo = scan.next;
-        } else if (g == 0 || e == 0) {
-            // The anchor does not end inside the window: the window starts at it and grows,
-            // unless it has grown too far, when the anchor is given up.
-            move = Move::Slide;
-            slideTo = full ? a + 1 : a;
-        } else {
-            const QString target = w.mid(h + 4, g - 1 - (h + 4));
-            if (TargetNames(target, name)) {
-                *text = w.mid(g, e - g - 1);
-                return true;
-            }
-            move = scan.next > 0 ? Move::Slide : Move::Extend;
-            slideTo = scan.next;
-        }
-    }
-}
 
 void FailureTail(AppState& state, const FsResult& failure, const QString& pageFile) {
     SourceRenameFailure(state, failure, kRoutine, pageFile,
@@ -141,7 +177,7 @@ void FailureTail(AppState& state, const FsResult& failure, const QString& pageFi
 
 }  // namespace
 
-bool TargetNames(const QString& target, const QString& name) {
+bool TargetNames(QStringView target, const QString& name) {
     if (name.isEmpty())
         return false;
     for (qsizetype at = target.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
@@ -179,19 +215,26 @@ void RenameFromHTMLSearch(RenameContext& context, const QString& pageFile) {
     }
 
     TakenNames names(fs);
-    LinkScanner scan(page);
+    RenameStopOffer stop(context);
+    std::vector<PageLink> links = FindLinks(page, [&stop] { return !stop.Stopped(); });
+    if (stop.Stopped())
+        return;
+    LinkSearch search(page, std::move(links));
     for (const bool filesPass : {true, false}) {
         const long last = state.selection.lngSelUBound;
         for (long i = 0; i <= last; ++i) {
             if (!ObjectRemains(state, i) || SelectedIsFile(state, i) != filesPass)
                 continue;
             state.actionWindow.lngObjectIndex = i;
+            CountDoEvents(context.action);
+            if (stop.Stopped())
+                return;
             if (page.isEmpty())
                 continue;
             const QString path = SelectedPath(state, i);
             const QString name = SelectedName(state, i);
             QString link;
-            if (!FindLinkText(scan, page.size(), name, &link)) {
+            if (!search.Find(name, &link)) {
                 WriteToActionLog(state, LogTime(state) + QStringLiteral(" Was unable to rename ") +
                                             path +
                                             QStringLiteral(" since no link of the page names it."));
@@ -201,6 +244,12 @@ void RenameFromHTMLSearch(RenameContext& context, const QString& pageFile) {
             QString extension = filesPass ? FileExtension(name) : QString();
             if (HasNoValue(extension))
                 extension.clear();
+            if (context.action.view) {
+                const QString folder = GetParentFolderWithSlash(path);
+                context.action.view->SetStatus(
+                    QStringLiteral("Renaming ") + path + QStringLiteral("  as  ") + folder + link +
+                    (extension.isEmpty() ? QString() : QLatin1Char('.') + extension));
+            }
             const RenameStepResult step = RenameStep(
                 context, names, i, GetParentFolderWithSlash(path), link, extension, kRoutine, true);
             state.error.strErrMessage.clear();
@@ -214,7 +263,7 @@ void RenameFromHTMLSearch(RenameContext& context, const QString& pageFile) {
             if (state.answers.blnLongPathAsked &&
                 (answer == LongPathSkip || answer == LongPathSkipAll))
                 continue;
-            scan.Reopen();
+            search.Reopen();
         }
     }
 }

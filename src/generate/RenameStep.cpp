@@ -8,6 +8,7 @@
 #include "common/ErrorHandler.h"
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"
+#include "common/YieldToEvents.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
 #include "generate/RenameDuplicateLocal.h"
@@ -108,8 +109,8 @@ void SourceRenameFailure(AppState& state, const FsResult& failure, const QString
             return;
         }
     } else {
-        e.strErrMessage += QStringLiteral("unexpected error ") + QString::number(failure.number) +
-                           QLatin1Char(' ') + failure.description;
+        e.strErrMessage = QStringLiteral("unexpected error ") + QString::number(failure.number) +
+                          QLatin1Char(' ') + failure.description;
     }
     if (!state.options.blnAutoMode && state.platform.prompter)
         state.platform.prompter->MsgBox(e.strErrMessage, vbOKOnly);
@@ -194,6 +195,28 @@ ObjectOutcome MoveInPlace(RenameContext& context, TakenNames& names, const QStri
                                     temporary + QStringLiteral(". ") + back.description);
     }
     return outcome;
+}
+
+RenameStopOffer::RenameStopOffer(RenameContext& context) : context_(context) {
+    if (context_.action.view)
+        context_.action.view->OfferStop(true);
+}
+
+RenameStopOffer::~RenameStopOffer() {
+    if (context_.action.view)
+        context_.action.view->OfferStop(false);
+}
+
+bool RenameStopOffer::Stopped() {
+    YieldToEvents();
+    if (!context_.action.view || !context_.action.view->StopRequested())
+        return false;
+    if (!logged_) {
+        logged_ = true;
+        AppState& state = context_.State();
+        WriteToActionLog(state, LogTime(state) + QStringLiteral(" User selected to stop renaming."));
+    }
+    return true;
 }
 
 RenameStepResult RenameStep(RenameContext& context, TakenNames& names, long index,

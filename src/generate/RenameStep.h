@@ -68,6 +68,23 @@ void SourceRenameFailure(AppState& state, const FsResult& failure, const QString
 ObjectOutcome MoveInPlace(RenameContext& context, TakenNames& names, const QString& displayPath,
                           const QString& workingPath, QString& newPath, bool isFile);
 
+// Offers the window's Stop for as long as it lives (a rename that reads pages, which may be long
+// work). Stopped() lets the window run its events and tells whether Stop was pressed; the first
+// time it was, the action log says so.
+class RenameStopOffer {
+public:
+    explicit RenameStopOffer(RenameContext& context);
+    ~RenameStopOffer();
+    RenameStopOffer(const RenameStopOffer&) = delete;
+    RenameStopOffer& operator=(const RenameStopOffer&) = delete;
+
+    bool Stopped();
+
+private:
+    RenameContext& context_;
+    bool logged_ = false;
+};
+
 // How the rename step of one object ended.
 struct RenameStepResult {
     bool renamed = false;  // the object has a new name

@@ -64,12 +64,12 @@ bool PlaylistObjectDate(AppState& state, const ObjectInfo& info, const QString& 
                         DateType dateType, qint64* seconds) {
     if (!info.exists())
         return false;
-    QDateTime date;
-    if (!ChooseObjectDate(state, dateType == DateType::Unknown ? DateType::Modified : dateType,
-                          info, path, &date) ||
-        !date.isValid())
+    ObjectDateAndSize object;
+    if (!GetDirDate(state, dateType == DateType::Unknown ? DateType::Modified : dateType, path,
+                    path, &object, &info) ||
+        !object.dtmObjectDate.isValid())
         return false;
-    *seconds = date.toSecsSinceEpoch();
+    *seconds = object.dtmObjectDate.toSecsSinceEpoch();
     return true;
 }
 

@@ -949,12 +949,13 @@ void SimilarNameSearch::ReportAllUsersFolder(const QString& strPath) {
 }
 
 void SimilarNameSearch::ReportTrailingSpaces(const QString& strFolder, const QString& strName) {
-    const QString detail = TrailingSpacesReport(strFolder + QLatin1Char('/') + strName);
+    const QString path = strFolder + QLatin1Char('/') + strName;
+    const QString detail = TrailingSpacesReport(path);
     if (!state_.options.blnAutoMode && !state_.actionWindow.blnTrailingSpNoticeShown &&
         state_.platform.prompter) {
         ShowOkNotice(*state_.platform.prompter, QStringLiteral("frmTrailingSp"),
                      QStringLiteral("Trailing Spaces in an Object Name"),
-                     TrailingSpacesNotice(detail));
+                     TrailingSpacesNotice(path));
     }
     WriteToActionLog(state_, LogTime(state_) + QLatin1Char(' ') + detail);
     state_.actionWindow.blnTrailingSpNoticeShown = true;

@@ -31,26 +31,22 @@ QString Explanation() {
     const QStringList lines = {
         QStringLiteral("To display as full screen as possible: "),
         QString(),
-        QStringLiteral("   1. Best to not use Windows 10 for full screen or *REPEAT."),
-        QStringLiteral("   2. Make sure your default browser is properly configured and has no "
+        QStringLiteral("   1. Make sure your default browser is properly configured and has no "
                        "popups."),
-        QStringLiteral("   3. Set the Desktop Background to black only. Personalization in "
-                       "Control Panel."),
-        QStringLiteral("   4. Remove all icons from the desktop, or place them on a 2nd screen."),
-        QStringLiteral("   5. Place taskbar on a 2nd screen or autohide it, in properties."),
-        QStringLiteral("   6. Set webpage browsing to X (MaXimixed) in Korvane options."),
-        QStringLiteral("   7. Increase the time per web page until display is smooth."),
-        QStringLiteral("   8. During the 1st browser window, press F11, for full screen mode."),
-        QStringLiteral("   9. Place the mouse on a 2nd screen or below the taskbar."),
-        QStringLiteral("  10. Possibly remove icons from the taskbar."),
+        QStringLiteral("   2. Set the Desktop Background to black only."),
+        QStringLiteral("   3. Remove all icons from the desktop, or place them on a 2nd screen."),
+        QStringLiteral("   4. Place taskbar on a 2nd screen or autohide it, in properties."),
+        QStringLiteral("   5. Set webpage browsing to X (MaXimixed) in Korvane options."),
+        QStringLiteral("   6. Increase the time per web page until display is smooth."),
+        QStringLiteral("   7. During the 1st browser window, press F11, for full screen mode."),
+        QStringLiteral("   8. Place the mouse on a 2nd screen or below the taskbar."),
+        QStringLiteral("   9. Possibly remove icons from the taskbar."),
         QString(),
-        QStringLiteral("To stop, use mouse or windows key to bring up taskbar in windows then "
-                       "close Korvane and your browser."),
+        QStringLiteral("To stop, use mouse or the Super key to bring up taskbar then close Korvane "
+                       "and your browser."),
         QString(),
-        QStringLiteral("This menu option only supports Internet Explorer upto 11 and Firefox upto "
-                       "45. Opera and Chrome are not supported."),
-        QString(),
-        QStringLiteral("Windows Vista or later require use of the latest compatibility mode."),
+        QStringLiteral("This menu option only closes the pages of Firefox and of Chrome, Chromium, "
+                       "Brave, Vivaldi or Edge. Other browsers open every page and leave it open."),
     };
     return lines.join(kBreak);
 }

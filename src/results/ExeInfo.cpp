@@ -294,6 +294,7 @@ QString CalcVersionText(std::uint32_t word) {
 }
 
 QString FileOSText(std::uint32_t fileOS) {
+    // Names Windows on purpose: the system a program file says it was built for.
     switch (fileOS) {
         case 0:
             return QStringLiteral("BASE");

@@ -636,8 +636,7 @@ QString ResultListModel::ComputedCellText(const ResultRow& r, int column) const 
             return isFolder ? CountText(r.foldersCount) : QString();
         case PathLevels: {
             const QString shortForm = isFolder ? f.shortPath : JoinPath(f.shortPath, r.name);
-            return FormatNumber(qint64(shortForm.count(QLatin1Char('/'))), QStringLiteral("0#"),
-                                locale_);
+            return FormatNumber(qint64(CountBackslashes(shortForm)), QStringLiteral("0#"), locale_);
         }
         case YRYearRank:
             return YearRankOf(r);

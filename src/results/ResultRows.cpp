@@ -210,7 +210,7 @@ FsResult ResultRows::GetFileInfoForList(const QString& nameIn, const QString& fo
     }
     if (!JoinedEquals(shortFolder, name, shortPathName)) {
         setCell(ShortPathSubItem, shortPathName);
-        setCell(PathLevels, FormatNumber(qint64(shortPathName.count(QLatin1Char('/'))),
+        setCell(PathLevels, FormatNumber(qint64(CountBackslashes(shortPathName)),
                                          QStringLiteral("0#"), state_.platform.locale));
         if (row.relativeFromShort)
             setCell(PathNameNoSrchSubItem, shortPathName.mid(row.relativeCut));

@@ -119,7 +119,7 @@ CellKey KeyOf(const ResultListModel& model, int row, int column) {
                 const bool joinSlash = !isFolder && !f.shortPath.endsWith(QLatin1Char('/'));
                 key.number = r.kind == ResultRow::kSpacer
                                  ? kEmptyNumber
-                                 : f.shortPath.count(QLatin1Char('/')) + (joinSlash ? 1 : 0);
+                                 : CountBackslashes(f.shortPath) + (joinSlash ? 1 : 0);
                 return key;
             }
             case FilesInFolder:

@@ -112,6 +112,10 @@ bool InvalidTime(int hour, int minute, int second) {
     return hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59;
 }
 
+namespace {
+
+// Picks the date of the chosen type from what one look-up found. An unknown date type is
+// reported and gives false; a time that cannot be read gives an invalid date and a log line.
 bool ChooseObjectDate(AppState& state, DateType type, const ObjectInfo& info,
                       const QString& longPath, QDateTime* date) {
     QDateTime chosen;
@@ -151,26 +155,36 @@ bool ChooseObjectDate(AppState& state, DateType type, const ObjectInfo& info,
     return true;
 }
 
+}  // namespace
+
 bool GetFileDate(AppState& state, DateType type, const QString& name, const QString& folderLong,
-                 const QString& folderShort, ObjectDateAndSize* object) {
-    ObjectInfo info;
-    if (!StatObject(JoinPath(folderShort, name), &info).ok())
-        return false;
+                 const QString& folderShort, ObjectDateAndSize* object, const ObjectInfo* found) {
+    ObjectInfo looked;
+    const ObjectInfo* info = found;
+    if (!info) {
+        if (!StatObject(JoinPath(folderShort, name), &looked).ok())
+            return false;
+        info = &looked;
+    }
     QDateTime date;
-    if (!ChooseObjectDate(state, type, info, JoinPath(folderLong, name), &date))
+    if (!info->exists() || !ChooseObjectDate(state, type, *info, JoinPath(folderLong, name), &date))
         return false;
     object->dtmObjectDate = date;
-    object->dblObjectSize = info.size;
+    object->dblObjectSize = info->size;
     return true;
 }
 
 bool GetDirDate(AppState& state, DateType type, const QString& pathLong, const QString& pathShort,
-                ObjectDateAndSize* object) {
-    ObjectInfo info;
-    if (!StatObject(pathShort, &info).ok())
-        return false;
+                ObjectDateAndSize* object, const ObjectInfo* found) {
+    ObjectInfo looked;
+    const ObjectInfo* info = found;
+    if (!info) {
+        if (!StatObject(pathShort, &looked).ok())
+            return false;
+        info = &looked;
+    }
     QDateTime date;
-    if (!ChooseObjectDate(state, type, info, pathLong, &date))
+    if (!info->exists() || !ChooseObjectDate(state, type, *info, pathLong, &date))
         return false;
     object->dtmObjectDate = date;
     return true;
@@ -199,12 +213,6 @@ bool FoundFolderMeetsDateCriteria(const SizeDateCriteria& c, const QDateTime& da
 
 bool FoundEmptyFileMeetsDateCriteria(const SizeDateCriteria& c, const QDateTime& date) {
     return FoundFolderMeetsDateCriteria(c, date);
-}
-
-bool FoundFileMeetsLinkTargetCriteria(const QString&, const QString& targetFilter,
-                                      LinkFields* fields) {
-    *fields = LinkFields{};
-    return targetFilter.isEmpty();
 }
 
 bool IsShortcutTargetPattern(const QString& searchFor) {

@@ -82,21 +82,18 @@ struct ObjectDateAndSize {
     qint64 dblObjectSize = 0;  // bytes; files only
 };
 
-// Picks the date of the chosen type from what one look-up found. An unknown date type is
-// reported (the "Error in date type" box unless Automatic Mode, and an action-log line) and
-// gives false: the object is left out. A time that cannot be read gives an invalid date and an
-// action-log line; the object stays. `longPath` names the object in the log lines.
-bool ChooseObjectDate(AppState& state, DateType type, const ObjectInfo& info,
-                      const QString& longPath, QDateTime* date);
-
-// Reads a file's date (by `type`) and size: the entry `name` of the folder. False, leaving
-// `object` as it was, when nothing is found there or the date type is unknown. The search, the
-// playlist loader and the shortcut saver read dates through these two.
+// Reads a file's date (by `type`) and size: the entry `name` of the folder, looked up in its
+// short form, or taken from `found` when the caller has looked it up already. False, leaving
+// `object` as it was, when nothing is found there or the date type is unknown (reported: the
+// "Error in date type" box unless Automatic Mode, and an action-log line). A time that cannot be
+// read gives an invalid date and an action-log line naming the long path; the object stays. The
+// search, the playlist loader and the shortcut saver read dates through these two.
 bool GetFileDate(AppState& state, DateType type, const QString& name, const QString& folderLong,
-                 const QString& folderShort, ObjectDateAndSize* object);
+                 const QString& folderShort, ObjectDateAndSize* object,
+                 const ObjectInfo* found = nullptr);
 // The same for a folder or any single path (files too); the size is left as it was.
 bool GetDirDate(AppState& state, DateType type, const QString& pathLong, const QString& pathShort,
-                ObjectDateAndSize* object);
+                ObjectDateAndSize* object, const ObjectInfo* found = nullptr);
 
 // ---- the tests, every bound inclusive
 
@@ -119,11 +116,6 @@ struct LinkFields {
     QString strLinkDescription;
     QString strLinkIconLocation;
 };
-
-// The shortcut-target filter of a ".lnk" or ".url" file. Until shortcuts can be read, every
-// target reads as empty: a shortcut passes only when no filter is set.
-bool FoundFileMeetsLinkTargetCriteria(const QString& path, const QString& targetFilter,
-                                      LinkFields* fields);
 
 // The Search For text asks for shortcut targets: lower-cased, it matches "*.lnk*" or "*.url*"
 // (".lnk" or ".url" anywhere, also in one of several patterns).

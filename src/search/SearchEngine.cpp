@@ -9,8 +9,11 @@
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/LogFile.h"
+#include "common/LongPaths.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
+#include "results/VirtualStore.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -35,16 +38,6 @@ bool EndsWithBlank(const QString& name) {
 bool IsShortcutName(const QString& name) {
     return name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive) ||
            name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
-}
-
-// True when `inner` is `outer` or lies below it, comparing whole path components.
-bool IsSameOrInside(const QString& inner, const QString& outer) {
-    if (outer.isEmpty())
-        return false;
-    if (inner == outer)
-        return true;
-    const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
-    return inner.startsWith(prefix);
 }
 
 }  // namespace
@@ -131,12 +124,33 @@ int SearchEngine::ReportError(const FsResult& failure, const QString& routine,
     return action;
 }
 
+namespace {
+QString ReasonOf(const FsResult& failure) {
+    return failure.sysErrno != 0 ? QString::fromLocal8Bit(std::strerror(failure.sysErrno))
+                                 : failure.description;
+}
+}  // namespace
+
 void SearchEngine::LogSkipped(const QString& path, const FsResult& failure) {
-    const QString reason = failure.sysErrno != 0
-                               ? QString::fromLocal8Bit(std::strerror(failure.sysErrno))
-                               : failure.description;
-    Log(QStringLiteral(" Skipped ") + path + QStringLiteral(" as it could not be read: ") + reason +
-        QLatin1Char('.'));
+    Log(QStringLiteral(" Skipped ") + path + QStringLiteral(" as it could not be read: ") +
+        ReasonOf(failure) + QLatin1Char('.'));
+}
+
+void SearchEngine::ReportUnreadableSearchFolder(const QString& path, const FsResult& failure,
+                                                const QString& routine) {
+    const QString text =
+        QStringLiteral("This search folder could not be read, nothing in it was searched:") +
+        kCrLf + kCrLf + path + kCrLf + kCrLf + QStringLiteral("Reason: ") + ReasonOf(failure) +
+        QLatin1Char('.');
+    if (!state_.options.blnAutoMode && state_.platform.prompter)
+        state_.platform.prompter->MsgBox(text, vbOKOnly + vbExclamation);
+    // Kept under the failure's own number: the error log passes over bad names while security
+    // warnings are skipped, but not a search folder that could not be searched at all.
+    const qint64 recordsBefore = state_.logs.lngErrorRecords;
+    LogError(state_, failure.number, ReasonOf(failure), routine, kModule, kDirMarker, path,
+             GiveUpFolder, text, strDirPattern, kKindUnknown);
+    if (state_.logs.lngErrorRecords > recordsBefore)
+        blnSearchHadErrors = true;
 }
 
 bool SearchEngine::CheckFlags() {
@@ -376,6 +390,8 @@ SearchEngine::Step SearchEngine::EnsureRead(qint32 index, const QString& routine
         if (action == Retry)
             continue;
         table_[size_t(index)].notWalked = true;
+        if (index == 0 && failure.number == kErrBadFileName && state_.options.blnSkipNTFS)
+            ReportUnreadableSearchFolder(path, result, routine);
         if (action == GiveUp || action == GiveUpFolder || action == ResumeNext) {
             return Step::NextFolder;
         }
@@ -517,22 +533,13 @@ void SearchEngine::BuildSubFoldersArrayLevelOneLikeOp() {
 
 // ---------------------------------------------------------------- Find routines
 
-bool SearchEngine::PatternFitsPathLimit(const QString& folder) {
+bool SearchEngine::PatternFitsPathLimit(const QString& folder, const QString& routine) {
     const QString pattern = JoinPath(
         folder, criteria.notMatching ? QStringLiteral("*") : state_.searchFor.strCurrentSearchFor);
     strDirPattern = pattern;
     if (pattern.size() <= state_.platform.limits.maxPath)
         return true;
-    const QString text = QStringLiteral("The routine is attempting to search with the string ") +
-                         pattern + QStringLiteral(" which holds ") +
-                         QString::number(pattern.size()) +
-                         QStringLiteral(" characters. The search string is too long to be used.");
-    if (state_.options.blnAutoMode || !state_.platform.prompter) {
-        Log(QStringLiteral(" ") + text);
-    } else {
-        state_.platform.prompter->MsgBox(text, vbOKOnly);
-        Log(QStringLiteral(" ") + text);
-    }
+    NotifyPathTooLong(state_, pattern, QString(), routine, QStringLiteral("frmSearch"));
     blnStopClicked = true;
     return false;
 }
@@ -589,8 +596,11 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
     if (!DoesObjectMatchAttributesSelected(found.info.attributes, true, masks)) {
         return Step::Continue;
     }
-    if (!ChooseObjectDate(state_, criteria.sizeDate.dateType, found.info, found.path, &found.date))
+    ObjectDateAndSize object;
+    if (!GetFileDate(state_, criteria.sizeDate.dateType, entry.name, folder, folder, &object,
+                     &found.info))
         return Step::Continue;
+    found.date = object.dtmObjectDate;
     if (emptyFiles) {
         if (found.info.size != 0)
             return Step::Continue;
@@ -600,11 +610,11 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
         if (!FoundFileMeetsSizeAndDateCriteria(criteria.sizeDate, found.date, found.info.size)) {
             return Step::Continue;
         }
+        // Without a shortcut reader a shortcut's target is unknown: only an empty filter passes it.
         if (IsShortcutName(entry.name) &&
             !(linkTargetTest_ ? linkTargetTest_->FoundFileMeetsLinkTargetCriteria(
                                     found.path, criteria.targetFilter, &found.link)
-                              : FoundFileMeetsLinkTargetCriteria(found.path, criteria.targetFilter,
-                                                                 &found.link))) {
+                              : criteria.targetFilter.isEmpty())) {
             return Step::Continue;
         }
     }
@@ -634,7 +644,7 @@ void SearchEngine::FindFilesOfFolder(qint32 index, bool emptyFiles, bool oneEach
     if (read != Step::Continue)
         return;
     const QString folder = table_[size_t(index)].path;
-    if (!PatternFitsPathLimit(folder))
+    if (!PatternFitsPathLimit(folder, routine))
         return;  // the stop flag ends the routine at its next poll
     host_.ShowCurrentFolder(QStringLiteral("Current search folder - ") + folder,
                             lngRefreshInterval == 0);
@@ -766,10 +776,12 @@ SearchEngine::Step SearchEngine::ExamineFolder(qint32 index, const QString& rout
     if (!DoesObjectMatchAttributesSelected(found.info.attributes, false, masks)) {
         return Step::Continue;
     }
-    if (!ChooseObjectDate(state_, criteria.sizeDate.dateType, found.info, path, &found.date)) {
+    ObjectDateAndSize object;
+    if (!GetDirDate(state_, criteria.sizeDate.dateType, path, path, &object, &found.info)) {
         *dateRead = false;
         return Step::Continue;
     }
+    found.date = object.dtmObjectDate;
     if (!FoundFolderMeetsDateCriteria(criteria.sizeDate, found.date))
         return Step::Continue;
     found.searchForIndex = intSearchForIndex;
@@ -887,13 +899,11 @@ SearchEnd SearchEngine::RunSearchLoops() {
         const qint64 fileBase = lngFilesExaminedShown;
         const qint64 folderBase = lngFoldersExaminedShown;
         SetSearchRoot(state_.searchFolders.strSearchFolder[size_t(intSearchFolderIndex)]);
-        blnSearchInAppFolder = false;
-        blnSearchIsAppFolder = false;
-        if (state_.paths.blnAppInProtectedFolder && (IsSameOrInside(strSearchRoot, programFolder) ||
-                                                     IsSameOrInside(strSearchRoot, dataFolder))) {
-            blnSearchInAppFolder = true;
-            blnSearchIsAppFolder = strSearchRoot == programFolder;
-        }
+        const AppFolderFlags appFolder = ComputeAppFolderFlags(
+            strSearchRoot, programFolder, dataFolder, state_.systemInfo.intWinBuild,
+            state_.paths.blnAppInProtectedFolder, virtualStore);
+        blnSearchInAppFolder = appFolder.blnSearchInAppFolder;
+        blnSearchIsAppFolder = appFolder.blnSearchIsAppFolder;
 
         for (intSearchForIndex = 1; intSearchForIndex <= patternCount; ++intSearchForIndex) {
             const QString pattern = state_.searchFor.strSearchFor[size_t(intSearchForIndex)];

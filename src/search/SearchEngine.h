@@ -21,6 +21,7 @@
 namespace korvane {
 
 struct AppState;
+class VirtualStore;
 
 // One object a search lists, with what the one stat of the search found out about it.
 struct SearchHit {
@@ -144,9 +145,12 @@ public:
     SearchEnd RunSearchLoops();
     // Empties the counters of a new list.
     void ResetFound();
-    // The shortcut test the search calls on each shortcut it would list; null for the built-in
-    // one (no shortcut is read). Not owned.
+    // The shortcut test the search calls on each shortcut it would list; without one no
+    // shortcut is read. Not owned.
     void SetLinkTargetTest(LinkTargetTest* test) { linkTargetTest_ = test; }
+    // The store of redirected copies of the program's own files that the rows are redirected
+    // to; none on this system. Not owned.
+    const VirtualStore* virtualStore = nullptr;
 
     // --- folder table ---
     void BuildSubFoldersArray();
@@ -203,6 +207,10 @@ private:
                     const QString& path, const QString& search, int objectKind,
                     const QString& skipped);
     void LogSkipped(const QString& path, const FsResult& failure);
+    // A search folder that cannot be read at all while security warnings are skipped: the
+    // user is told, and the error log keeps it, so the search ends with its errors line.
+    void ReportUnreadableSearchFolder(const QString& path, const FsResult& failure,
+                                      const QString& routine);
 
     // Reads table entry i when it has not been read. False when its content cannot be searched.
     Step EnsureRead(qint32 index, const QString& routine);
@@ -219,7 +227,9 @@ private:
     bool FolderIsEmpty(qint32 index) const;
     void FindFilesOfFolder(qint32 index, bool emptyFiles, bool oneEach, const QString& routine,
                            Step* outcome);
-    bool PatternFitsPathLimit(const QString& folder);
+    // The folder joined with the pattern fits the path limit; otherwise the user is told (as
+    // `routine`) and the search stops.
+    bool PatternFitsPathLimit(const QString& folder, const QString& routine);
 
     // The folder whose files are being examined, held open so each file is looked up by its
     // name alone.

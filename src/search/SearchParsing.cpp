@@ -115,6 +115,8 @@ bool IsInsideTrash(const QString& path) {
 void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, bool silent,
                        QString* boxText) {
     QString& message = state.error.strErrMessage;
+    // The report tells of these locations only, never of an earlier message.
+    message.clear();
     const int maxPath = state.platform.limits.maxPath;
     auto& table = state.searchFolders;
 
@@ -138,8 +140,8 @@ void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, boo
     if (text.size() < 3 * (pieces - 1)) {
         if (!search.blnFolderErrorReported) {
             message = QStringLiteral(
-                "Each search folder must be at least 2 characters in length. (example C: or "
-                "C:Windows)");
+                "Each search folder must be at least 2 characters in length. (example /mnt or "
+                "/usr)");
         }
         search.blnFolderErrorReported = false;
         search.blnErrorPreparingForSearch = true;

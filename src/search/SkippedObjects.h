@@ -57,10 +57,10 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
 void ReportTrailingSpaces(AppState& state, SkippedNoticeWindows& windows, const QString& folder,
                           const QString& name);
 
-// The trailing-space report on the object at `path`, as the notice shows it and the action log
-// keeps it; and the notice's whole text around that report.
+// The trailing-space report on the object at `path` as the action log keeps it; and the notice's
+// whole text, which leaves out the report's advice on deleting such objects elsewhere.
 QString TrailingSpacesReport(const QString& path);
-QString TrailingSpacesNotice(const QString& report);
+QString TrailingSpacesNotice(const QString& path);
 
 // The All Users notice for `path`, every time, also in Automatic Mode; nothing is logged.
 // The All Users notice's text: the folder the junction stands for lies at the top of the path's

@@ -224,7 +224,7 @@ void ShowFirstRunWarning(AppState& state, HelpMenuCommands& help) {
         kCrLf + kCrLf +
         QStringLiteral(
             "It gives you the power to rearrange ALMOST ANY file on your pc including "
-            "Windows system files.") +
+            "Linux system files.") +
         kCrLf + kCrLf +
         QStringLiteral("Be sure to read the section labeled 'Who is Korvane for?' in help(F1).") +
         kCrLf + kCrLf +
@@ -237,7 +237,7 @@ void ShowFirstRunWarning(AppState& state, HelpMenuCommands& help) {
         kCrLf + kCrLf +
         QStringLiteral(
             "1. Do not turn on Expert Mode in Option until you have a strong "
-            "understanding of Windows.") +
+            "understanding of Linux.") +
         kCrLf +
         QStringLiteral("2. Work with files in your Documents folder. (Default search folder).") +
         kCrLf +
@@ -418,11 +418,6 @@ QString HistoryDateText(const QDateTime& date) {
 bool OpenSearchHistoryFile(AppState& state, HelpMenuCommands& help) {
     AddBuiltInSearchPatterns(state.histories.searchFor);
     return ReadHistoryFile(state, SearchForFile(state), &help);
-}
-
-bool OpenSearchHistoryFile(AppState& state) {
-    HelpMenuStandIn help;
-    return OpenSearchHistoryFile(state, help);
 }
 
 bool OpenFolderHistoryFile2(AppState& state, FolderHistoryOwner owner) {

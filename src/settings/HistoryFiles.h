@@ -28,22 +28,11 @@ public:
     virtual void mnuHelp_Advanced_Click() = 0;
 };
 
-// A Help menu that opens nothing, for callers without the main menus (the main window hands the
-// real pages, HelpMenuPages of the shell).
-class HelpMenuStandIn final : public HelpMenuCommands {
-public:
-    void mnuHelp_Help_Click() override {}
-    void mnuHelp_GenInfo_Click() override {}
-    void mnuHelp_Advanced_Click() override {}
-};
-
 // Reads the search-pattern history into the Search For list (after its built-in patterns, which
 // it puts in front when missing). A missing file is the first run in this data folder: the
 // warning, the help document and the two offers, then an empty file. False when the program must
 // end at once: the file is damaged and the user chose to repair it by hand.
 bool OpenSearchHistoryFile(AppState& state, HelpMenuCommands& help);
-// The same with a Help menu that opens nothing.
-bool OpenSearchHistoryFile(AppState& state);
 
 // Reads the search-location history (before the default search titles are put in front) or the
 // destination history; false as above.

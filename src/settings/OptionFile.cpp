@@ -498,6 +498,7 @@ bool SaveOptionFile(AppState& state) {
     LogError(state, written.number, written.description, QStringLiteral("SaveOptionFile"),
              QStringLiteral("Module1"), {}, {}, 0, state.error.strErrMessage,
              state.paths.strOptionFile, kKindFile);
+    state.error.strErrMessage.clear();
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/InternetShortcut.h"
 
+#include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
 
 namespace korvane {
@@ -40,7 +41,7 @@ std::optional<int> WholeNumber(const QString& text) {
 }  // namespace
 
 std::optional<InternetShortcutIcon> SplitInternetShortcutIcon(const QString& icon) {
-    const qsizetype comma = icon.lastIndexOf(QLatin1Char(','));
+    const qsizetype comma = FindPosOfLast(icon, QStringLiteral(",")) - 1;
     if (comma < 0)
         return InternetShortcutIcon{icon, std::nullopt};
     const auto index = WholeNumber(icon.mid(comma + 1));

@@ -1,9 +1,8 @@
 #include "shell/MainMenus.h"
 
-#include <QFileInfo>
-
 #include "common/ActionLog.h"
 #include "common/PathHelpers.h"
+#include "common/ShippedFiles.h"
 #include "common/platform/Prompter.h"
 #include "shell/MenuHost.h"
 #include "shell/OpeningObjects.h"
@@ -45,13 +44,16 @@ void View(AppState& state, const QString& file, Viewer viewer) {
     }
 }
 
-// The pages ship beside the program; without this check a missing page would open as a new,
-// empty document in the editor and look like a help page with nothing in it.
+// The pages ship beside the program or, installed, in its data folder; without this check a
+// missing page would open as a new, empty document in the editor and look like a help page with
+// nothing in it.
 void ViewHelpPage(AppState& state, const char* page, Viewer viewer) {
-    const QString file = JoinPath(state.paths.strAppFolder, QString::fromUtf8(page));
-    if (!QFileInfo(file).isFile()) {
-        TellUser(state, CannotViewMessage(file, QStringLiteral("The help page is missing from the "
-                                                               "program's folder.")));
+    const QString name = QString::fromUtf8(page);
+    const QString file = FindShippedFile(state.paths.strAppFolder, name);
+    if (file.isEmpty()) {
+        TellUser(state, CannotViewMessage(JoinPath(state.paths.strAppFolder, name),
+                                          QStringLiteral("The help page is missing from the "
+                                                         "program's folder.")));
         return;
     }
     View(state, file, viewer);

@@ -14,7 +14,7 @@ namespace korvane {
 // search boxes. None waits for the programs it starts; a program that cannot be started is
 // reported.
 
-// Help pages, opened from the program's own folder.
+// Help pages, opened from beside the program or, installed, from its data folder.
 void mnuHelp_Help_Click(AppState& state, MenuHost& host);      // Korvane.rtf, rich text
 void mnuHelp_Ver_Click(AppState& state, MenuHost& host);       // Version Changes.txt
 void mnuHelp_Advanced_Click(AppState& state, MenuHost& host);  // Advanced Functions.txt
@@ -48,7 +48,8 @@ private:
     MenuHost& host_;
 };
 
-// The help page files, as the build puts them beside the program.
+// The help page files, as the build puts them beside the program and the install in its data
+// folder.
 inline constexpr std::array<const char*, 5> kHelpPageFiles{
     "Korvane.rtf", "Version Changes.txt", "Advanced Functions.txt",
     "Internet Shortcut HotKey codes.txt", "User Doc.txt"};

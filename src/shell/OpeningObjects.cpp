@@ -16,8 +16,9 @@ namespace korvane {
 
 const QString kCannotOpenMessage = QStringLiteral(
     "Unable to find any way to open that file, "
-    "There is most likely missing information in the registry file."
-    "You can view this file with notepad, if you select 'view as text' in the 'run' menu.");
+    "There is most likely no application set for this type of file."
+    "You can view this file with the text editor, if you select 'view as text' in the 'run' "
+    "menu.");
 
 const QString kCannotOpenFolderMessage = QStringLiteral(
     " Unable to open. Either folder was deleted or it has a lock on it or its on a removable "
@@ -29,12 +30,10 @@ namespace {
 
 const QString kFolderType = QStringLiteral("inode/directory");
 const QString kWebAddressType = QStringLiteral("x-scheme-handler/http");
-const QString kNoBrowser = QStringLiteral(
-    " You do not have a default browser setup in the registry. Or you need to use "
-    "compatibility mode.");
-const QString kNoBrowserPath = QStringLiteral(
-    " You do not have a default browser path in the registry. Or you need to use "
-    "compatibility mode.");
+const QString kNoBrowser =
+    QStringLiteral(" You do not have a default browser setup in your desktop's settings.");
+const QString kNoBrowserPath =
+    QStringLiteral(" You do not have a default browser path in your desktop's settings.");
 
 void SetError(QString* error, const QString& text) {
     if (error != nullptr) {

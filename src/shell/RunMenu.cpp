@@ -23,10 +23,11 @@ constexpr int kMaxPlayerFiles = 200;
 constexpr int kMaxViewerFiles = 5;
 
 const QString kVlcNotThere = QStringLiteral("VLC is not in expected location.");
-const QString kWinAmpNotThere = QStringLiteral("WinAmp is not in expected location.");
+const QString kWinAmpNotThere = QStringLiteral("Audacious is not in expected location.");
 const QString kPlayerRange =
     QStringLiteral("Can not enqueue more than 200 files at once files.! Or less than 1 file.");
-const QString kNoPlayers = QStringLiteral("Or you have not loaded either VLC or WinAmp players.");
+const QString kNoPlayers =
+    QStringLiteral("Or you have not loaded either VLC or Audacious players.");
 const QString kNoVlc = QStringLiteral("You must have loaded VLC player to use this menu option.");
 const QString kViewerRange = QStringLiteral("You must select a file in search results window. ") +
                              kCrLf + QStringLiteral("Can not view more than 5 files at once.!");
@@ -45,8 +46,8 @@ const QString kOnlyOneFile =
     QStringLiteral("You must select one and only one file from search results!");
 const QString kNotExecutable = QStringLiteral("Must be an executable file");
 const QString kOnlyOneObject = QStringLiteral(
-    "There must only be one object selected in order to open the parent folder in File "
-    "Explorer.");
+    "There must only be one object selected in order to open the parent folder in the file "
+    "manager.");
 
 struct SelectedFile {
     QString name;
@@ -144,9 +145,10 @@ void PlayOrEnqueue(AppState& state, MenuHost& host, bool play) {
         return;
     }
     if (!skipped.isEmpty() && p.blnWinAmpFound) {
-        TellUser(state, QStringLiteral(
-                            "I am only supporting WinAmp for .Mp3, .m3u or .Wav files...skipped.") +
-                            kCrLf + kCrLf + skipped);
+        TellUser(state,
+                 QStringLiteral(
+                     "I am only supporting Audacious for .Mp3, .m3u or .Wav files...skipped.") +
+                     kCrLf + kCrLf + skipped);
         return;
     }
     if (!started) {

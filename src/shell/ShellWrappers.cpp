@@ -20,6 +20,7 @@ QString GetBrowseFolder(AppState& state, const QString& prompt) {
     return state.platform.prompter->GetExistingDirectory(prompt, state.strBrowseStartFolder);
 }
 
+// The picker already gives the mounted folder of a network place, so there is nothing to resolve.
 void LinkTargetOfNetHood(QString& /*path*/) {}
 
 void StartSysInfo(AppState& state) {
@@ -40,6 +41,7 @@ void StartSysInfo(AppState& state) {
     }
     LogError(state, number, description, QStringLiteral("StartSysInfo"), QStringLiteral("Module1"),
              {}, {}, 0, state.error.strErrMessage, {}, kKindNoType);
+    state.error.strErrMessage.clear();
 }
 
 }  // namespace korvane

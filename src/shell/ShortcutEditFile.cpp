@@ -9,6 +9,7 @@
 #include "common/LogFile.h"
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"
+#include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
@@ -282,7 +283,7 @@ TargetPathReadBack ReadTargetPathRecords(AppState& state, const std::vector<Shor
                     cells.iconLocation.clear();
                     continue;
                 }
-                const qsizetype comma = value.lastIndexOf(QLatin1Char(','));
+                const qsizetype comma = FindPosOfLast(value, QStringLiteral(",")) - 1;
                 if (comma < 0 && isLnk)
                     return refuse();
                 const QString index = comma < 0 ? QString() : value.mid(comma);

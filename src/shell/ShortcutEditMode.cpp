@@ -47,15 +47,14 @@ QString ShortcutWarningTitle() {
 
 QString ShortcutWarningTopText() {
     return Paragraphs({
-        QStringLiteral("After you select OK, a NotePad window will open listing the details of "
-                       "the shortcuts ") +
+        QStringLiteral("After you select OK, a text editor window will open listing the details "
+                       "of the shortcuts ") +
             QStringLiteral("you selected. Editing the details and saving the file Korvane will be "
                            "able to apply all the changes you made. "),
         QStringLiteral("I recommend you cancel and use the copy button to make a backup before "
                        "editing."),
-        QStringLiteral("A good way of making many changes quickly is to use Ctrl") +
-            QLatin1Char('+') +
-            QStringLiteral("H, in NotePad, to open the Find and Replace window."),
+        QStringLiteral("A good way of making many changes quickly is to use the Find and Replace "
+                       "window of the text editor."),
         QStringLiteral("You don't have to change anything. But you can not get out of Shortcut "
                        "Editing Mode ") +
             QStringLiteral("until you either select 'Save Targets', press cancel in menu bar or "
@@ -66,37 +65,14 @@ QString ShortcutWarningTopText() {
             QStringLiteral(" Some shortcuts point at something that is not a file, such as a "
                            "settings page or a folder of the desktop, and have no target path "
                            "that can be read, shortcuts like: ") +
-            QStringLiteral("'computer.lnk' in Windows 7 - System Tools in the start menu."),
+            QStringLiteral("'computer.lnk'."),
     });
 }
 
 QString ShortcutWarningBottomText() {
-    return Paragraphs({
-        QStringLiteral("If you are editing 32bit shortcuts from a 64bit operating system, Windows "
-                       "Scripting Host ") +
-            QStringLiteral("will assume any 32bit program in Program Files MUST be in Program "
-                           "Files (x86) and change the Target Path only. ") +
-            QStringLiteral("2 possible solutions: 1. Using Find and Replace in Notepad, ") +
-            QStringLiteral("to correct. 2. Edit the shortcuts from a 32 bit operating system."),
-        QStringLiteral("Each time you load a program on your 64 bit operating system, all older "
-                       "shortcuts related to that program, ") +
-            QStringLiteral("may get changed. Also true for external eSata drives. "),
-        QStringLiteral("Hotkeys in shortcuts ONLY work if the shortcut resides in a Start Menu, "
-                       "Desktop, or ") +
-            QStringLiteral("Quicklaunch. If you use the Hotkey property, you need to log off and "
-                           "on after editing, before the HotKey will work. "),
-        QStringLiteral("Internet shortcuts use codes for HotKeys. See Internet HotKey document "
-                       "for information on HotKey codes."),
-        QStringLiteral("Note to Windows 10 users: When editing shortcuts singularly using the "
-                       "shortcut tab in properties. ") +
-            QStringLiteral("The edit function will not be able to understand environment "
-                           "variables and not allow the change until they are removed. ") +
-            QStringLiteral("If you bulk edit your shortcuts with Korvane and use environment "
-                           "variables in the TargetPath or Icon Location, ") +
-            QStringLiteral("the default icon will show in Windows 10. They will display the icon "
-                           "correctly in Windows 95-8.1, ") +
-            QStringLiteral("and the shortcut will work everywhere, even in Windows 10."),
-    });
+    return QStringLiteral(
+        "Internet shortcuts use codes for HotKeys. See Internet HotKey document for information "
+        "on HotKey codes.");
 }
 
 PromptRequest ShortcutWarningRequest() {

@@ -355,10 +355,12 @@ bool ShortcutWriter::SaveToLinkFiles(std::vector<ShortcutRow>& rows,
         const ObjectInfo info = ShortcutFileSystem(state_).Stat(cells.pathName, &statFailure);
         if (info.exists()) {
             cells.refreshed = true;
-            cells.size = info.size;
-            QDateTime date;
-            if (ChooseObjectDate(state_, dateType, info, cells.pathName, &date))
-                cells.date = date;
+            ObjectDateAndSize object{cells.date, info.size};
+            GetFileDate(state_, dateType, GetObjectName(cells.pathName),
+                        GetParentFolder(cells.pathName), GetParentFolder(cells.pathName), &object,
+                        &info);
+            cells.size = object.dblObjectSize;
+            cells.date = object.dtmObjectDate;
         }
     }
     host.SetStatus(QString());

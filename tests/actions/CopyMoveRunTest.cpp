@@ -1,3 +1,7 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +12,7 @@
 #include "actions/Duplicates.h"
 #include "actions/Launchers.h"
 #include "support/ActionFixture.h"
+#include "support/PermissionsBind.h"
 
 namespace korvane {
 namespace {
@@ -263,6 +268,332 @@ TEST_F(CopyMoveRunTest, RenamedNamesKeepTheLastExtension) {
     prompter.Answer(vbOK);
     RunActionPress(state, window, nullptr);
     EXPECT_EQ(Read(Dest("_1b.txt")), "new");
+}
+
+// Blanks are ordinary name characters: the duplicate test looks up the very name that is
+// written, in every folder-structure mode and under every duplicate policy. What differs from it
+// only by blanks - the name without them, a path part without them, or for a name of blanks
+// alone the destination folder itself - belongs to someone else and is never touched.
+TEST_F(CopyMoveRunTest, BlanksArePartOfTheNameInEveryModeAndPolicy) {
+    struct Name {
+        const char* name;
+        bool isFile;
+        const char* bare;     // the name without its blanks: empty for a name of blanks alone
+        const char* renamed;  // the name Rename All gives it next to its duplicate
+    };
+    const Name names[] = {
+        {"a.txt ", true, "a.txt", "a_1.txt "},
+        {" a.txt", true, "a.txt", " a_1.txt"},
+        {"   ", true, "", "   _1"},
+        {"  lead", false, "lead", "  lead_1"},
+        {"trail ", false, "trail", "trail _1"},
+    };
+    enum Policy { OverwriteAll, RenameAll, SkipAll, AskToReplace };
+    const char* policyNames[] = {"Overwrite All", "Rename All", "Skip All", "Ask: replace"};
+    const char* structureNames[] = {"none", "Mirroring", "Folder to folder", "Backup"};
+
+    // Writes an object of either kind holding `text`; reads it back.
+    const auto put = [&](const QString& path, bool isFile, const QByteArray& text) {
+        if (isFile)
+            tree.AddFile(path.mid(tree.root().size() + 1), text);
+        else
+            tree.AddFile(path.mid(tree.root().size() + 1) + "/" + text + ".txt", text);
+    };
+    const auto holds = [&](const QString& path, bool isFile, const QByteArray& text) {
+        return isFile ? Read(path) == text
+                      : Read(path + "/" + text + ".txt") == text &&
+                            QDir(path).entryList(QDir::AllEntries | QDir::Hidden |
+                                                 QDir::NoDotAndDotDot)
+                                    .size() == 1;
+    };
+
+    int number = 0;
+    for (const Name& n : names) {
+        for (int structure = StructureNone; structure <= Backup; ++structure) {
+            for (const bool duplicateThere : {false, true}) {
+                for (int policy = OverwriteAll; policy <= AskToReplace; ++policy) {
+                    const QString name = QString::fromUtf8(n.name);
+                    SCOPED_TRACE(QStringLiteral("'%1' %2, duplicate %3, %4")
+                                     .arg(name, structureNames[structure],
+                                          duplicateThere ? "there" : "not there",
+                                          policyNames[policy])
+                                     .toStdString());
+                    // Each case on two mounts of its own, so Mirroring leaves the source's.
+                    const QString base = tree.AddFolder(QStringLiteral("case%1").arg(++number));
+                    const QString sourceMount = base + "/m1";
+                    const QString destinationMount = base + "/m2";
+                    FixedMounts table(
+                        {{"/", {}, "ext4", DriveKind::Fixed, false},
+                         {sourceMount, {}, "ext4", DriveKind::Fixed, false},
+                         {destinationMount, {}, "ext4", DriveKind::Fixed, false}});
+                    state.platform.mounts = &table;
+                    const QString searchFolder = sourceMount + "/src";
+                    const QString object = searchFolder + "/alb /" + name;
+                    put(object, n.isFile, "new");
+                    const QString d = destinationMount + "/D";
+                    tree.AddFolder(d.mid(tree.root().size() + 1));
+                    QString folder;  // where the copy goes
+                    switch (structure) {
+                        case StructureNone:
+                            folder = d;
+                            break;
+                        case Mirroring:
+                            folder = destinationMount + "/src/alb ";
+                            break;
+                        case FolderToFolder:
+                            folder = d + "/alb ";
+                            break;
+                        case Backup:
+                            folder = d + searchFolder + "/alb ";
+                            break;
+                    }
+                    const QString destination = folder + "/" + name;
+                    // Everything the blanks could be mistaken for, each with something in it.
+                    QStringList others;
+                    const QString bare = QString::fromUtf8(n.bare);
+                    QString bareFolder = folder;
+                    bareFolder.replace("/alb ", "/alb");
+                    if (bare.isEmpty()) {
+                        others = {folder + "/keep"};
+                        if (bareFolder != folder)
+                            others.push_back(bareFolder + "/keep");
+                        for (const QString& other : others)
+                            put(other, true, "other");
+                    } else {
+                        others = {folder + "/" + bare, bareFolder + "/" + bare};
+                        for (const QString& other : others)
+                            put(other, n.isFile, "other");
+                    }
+                    if (duplicateThere)
+                        put(destination, n.isFile, "old");
+
+                    state.selection = {};
+                    Select(object, n.isFile);
+                    state.selection.strSelRelPath.back() = "alb /" + name;
+                    state.action.strAction = QStringLiteral("Copy");
+                    state.actionWindow.blnActionIsMove = false;
+                    window.controls.strDirText = d;
+                    window.controls.optStructure = {};
+                    window.controls.optStructure[size_t(structure)] = true;
+                    window.boxes = {};
+                    window.boxes.rule.text = QStringLiteral("_1");
+                    (policy == OverwriteAll  ? window.boxes.chkOverWrite
+                     : policy == RenameAll   ? window.boxes.chkRename
+                     : policy == SkipAll     ? window.boxes.chkSkipAll
+                                             : window.boxes.chkAsk) = 1;
+                    trash.tried.clear();
+                    prompter.answers.clear();
+                    prompter.Answer(vbOK);  // the confirmation
+                    if (policy == AskToReplace && duplicateThere)
+                        prompter.Answer(n.isFile ? AskOverwrite : AskDeleteReplace);
+                    RunActionPress(state, window, nullptr);
+                    state.platform.mounts = &mounts;
+
+                    EXPECT_TRUE(prompter.answers.empty());
+                    for (const QString& other : others) {
+                        EXPECT_TRUE(holds(other, other.endsWith("/keep") || n.isFile, "other"))
+                            << other.toStdString();
+                    }
+                    const bool replaces =
+                        duplicateThere && (policy == OverwriteAll || policy == AskToReplace);
+                    EXPECT_EQ(trash.tried, replaces ? std::vector<QString>{destination}
+                                                    : std::vector<QString>{});
+                    QString written = destination;
+                    if (duplicateThere && policy == RenameAll)
+                        written = folder + "/" + QString::fromUtf8(n.renamed);
+                    if (duplicateThere && policy == SkipAll) {
+                        EXPECT_TRUE(holds(destination, n.isFile, "old"));
+                        continue;
+                    }
+                    EXPECT_TRUE(holds(written, n.isFile, "new")) << written.toStdString();
+                    if (written != destination && duplicateThere) {
+                        EXPECT_TRUE(holds(destination, n.isFile, "old"));
+                    }
+                    const QString line = " Copy " + object + " -- to -- " + written + " ";
+                    const QStringList log = Entries();
+                    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString& entry) {
+                        return entry.startsWith(line);
+                    })) << line.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// Every name at and below `folder`, with the contents of its files.
+QStringList Contents(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        found.push_back(path.mid(folder.size()) + "=" +
+                        (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)
+                             ? QString::fromUtf8(file.readAll())
+                             : QString()));
+    }
+    found.sort();
+    return found;
+}
+
+// The duplicate a copy meets may be a folder that holds the object itself: replacing it
+// would send the object - and all beside it - to the trash. It is left, logged and counted.
+TEST_F(CopyMoveRunTest, ADuplicateThatHoldsTheObjectIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        bool isFile;
+        int PolicyBoxes::*box;
+        int answer;  // to the duplicate prompt, or -1
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Overwrite All", false, &PolicyBoxes::chkOverWrite, -1, " Did not overwrite "},
+        {"Ask: overwrite", false, &PolicyBoxes::chkAsk, AskOverwrite, " Did not overwrite "},
+        {"Ask: recycle and replace", false, &PolicyBoxes::chkAsk, AskDeleteReplace,
+         " Did not replace "},
+        {"Ask: recycle and replace all", false, &PolicyBoxes::chkAsk, AskDeleteReplaceAll,
+         " Did not replace "},
+        {"a file, Ask: replace the folder", true, &PolicyBoxes::chkAsk, AskDeleteReplace,
+         " Did not replace "},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // d/y/y, found under the search folder d/y, copied to d with its folder structure: its
+        // destination d/y is the folder that holds it.
+        const QString d = tree.AddFolder(QStringLiteral("case%1/d").arg(++number));
+        const QString object = d + "/y/y";
+        if (c.isFile)
+            tree.AddFile(object.mid(tree.root().size() + 1), "the object");
+        else
+            tree.AddFile(object.mid(tree.root().size() + 1) + "/in.txt", "the object");
+        tree.AddFile(d.mid(tree.root().size() + 1) + "/y/other.txt", "beside it");
+        const QStringList before = Contents(d);
+
+        state.selection = {};
+        Select(object, c.isFile);
+        state.action.strAction = QStringLiteral("Copy");
+        state.actionWindow.blnActionHadErrors = false;
+        window.controls.strDirText = d;
+        window.boxes = {};
+        window.boxes.*c.box = 1;
+        trash.tried.clear();
+        prompter.answers.clear();
+        prompter.Answer(vbOK);
+        if (c.answer >= 0)
+            prompter.Answer(c.answer);
+        RunActionPress(state, window, nullptr);
+
+        EXPECT_TRUE(prompter.answers.empty());
+        EXPECT_EQ(Contents(d), before);
+        EXPECT_TRUE(trash.tried.empty());
+        EXPECT_TRUE(Entries().contains(c.line + d + "/y with " + object +
+                                       ", as it holds the object itself."));
+        EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+    }
+}
+
+// A destination reached through a link into the object is inside it all the same: the copy or
+// move is refused before anything is written. Links that only look as if they led inside, or
+// lead out of it, are ordinary destinations.
+TEST_F(CopyMoveRunTest, ADestinationThroughALinkIntoTheObjectIsRefused) {
+    struct Case {
+        const char* destination;  // the text of the destination box, below the case's folder
+        int structure;
+        bool move;
+        bool refused;
+        const char* arrives;  // where the object arrives when it is not refused
+    };
+    const Case cases[] = {
+        {"toSub", StructureNone, false, true, nullptr},
+        {"toA", StructureNone, false, true, nullptr},
+        {"chain/new", StructureNone, false, true, nullptr},
+        {"b/up/sub", StructureNone, false, true, nullptr},
+        {"same", StructureNone, false, true, nullptr},  // the object itself
+        {"toSub", FolderToFolder, false, true, nullptr},
+        {"toSub", Backup, false, true, nullptr},
+        {"toSub", StructureNone, true, true, nullptr},
+        {"a/out/x", StructureNone, false, false, "b/x/a"},
+        {"a2", StructureNone, false, false, "a2/a"},
+        {"a2", StructureNone, true, false, "a2/a"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.destination) + (c.move ? " move" : " copy") + " structure " +
+                     std::to_string(c.structure));
+        const QString base = tree.AddFolder(QStringLiteral("case%1").arg(++number));
+        const QString rel = base.mid(tree.root().size() + 1) + "/";
+        tree.AddFile(rel + "a/sub/deep/f.txt", "f");
+        tree.AddFile(rel + "a/file.txt", "x");
+        tree.AddFolder(rel + "a2");
+        tree.AddFolder(rel + "b");
+        tree.AddLink(rel + "toSub", base + "/a/sub");
+        tree.AddLink(rel + "toA", base + "/a");
+        tree.AddLink(rel + "chain", base + "/toSub");
+        tree.AddLink(rel + "b/up", "../a");
+        tree.AddLink(rel + "same", base);
+        tree.AddLink(rel + "a/out", base + "/b");
+        const QString object = base + "/a";
+        const QStringList before = Contents(object);
+
+        state.selection = {};
+        Select(object, false);
+        state.action.strAction = c.move ? QStringLiteral("Move") : QStringLiteral("Copy");
+        state.actionWindow.blnActionIsMove = c.move;
+        window.controls.strDirText = base + "/" + c.destination;
+        window.controls.optStructure = {};
+        window.controls.optStructure[size_t(c.structure)] = true;
+        window.boxes = {};
+        window.boxes.chkSkipAll = 1;
+        prompter.answers.clear();
+        prompter.Answer(vbOK);  // the confirmation
+        if (c.refused)
+            prompter.Answer(vbOK);
+        RunActionPress(state, window, nullptr);
+
+        EXPECT_TRUE(prompter.answers.empty());
+        if (c.refused) {
+            EXPECT_EQ(Contents(object), before);
+            EXPECT_TRUE(prompter.Last().text.contains("upon itself or to its own subfolder"));
+        } else {
+            EXPECT_EQ(Contents(base + "/" + c.arrives), before);
+            EXPECT_EQ(fs.Exists(object), !c.move);
+        }
+    }
+}
+
+// A destination that cannot be looked at (its folder may not be searched) fails that object,
+// with its own log line, and the action goes on with the next.
+TEST_F(CopyMoveRunTest, ADestinationThatCannotBeLookedAtFailsOnlyItsObject) {
+    test::PermissionsBind bind;
+    tree.AddFile(QStringLiteral("src/b.txt"), "b");
+    const QString closed = tree.AddFolder(QStringLiteral("dest"));
+    tree.SetMode(QStringLiteral("dest"), 0600);
+    state.selection = {};
+    Select(source + QStringLiteral("/a.txt"), true);
+    Select(source + QStringLiteral("/b.txt"), true);
+    state.action.strAction = QStringLiteral("Copy");
+    window.boxes = {};
+    window.boxes.chkOverWrite = 1;
+    prompter.Answer(vbOK);      // the confirmation
+    prompter.Answer(vbCancel);  // "Permission denied": no retry, for a.txt
+    prompter.Answer(vbCancel);  // and for b.txt
+    RunActionPress(state, window, nullptr);
+    tree.SetMode(QStringLiteral("dest"), 0700);
+
+    EXPECT_TRUE(prompter.answers.empty());
+    EXPECT_EQ(prompter.Last().title, "Permission denied");
+    const QStringList log = Entries();
+    for (const char* name : {"a.txt", "b.txt"}) {
+        const QString line = " Copy " + source + "/" + name + " -- to -- " + closed + "/" + name +
+                             " did not occur. ";
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [&](const QString& entry) { return entry.startsWith(line); }))
+            << name;
+    }
+    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+    EXPECT_TRUE(ErrorLog().contains("DetermineIfDuplicateExists"));
 }
 
 TEST(DuplicatePromptTest, ButtonsFollowTheKindsAndTheAction) {

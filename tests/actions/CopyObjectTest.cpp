@@ -46,7 +46,7 @@ TEST_F(CopyObjectTest, APlainCopyKeepsContentsModeAndDatesAndLeavesTheSource) {
     tree.AddFolder("dst");
     QString destination = tree.path("dst/ Grüße und Töne.txt ");
     EXPECT_EQ(CopyObject(action, source, source, destination, true, {}), ObjectOutcome::Done);
-    EXPECT_EQ(destination, tree.path("dst/Grüße und Töne.txt"));  // the name is tidied
+    EXPECT_EQ(destination, tree.path("dst/ Grüße und Töne.txt "));  // blanks are the name's own
     EXPECT_EQ(Read(destination), QByteArray(300'000, 'g'));
     EXPECT_EQ(ModeOf(destination), 0444u);
     EXPECT_EQ(fs.Stat(destination).modified, when);
@@ -170,12 +170,29 @@ TEST_F(CopyObjectTest, CreateMissingFolderClimbsToTheFirstFolderThere) {
     EXPECT_EQ(Read(tree.path("F")), "a file");
 }
 
+// The order of the steps of an overwrite, as the file system and the trash saw them: the copy
+// is written whole and flushed, then the old object goes to the trash, then the copy takes its
+// name.
+void ExpectTrashedBetweenCopyAndRename(const QStringList& journal) {
+    SCOPED_TRACE(journal.join(' ').toStdString());
+    ASSERT_EQ(journal.count("Trash"), 1);
+    const auto trashed = journal.indexOf("Trash");
+    EXPECT_LT(journal.lastIndexOf("CopyData"), trashed);
+    EXPECT_LT(journal.lastIndexOf("Flush"), trashed);
+    EXPECT_LT(journal.lastIndexOf("Close"), trashed);
+    ASSERT_EQ(journal.count("Rename"), 1);
+    EXPECT_GT(journal.indexOf("Rename"), trashed);
+}
+
 // Overwriting copies first, then trashes the old object, then renames the copy into place.
 TEST_F(CopyObjectTest, OverwriteTrashesTheOldObjectOnlyOnceTheCopyIsReady) {
     const QString source = tree.AddFile("src/a.txt", "new");
     const QString old = tree.AddFile("dst/a.txt", "old");
     tree.SetMode("dst/a.txt", 0444);
+    fs.Record();
+    trash.journal = &fs.journal;
     EXPECT_EQ(Copy(source, old, true, "overwrite"), ObjectOutcome::Done);
+    ExpectTrashedBetweenCopyAndRename(fs.journal);
     EXPECT_EQ(Read(old), "new");
     EXPECT_EQ(ModeOf(old), 0444u);  // the copy keeps the replaced object's read-only state
     EXPECT_EQ(ModeOf(source) & 0200, 0200u);
@@ -192,8 +209,10 @@ TEST_F(CopyObjectTest, OverwriteTrashesTheOldObjectOnlyOnceTheCopyIsReady) {
     // A folder replaces a folder the same way.
     tree.AddFile("src/f/new.txt", "n");
     tree.AddFile("dst/f/old.txt", "o");
+    fs.Record();
     EXPECT_EQ(Copy(tree.path("src/f"), tree.path("dst/f"), false, "overwrite"),
               ObjectOutcome::Done);
+    ExpectTrashedBetweenCopyAndRename(fs.journal);
     EXPECT_EQ(Read(tree.path("dst/f/new.txt")), "n");
     EXPECT_FALSE(fs.Exists(tree.path("dst/f/old.txt")));
     EXPECT_TRUE(Temporaries(tree.path("dst")).isEmpty());
@@ -213,7 +232,7 @@ TEST_F(CopyObjectTest, ARefusedTrashKeepsTheOldObjectAndFailsTheCopy) {
                                     " to recycle bin and overwrite with " + source +
                                     " overwrite was skipped.");
     EXPECT_EQ(prompter.Last().text, "Was unable to delete: \r\n\r\n" + old +
-                                        "\r\n\r\n to recycle bin and overwrite with: \r\n\r\n" +
+                                        "\r\n\r\n to the trash and overwrite with: \r\n\r\n" +
                                         source + "\r\n\r\n overwrite was skipped.");
     EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
     EXPECT_FALSE(Entries().join("|").contains("before it was overwritten"));

@@ -20,16 +20,16 @@ const QString kConfirmation = QStringLiteral(
     "BUT if you select to delete a folder that contains system or hidden files.\r\n"
     "They will be deleted unless the selected folder has the attribute\r\n"
     "system or hidden set. Again unless you override.\r\n\r\n"
-    "Also when deleting objects across a network or a usb drive, they will NOT be placed in the "
-    "recycle bin");
+    "Also when deleting objects on a usb or network drive, they go to that drive's own trash; on a "
+    "drive without a usable trash they will NOT be placed in the trash");
 
 const QString kWarning = QStringLiteral(
     "ARE YOU REALLY SURE???\r\n\r\n"
     "Deleting at least one folder and many files with include subfolders selected, may have "
     "unexpected results!\r\n\r\n"
     "Files with HIDDEN or SYSTEM Attributes may get DELETED with out single file warnings!\r\n\r\n"
-    "Also when deleting files across a network or a usb drive, they will NOT be placed in the "
-    "recycle bin'\r\n\r\n");
+    "Also when deleting files on a usb or network drive, they go to that drive's own trash; on a "
+    "drive without a usable trash they will NOT be placed in the trash'\r\n\r\n");
 
 // The main window as the delete sees it: the switches are fields, and what the delete does to
 // the window is recorded.

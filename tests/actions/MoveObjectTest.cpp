@@ -79,8 +79,20 @@ TEST_F(MoveObjectTest, AcrossFileSystemsTheSourceIsTrashedOnlyAfterTheCopy) {
     tree.AddFile("src/tree/in.txt", "in");
     tree.AddFolder("dst");
     fs.FailNth(FsStep::Rename, 1, EXDEV);
+    fs.Record();
+    trash.journal = &fs.journal;
     const QString destination = tree.path("dst/a b.txt");
     EXPECT_EQ(Move(source, destination), ObjectOutcome::Done);
+    // The order as the file system and the trash saw it: the move that the other file system
+    // refused, the copy written whole and flushed, renamed into place - and only then the trash.
+    const QStringList& journal = fs.journal;
+    SCOPED_TRACE(journal.join(' ').toStdString());
+    ASSERT_EQ(journal.count("Trash"), 1);
+    ASSERT_EQ(journal.count("Rename"), 2);
+    EXPECT_EQ(journal.indexOf("Rename"), 0);
+    EXPECT_LT(journal.lastIndexOf("CopyData"), journal.lastIndexOf("Rename"));
+    EXPECT_LT(journal.indexOf("Flush", 1), journal.lastIndexOf("Rename"));
+    EXPECT_GT(journal.indexOf("Trash"), journal.lastIndexOf("Rename"));
     EXPECT_EQ(Read(destination), "moved");
     EXPECT_FALSE(fs.Exists(source));
     EXPECT_EQ(trash.tried, std::vector<QString>{source});

@@ -739,6 +739,34 @@ TEST_F(frmDialogTest, TheBusyWindowTakesNoInputAndCannotBeClosed) {
     EXPECT_FALSE(Shown(QStringLiteral("lblBusy")));
 }
 
+// A routine that offers Stop makes Cancel and Escape ask it to stop; the window stays until the
+// routine has ended.
+TEST_F(frmDialogTest, CancelAndEscapeStopARoutineThatOffersStop) {
+    Load();
+    Open(QStringLiteral("RenameAsTitle"));
+    dialog->DisableFormForAction();
+    auto* cancel = Find<QPushButton>(QStringLiteral("CancelButton"));
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        dialog->OfferStop(true);
+        EXPECT_TRUE(cancel->isEnabled());
+        EXPECT_FALSE(dialog->StopRequested());
+        if (escape)
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_TRUE(dialog->StopRequested());
+        EXPECT_FALSE(cancel->isEnabled());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(state.action.blnActionCancelled);
+    }
+    dialog->OfferStop(false);
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_FALSE(dialog->StopRequested());
+    dialog->ReEnableFormForAction();
+    EXPECT_TRUE(Entries().isEmpty());
+}
+
 TEST_F(frmDialogTest, OKForAnActionWithoutARoadLeavesTheWindowOpenAndUsable) {
     Load();
     Open(QStringLiteral("Delete"));
@@ -987,38 +1015,24 @@ TEST_F(frmDialogTest, BrowseUpTheFolderTreeShowsNothing) {
     EXPECT_TRUE(prompter.asked.empty());
 }
 
-TEST_F(frmDialogTest, LongWorkShowsItsProgressAndCancelOrEscapeStopsIt) {
+TEST_F(frmDialogTest, LongWorkShowsItsProgressUntilStopIsWithdrawn) {
     Load();
     Open(QStringLiteral("MakeFolders"));
-    auto* cancel = Find<QPushButton>(QStringLiteral("CancelButton"));
     auto* bar = Find<QProgressBar>(QStringLiteral("prgProgress"));
-    for (const bool escape : {false, true}) {
-        SCOPED_TRACE(escape ? "Escape" : "Cancel");
-        dialog->DisableFormForAction();
-        EXPECT_FALSE(cancel->isEnabled());
-        dialog->ShowProgress(250, 1000);
-        EXPECT_TRUE(bar->isVisibleTo(dialog.get()));
-        EXPECT_EQ(bar->value(), 250);
-        EXPECT_TRUE(cancel->isEnabled());
-        if (escape)
-            QTest::keyClick(dialog.get(), Qt::Key_Escape);
-        else
-            cancel->click();
-        // Stopped, not cancelled: the window stays for the work to end as its routine says.
-        EXPECT_TRUE(dialog->StopPressed());
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_TRUE(dialog->IsBusy());
-        EXPECT_FALSE(state.action.blnActionCancelled);
-        dialog->EndProgress();
-        EXPECT_FALSE(bar->isVisibleTo(dialog.get()));
-        EXPECT_FALSE(cancel->isEnabled());
-        EXPECT_FALSE(dialog->StopPressed());
-        dialog->ReEnableFormForAction();
-    }
-    // Without long work Cancel is Cancel again.
-    cancel->click();
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(state.action.blnActionCancelled);
+    EXPECT_FALSE(bar->isVisibleTo(dialog.get()));
+    dialog->DisableFormForAction();
+    dialog->OfferStop(true);
+    dialog->ShowProgress(250, 1000);
+    EXPECT_TRUE(bar->isVisibleTo(dialog.get()));
+    EXPECT_EQ(bar->value(), 250);
+    // Billions of steps still fit the bar; an unknown total makes it a busy bar.
+    dialog->ShowProgress(2'000'000'000, 2'147'483'647);
+    EXPECT_EQ(bar->value(), 931);
+    dialog->ShowProgress(7, 0);
+    EXPECT_EQ(bar->maximum(), 0);
+    dialog->OfferStop(false);
+    EXPECT_FALSE(bar->isVisibleTo(dialog.get()));
+    dialog->ReEnableFormForAction();
 }
 
 TEST_F(frmDialogTest, UnloadingSavesTheHistoryOrLeavesTheOldFileWhole) {

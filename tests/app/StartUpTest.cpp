@@ -15,7 +15,9 @@
 #include "common/platform/Clock.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/Launcher.h"
 #include "common/platform/Trash.h"
+#include "shell/MainMenus.h"
 #include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/TempTree.h"
@@ -78,6 +80,24 @@ TEST_F(StartUpTest, DataFolderIsTheProgramFolderWhenWritableElseTheUserDataFolde
     EXPECT_EQ(user.strDataFolder, tree.path(QStringLiteral("x/y/share/korvane")));
     EXPECT_TRUE(user.blnAppInProtectedFolder);
     EXPECT_TRUE(QFileInfo(user.strDataFolder).isDir());
+
+    // A program folder the user cannot write to (root writes anywhere, so the answer is given),
+    // and an installed program, which keeps its data in the user's folder where it could write.
+    const QString installed = tree.AddFolder(QStringLiteral("usr/bin"));
+    tree.AddFolder(QStringLiteral("usr/share/korvane"));
+    const auto canWriteAllBut = [](const QString& refused) {
+        return [refused](const QString& folder) { return folder != refused; };
+    };
+    for (const DataFolderChoice& choice :
+         {ChooseDataFolder(tree.root(), &env, canWriteAllBut(tree.root())),
+          ChooseDataFolder(installed, &env, canWriteAllBut(QString()))}) {
+        EXPECT_EQ(choice.strDataFolder, user.strDataFolder);
+        EXPECT_TRUE(choice.blnAppInProtectedFolder);
+        EXPECT_TRUE(choice.problem.isEmpty());
+    }
+    // The user's folder must be writable too.
+    EXPECT_FALSE(ChooseDataFolder(installed, &env, canWriteAllBut(user.strDataFolder))
+                     .problem.isEmpty());
 
     // A relative XDG_DATA_HOME is ignored in favour of the home folder's.
     env.process[0].second = QStringLiteral("relative/share");
@@ -165,6 +185,52 @@ TEST_F(StartUpTest, StartAndCloseWriteBothLogsAndTrashAnUnwantedActionLog) {
         }
     }
     EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(StartUpTest, InstalledProgramKeepsItsDataInTheUsersFolderFromTheFirstRunOn) {
+    // An installed tree: the program in bin, its help pages in share/korvane.
+    const QString bin = tree.AddFolder(QStringLiteral("prefix/bin"));
+    tree.AddFile(QStringLiteral("prefix/bin/korvane"));
+    const QString pages = tree.AddFolder(QStringLiteral("prefix/share/korvane"));
+    for (const char* page : kHelpPageFiles) {
+        tree.AddFile(QStringLiteral("prefix/share/korvane/") + QString::fromUtf8(page));
+    }
+    state.paths.strAppFolder = bin;
+    env.process = {{QStringLiteral("XDG_DATA_HOME"), tree.path(QStringLiteral("data"))}};
+    const QString data = tree.path(QStringLiteral("data/korvane"));
+    RecordingLauncher launcher;
+    state.platform.launcher = &launcher;
+
+    // The first run warns and offers the help pages, which open from the installed folder.
+    prompter.Answer(vbOK);
+    prompter.Answer(vbYes);
+    prompter.Answer(vbYes);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        state.logs.strLogsReady.clear();
+        frmSearch window(state);
+        ASSERT_TRUE(window.Form_Load(QString()));
+        EXPECT_EQ(state.paths.strDataFolder, data);
+        EXPECT_TRUE(state.paths.blnAppInProtectedFolder);
+        window.close();
+    }
+    EXPECT_EQ(prompter.asked.size(), 3u) << "the first-run warning comes once";
+    EXPECT_EQ(launcher.opened, (QStringList{pages + QStringLiteral("/Korvane.rtf"),
+                                            pages + QStringLiteral("/User Doc.txt"),
+                                            pages + QStringLiteral("/Advanced Functions.txt")}));
+
+    // Every data file is in the user's folder, and nothing was written beside the program.
+    const QStringList written = QDir(data).entryList(QDir::Files);
+    for (const char* name : {"KVFSSearchHistoryFile.txt", "KVFSFolderHistoryFile.txt",
+                             "KVFDFolderHistoryFile.txt", "KVOptionFile.txt", "KVOptionFile.bak",
+                             "KVProgramError.log", "KVAction 12.13.26 22.45.10.log",
+                             "Home Folder.mpl", "Korvane Application Path.mpl"}) {
+        EXPECT_TRUE(written.contains(QString::fromUtf8(name))) << name;
+    }
+    EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("korvane")});
+    EXPECT_EQ(QDir(pages).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+              qsizetype(kHelpPageFiles.size()));
 }
 
 TEST_F(StartUpTest, StartFillsChoicesAndPatternsAndAppliesTheCommandLine) {

@@ -51,6 +51,35 @@ TEST_F(LogFixture, ActionLogHasItsHeaderEntriesAndFooter) {
     EXPECT_TRUE(prompter.asked.empty());
 }
 
+// A name may hold a line break of its own; its entry keeps it as an escape, so every object
+// stays on one line. The entries' own CR LF breaks stay as they are.
+TEST_F(LogFixture, LineBreaksInsideNamesAreEscaped) {
+    struct Case {
+        QString text;
+        QString written;
+    };
+    const Case cases[] = {
+        {QStringLiteral(" Copy /a/two\nlines -- to -- /b/two\nlines "),
+         QStringLiteral(" Copy /a/two\\nlines -- to -- /b/two\\nlines ")},
+        {QStringLiteral(" Copy /a/cr\rname "), QStringLiteral(" Copy /a/cr\\rname ")},
+        {QStringLiteral("\n\r/x\n"), QStringLiteral("\\n\\r/x\\n")},
+        {QStringLiteral(" Folder: \r\n\r\n/a/b\n c"),
+         QStringLiteral(" Folder: \r\n\r\n/a/b\\n c")},
+        // A backslash and an n in a name stay as they are.
+        {QStringLiteral("a\\nb"), QStringLiteral("a\\nb")},
+    };
+    state.options.blnFileLog = true;
+    OpenActionLog(state);
+    QString expected;
+    for (const Case& c : cases) {
+        WriteToActionLog(state, c.text);
+        expected += c.written + kCrLf + QString(UnderlineLength(c.written), QLatin1Char('-')) +
+                    kCrLf + kCrLf;
+    }
+    const QString log = Read(state.paths.strActionLogFile);
+    EXPECT_TRUE(log.endsWith(expected)) << log.toStdString();
+}
+
 TEST_F(LogFixture, LoggingOffKeepsOnlyHeaderAndFooterButLaterSwitchingOnWrites) {
     OpenActionLog(state);
     WriteToActionLog(state, QStringLiteral("dropped"));

@@ -114,14 +114,10 @@ TEST_F(ErrorHandlerTest, EveryRowAsksAsItShouldAndReturnsItsCode) {
             EXPECT_TRUE(
                 added.contains(QStringLiteral(" Recovery : ") + QString::number(c.code) + kBr));
         }
-        if (c.number == 70 && c.code == 2) {
-            EXPECT_TRUE(
-                state.error.strErrMessage.contains(QStringLiteral("Permission denied on a")));
-        } else {
-            EXPECT_TRUE(state.error.strErrMessage.isEmpty());
-            EXPECT_TRUE(state.error.strMsgTitle.isEmpty());
-            EXPECT_EQ(state.error.intMsgStyle, 0);
-        }
+        // Whatever the answer, the texts are spent: a retry included.
+        EXPECT_TRUE(state.error.strErrMessage.isEmpty());
+        EXPECT_TRUE(state.error.strMsgTitle.isEmpty());
+        EXPECT_EQ(state.error.intMsgStyle, 0);
     }
 }
 

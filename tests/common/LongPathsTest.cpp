@@ -4,7 +4,9 @@
 
 #include "LogFixture.h"
 #include "common/LongPaths.h"
+#include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/Mounts.h"
 #include "common/platform/ShortNames.h"
 
 namespace korvane {
@@ -48,12 +50,15 @@ TEST_F(LongPathsTest, LimitsOutOfRangeAreWrittenBack) {
 }
 
 TEST_F(LongPathsTest, ShorteningCodes) {
-    const QString deep = "/" + QString(120, 'd');
-    const QString longPath =
-        deep + "/" + QString(100, 'f') + "/" + QString(40, 'n') + ".txt";  // 267
+    // Folder parts of 226 characters: a path with a 40-character name is over the target (247).
+    const auto part = [&](char fill) {
+        return tree.root() + "/" + QString(225 - tree.root().size(), QLatin1Char(fill));
+    };
+    const QString name = "/" + QString(40, 'n') + ".txt";
     FakeShortNames shortNames;
     state.platform.shortNames = &shortNames;
-    shortNames.forms[deep + "/" + QString(100, 'f')] = "/DDDDDD~1/FFFFFF~1";
+    tree.AddFolder(GetObjectName(part('f')));
+    shortNames.forms[part('f')] = "/DDDDDD~1/FFFFFF~1";
     std::uint8_t code = 9;
     int limit = 0;
 
@@ -69,16 +74,33 @@ TEST_F(LongPathsTest, ShorteningCodes) {
 
     // Shortened by its leading folders to fit.
     code = 9;
-    const QString shortened = GetShortPathNameReturnCodes(state, longPath, false, code, limit);
-    EXPECT_EQ(shortened, "/DDDDDD~1/FFFFFF~1/" + QString(40, 'n') + ".txt");
+    const QString shortened =
+        GetShortPathNameReturnCodes(state, part('f') + name, false, code, limit);
+    EXPECT_EQ(shortened, "/DDDDDD~1/FFFFFF~1" + name);
     EXPECT_EQ(code, ShortPathWithinLimit);
 
-    // A folder part without a short form (a missing folder): unchanged, code 0, nothing created.
+    // A missing folder part is made (and logged) first, since only an existing folder has a
+    // short form.
     code = 9;
-    const QString missing = "/nowhere/" + QString(250, 'm') + "/x.txt";
-    EXPECT_EQ(GetShortPathNameReturnCodes(state, missing, false, code), missing);
+    const QString missing = part('m') + "/two";
+    shortNames.forms[missing] = "/MMMMMM~1/TWO";
+    EXPECT_EQ(GetShortPathNameReturnCodes(state, missing + name, false, code),
+              "/MMMMMM~1/TWO" + name);
+    EXPECT_EQ(code, ShortPathWithinLimit);
+    EXPECT_TRUE(fs.FolderExists(missing));
+    EXPECT_TRUE(Log().contains(" Created " + part('m')));
+    EXPECT_TRUE(Log().contains(" Created " + missing));
+
+    // On a mount that is not there the climb gives up at its root: nothing is made, and
+    // without a short form the path comes back unchanged, code 0.
+    FixedMounts mounts({MountEntry{tree.path("gone"), {}, {}, DriveKind::Fixed, false}});
+    state.platform.mounts = &mounts;
+    code = 9;
+    const QString gone = tree.path("gone") + "/" + QString(230 - tree.root().size(), 'g');
+    EXPECT_EQ(GetShortPathNameReturnCodes(state, gone + name, false, code), gone + name);
     EXPECT_EQ(code, ShortPathUnchanged);
-    EXPECT_FALSE(fs.Exists("/nowhere"));
+    EXPECT_FALSE(fs.Exists(tree.path("gone")));
+    state.platform.mounts = nullptr;
 }
 
 TEST_F(LongPathsTest, WithoutShortNamesNothingShortensAndTheCodeIsAlwaysWritten) {

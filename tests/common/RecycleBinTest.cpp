@@ -17,7 +17,7 @@ namespace {
 
 const QString kQuestionTail = QStringLiteral(
     "\r\n\r\n failed to be recycled. \r\nWould you like to delete anyway, without going to the "
-    "recycle bin?");
+    "trash?");
 
 class RecycleFixture : public test::LogFixture {
 protected:

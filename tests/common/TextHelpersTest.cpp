@@ -1,8 +1,5 @@
 #include "common/TextHelpers.h"
 
-#include <QIODevice>
-#include <QTextStream>
-
 #include <gtest/gtest.h>
 
 namespace korvane {
@@ -200,84 +197,12 @@ TEST(LikeEscape, PatternsKeepTheirWildcards) {
     EXPECT_EQ(pattern, "[[]live]*[#]?.mp3");
 }
 
-TEST(PositionFinders, LastOccurrenceAndLastPattern) {
+TEST(PositionFinders, LastOccurrence) {
     EXPECT_EQ(FindPosOfLast("C:\\a.ico,3", ","), 9);
     EXPECT_EQ(FindPosOfLast("abc", "x"), 0);
     EXPECT_EQ(FindPosOfLast("A,a", "A"), 3);
     EXPECT_EQ(FindPosOfLast("aaa", "aa"), 2);
     EXPECT_EQ(FindPosOfLast("", "a"), 0);
-
-    EXPECT_EQ(FindStartOfLastPattern("*.mp3|*.wav"), 7);
-    EXPECT_EQ(FindStartOfLastPattern("*.mp3"), 1);
-    EXPECT_EQ(FindStartOfLastPattern("*.mp3|"), 7);
-    EXPECT_EQ(FindStartOfLastPattern(""), 1);
-}
-
-// A window whose cells are "0123456789" repeated.
-RollingWindow DigitWindow() {
-    RollingWindow window;
-    for (int i = 1; i <= RollingWindow::kSize; ++i) {
-        window.cells[i] = QChar(u'0' + (i - 1) % 10);
-    }
-    return window;
-}
-
-QString CellsText(const RollingWindow& window) {
-    QString text;
-    for (int i = 1; i <= RollingWindow::kSize; ++i) {
-        text += window.cells[i];
-    }
-    return text;
-}
-
-TEST(RollingRead, SlidesTheWindowAndRefillsFromTheStream) {
-    QString source = QString(2000, QLatin1Char('x'));
-    source[0] = QLatin1Char('\r');  // line breaks are characters like any other
-    source[1] = QLatin1Char('\n');
-    struct Case {
-        int start;
-        int kept;
-    };
-    for (const Case c : {Case{400, 601}, Case{1001, 0}, Case{1000, 1}, Case{2, 999}}) {
-        SCOPED_TRACE(c.start);
-        RollingWindow window = DigitWindow();
-        const QString before = CellsText(window);
-        window.blnRollingReadAtStart = true;
-        QTextStream stream(&source, QIODevice::ReadOnly);
-        QString text;
-
-        EXPECT_TRUE(RollingRead(window, text, stream, c.start).ok());
-        EXPECT_FALSE(window.blnRollingReadAtStart);
-        EXPECT_EQ(text, before.mid(c.start - 1) + source.left(1000 - c.kept));
-        EXPECT_EQ(CellsText(window), text);
-        EXPECT_EQ(stream.pos(), 1000 - c.kept);
-    }
-}
-
-TEST(RollingRead, StartOneReadsNothing) {
-    RollingWindow window = DigitWindow();
-    QString source = "abc";
-    QTextStream stream(&source, QIODevice::ReadOnly);
-    QString text = "untouched";
-
-    EXPECT_TRUE(RollingRead(window, text, stream, 1).ok());
-    EXPECT_TRUE(window.blnRollingReadAtStart);
-    EXPECT_EQ(text, "untouched");
-    EXPECT_EQ(CellsText(window), CellsText(DigitWindow()));
-    EXPECT_EQ(stream.pos(), 0);
-}
-
-TEST(RollingRead, EndOfStreamKeepsTheOldWindow) {
-    RollingWindow window = DigitWindow();
-    QString source = "abc";
-    QTextStream stream(&source, QIODevice::ReadOnly);
-    QString text;
-
-    const FsResult result = RollingRead(window, text, stream, 996);
-    EXPECT_EQ(result.number, kErrInputPastEnd);
-    EXPECT_EQ(text, "56789abc");
-    EXPECT_EQ(CellsText(window), CellsText(DigitWindow()));
-    EXPECT_FALSE(window.blnRollingReadAtStart);
 }
 
 }  // namespace

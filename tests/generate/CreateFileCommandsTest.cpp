@@ -71,7 +71,7 @@ TEST_F(CreateFileCommandsTest, EachCommandFillsTheRequestAndProposesItsFile) {
         QString action;
         QString kind;  // "keep": left as it was
         QString caption;
-        std::optional<QString> proposal;  // nothing: the box keeps its text
+        std::optional<QString> proposal;
         QString withDefault;              // the destination with a default destination set
         QString log;
         bool selects;
@@ -134,12 +134,12 @@ TEST_F(CreateFileCommandsTest, EachCommandFillsTheRequestAndProposesItsFile) {
              opened,
          false, true, std::nullopt},
         {"numeric list", &mnuTools_NumericIncrement_Click, kNumericIncrement, keep,
-         QStringLiteral("Create Numeric Increment Text File:"), std::nullopt,
-         QStringLiteral("/dest"),
+         QStringLiteral("Create Numeric Increment Text File:"),
+         QStringLiteral("/music/New Numeric Increment Text File.txt"), QStringLiteral("/dest"),
          clicked + QStringLiteral("'Create Numeric Incremented Text File'") + opened, false, false,
          true},
         {"make folders", &mnuTools_MakeFolders_Click, kMakeFolders, keep,
-         QStringLiteral("Make Folders in:"), std::nullopt, QStringLiteral("/dest"),
+         QStringLiteral("Make Folders in:"), QStringLiteral("/music"), QStringLiteral("/dest"),
          clicked + QStringLiteral("'Create Folders'") + opened, false, false, false},
     };
     for (const Case& c : cases) {

@@ -65,11 +65,12 @@ TEST_F(HtmlPageTest, WritesThePagePerLinkKind) {
          {QStringLiteral("a b#1.mp3"), QStringLiteral("Sub/R&amp;B 100%?.mp3"),
           QStringLiteral("Sub"), other + QStringLiteral("/x&lt;y&gt;.txt"), target, address}},
     };
+    const QString otherHref = QString::fromLatin1(QUrl::toPercentEncoding(other, "/"));
     const QStringList hrefs = {
-        QStringLiteral("a b%231.mp3"),
-        QStringLiteral("Sub/R&amp;B 100%25%3F.mp3"),
+        QStringLiteral("a%20b%231.mp3"),
+        QStringLiteral("Sub/R%26B%20100%25%3F.mp3"),
         QStringLiteral("Sub"),
-        other + QStringLiteral("/x&lt;y&gt;.txt"),
+        otherHref + QStringLiteral("/x%3Cy%3E.txt"),
         url,
         address,
     };
@@ -78,6 +79,7 @@ TEST_F(HtmlPageTest, WritesThePagePerLinkKind) {
         state.action.strHtmlLinkKind = QString::fromLatin1(c.kind);
         ASSERT_EQ(CopyToTextFile(context, ReplacePolicy::Confirmed), WriteOutcome::Written);
         QString expected = QStringLiteral(
+            "<META charset=\"UTF-8\">\r\n"
             "<HEAD><TITLE>New Web Page</TITLE></HEAD>\r\n\r\n"
             "<CENTER>New Web Page</CENTER><br><br>\r\n\r\n");
         for (int i = 0; i < hrefs.size(); ++i) {
@@ -106,9 +108,9 @@ TEST_F(HtmlPageTest, LeavesOutAddressesThatAreNotWebOrFileAddresses) {
                                              "file address.")));
 }
 
-TEST_F(HtmlPageTest, RelativeStepIgnoresCaseAndTheEndMarkFollowsTheBox) {
+TEST_F(HtmlPageTest, TheEndMarkFollowsTheBox) {
     state.selection = {};
-    Select(tree.path(QStringLiteral("PAGES/loud.mp3")), true);
+    Select(tree.path(QStringLiteral("Pages/loud.mp3")), true);
     state.action.strHtmlLinkKind = QStringLiteral("R");
     window.addEof = true;
     ASSERT_EQ(CopyToTextFile(context, ReplacePolicy::NewFileOnly), WriteOutcome::Written);
@@ -117,34 +119,54 @@ TEST_F(HtmlPageTest, RelativeStepIgnoresCaseAndTheEndMarkFollowsTheBox) {
         page.contains("\t<a href=\"loud.mp3\">\r\n\t\tloud.mp3</a><br>\r\n\r\n*EOF\r\n\r\n"));
 }
 
-// Reads the page as a browser would: every link's address, resolved against the page's own
-// address, names the object it was written for.
+// Reads the page as a browser would: every link's address, stripped of the blanks around it and
+// resolved against the page's own address, names the object it was written for, and its text
+// shows the object's path as it is. Names that look like schemes, hold blanks at their ends or
+// characters an address gives a meaning to, and a folder that differs from the page's only in
+// letter case must all lead to their own files.
 TEST_F(HtmlPageTest, EveryLinkLeadsToItsObject) {
     state.action.strHtmlLinkKind = QStringLiteral("PN");
     state.selection = {};
+    tree.AddFile(QStringLiteral("Pages/loud.mp3"));
     QStringList objects;
-    for (const char* name : {"Pages/50% off #1 & more?.mp3", "Pages/Sub/a\"b\".txt",
-                             "Other/x <y>.txt", "Other/ü ñ.txt"}) {
+    for (const char* name :
+         {"Pages/50% off #1 & more?.mp3", "Pages/Sub/a\"b\".txt", "Other/x <y>.txt",
+          "Other/ü ñ.txt", "Pages/javascript:alert(1).mp3", "Pages/Live:Paris.mp3",
+          "Pages/ lead blank.mp3", "Pages/trail blank .mp3", "Pages/#top.mp3", "Pages/?q=1.mp3",
+          "Pages/%41.mp3", "Pages/Sub/data:text.mp3", "Pages/Öl & Müsli.mp3", "Pages/日本.mp3",
+          "Pages/a\\b;c=d,e+f@g$h!i'j.mp3", "PAGES/loud.mp3"}) {
         objects << tree.AddFile(QString::fromUtf8(name));
         Select(objects.back(), true);
     }
+    const qsizetype files = objects.size();
     Select(link, true);
     objects << shortcuts.targets[link];
     ASSERT_EQ(CopyToTextFile(context, ReplacePolicy::NewFileOnly), WriteOutcome::Written);
 
-    const QString page = QString::fromUtf8(Read(window.destination));
-    const QUrl base = QUrl::fromLocalFile(window.destination);
-    static const QRegularExpression anchor(QStringLiteral("<a href=\"([^\"]*)\">"));
-    QStringList reached;
-    for (auto it = anchor.globalMatch(page); it.hasNext();) {
-        QString href = it.next().captured(1);
-        href.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+    const auto unescape = [](QString text) {
+        return text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
             .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
             .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        reached << base.resolved(QUrl(href, QUrl::TolerantMode)).toLocalFile();
+    };
+    const QString page = QString::fromUtf8(Read(window.destination));
+    const QUrl base = QUrl::fromLocalFile(window.destination);
+    static const QRegularExpression anchor(
+        QStringLiteral("<a href=\"([^\"]*)\">\r\n\t\t([^\r\n]*)</a>"));
+    QStringList reached;
+    QStringList shown;
+    for (auto it = anchor.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString href = unescape(match.captured(1)).trimmed();
+        const QUrl url(href, QUrl::StrictMode);
+        EXPECT_TRUE(url.isValid() &&
+                    (url.scheme().isEmpty() || url.scheme() == QLatin1String("file")))
+            << href.toStdString();
+        reached << base.resolved(url).toLocalFile();
+        shown << unescape(match.captured(2));
     }
     EXPECT_EQ(reached, objects);
+    EXPECT_EQ(shown.mid(0, files), objects.mid(0, files));
 }
 
 TEST(ConvertPathToURL, EncodesEveryByteButPlainOnes) {

@@ -22,23 +22,33 @@ protected:
 };
 
 TEST_F(RenameAsTitleTest, ThePageTitleIsReadAcrossLines) {
+    const QString longLine(70000, 'x');
     struct Case {
         const char* label;
         QString page;
         QString title;
+        bool tooLong = false;
     };
     const Case cases[] = {
         {"one line", "<TITLE>Home</TITLE>", "Home"},
         {"attributes and case", "x\n<Title lang=en>Big Day</tItLe>\n", "Big Day"},
         {"over two lines", "<head><title>Big\r\nDay</title>", "BigDay"},
         {"tag over two lines", "<title\r\n>Trip</title>", "Trip"},
+        {"closing tag over two lines", "<title>Trip</ti\r\ntle>", "Trip"},
         {"the first title counts", "<title>One</title><title>Two</title>", "One"},
         {"none", "<html><body>text</body></html>", ""},
         {"never closes", "<title>Lost\r\nin the page\r\n", ""},
         {"closes before its >", "<title</title>", ""},
+        {"after a long line", longLine + "\n<title>Far</title>", "Far"},
+        {"longer than 64 KiB", "<title>" + longLine + "</title>", "", true},
+        {"open past 64 KiB", "<title>" + longLine + "\n" + longLine + "\n", "", true},
+        {"tag open past 64 KiB", "<title" + longLine + "\n" + longLine + "\n>x</title>", "", true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PageTitle(c.page), c.title) << c.label;
+    for (const Case& c : cases) {
+        const PageTitleScan scan = PageTitle(c.page);
+        EXPECT_EQ(scan.title, c.title) << c.label;
+        EXPECT_EQ(scan.tooLong, c.tooLong) << c.label;
+    }
 }
 
 // A page takes its own title; another file the title of a page beside it whose name holds its
@@ -103,6 +113,39 @@ TEST_F(RenameAsTitleTest, TitlesThatGiveNoNameAreLoggedAndPassedOver) {
                         "file."));
     EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
     EXPECT_TRUE(prompter.asked.empty());
+}
+
+// A page is read once and only as far as its title: a title that never closes is given up after
+// a bounded stretch, however long the page, and a title is found where the reading cuts a long
+// line into pieces.
+TEST_F(RenameAsTitleTest, LongPagesAreReadOnlyAsFarAsTheirTitle) {
+    QByteArray manyLines = "<html><title>Never closes\r\n";
+    for (int k = 0; k < 20000; ++k)
+        manyLines += "a line of the page that goes on\r\n";
+    const QString unclosed = SelectFile("a/x.htm", manyLines);
+    SelectFile("b/x.htm", QByteArray(65533, 'x') + "<title>Cut</title>");
+    SelectFile("c/x.htm", QByteArray(65536 * 3, 'x') + "\n<title>Far</title>\n" +
+                              QByteArray(65536 * 3, 'y'));
+    Run();
+    EXPECT_TRUE(Logged(" Was unable to rename " + unclosed +
+                       " since the <TITLE> of the html file is longer than 64 KiB."));
+    EXPECT_EQ(Names("a"), QStringList{"x.htm"});
+    EXPECT_EQ(Names("b"), QStringList{"Cut x.htm"});
+    EXPECT_EQ(Names("c"), QStringList{"Far x.htm"});
+}
+
+// The rename offers Stop while it runs; Stop ends it after the object in hand, with a log line.
+TEST_F(RenameAsTitleTest, StopEndsTheRenameBetweenObjects) {
+    SelectFile("a/x.htm", Page("One"));
+    SelectFile("b/x.htm", Page("Two"));
+    SelectFile("c/x.htm", Page("Three"));
+    view.stopAfterStatuses = 1;
+    Run();
+    EXPECT_EQ(Names("a"), QStringList{"One x.htm"});
+    EXPECT_EQ(Names("b"), QStringList{"x.htm"});
+    EXPECT_EQ(Names("c"), QStringList{"x.htm"});
+    EXPECT_TRUE(Logged(" User selected to stop renaming."));
+    EXPECT_EQ(view.stopOffers, QList<bool>({true, false}));
 }
 
 // A taken new name gets the rename text after it, whatever the duplicates frame says.

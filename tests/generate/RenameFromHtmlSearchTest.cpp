@@ -16,7 +16,24 @@ protected:
         RenameContext context = Context();
         RenameFromHTMLSearch(context, pageFile);
     }
+    // Runs the rename with a page on a fresh selection of `objects` (a trailing "/" marks a
+    // folder) in a folder of their own; the names that folder holds afterwards.
+    QStringList RunOn(const QStringList& objects, const QByteArray& page) {
+        const QString folder = QStringLiteral("case%1/").arg(cases_++);
+        state.selection = SelectionArrays{};
+        for (const QString& object : objects) {
+            if (object.endsWith('/'))
+                SelectFolder(folder + object.chopped(1));
+            else
+                SelectFile(folder + object);
+        }
+        Run(page);
+        return Names(folder);
+    }
     QString pageFile;
+
+private:
+    int cases_ = 0;
 };
 
 TEST_F(RenameFromHtmlSearchTest, ANameMustStandWholeInTheTarget) {
@@ -38,7 +55,7 @@ TEST_F(RenameFromHtmlSearchTest, ANameMustStandWholeInTheTarget) {
         {"data.mp3/a.mp3", "a.mp3", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TargetNames(c.target, c.name), c.names) << c.target << " / " << c.name;
+        EXPECT_EQ(TargetNames(QString::fromUtf8(c.target), c.name), c.names) << c.target << " / " << c.name;
 }
 
 // Each object takes the text of the first link whose target names it; a file keeps its
@@ -62,18 +79,9 @@ TEST_F(RenameFromHtmlSearchTest, ObjectsTakeTheirLinkText) {
         {"a.mp3", "<a href=data.mp3>Data</a> <a href=a.mp3>Ay</a>", "Ay.mp3"},
         {"c.mp3", "<a href=\"get?file=c.mp3&x=1\">  Cee  </a>", "Cee.mp3"},
     };
-    int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);
-        const QString folder = QStringLiteral("case%1/").arg(k++);
-        state.selection = SelectionArrays{};
-        const QString object = QString::fromUtf8(c.object);
-        if (object.endsWith('/'))
-            SelectFolder(folder + object.chopped(1));
-        else
-            SelectFile(folder + object);
-        Run(c.page);
-        EXPECT_EQ(Names(folder), QStringList{c.expected});
+        EXPECT_EQ(RunOn({QString::fromUtf8(c.object)}, c.page), QStringList{c.expected});
     }
     EXPECT_TRUE(prompter.asked.empty());
 }
@@ -90,12 +98,70 @@ TEST_F(RenameFromHtmlSearchTest, TheReadingGoesAroundThePage) {
     EXPECT_EQ(Names("r"), QStringList({"First.mp3", "Second.mp3", "Third.mp3"}));
 }
 
-// One anchor may name two objects; the second takes a free variant of the name.
+// The page is read once: anchors whose tag or text never ends cost no more than reading past
+// them, and a link still open 64 KiB after its start is no link. A link's text ends at "</A>"
+// when the window of 1000 characters from its start holds one, else at the first "</".
+TEST_F(RenameFromHtmlSearchTest, LinksThatNeverEndAreGivenUpAfterABoundedStretch) {
+    QByteArray unclosedTags;
+    QByteArray unendedTexts;
+    for (int k = 0; k < 10000; ++k) {
+        unclosedTags += "<a href=x.mp3 ";
+        unendedTexts += "<a href=x.mp3>text ";
+    }
+    struct Case {
+        const char* label;
+        QByteArray page;
+        const char* expected;  // the object a.mp3 afterwards
+    };
+    const Case cases[] = {
+        {"10,000 tags that never close", unclosedTags + "a.mp3", "a.mp3"},
+        {"after 10,000 tags, one closing at the end", unclosedTags + "<a href=a.mp3>Ay</a>",
+         "Ay.mp3"},
+        {"after 10,000 texts that never end", unendedTexts + "<a href=a.mp3>Ay</a>", "Ay.mp3"},
+        {"a text ending past 64 KiB", "<a href=a.mp3>" + QByteArray(70000, 'x') + "</a>",
+         "a.mp3"},
+        {"</A> beyond the window", "<a href=a.mp3>Ay</b>" + QByteArray(2000, 'x') + "</a>",
+         "Ay.mp3"},
+        {"</A> inside the window", "<a href=a.mp3>Ay</b>xy</a>", "Ay(-b)xy.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(RunOn({"a.mp3"}, c.page), QStringList{c.expected});
+    }
+}
+
+// The rename offers Stop while it runs; Stop ends it after the object in hand, with a log line.
+TEST_F(RenameFromHtmlSearchTest, StopEndsTheRenameBetweenObjects) {
+    SelectFile("s/a.mp3");
+    SelectFile("s/b.mp3");
+    view.stopAfterStatuses = 1;
+    Run("<a href=a.mp3>Ay</a><a href=b.mp3>Bee</a>");
+    EXPECT_EQ(Names("s"), QStringList({"Ay.mp3", "b.mp3"}));
+    EXPECT_TRUE(Logged(" User selected to stop renaming."));
+    EXPECT_EQ(view.stopOffers, QList<bool>({true, false}));
+}
+
+// One anchor may name two objects; the second takes a free variant of the name. The second
+// object tries the anchors that followed inside the window first, else that anchor again, and
+// an anchor after the window only after the reading has gone on at the page's beginning.
 TEST_F(RenameFromHtmlSearchTest, OneAnchorMayNameTwoObjects) {
-    SelectFile("s/p.mp3");
-    SelectFile("s/q.mp3");
-    Run("<a href=\"p.mp3/q.mp3\">Both</a>");
-    EXPECT_EQ(Names("s"), QStringList({"Both.mp3", "Both_1.mp3"}));
+    const QByteArray both = "<a href=\"p.mp3/q.mp3\">Both</a>";
+    const QByteArray padding(3000, 'x');
+    struct Case {
+        const char* label;
+        QByteArray page;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"alone", both, {"Both.mp3", "Both_1.mp3"}},
+        {"another inside the window", both + "<a href=q.mp3>Cue</a>", {"Both.mp3", "Cue.mp3"}},
+        {"another after the window", both + padding + "<a href=q.mp3>Cue</a>",
+         {"Both.mp3", "Both_1.mp3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(RunOn({"p.mp3", "q.mp3"}, c.page), c.expected);
+    }
 }
 
 // An object no anchor names is passed over after one turn of the page, with a log line; an

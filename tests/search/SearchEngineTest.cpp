@@ -11,6 +11,7 @@
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Clock.h"
+#include "results/VirtualStore.h"
 #include "search/SearchEngine.h"
 #include "state/AppState.h"
 #include "support/FakePrompter.h"
@@ -467,6 +468,27 @@ TEST_F(SearchEngineTest, StopEndsTheSearchAtTheNextCheck) {
     SearchFor(FindFiles, true, {QStringLiteral("*"), QStringLiteral("*.txt")});
     EXPECT_EQ(lastEnd, SearchEnd::Stopped);
     EXPECT_EQ(host.rows.size(), 1u);
+}
+
+// The program's own data folder in a protected place is searched as the program's folder only
+// where a store of redirected copies exists; this system has none.
+TEST_F(SearchEngineTest, TheDataFolderCountsAsTheProgramsOnlyWithAStore) {
+    class Store : public VirtualStore {
+    public:
+        QString StoreForm(const QString& path) const override { return "/store" + path; }
+        bool Exists(const QString&) const override { return false; }
+    } store;
+    state.paths.strDataFolder = tree.root();
+    state.paths.blnAppInProtectedFolder = true;
+    state.systemInfo.intWinBuild = 7000;
+    for (const VirtualStore* given :
+         {static_cast<const VirtualStore*>(nullptr), static_cast<const VirtualStore*>(&store)}) {
+        engine.virtualStore = given;
+        host.rows.clear();
+        SearchFor(FindFiles, false, {QStringLiteral("*.txt")});
+        EXPECT_EQ(engine.blnSearchInAppFolder, given != nullptr);
+        EXPECT_FALSE(engine.blnSearchIsAppFolder);
+    }
 }
 
 TEST_F(SearchEngineTest, RefreshIntervalFollowsTheExaminedCount) {

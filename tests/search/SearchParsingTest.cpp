@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
+#include "common/ErrorHandler.h"
 #include "common/platform/Environment.h"
+#include "common/platform/FsResult.h"
+#include "generate/RenameStep.h"
 #include "search/SearchEngine.h"
 #include "search/SearchParsing.h"
+#include "settings/OptionFile.h"
+#include "shell/ShellWrappers.h"
 #include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/QtPrinters.h"
@@ -222,6 +230,54 @@ TEST_F(SearchParsingTest, PatternsAreWrappedCountedAndQuestioned) {
     EXPECT_EQ(prompter.Last().text,
               QStringLiteral(
                   "Turning off NOT selection. It is not allowed with multiple search strings."));
+}
+
+// Every routine that builds a message in the shared text leaves it empty, so the next message
+// (here the report on a location that does not exist) never begins with an earlier one.
+TEST_F(SearchParsingTest, NoEarlierMessageIsGluedOntoTheLocationReport) {
+    auto fail = [this](long number, const char* routine, const char* module) {
+        ErrorTail(state, number, QStringLiteral("desc"), QString::fromLatin1(routine),
+                  QString::fromLatin1(module), QStringLiteral("a"), QStringLiteral("/p/a"),
+                  QStringLiteral("/p"), kKindFile);
+    };
+    struct Case {
+        const char* name;
+        int answer;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"System Info without its viewer", vbOK, [&] { StartSysInfo(state); }},
+        {"the option file not written", vbOK,
+         [&] {
+             auto* fs = std::exchange(state.platform.fs, nullptr);
+             SaveOptionFile(state);
+             state.platform.fs = fs;
+         }},
+        {"permission denied, retried", vbRetry, [&] { fail(70, "CopyObject", "frmDialog"); }},
+        {"a bad name in the walk, not retried", vbNo, [&] { fail(52, "FindFiles", "frmSearch"); }},
+        {"an unexpected error", vbOK, [&] { fail(91, "FindFiles", "frmSearch"); }},
+        {"a rename from a list that failed", vbOK,
+         [&] {
+             SourceRenameFailure(state, FsFailure(57, QStringLiteral("I/O error")),
+                                 QStringLiteral("RenameFromTextFile"), QStringLiteral("/l.txt"), {},
+                                 false);
+         }},
+        {"a refused location list", vbOK, [&] { Parse(QStringLiteral("a|b|c")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.asked.clear();
+        prompter.answers.assign({c.answer});
+        c.run();
+        EXPECT_EQ(prompter.asked.size(), 1u);
+        EXPECT_TRUE(state.error.strErrMessage.isEmpty());
+        Parse(tree.path(QStringLiteral("nowhere")));
+        ASSERT_FALSE(prompter.asked.empty());
+        EXPECT_TRUE(prompter.Last().text.startsWith(
+            QStringLiteral("This search folder does not exist, it is a file, or it contains ")))
+            << prompter.Last().text.toStdString();
+        EXPECT_TRUE(state.error.strErrMessage.isEmpty());
+    }
 }
 
 TEST_F(SearchParsingTest, SubstituteWildcardWidensQuestionMarks) {

@@ -126,34 +126,41 @@ TEST(SizeDateTest, OneConditionByItsTextAndNoneLetsEverythingThrough) {
 using ObjectDateTest = test::SearchFixture;
 
 TEST_F(ObjectDateTest, AnUnreadableTimeIsLoggedAndNeverReplaced) {
+    // As the walk found it: the readers take what was looked up and look up nothing again.
     ObjectInfo info;
+    info.kind = ObjectKind::File;
     info.modified = QDateTime();  // beyond what a date can hold
-    QDateTime date = kD1;
-    ASSERT_TRUE(ChooseObjectDate(state, DateType::Modified, info, QStringLiteral("/a/b"), &date));
-    EXPECT_FALSE(date.isValid());
+    ObjectDateAndSize object{kD1, 0};
+    ASSERT_TRUE(GetFileDate(state, DateType::Modified, QStringLiteral("b"), QStringLiteral("/a"),
+                            QStringLiteral("/a"), &object, &info));
+    EXPECT_FALSE(object.dtmObjectDate.isValid());
     EXPECT_TRUE(ActionLog().contains(QStringLiteral(
         "12/14/2026 09:30:00 - this object was found to have a bad Date = Modified Date. The "
         "object is /a/b")));
     EXPECT_TRUE(prompter.asked.empty());
 
     info.modified = QDateTime::fromMSecsSinceEpoch(1999, Qt::UTC);
-    ASSERT_TRUE(ChooseObjectDate(state, DateType::Modified, info, QStringLiteral("/a/b"), &date));
-    EXPECT_EQ(date, QDateTime::fromSecsSinceEpoch(1, Qt::UTC));  // milliseconds dropped
+    ASSERT_TRUE(GetDirDate(state, DateType::Modified, QStringLiteral("/a/b"),
+                           QStringLiteral("/a/b"), &object, &info));
+    EXPECT_EQ(object.dtmObjectDate, QDateTime::fromSecsSinceEpoch(1, Qt::UTC));  // ms dropped
 }
 
 TEST_F(ObjectDateTest, AnUnknownDateTypeIsReportedAndTheObjectLeftOut) {
     ObjectInfo info;
+    info.kind = ObjectKind::File;
     info.modified = kD1;
-    QDateTime date;
+    ObjectDateAndSize object;
     prompter.Answer(vbOK);
-    EXPECT_FALSE(ChooseObjectDate(state, DateType::Unknown, info, QStringLiteral("/x"), &date));
+    EXPECT_FALSE(GetDirDate(state, DateType::Unknown, QStringLiteral("/x"), QStringLiteral("/x"),
+                            &object, &info));
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].text, QStringLiteral("Error in date type"));
     EXPECT_EQ(prompter.asked[0].style, int(vbOKOnly));
     EXPECT_TRUE(ActionLog().contains(
         QStringLiteral(" - this object was found to have a bad date type. The object is /x")));
     state.options.blnAutoMode = true;
-    EXPECT_FALSE(ChooseObjectDate(state, DateType::Unknown, info, QStringLiteral("/x"), &date));
+    EXPECT_FALSE(GetDirDate(state, DateType::Unknown, QStringLiteral("/x"), QStringLiteral("/x"),
+                            &object, &info));
     EXPECT_EQ(prompter.asked.size(), 1u);
 }
 

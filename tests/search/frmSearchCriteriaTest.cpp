@@ -13,10 +13,12 @@
 
 #include "app/ui/frmSearch.h"
 #include "common/ActionLog.h"
+#include "common/ErrorHandler.h"
 #include "common/platform/Clock.h"
 #include "results/ResultList.h"
 #include "state/AppState.h"
 #include "support/FakePrompter.h"
+#include "support/PermissionsBind.h"
 #include "support/QtPrinters.h"
 #include "support/TempTree.h"
 
@@ -249,6 +251,11 @@ TEST_F(frmSearchCriteriaTest, NamesLeftOutAreToldInTheirNoticeWindowsAndTheRestI
     auto* trailing = window->findChild<QDialog*>(QStringLiteral("frmTrailingSp"));
     ASSERT_NE(trailing, nullptr);
     EXPECT_TRUE(trailing->isVisible());
+    // The notice leaves out the advice on the other system's file manager; the log keeps it.
+    const QString notice = trailing->findChild<QLabel*>(QStringLiteral("lbl"))->text();
+    EXPECT_TRUE(notice.contains(QStringLiteral("as it has trailing spaces in the object name.")));
+    EXPECT_FALSE(notice.contains(QStringLiteral("Explorer")));
+    EXPECT_TRUE(ActionLog().contains(QStringLiteral("If you attempt to delete it in Explorer")));
     const ResultListModel& model = window->ResultList().ResultModel();
     QStringList names;
     for (int row = 0; row < model.RowCount(); ++row)
@@ -260,6 +267,46 @@ TEST_F(frmSearchCriteriaTest, NamesLeftOutAreToldInTheirNoticeWindowsAndTheRestI
     EXPECT_TRUE(log.contains(QStringLiteral("The name is: \r\n\r\nbad?.txt")));
     EXPECT_TRUE(log.contains(QStringLiteral("The name is: \r\n\r\na?b.txt")));
     EXPECT_EQ(log.count(QStringLiteral(" Skipped: ")), 1);
+}
+
+// A location the user typed that cannot be read at all is a request that failed, also while
+// security warnings are skipped: it is told once, however many patterns the search holds, and
+// the search ends with its errors line. A folder met below it is passed over quietly.
+TEST_F(frmSearchCriteriaTest, AnUnreadableLocationIsToldOnceAndTheSearchEndsWithErrors) {
+    state.paths.strErrorLogFile = logs.path(QStringLiteral("error.log"));
+    OpenProgramErrorFile(state);
+    state.options.blnSkipNTFS = true;
+    const QString locked = tree.AddFolder(QStringLiteral("locked"));
+    tree.AddFile(QStringLiteral("locked/secret.txt"), "s");
+    tree.AddFile(QStringLiteral("docs/closed/hidden.txt"), "h");
+    tree.SetMode(QStringLiteral("locked"), 0);
+    tree.SetMode(QStringLiteral("docs/closed"), 0);
+    prompter.Answer(vbOK);
+    QTest::mouseClick(Find<QCheckBox>("chkIncludeSubFolders"), Qt::LeftButton);
+    Type("cmbSearchFor", QStringLiteral("*.txt|*.md"));
+    Type("cmbDir", locked + QLatin1Char('|') + tree.path(QStringLiteral("docs")));
+    {
+        test::PermissionsBind bind;
+        ClickSearch();
+    }
+    tree.SetMode(QStringLiteral("locked"), 0755);
+    tree.SetMode(QStringLiteral("docs/closed"), 0755);
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text,
+              QStringLiteral("This search folder could not be read, nothing in it was searched:"
+                             "\r\n\r\n") +
+                  locked + QStringLiteral("\r\n\r\nReason: Permission denied."));
+    EXPECT_EQ(Find<QLabel>("lblNumOfFilesFound")->text(), QStringLiteral("3"));
+    const QString log = ActionLog();
+    EXPECT_TRUE(log.contains(QStringLiteral(" Search ended with errors; see the error log.")));
+    EXPECT_FALSE(log.contains(QStringLiteral(" Normal end to search")));
+    CloseProgramErrorFile(state);
+    QFile errors(state.paths.strErrorLogFile);
+    ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
+    const QString records = QString::fromUtf8(errors.readAll());
+    EXPECT_EQ(records.count(QStringLiteral("Error Number = ")), 1);
+    EXPECT_TRUE(records.contains(QStringLiteral(" Path = ") + locked + QStringLiteral("\r\n")));
+    ExpectUnlocked();
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ protected:
     FakeEnvironment env;
     test::FakePrompter prompter;
     test::FakeTrash trash;
+    RecordingHelp firstRunHelp;
     AppState state;
 };
 
@@ -108,7 +109,7 @@ TEST_F(HistoryFilesTest, SavedFilesHoldPairsInTheFixedDateFormAndReadBack) {
     again.platform = state.platform;
     again.platform.locale = FormatLocale::FromQLocale(QLocale(QLocale::German, QLocale::Germany));
     again.paths = state.paths;
-    ASSERT_TRUE(OpenSearchHistoryFile(again));
+    ASSERT_TRUE(OpenSearchHistoryFile(again, firstRunHelp));
     const HistoryList& read = again.histories.searchFor;
     EXPECT_EQ(Items(read), (std::vector<QString>{"AC/DC*", "b*", "c*", "ü*"}));
     EXPECT_EQ(read.dates[3], QDateTime(QDate(2016, 4, 14), QTime(15, 25, 7)));
@@ -167,7 +168,7 @@ TEST_F(HistoryFilesTest, ReadersPairLinesByPositionAndSkipWhatIsNoEntry) {
           "*.LNK\r\n1/2/2026\r\n"
           "ac/dc*\r\n1/3/2026\r\n"
           "*EOF\r\n");
-    ASSERT_TRUE(OpenSearchHistoryFile(state));
+    ASSERT_TRUE(OpenSearchHistoryFile(state, firstRunHelp));
     EXPECT_EQ(Items(state.histories.searchFor), (std::vector<QString>{"AC/DC*", "ac/dc*"}));
 
     // A file cut short keeps what was read, without a word.
@@ -194,7 +195,7 @@ TEST_F(HistoryFilesTest, FilesUpToTheirThresholdHoldNothingAndAreRewrittenAtExit
         state.histories = {};
         Write(c.path, c.bytes);
         if (c.path == SearchFile()) {
-            ASSERT_TRUE(OpenSearchHistoryFile(state));
+            ASSERT_TRUE(OpenSearchHistoryFile(state, firstRunHelp));
             EXPECT_EQ(Items(state.histories.searchFor).size(), c.taken);
         } else {
             ASSERT_TRUE(OpenFolderHistoryFile2(state));
@@ -254,7 +255,7 @@ TEST_F(HistoryFilesTest, TheFirstRunWarnsOffersHelpAndHappensOncePerDataFolder) 
                        "function if used improperly!!!") +
             br + br +
             QStringLiteral("It gives you the power to rearrange ALMOST ANY file on your pc "
-                           "including Windows system files.") +
+                           "including Linux system files.") +
             br + br +
             QStringLiteral("Be sure to read the section labeled 'Who is Korvane for?' in "
                            "help(F1).") +
@@ -264,7 +265,7 @@ TEST_F(HistoryFilesTest, TheFirstRunWarnsOffersHelpAndHappensOncePerDataFolder) 
                            "I made during development and some the dangers.") +
             br + br +
             QStringLiteral("1. Do not turn on Expert Mode in Option until you have a strong "
-                           "understanding of Windows.") +
+                           "understanding of Linux.") +
             br +
             QStringLiteral(
                 "2. Work with files in your Documents folder. (Default search folder).") +
@@ -353,7 +354,7 @@ TEST_F(HistoryFilesTest, ALongLocationFileFillsTheListThenOnlyNewerPairsComeIn) 
         patterns += "p" + QByteArray::number(i) + "\r\n1/1/2026\r\n";
     }
     Write(SearchFile(), patterns + "*EOF\r\n");
-    ASSERT_TRUE(OpenSearchHistoryFile(state));
+    ASSERT_TRUE(OpenSearchHistoryFile(state, firstRunHelp));
     EXPECT_EQ(state.histories.searchFor.items.size(), 200u);
     EXPECT_EQ(state.histories.searchFor.items[0], QStringLiteral("  *.lnk"));
 }

@@ -87,6 +87,27 @@ TEST_F(MainMenusTest, HelpPagesOpenInTheirRolesProgram) {
     EXPECT_TRUE(prompter.Last().text.startsWith("Unable to open " + Page("User Doc.txt")));
 }
 
+TEST_F(MainMenusTest, HelpPagesAreFoundBesideTheProgramFirstThenInItsInstalledDataFolder) {
+    Programs(false, false);
+    state.paths.strAppFolder = tree.AddFolder(QStringLiteral("prefix/bin"));
+    const QString installed = tree.AddFile(QStringLiteral("prefix/share/korvane/Korvane.rtf"));
+    mnuHelp_Help_Click(state, host);
+    EXPECT_EQ(launcher.opened, QStringList{installed});
+
+    // A copy beside the program (a build tree, a portable copy) comes first.
+    const QString beside = tree.AddFile(QStringLiteral("prefix/bin/Korvane.rtf"));
+    launcher.opened.clear();
+    mnuHelp_Help_Click(state, host);
+    EXPECT_EQ(launcher.opened, QStringList{beside});
+
+    // A page in neither place is reported as missing beside the program.
+    prompter.Answer(vbOK);
+    mnuHelp_HotKey_Click(state, host);
+    EXPECT_TRUE(prompter.Last().text.startsWith(
+        "Unable to open " + Page("Internet Shortcut HotKey codes.txt") + "\r\n\r\nThe help page "
+        "is missing from the program's folder."));
+}
+
 TEST_F(MainMenusTest, ViewersOpenTheDataFilesInTheTextEditor) {
     Programs(true, true);
     state.paths.strActionLogFile = state.paths.strDataFolder + "/KVAction 12.13.26 22.45.10.log";
@@ -145,13 +166,14 @@ TEST_F(MainMenusTest, CopyPathsIntoTheLocationBox) {
     EXPECT_TRUE(log.contains(
         " User clicked the on the 'Copy paths into Search Location(s) Box' menu item. "));
     EXPECT_TRUE(log.contains(" /C|D was left out of the 'Search Location(s)' box"));
-    EXPECT_TRUE(log.contains(" /E\nF was left out of the 'Search Location(s)' box"));
+    // The line break of the name is written as an escape, keeping the entry on one line.
+    EXPECT_TRUE(log.contains(" /E\\nF was left out of the 'Search Location(s)' box"));
 
     mnuTools_NewSearchFor_Click(state, host);
     EXPECT_EQ(host.searchForText, "x.txt|y.txt|B|z.txt|odd|");
     EXPECT_EQ(host.searchForHistoryUpdates, 1);
     EXPECT_EQ(state.action.strPrevAction, "New Search For");
-    EXPECT_TRUE(ActionLog().contains(" new\nline was left out of the 'Search For' box"));
+    EXPECT_TRUE(ActionLog().contains(" new\\nline was left out of the 'Search For' box"));
     EXPECT_TRUE(prompter.asked.empty());
 }
 
@@ -230,7 +252,7 @@ TEST_F(MainMenusTest, AboutBox) {
     EXPECT_FALSE(about.picIcon->pixmap().isNull());
     EXPECT_EQ(about.cmdSysInfo->text(), "&System Info...");
     EXPECT_EQ(about.cmdSysInfo->toolTip(),
-              "Displays very detailed information about your computer and Windows.");
+              "Displays very detailed information about your computer and Linux.");
     EXPECT_EQ(state.strActiveForm, "frmAbout");
 
     prompter.Answer(vbOK);

@@ -183,8 +183,7 @@ TEST_F(OpeningTest, DefaultBrowser) {
     prompter.Answer(vbOK);
     EXPECT_TRUE(BuildExecStringDefaultBrowser(state, address).isEmpty());
     EXPECT_EQ(prompter.Last().text,
-              " You do not have a default browser setup in the registry. Or you need to use "
-              "compatibility mode.");
+              " You do not have a default browser setup in your desktop's settings.");
     EXPECT_TRUE(state.programs.strBrowserExe.isEmpty());
 
     const QString program = xdg.AddProgram(QStringLiteral("firefox-esr"));

@@ -15,7 +15,8 @@ const QString kAudacious = QStringLiteral("/usr/bin/audacious");
 const QString kEnqueue = QStringLiteral("--playlist-enqueue");
 const QString kRange =
     QStringLiteral("Can not enqueue more than 200 files at once files.! Or less than 1 file.");
-const QString kNoPlayers = QStringLiteral("Or you have not loaded either VLC or WinAmp players.");
+const QString kNoPlayers =
+    QStringLiteral("Or you have not loaded either VLC or Audacious players.");
 const QString kViewerRange = QStringLiteral(
     "You must select a file in search results window. \r\nCan not view more than 5 files at "
     "once.!");
@@ -89,7 +90,7 @@ TEST_F(RunMenuTest, PlayAndEnqueue) {
         "if you are sure you want to try.\r\nYou may have to force VLC to close with the task "
         "manager using that option.\r\n\r\n";
     const QString winAmpSkipped =
-        "I am only supporting WinAmp for .Mp3, .m3u or .Wav files...skipped.\r\n\r\n";
+        "I am only supporting Audacious for .Mp3, .m3u or .Wav files...skipped.\r\n\r\n";
     struct Case {
         const char* what;
         bool vlc, audacious, play;
@@ -301,7 +302,7 @@ TEST_F(RunMenuTest, OpenParentFolderOfTheOneSelectedObject) {
     host.BuildFileArray();
     EXPECT_EQ(Run(&mnuRun_OpenParent_Click),
               QStringList{"There must only be one object selected in order to open the parent "
-                          "folder in File Explorer."});
+                          "folder in the file manager."});
 }
 
 TEST_F(RunMenuTest, MenuEntriesInTheirOrder) {

@@ -154,10 +154,12 @@ TEST(ShortcutColumnsTest, SearchTextsNamingShortcutsPrepareTheColumns) {
 TEST(ShortcutColumnsTest, TheWarningTextsAreParagraphsOfTheirPieces) {
     const QStringList top = ShortcutWarningTopText().split(QStringLiteral("\r\n\r\n"));
     ASSERT_EQ(top.size(), 5);
-    EXPECT_TRUE(top[2].contains(QStringLiteral("use Ctrl+H, in NotePad")));
-    EXPECT_TRUE(top[4].endsWith(QStringLiteral(
-        "shortcuts like: 'computer.lnk' in Windows 7 - System Tools in the start menu.")));
-    EXPECT_EQ(ShortcutWarningBottomText().split(QStringLiteral("\r\n\r\n")).size(), 5);
+    EXPECT_TRUE(top[0].startsWith(QStringLiteral("After you select OK, a text editor window")));
+    EXPECT_TRUE(top[2].contains(QStringLiteral("Find and Replace window of the text editor")));
+    EXPECT_TRUE(top[4].endsWith(QStringLiteral("shortcuts like: 'computer.lnk'.")));
+    EXPECT_EQ(ShortcutWarningBottomText(),
+              QStringLiteral("Internet shortcuts use codes for HotKeys. See Internet HotKey "
+                             "document for information on HotKey codes."));
 }
 
 }  // namespace

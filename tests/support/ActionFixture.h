@@ -20,13 +20,21 @@
 
 namespace korvane::test {
 
-// Counts what the actions ask of their window.
+// Counts what the actions ask of their window. Stop is pressed, when it is offered, once the
+// window has shown `stopAfterStatuses` statuses.
 class RecordingView : public ActionWindowView {
 public:
     QStringList statuses;
     int redraws = 0;
+    QList<bool> stopOffers;
+    int stopAfterStatuses = -1;
     void SetStatus(const QString& text) override { statuses.push_back(text); }
     void Redraw() override { ++redraws; }
+    void OfferStop(bool offered) override { stopOffers.push_back(offered); }
+    bool StopRequested() const override {
+        return !stopOffers.isEmpty() && stopOffers.back() && stopAfterStatuses >= 0 &&
+               statuses.size() >= stopAfterStatuses;
+    }
 };
 
 // A state for the copy and move routines: a temporary tree, the real file system with injectable

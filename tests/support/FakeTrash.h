@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -22,9 +23,14 @@ class FakeTrash : public Trash {
 public:
     std::set<QString> refuse;
     std::vector<QString> tried;
+    // When set, every call is noted there as "Trash", beside the steps a test records.
+    QStringList* journal = nullptr;
 
     TrashOutcome MoveToTrash(const QString& path) override {
         tried.push_back(path);
+        if (journal) {
+            journal->push_back(QStringLiteral("Trash"));
+        }
         struct stat st {};
         const QByteArray from = QFile::encodeName(path);
         if (::lstat(from.constData(), &st) != 0) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QFile>
+#include <QStringList>
 
 #include <array>
+#include <iterator>
 #include <map>
 
 #include <unistd.h>
@@ -50,6 +52,24 @@ public:
         faults_ = {};
         from_ = {};
         calls_ = {};
+        journal.clear();
+    }
+
+    // From Record() on, every step called is written to `journal` by its name ("Rename",
+    // "CopyData" ...), in order; a test may add events of its own (the trash taking an object)
+    // to read the order of everything that happened.
+    void Record() {
+        recording_ = true;
+        journal.clear();
+    }
+    mutable QStringList journal;
+    static QString StepName(FsStep step) {
+        static const char* const kNames[] = {
+            "Stat",     "List",            "OpenForReading", "CreateTemporary", "CreateExclusive",
+            "CopyData", "SetModeAndTimes", "Flush",          "Close",           "Rename",
+            "RemoveTemporary", "MakeFolder", "ReadLink",     "MakeLink"};
+        static_assert(std::size(kNames) == kSteps);
+        return QString::fromLatin1(kNames[Index(step)]);
     }
 
     FsResult ReadTextFile(const QString& path, QString* text) const override {
@@ -196,6 +216,9 @@ private:
 
     // Counts the call; the errno to fail it with, or 0.
     int Hit(FsStep step) const {
+        if (recording_) {
+            journal.push_back(StepName(step));
+        }
         const int call = ++calls_[Index(step)];
         const auto& calls = faults_[Index(step)];
         if (auto it = calls.find(call); it != calls.end()) {
@@ -208,6 +231,7 @@ private:
     std::array<std::map<int, int>, kSteps> faults_{};
     std::array<std::pair<int, int>, kSteps> from_{};
     mutable std::array<int, static_cast<size_t>(FsStep::kCount)> calls_{};
+    bool recording_ = false;
 };
 
 }  // namespace korvane::test

@@ -203,8 +203,8 @@ void frmDialog::BuildWindow() {
         "be created the same as the originals, below the root folder listed above.   (When "
         "multiple search folders have been used each one is treated seperately.)",
         "Only root folder path of backup required above.   Folder structure will be created the "
-        "same as the originals.  The Drive letter will be added to the folder structure as a "
-        "folder name.   Same for networked computers, computer name and shares."};
+        "same as the originals.  The drive's mount point will be added to the folder structure as "
+        "folder names.   Same for networked computers, computer name and shares."};
     auto* structureGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         auto* button =
@@ -487,8 +487,8 @@ void frmDialog::closeEvent(QCloseEvent* event) {
 }
 
 void frmDialog::reject() {
-    // Escape is the Cancel button, while it can be pressed.
-    if ((!blnBusy_ || blnStoppable_) && CancelButton_->isEnabled()) {
+    // Escape is the Cancel button, while it can be pressed (as Stop while a routine offers it).
+    if ((!blnBusy_ || blnStopOffered_) && CancelButton_->isEnabled()) {
         CancelButton_Click();
     }
 }
@@ -891,13 +891,19 @@ void frmDialog::Redraw() {
     repaint();
 }
 
-void frmDialog::ShowProgress(qint64 done, qint64 total) {
-    if (!blnStoppable_) {
-        blnStoppable_ = true;
-        blnStopPressed_ = false;
-        CancelButton_->setEnabled(true);
-        prgProgress_->show();
+void frmDialog::OfferStop(bool offered) {
+    blnStopOffered_ = offered;
+    blnStopRequested_ = false;
+    if (blnBusy_) {
+        CancelButton_->setEnabled(offered);
     }
+    if (!offered) {
+        prgProgress_->hide();
+    }
+}
+
+void frmDialog::ShowProgress(qint64 done, qint64 total) {
+    prgProgress_->show();
     constexpr int kSteps = 1000;
     if (total <= 0) {
         prgProgress_->setRange(0, 0);
@@ -905,13 +911,6 @@ void frmDialog::ShowProgress(qint64 done, qint64 total) {
     }
     prgProgress_->setRange(0, kSteps);
     prgProgress_->setValue(int(std::min(done, total) * kSteps / total));
-}
-
-void frmDialog::EndProgress() {
-    blnStoppable_ = false;
-    blnStopPressed_ = false;
-    prgProgress_->hide();
-    CancelButton_->setEnabled(!blnBusy_);
 }
 
 }  // namespace korvane

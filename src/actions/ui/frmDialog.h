@@ -110,13 +110,14 @@ public:
     void FocusFolderTree() override;
     void Hide() override;
 
-    // ActionWindowView: lblStatus and a redraw, for the copy and move routines; the progress
-    // bar beside lblBusy for long work, which Cancel (or Escape) then stops.
+    // ActionWindowView: lblStatus and a redraw, for the copy and move routines, and Stop for
+    // the routines that offer it: while offered, Cancel and Escape ask them to stop, and the
+    // progress bar beside lblBusy may show how far they are.
     void SetStatus(const QString& text) override;
     void Redraw() override;
+    void OfferStop(bool offered) override;
+    bool StopRequested() const override { return blnStopRequested_; }
     void ShowProgress(qint64 done, qint64 total) override;
-    bool StopPressed() const override { return blnStopPressed_; }
-    void EndProgress() override;
 
     // ---- the controls the main window's launchers fill before a showing
     QLabel& lblMain() { return *lblMain_; }
@@ -226,9 +227,8 @@ private:
     bool blnPreloadingDialog_ = false;
     bool blnUnloaded_ = false;
     bool blnBusy_ = false;
-    // Long work shows its progress: Cancel stops it instead of closing the window.
-    bool blnStoppable_ = false;
-    bool blnStopPressed_ = false;
+    bool blnStopOffered_ = false;
+    bool blnStopRequested_ = false;
     // The automated start still to come in this showing: it presses OK once per showing.
     bool blnAutoStartPending_ = false;
     std::unique_ptr<StartedProgram> mplEditor_;

@@ -473,10 +473,13 @@ void frmDialog::txtDeviation_Change() {
 // ---- cancel
 
 void frmDialog::CancelButton_Click() {
-    // During long work Cancel stops it; the action ends as that work's routine says.
-    if (blnStoppable_) {
-        blnStopPressed_ = true;
-        CancelButton_->setEnabled(false);
+    // While a routine runs that offers Stop, Cancel stops it after the object in hand; the
+    // window stays until the routine has ended.
+    if (blnBusy_) {
+        if (blnStopOffered_) {
+            blnStopRequested_ = true;
+            CancelButton_->setEnabled(false);
+        }
         return;
     }
     ReEnableFormForAction();

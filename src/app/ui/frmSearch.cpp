@@ -342,6 +342,19 @@ void frmSearch::ConnectPlaylistMode() {
     s.enabledInMode.emplace_back(m.toolsCopyIntoBox.mnuTools_NewSearchFor);
     s.disabledInMode.emplace_back(m.mnuDeleteSel);
     s.shownInMode.emplace_back(launchers_->fraStandardAction());
+    // A loaded playlist is cleaned with its own button, and the search's counts mean nothing.
+    const FoundCounterLabels& found = criteria_->FoundCounters();
+    const ListCounterLabels& counters = list_->Counters();
+    QWidget* const hiddenInMode[] = {launchers_->cmdDeleteSelected(),
+                                     launchers_->cmdRenameSelected(),
+                                     found.Label4,
+                                     counters.Label5,
+                                     found.Label7,
+                                     found.Label8,
+                                     found.Label9};
+    for (QWidget* hidden : hiddenInMode)
+        s.hiddenInMode.emplace_back(hidden);
+    s.shownOnLeaving.emplace_back(counters.Label10);
 }
 
 void frmSearch::cmdMoveSelected_Click() {

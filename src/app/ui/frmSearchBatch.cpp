@@ -69,12 +69,13 @@ void frmSearchBatch::BuildMenuItems() {
     connect(mnuTools_BrowserUseText_, &QAction::triggered, this,
             [this] { mnuTools_BrowserUseText_Click(); });
 
-    // A search locks the run items with the criteria; the move's item comes back at the unlock
-    // only for the object kinds it can sort.
+    // A search locks the run items and the slide show with the criteria; the move's item comes
+    // back at the unlock only for the object kinds it can sort.
     SearchSwitches& switches = criteria_.Switches();
     switches.mnuTools_AutomatedMove = mnuTools_AutomatedMove_;
     switches.lockedDuringSearch.push_back(mnuTools_AutomatedPlayListGen_);
     switches.lockedDuringSearch.push_back(mnuTools_AutomatedPlayListGen_Full_);
+    switches.lockedDuringSearch.push_back(mnuTools_BrowserUseText_);
 }
 
 // ---------------------------------------------------------------- the menu items

@@ -30,15 +30,21 @@ void frmSearch::ConnectCreateFileMenus() {
     m.mnuTools->addSeparator();
     const CreateFileMenuActions items =
         AddCreateFileMenuItems(*createFile, *m.mnuTools, state_, *this);
-    // The two items other parts of the window enable and disable.
-    for (const std::vector<QAction*>* group : {&items.createFile, &items.tools}) {
-        for (QAction* item : *group) {
-            if (item->objectName() == QLatin1String("mnuTools_CreateMPLfromCombo"))
-                m.mnuTools_CreateMPLfromCombo = item;
-            else if (item->objectName() == QLatin1String("mnuTools_TargetPaths"))
-                m.mnuTools_TargetPaths = item;
-        }
-    }
+    // The items other parts of the window enable and disable.
+    m.mnuTools_CreateMPLfromCombo = items.ItemOf(&korvane::mnuTools_CreateMPLfromCombo_Click);
+    m.mnuTools_TargetPaths = items.ItemOf(&korvane::mnuTools_TargetPaths_Click);
+    SearchSwitches& search = criteria_->Switches();
+    // The object kind offers the lists that suit it.
+    search.mnuPathNamesMPL = items.ItemOf(&korvane::mnuPathNamesMPL_Click);
+    search.mnuNamesM3u = items.ItemOf(&korvane::mnuNamesM3u_Click);
+    search.mnuPathNamesM3u = items.ItemOf(&korvane::mnuPathNamesM3u_Click);
+    search.mnuTools_TargetPaths = m.mnuTools_TargetPaths;
+    // A search locks the tools that would start another long run. The list of the search
+    // locations goes with an emptied list and comes back with the next result.
+    search.lockedDuringSearch.emplace_back(items.ItemOf(&korvane::mnuTools_MakeFolders_Click));
+    search.lockedDuringSearch.emplace_back(items.ItemOf(&korvane::mnuTools_NumericIncrement_Click));
+    search.enabledAfterSearch.emplace_back(m.mnuTools_CreateMPLfromCombo);
+    list_->Switches().disabled.emplace_back(m.mnuTools_CreateMPLfromCombo);
 }
 
 QString frmSearch::SearchForText() const {

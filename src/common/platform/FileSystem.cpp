@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -699,16 +700,11 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
             break;
         }
         case ObjectKind::Folder:
-            // A folder copied into itself would copy its own copy without end.
-            for (QString level = folder;;) {
-                if (SameObject(level, source))
-                    return FsFailure(kErrPathFileAccess,
-                                     QStringLiteral("Cannot copy a folder into itself"), folder);
-                const QString parent = FolderOf(level);
-                if (parent == level || level == QLatin1String("/"))
-                    break;
-                level = parent;
-            }
+            // A folder copied into itself would copy its own copy without end; a link on the
+            // way to the destination may lead there as well as its spelling.
+            if (LiesWithin(folder, source))
+                return FsFailure(kErrPathFileAccess,
+                                 QStringLiteral("Cannot copy a folder into itself"), folder);
             result = CreateTemporaryFolder(folder, &made);
             if (result.ok())
                 result = CopyTree(*this, source, made, info, options);
@@ -964,6 +960,37 @@ bool FileSystem::SameObject(const QString& a, const QString& b) const {
     if (::stat(Encode(a).constData(), &first) != 0 || ::stat(Encode(b).constData(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool FileSystem::LiesWithin(const QString& place, const QString& object) const {
+    struct stat held {};
+    if (place.isEmpty() || ::lstat(Encode(object).constData(), &held) != 0 ||
+        !S_ISDIR(held.st_mode))
+        return false;
+    // The deepest level of `place` there is, with every link resolved; what lies below it has
+    // yet to be made and so cannot lead anywhere else.
+    QByteArray level = Encode(place);
+    char* real = nullptr;
+    while ((real = ::realpath(level.constData(), nullptr)) == nullptr) {
+        while (level.size() > 1 && level.endsWith('/'))
+            level.chop(1);
+        const qsizetype slash = level.lastIndexOf('/');
+        if (slash < 0 || level == "/")
+            return false;
+        level = slash == 0 ? QByteArray("/") : level.left(slash);
+    }
+    QByteArray walk(real);
+    ::free(real);
+    for (;;) {
+        struct stat st {};
+        if (::lstat(walk.constData(), &st) == 0 && st.st_dev == held.st_dev &&
+            st.st_ino == held.st_ino)
+            return true;
+        const qsizetype slash = walk.lastIndexOf('/');
+        if (slash < 0 || walk == "/")
+            return false;
+        walk = slash == 0 ? QByteArray("/") : walk.left(slash);
+    }
 }
 
 QStringList SplitTextLines(const QString& text) {

@@ -179,6 +179,12 @@ public:
 
     // True when both paths name the same object (device and inode).
     virtual bool SameObject(const QString& a, const QString& b) const;
+    // True when the folder `place` - every link on its way and at its end resolved, as writing
+    // into it would resolve them - is the folder `object` or lies somewhere below it. `object`
+    // is taken as it stands: a link there is not followed, so nothing lies within it. Levels of
+    // `place` that do not exist yet are the ones a copy would make below its deepest existing
+    // level. Decided by device and inode, never by the spelling of the paths.
+    virtual bool LiesWithin(const QString& place, const QString& object) const;
 
 private:
     // A copy under a temporary name beside the target, renamed into place without replacing.

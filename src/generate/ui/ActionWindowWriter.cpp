@@ -16,16 +16,16 @@ void ActionWindowWriter::Redraw() {
     window_.Redraw();
 }
 
+void ActionWindowWriter::OfferStop(bool offered) {
+    window_.OfferStop(offered);
+}
+
+bool ActionWindowWriter::StopRequested() const {
+    return window_.StopRequested();
+}
+
 void ActionWindowWriter::ShowProgress(qint64 done, qint64 total) {
     window_.ShowProgress(done, total);
-}
-
-bool ActionWindowWriter::StopPressed() const {
-    return window_.StopPressed();
-}
-
-void ActionWindowWriter::EndProgress() {
-    window_.EndProgress();
 }
 
 QString ActionWindowWriter::DestinationText() const {

@@ -14,9 +14,9 @@ public:
 
     void SetStatus(const QString& text) override;
     void Redraw() override;
+    void OfferStop(bool offered) override;
+    bool StopRequested() const override;
     void ShowProgress(qint64 done, qint64 total) override;
-    bool StopPressed() const override;
-    void EndProgress() override;
     QString DestinationText() const override;
     void SetDestinationText(const QString& text) override;
     QString MainCaption() const override;

@@ -19,8 +19,17 @@ CreateFileMenuActions AddCreateFileMenuItems(QMenu& createFile, QMenu& tools, Ap
         QObject::connect(action, &QAction::triggered, &menu,
                          [command, &state, &host] { command(state, host); });
         (inTools ? actions.tools : actions.createFile).push_back(action);
+        actions.byCommand.emplace_back(command, action);
     }
     return actions;
+}
+
+QAction* CreateFileMenuActions::ItemOf(void (*command)(AppState&, CreateFileHost&)) const {
+    for (const auto& [itemCommand, action] : byCommand) {
+        if (itemCommand == command)
+            return action;
+    }
+    return nullptr;
 }
 
 }  // namespace korvane

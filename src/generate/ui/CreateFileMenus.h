@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -19,6 +20,9 @@ class CreateFileHost;
 struct CreateFileMenuActions {
     std::vector<QAction*> createFile;
     std::vector<QAction*> tools;
+    // The item that runs `command`; null when none does.
+    QAction* ItemOf(void (*command)(AppState&, CreateFileHost&)) const;
+    std::vector<std::pair<void (*)(AppState&, CreateFileHost&), QAction*>> byCommand;
 };
 CreateFileMenuActions AddCreateFileMenuItems(QMenu& createFile, QMenu& tools, AppState& state,
                                              CreateFileHost& host);

@@ -388,7 +388,7 @@ void frmOptions::BuildOpenTab(QWidget* frame) {
 
 void frmOptions::BuildGeneralTab(QWidget* frame) {
     auto* layout = new QVBoxLayout(frame);
-    const QString expertOnly = QStringLiteral("Expert windows users only!!");
+    const QString expertOnly = QStringLiteral("Expert Linux users only!!");
     chkSkipNTFS = NewBox(frame, QStringLiteral("chkSkipNTFS"),
                          QStringLiteral("Skip security access warnings."),
                          QStringLiteral("Saves time during search, no danger here."));
@@ -406,8 +406,8 @@ void frmOptions::BuildGeneralTab(QWidget* frame) {
     chkAllowAll = NewBox(
         frame, QStringLiteral("chkAllowAll"),
         QStringLiteral("Expert Mode. (Unlocks many options.)(Be sure you understand help fully!)"),
-        QStringLiteral("Expert windows users only, but likely you will want this on if you truly "
-                       "understand Windows."));
+        QStringLiteral("Expert Linux users only, but likely you will want this on if you truly "
+                       "understand Linux."));
     lblDuringSearch =
         new QLabel(QStringLiteral("Most options here unavailable during active search"), frame);
     lblDuringSearch->setObjectName(QStringLiteral("lblDuringSearch"));
@@ -487,7 +487,7 @@ void frmOptions::BuildLinkFilesTab(QWidget* frame) {
     chkRemoveEnvVar =
         NewBox(frame, QStringLiteral("chkRemoveEnvVar"),
                QStringLiteral("Remove all environment variables from Working Dir and Icon Path"),
-               QStringLiteral("Expert windows users only"));
+               QStringLiteral("Expert Linux users only"));
     lblIncludeEnvVar = new QLabel(QStringLiteral("Select Environment variables to use:"), frame);
     lblIncludeEnvVar->setObjectName(QStringLiteral("lblIncludeEnvVar"));
     lstMain = new QTreeWidget(frame);

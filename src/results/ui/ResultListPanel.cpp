@@ -56,8 +56,7 @@ const QString kContextMenuWarning = QStringLiteral(
     "will work. \r\n"
     " This will not be fixed in the freeware version. \r\n\r\n"
     "THIS PROMPT WILL NOT BE REPEATED UNTIL THE NEXT RUN OF PROGRAM. \r\n\r\n"
-    "You can turn off this warning completely in options. \r\n\r\n"
-    "THERE MAY BE PROBLEMS WITH THE CONTEXT MENU IF YOU ARE USING WINDOWS VISTA OR BEYOND.");
+    "You can turn off this warning completely in options. ");
 
 struct SelectButton {
     const char* name;

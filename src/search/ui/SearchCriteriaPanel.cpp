@@ -558,6 +558,7 @@ bool SearchCriteriaPanel::PrepareSearch() {
     }
 
     s.lngRefreshInterval = 999;
+    s.virtualStore = list_.Rows().virtualStore;
     list_.Rows().trackFilesFound = [this] { search_->TrackFilesFound(); };
     list_.Rows().trackDirsFound = [this] { search_->TrackDirsFound(); };
     s.blnStopClicked = false;

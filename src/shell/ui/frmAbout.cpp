@@ -42,7 +42,7 @@ frmAbout::frmAbout(AppState& state, QWidget* parent) : QDialog(parent), state_(s
     cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setToolTip(
-        QStringLiteral("Displays very detailed information about your computer and Windows."));
+        QStringLiteral("Displays very detailed information about your computer and Linux."));
     cmdSysInfo->setAutoDefault(false);
 
     QFont title = lblTitle->font();
