@@ -151,8 +151,15 @@ bool LineReader::Next(QString* line, bool* continued) {
         const qsizetype available = (lineEnd >= 0 ? lineEnd : buffer_.size()) - start_;
         const bool continues = inLongLine_;
         if (available > kMaxLinePieceBytes) {
-            *line = DecodeText(buffer_.mid(start_, kMaxLinePieceBytes));
-            start_ += kMaxLinePieceBytes;
+            // A piece ends between two characters: a UTF-8 character cut in two would decode
+            // as two wrong ones.
+            qsizetype piece = kMaxLinePieceBytes;
+            while (piece > kMaxLinePieceBytes - 3 &&
+                   (static_cast<unsigned char>(buffer_.at(start_ + piece)) & 0xC0) == 0x80) {
+                --piece;
+            }
+            *line = DecodeText(buffer_.mid(start_, piece));
+            start_ += piece;
             inLongLine_ = true;
         } else if (lineEnd >= 0) {
             QByteArray bytes = buffer_.mid(start_, available);

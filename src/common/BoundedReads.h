@@ -28,7 +28,7 @@ FsResult ReadPage(FileSystem& fs, const QString& path, QString* text, bool* tooB
 
 // Reads a text file one line at a time; a line ends with LF or CR LF, and the last line may
 // lack its end. A line longer than kMaxLinePieceBytes comes in pieces, each after the first
-// marked as continuing its line. With a bound, a file larger than `maxBytes` fails to open and
+// marked as continuing its line; a piece never ends inside a UTF-8 character. With a bound, a file larger than `maxBytes` fails to open and
 // one that grows past it while it is read ends with the same failure; TooLarge() tells.
 class LineReader {
 public:

@@ -11,6 +11,9 @@ namespace {
 
 TEST(BoundedReadsTest, ListsAreReadLineByLineUpToTheirMark) {
     const QByteArray longLine(kMaxLinePieceBytes * 2 + 10, 'x');
+    QByteArray accented;
+    for (int i = 0; i < kMaxLinePieceBytes; ++i)
+        accented += "\xc3\xa9";  // é
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -29,6 +32,9 @@ TEST(BoundedReadsTest, ListsAreReadLineByLineUpToTheirMark) {
         {"a mark is the whole line, exact in case", " *EOF\r\n*eof\r\n", {" *EOF", "*eof"}, {}},
         {"a line longer than a piece comes whole", "a\r\n" + longLine + "\r\n*EOF\r\n",
          {"a", QString::fromLatin1(longLine)}, "*EOF"},
+        // The pieces' ends fall inside two-byte characters, which stay whole.
+        {"characters across the ends of pieces", "x" + accented + "\r\n",
+         {QStringLiteral("x") + QString::fromUtf8(accented)}, {}},
         {"empty", "", {}, {}},
     };
     test::TempTree tree;
