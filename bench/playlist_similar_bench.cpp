@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
-    writer.BeginFile();
+    writer.BeginFile(root + QStringLiteral("/bench.m3u"));
     writer.Search().ForgetListings();
     writer.Search().SetRoot(root);
     long lines = 0;

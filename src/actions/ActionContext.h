@@ -18,6 +18,12 @@ public:
     virtual void OfferStop(bool offered) { (void)offered; }
     // True once Stop was pressed since it was offered.
     virtual bool StopRequested() const { return false; }
+    // Long work that offers Stop may show how far it is (`total` 0: not known); what it shows
+    // goes when Stop is withdrawn.
+    virtual void ShowProgress(qint64 done, qint64 total) {
+        (void)done;
+        (void)total;
+    }
 };
 
 // The state an action runs on and the window it runs in.

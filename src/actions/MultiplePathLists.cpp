@@ -1,10 +1,11 @@
 #include "actions/MultiplePathLists.h"
 
+#include <QDir>
 #include <QSet>
 
+#include "common/BoundedReads.h"
 #include "common/EnvVars.h"
-#include "common/PathHelpers.h"
-#include "common/platform/FileSystem.h"
+#include "search/MultiplePathList.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -30,24 +31,23 @@ bool IsUsableRoot(const QString& root) {
 MultiplePathListRead ReadMultiplePathList(AppState& state, const QString& file,
                                           const QStringList& listed, int maxRoots) {
     MultiplePathListRead read;
-    QStringList lines;
-    const FsResult result = state.platform.fs->ReadTextLines(file, &lines);
-    if (!result.ok()) {
-        read.message = QStringLiteral("The multiple path list ") + file +
-                       QStringLiteral(" could not be read (") + result.description +
-                       QStringLiteral("). The destination folders were left as they were.");
+    const MultiplePathListLines list = ReadMultiplePathList(*state.platform.fs, file);
+    if (!list.result.ok()) {
+        read.message = list.tooLarge ? ListTooLargeText(file)
+                                     : QStringLiteral("The multiple path list ") + file +
+                                           QStringLiteral(" could not be read (") +
+                                           list.result.description +
+                                           QStringLiteral(
+                                               "). The destination folders were left as they "
+                                               "were.");
         return read;
     }
+    read.endMarkFound = list.endMark;
     QSet<QString> seen(listed.begin(), listed.end());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString root = lines[i];
-        TrimPathSpaces(root, true);
-        root = RemoveTrailSlash(root);
-        if (root == QLatin1String("*EOF")) {
-            read.endMarkFound = true;
-            break;
-        }
-        if (root.isEmpty()) {
+    for (qsizetype i = 0; i < list.lines.size(); ++i) {
+        // A line is taken as the writer wrote it: blanks at its ends belong to folder names.
+        QString root = list.lines[i];
+        if (root.trimmed().isEmpty()) {
             continue;
         }
         if (root.contains(QLatin1Char('%'))) {
@@ -57,10 +57,12 @@ MultiplePathListRead ReadMultiplePathList(AppState& state, const QString& file,
             read.message = QStringLiteral("Line ") + QString::number(i + 1) +
                            QStringLiteral(" of the multiple path list ") + file +
                            QStringLiteral(" is not a full folder path without \".\" or \"..\": ") +
-                           lines[i] + QStringLiteral("\r\n\r\nThe file was not used.");
+                           list.lines[i] + QStringLiteral("\r\n\r\nThe file was not used.");
             read.roots.clear();
             return read;
         }
+        // Repeated "/" and a trailing "/" name the same folder.
+        root = QDir::cleanPath(root);
         if (seen.contains(root)) {
             continue;
         }

@@ -12,9 +12,9 @@ struct AppState;
 struct MultiplePathListRead {
     // The file may be used; otherwise `message` says why not and no root of it is taken.
     bool ok = false;
-    // Its roots in file order, each once: lines before "*EOF" tidied (blanks, repeated "/" and
-    // one trailing "/" removed, %NAME% expanded), without empty lines and without folders that
-    // `listed` or an earlier line already holds.
+    // Its roots in file order, each once: lines before "*EOF" as written, repeated "/" and a
+    // trailing "/" removed and %NAME% expanded, without blank lines and without folders that
+    // `listed` or an earlier line already holds. Blanks belong to the names they stand in.
     QStringList roots;
     // The file ends with its "*EOF" line; without one every line was used.
     bool endMarkFound = false;
@@ -22,7 +22,8 @@ struct MultiplePathListRead {
 };
 
 // Reads a picked list file leniently (CR LF or LF, UTF-8 else Latin-1) up to its "*EOF" line.
-// The file is refused as a whole, with a message naming it, when it cannot be read, when a line
+// The file is refused as a whole, with a message naming it, when it cannot be read or is too
+// large for a list, when a line
 // is not a full folder path or holds a "." or ".." folder (named with its line number), or
 // when its new roots would bring the roots beyond `maxRoots`. The file is never changed.
 MultiplePathListRead ReadMultiplePathList(AppState& state, const QString& file,

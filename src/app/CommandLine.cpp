@@ -3,9 +3,12 @@
 #include <QFileInfo>
 
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
+#include "common/ListEntries.h"
 #include "common/ListRepair.h"
 #include "common/platform/FileSystem.h"
+#include "search/MultiplePathList.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -35,6 +38,9 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
         return result;
     }
     if (info.isDir()) {
+        if (!FitsList(state, kLocationBoxList, strCommandLine, ListForm::BarList)) {
+            return result;
+        }
         result.target = CommandLineResult::Location;
         result.text = strCommandLine;
         return result;
@@ -49,14 +55,18 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
     // one directly would wait for a writer and hang the start-up.
     static FileSystem realFileSystem;
     FileSystem& fs = state.platform.fs ? *state.platform.fs : realFileSystem;
-    QString contents;
+    MultiplePathListLines read;
     for (int attempt = 1;; ++attempt) {
-        const FsResult read = fs.ReadTextFile(strCommandLine, &contents);
-        if (read.ok()) {
+        read = ReadMultiplePathList(fs, strCommandLine);
+        if (read.result.ok()) {
             break;
         }
+        if (read.tooLarge) {
+            TellListTooLarge(state, strCommandLine);
+            return result;
+        }
         const int action =
-            ErrorTail(state, read, QStringLiteral("CommandLineOptions"),
+            ErrorTail(state, read.result, QStringLiteral("CommandLineOptions"),
                       QStringLiteral("frmSearch"), strCommandLine, {}, {}, kKindUnknown);
         if (action != Retry || attempt >= kReadAttempts) {
             return result;
@@ -64,11 +74,11 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
     }
 
     result.target = CommandLineResult::Location;
-    for (const QString& line : SplitTextLines(contents)) {
-        if (line == QStringLiteral("*EOF")) {
-            return result;
-        }
+    for (const QString& line : read.lines) {
         result.text += line + QLatin1Char('|');
+    }
+    if (read.endMark) {
+        return result;
     }
     // The list ended without its end mark: the entries read so far stay, and the mark is added
     // for the next time, after the list's own bytes.

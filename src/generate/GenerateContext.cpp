@@ -4,6 +4,15 @@
 
 namespace korvane {
 
+bool LongWork::Stopped(qint64 done) {
+    constexpr qint64 kShowEveryMs = 100;
+    if (!shown_.isValid() || shown_.elapsed() >= kShowEveryMs) {
+        shown_.start();
+        window_.ShowProgress(done, total_);
+    }
+    return window_.StopRequested();
+}
+
 FsResult NoShortcutTargets::ReadTarget(const QString&, QString* target) {
     target->clear();
     return FsResult::Success();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include "actions/ActionContext.h"
@@ -30,6 +31,27 @@ public:
     virtual void SetBusyCaption(const QString& text) = 0;  // lblBusy
     virtual void ReEnableFormForAction() = 0;
     virtual void Hide() = 0;
+};
+
+// Long work in the action window (numbered lines, many folders): it offers Stop while it lives,
+// and its progress is shown there a few times a second.
+class LongWork {
+public:
+    // `total` steps, or 0 when the number is not known.
+    LongWork(WriterWindow& window, qint64 total) : window_(window), total_(total) {
+        window_.OfferStop(true);
+    }
+    ~LongWork() { window_.OfferStop(false); }
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+
+    // After each step, `done` of them so far: true when the user asked to stop.
+    bool Stopped(qint64 done);
+
+private:
+    WriterWindow& window_;
+    const qint64 total_;
+    QElapsedTimer shown_;
 };
 
 // Reads what a shortcut file points to. The shortcut reader implements it; until it is in place

@@ -6,6 +6,7 @@
 #include "actions/NameSplit.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/ListEntries.h"
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"
 #include "common/RecycleBin.h"
@@ -45,9 +46,12 @@ struct WriterKind {
     bool page = false;
     bool similarNames = false;  // "Names Only" and "Path and Names" may list similar names
     bool playlist = false;      // a playlist: a "Create M3u" file or an automated run's
+    // How the entries are read back: one per line, and for a multiple-path list also as the
+    // "|"-separated search locations.
+    ListForm form = ListForm::Lines;
 };
 
-WriterKind KindOf(const AppState& state) {
+WriterKind KindOf(const AppState& state, const QString& outputPath) {
     WriterKind kind;
     kind.action = state.action.strAction;
     kind.automated = IsAutomatedPlaylistAction(kind.action);
@@ -57,6 +61,10 @@ WriterKind KindOf(const AppState& state) {
     kind.page = kind.action == kCreateHtml;
     kind.similarNames = kind.action == kNamesOnly || kind.action == kPathAndNames;
     kind.playlist = kind.automated || state.action.strCreateFileKind == kCreateM3u;
+    const bool mpl = kind.fromSearchLocations ||
+                     (kind.action == kPathAndNames && state.action.strCreateFileKind == kCreateMpl) ||
+                     outputPath.endsWith(QLatin1String(".mpl"), Qt::CaseInsensitive);
+    kind.form = mpl ? ListForm::BarList : ListForm::Lines;
     return kind;
 }
 
@@ -166,7 +174,8 @@ public:
         if (kind_.fromSearchLocations) {
             WriteSearchLocations();
         } else if (kind_.numeric) {
-            WriteNumericLines(run_, *numbers_);
+            if (!WriteNumericLines(run_, *numbers_))
+                return BodyResult::Cancelled;
         } else {
             const BodyResult loop = WriteSelection();
             if (loop != BodyResult::Written)
@@ -192,10 +201,8 @@ private:
             const QString& line = table.strSearchFolder[size_t(i)];
             run_.ShowWriting(line);
             CountDoEvents(action);
-            if (HoldsLineBreak(line)) {
-                LogLeftOutForLineBreak(state_, run_.outputPath, line);
+            if (!FitsList(state_, run_.outputPath, line, kind_.form))
                 continue;
-            }
             run_.WriteLine(line);
         }
     }
@@ -214,12 +221,10 @@ private:
                 case EntryKind::FullPath:
                 case EntryKind::Name: {
                     line = entry == EntryKind::FullPath ? path : selection.strSelName[size_t(i)];
+                    if (!FitsList(state_, run_.outputPath, line, kind_.form))
+                        continue;
                     if (entry == EntryKind::Name && kind_.playlist)
                         line = LocalPlaylistEntry(line);
-                    if (HoldsLineBreak(line)) {
-                        LogLeftOutForLineBreak(state_, run_.outputPath, line);
-                        continue;
-                    }
                     run_.context.playlist.BeforeEntry(run_, i);
                     run_.ShowWriting(line);
                     run_.WriteLine(line);
@@ -242,8 +247,8 @@ private:
                     if (!read)
                         continue;
                     line = *read;
-                    if (entry == EntryKind::Target && HoldsLineBreak(line)) {
-                        LogLeftOutForLineBreak(state_, run_.outputPath, line);
+                    if (entry == EntryKind::Target &&
+                        !FitsList(state_, run_.outputPath, line, kind_.form)) {
                         continue;
                     }
                     run_.ShowWriting(line);
@@ -412,28 +417,20 @@ void LongPathNotice(AppState& state, const QString& path) {
 }
 
 QString LocalPlaylistEntry(const QString& name) {
-    return name.startsWith(QLatin1Char('#')) ? QStringLiteral("./") + name : name;
-}
-
-bool HoldsLineBreak(const QString& text) {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
-
-void LogLeftOutForLineBreak(AppState& state, const QString& list, const QString& text) {
-    QString shown = text;
-    shown.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
-        .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    Log(state, QStringLiteral(" ") + shown + QStringLiteral(" was left out of ") + list +
-                   QStringLiteral(": a name with a line break cannot stand on one line."));
+    // Players read a line beginning "#" as a comment and trim blanks off the line's ends; "./"
+    // keeps the name whole and still names the file beside the playlist.
+    const bool comment = name.startsWith(QLatin1Char('#'));
+    const bool blankFirst = !name.isEmpty() && name.front().isSpace();
+    return comment || blankFirst ? QStringLiteral("./") + name : name;
 }
 
 WriteOutcome CopyToTextFile(GenerateContext& context, ReplacePolicy policy) {
     AppState& state = context.state;
     FileSystem& fs = *state.platform.fs;
-    const WriterKind kind = KindOf(state);
-
     // The output path, as the box shows it from here on.
-    const QString outputPath = ListOutputPath(context.window.DestinationText(), kind.action);
+    const QString outputPath =
+        ListOutputPath(context.window.DestinationText(), state.action.strAction);
+    const WriterKind kind = KindOf(state, outputPath);
     context.window.SetDestinationText(outputPath);
     ListWriterRun run(context, outputPath);
 

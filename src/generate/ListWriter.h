@@ -76,12 +76,8 @@ bool EndMarkWanted(const QString& outputPath, bool addEofTicked);
 void LongPathNotice(AppState& state, const QString& path);
 
 // The line of a local playlist's entry: a name beginning with "#" would read as a comment to
-// every player and to the playlist reader, so it is written "./" and the name.
+// every player and to the playlist reader, and one beginning with a blank would lose it, so
+// such a name is written "./" and the name.
 QString LocalPlaylistEntry(const QString& name);
-
-// True for a text that cannot stand on one line of a list; such an entry is left out with an
-// action-log line naming the list.
-bool HoldsLineBreak(const QString& text);
-void LogLeftOutForLineBreak(AppState& state, const QString& list, const QString& text);
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
 #include "common/ListRepair.h"
@@ -78,6 +79,10 @@ public:
                 prompter_.MsgBox(QStringLiteral("file is empty"), vbOKOnly);
                 continue;
             }
+            if (info.size > kMaxListBytes) {
+                TellListTooLarge(state_, list);
+                continue;
+            }
             FromList(list);
             return;
         }
@@ -88,16 +93,21 @@ private:
     // ---- the folder-name list
 
     void FromList(const QString& list) {
-        QStringList lines;
+        LineReader reader(fs_, kMaxListBytes);
         for (;;) {
-            const FsResult read = fs_.ReadTextLines(list, &lines);
-            if (read.ok())
+            const FsResult opened = reader.Open(list);
+            if (opened.ok())
                 break;
-            if (!GeneralFailure(read))
+            if (reader.TooLarge())
+                return TellListTooLarge(state_, list);
+            if (!GeneralFailure(opened))
                 return;
         }
         bool marked = false;
-        for (const QString& line : lines) {
+        QString line;
+        LongWork work(context_.window, 0);
+        qint64 done = 0;
+        while (reader.NextLine(&line)) {
             if (line == QLatin1String("*EOF")) {
                 marked = true;
                 break;
@@ -112,7 +122,17 @@ private:
             }
             if (Make(name, name.isEmpty() ? QString() : line, false) == Step::Stop)
                 return;
+            if (work.Stopped(++done))
+                return StoppedAfter(line);
         }
+        if (!reader.Failure().ok()) {
+            // Cut off, not ended: the list gets no mark.
+            if (reader.TooLarge())
+                return TellListTooLarge(state_, list);
+            GeneralFailure(reader.Failure());
+            return;
+        }
+        reader.Close();
         if (marked) {
             Log(QStringLiteral(" User selected to create folders. They were named using file: ") +
                 list + QStringLiteral(" in folder: ") + folder_ + QStringLiteral("."));
@@ -208,10 +228,13 @@ private:
 
         const QString pattern = NumericFolderPattern(start, count);
         const FormatLocale& locale = state_.platform.locale;
+        LongWork work(context_.window, count);
         for (qint64 i = start; i < start + count; ++i) {
             const QString name = FormatNumber(i, pattern, locale);
             if (Make(name, name, false) == Step::Stop)
                 return Step::Stop;
+            if (work.Stopped(i - start + 1))
+                return StoppedAfter(name), Step::Stop;
         }
         Log(QStringLiteral(" User selected to create folders ") +
             FormatNumber(start, pattern, locale) + QStringLiteral(" -- to -- ") +
@@ -258,9 +281,13 @@ private:
         if (ReadName(*endText, &end) != Step::Next)
             return Step::Restart;
 
-        for (const QString& name : AlphanumericFolderNames(start, end)) {
-            if (Make(name, name, true) == Step::Stop)
+        const std::vector<QString> names = AlphanumericFolderNames(start, end);
+        LongWork work(context_.window, qint64(names.size()));
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (Make(names[i], names[i], true) == Step::Stop)
                 return Step::Stop;
+            if (work.Stopped(qint64(i) + 1))
+                return StoppedAfter(names[i]), Step::Stop;
         }
         Log(QStringLiteral(" User selected to create folders ") + start +
             QStringLiteral(" -- to -- ") + end + QStringLiteral(" in folder: ") + folder_);
@@ -315,6 +342,13 @@ private:
             if (!GeneralFailure(made))
                 return Step::Stop;
         }
+    }
+
+    // The user stopped the work: what is made stays, the log says how far it went.
+    void StoppedAfter(const QString& lastName) {
+        Log(QStringLiteral(" User stopped the creation of folders in folder: ") + folder_ +
+            QStringLiteral(" after ") + lastName + QStringLiteral("."));
+        context_.window.Hide();
     }
 
     // The general error exit; true when the user asked to try the step again.

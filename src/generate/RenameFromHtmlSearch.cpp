@@ -6,12 +6,12 @@
 
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
-#include "generate/BoundedReads.h"
 #include "generate/RenameSelection.h"
 #include "generate/RenameStep.h"
 #include "generate/TakenNames.h"

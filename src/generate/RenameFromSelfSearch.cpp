@@ -4,13 +4,13 @@
 #include <QStringList>
 
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
-#include "generate/BoundedReads.h"
 #include "generate/RenameSelection.h"
 #include "generate/RenameStep.h"
 #include "generate/TakenNames.h"

@@ -1,5 +1,7 @@
 #include "generate/TargetsAndNumbers.h"
 
+#include <algorithm>
+
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
@@ -146,12 +148,13 @@ NumericQuestions AskNumericIncrement(GenerateContext& context, const QString& ou
     return NumericQuestions::Accepted;
 }
 
-void WriteNumericLines(ListWriterRun& run, const NumericPlan& plan) {
+bool WriteNumericLines(ListWriterRun& run, const NumericPlan& plan) {
     AppState& state = run.state;
     ActionContext action = run.context.Action();
     const qsizetype star = plan.lineTemplate.indexOf(QLatin1Char('*'));
     const QString before = star < 0 ? plan.lineTemplate : plan.lineTemplate.left(star);
     const QString after = star < 0 ? QString() : plan.lineTemplate.mid(star + 1);
+    LongWork work(run.context.window, std::max<qint64>(0, plan.end - plan.start + 1));
     for (qint64 n = plan.start; n <= plan.end && !run.OutputFailed(); ++n) {
         state.actionWindow.lngObjectIndex = long(n);
         const QString line =
@@ -160,7 +163,15 @@ void WriteNumericLines(ListWriterRun& run, const NumericPlan& plan) {
         run.ShowWriting(line);
         CountDoEvents(action);
         run.WriteLine(line);
+        if (work.Stopped(n - plan.start + 1)) {
+            WriteToActionLog(state, LogTime(state) +
+                                        QStringLiteral(" User stopped the numeric increment list ") +
+                                        run.outputPath + QStringLiteral(" after the line ") + line +
+                                        QStringLiteral("; the list was not written."));
+            return false;
+        }
     }
+    return true;
 }
 
 }  // namespace korvane

@@ -38,6 +38,8 @@ enum class NumericQuestions { Accepted, Cancelled, Failed };
 // number past the 32-bit range goes to the error handler (Failed).
 NumericQuestions AskNumericIncrement(GenerateContext& context, const QString& outputPath,
                                      NumericPlan* plan);
-void WriteNumericLines(ListWriterRun& run, const NumericPlan& plan);
+// Writes the lines, showing their progress; false when the user stopped them (logged): the run
+// then writes nothing.
+bool WriteNumericLines(ListWriterRun& run, const NumericPlan& plan);
 
 }  // namespace korvane

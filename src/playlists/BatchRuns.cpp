@@ -2,12 +2,17 @@
 
 #include <QFileInfo>
 
+#include <memory>
+
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
+#include "common/ListEntries.h"
 #include "common/ListRepair.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
+#include "search/SearchParsing.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -25,28 +30,31 @@ const QString kPlaylistTitle = QStringLiteral("Automated Playlist Gen");
 // (nothing has been changed yet).
 enum class Ending { Closing, Quiet, AtOnce };
 
-// The list a run reads step by step during a pass. Reading past its last line is the failure a
-// list changed since its check gives (62).
+// The list a run reads step by step during a pass, a line at a time. Reading past its last line
+// is the failure a list changed since its check gives (62), as is a list that grew too large.
 class ListReader {
 public:
-    bool Open(AppState& state, const QString& path) {
+    explicit ListReader(AppState& state) : state_(state) {}
+    bool Open(const QString& path) {
         path_ = path;
-        next_ = 0;
-        lines_.clear();
-        const FileSystem* fs = state.platform.fs;
-        return fs != nullptr && fs->ReadTextLines(path, &lines_).ok();
+        reader_.reset();
+        if (!state_.platform.fs)
+            return false;
+        reader_ = std::make_unique<LineReader>(*state_.platform.fs, kMaxListBytes);
+        return reader_->Open(path).ok();
     }
-    bool Reopen(AppState& state) { return Open(state, path_); }
+    bool Reopen() { return Open(path_); }
     std::optional<QString> Next() {
-        if (next_ >= lines_.size())
+        QString line;
+        if (!reader_ || !reader_->NextLine(&line))
             return std::nullopt;
-        return lines_.at(next_++);
+        return line;
     }
 
 private:
+    AppState& state_;
     QString path_;
-    QStringList lines_;
-    qsizetype next_ = 0;
+    std::unique_ptr<LineReader> reader_;
 };
 
 // The failure of a pass: the list ran out before its end mark (62), or could not be read.
@@ -109,9 +117,11 @@ protected:
     std::optional<CheckedList> CheckList(const QString& path, const QStringList& marks,
                                          bool destination, bool dotBeforeNotice, Ending* ending) {
         lastList_ = path;
-        int error = 0;
-        std::optional<CheckedList> list = ReadListToMark(state_, path, marks, &error);
+        bool tooLarge = false;
+        std::optional<CheckedList> list = ReadListToMark(state_, path, marks, nullptr, &tooLarge);
         if (!list) {
+            if (tooLarge)
+                TellListTooLarge(state_, path);
             *ending = Ending::Quiet;
             return std::nullopt;
         }
@@ -381,9 +391,9 @@ private:
     // One pass over both lists; false when it ended normally or by Stop, true (with `failed`)
     // when a list ran out before its mark.
     bool Pass(bool* failed) {
-        ListReader search;
-        ListReader destinations;
-        if (!search.Open(state_, searchPath_) || !destinations.Open(state_, destPath_)) {
+        ListReader search(state_);
+        ListReader destinations(state_);
+        if (!search.Open(searchPath_) || !destinations.Open(destPath_)) {
             *failed = true;
             return true;
         }
@@ -394,7 +404,7 @@ private:
             run_.strAutoSearchLine = *searchLine;
             std::optional<QString> destLine = destinations.Next();
             if (destLine && *destLine == kRepeatMark) {
-                if (!destinations.Reopen(state_)) {
+                if (!destinations.Reopen()) {
                     *failed = true;
                     return true;
                 }
@@ -516,9 +526,9 @@ private:
     // Every search entry in every listed folder; Next leaves the remaining folders of the
     // current entry. True when a list ran out before its mark.
     bool LocalPass() {
-        ListReader search;
-        ListReader folders;
-        if (!search.Open(state_, searchPath_) || !folders.Open(state_, destPath_))
+        ListReader search(state_);
+        ListReader folders(state_);
+        if (!search.Open(searchPath_) || !folders.Open(destPath_))
             return true;
         while (run_.strAutoSearchLine != kEndMark) {
             const std::optional<QString> searchLine = search.Next();
@@ -535,7 +545,10 @@ private:
                     break;
                 }
                 host_.SetSearchForText(run_.strAutoSearchLine);
-                if (run_.strAutoDestLine != kEndMark) {
+                // The folder line becomes the location box's "|"-list.
+                if (run_.strAutoDestLine != kEndMark &&
+                    FitsList(state_, kLocationBoxList, run_.strAutoDestLine,
+                             ListForm::BarList)) {
                     host_.SetSearchLocationText(run_.strAutoDestLine);
                     host_.SetDefaultDestination(run_.strAutoDestLine);
                     SearchStep();
@@ -546,7 +559,7 @@ private:
             run_.strAutoDestLine.clear();
             if (stopped_)
                 break;
-            if (!folders.Reopen(state_))
+            if (!folders.Reopen())
                 return true;
         }
         return false;
@@ -554,8 +567,8 @@ private:
 
     // Every search entry once in the search locations as they stand.
     bool FullPass() {
-        ListReader search;
-        if (!search.Open(state_, searchPath_))
+        ListReader search(state_);
+        if (!search.Open(searchPath_))
             return true;
         for (;;) {
             const std::optional<QString> searchLine = search.Next();
@@ -663,25 +676,22 @@ bool RunUnderWay(const AppState& state) {
 }  // namespace
 
 std::optional<CheckedList> ReadListToMark(AppState& state, const QString& path,
-                                          const QStringList& marks, int* error) {
-    QStringList lines;
-    const FileSystem* fs = state.platform.fs;
-    const FsResult read =
-        fs ? fs->ReadTextLines(path, &lines)
-           : FsFailure(kErrPathFileAccess, QStringLiteral("No file system"), path);
-    if (!read.ok()) {
-        if (error)
-            *error = read.number;
+                                          const QStringList& marks, FsResult* failure,
+                                          bool* tooLarge) {
+    ListLines read =
+        state.platform.fs
+            ? ReadListLines(*state.platform.fs, path, marks)
+            : ListLines{FsFailure(kErrPathFileAccess, QStringLiteral("No file system"), path)};
+    if (tooLarge)
+        *tooLarge = read.tooLarge;
+    if (!read.result.ok()) {
+        if (failure)
+            *failure = read.result;
         return std::nullopt;
     }
     CheckedList list;
-    for (const QString& line : lines) {
-        if (marks.contains(line)) {
-            list.endMark = line;
-            break;
-        }
-        list.entries.append(line);
-    }
+    list.entries = std::move(read.lines);
+    list.endMark = read.endMark;
     return list;
 }
 
@@ -689,7 +699,8 @@ QStringList MoveListRefusals(AppState& state, const CheckedList& search,
                              const CheckedList& destinations) {
     QStringList refusals;
     for (qsizetype i = 0; i < search.entries.size(); ++i) {
-        if (search.entries.at(i).isEmpty()) {
+        // Whatever the search itself would read as no pattern ("", "|", "  ") searches for "*".
+        if (SearchForNamesNoPattern(search.entries.at(i))) {
             refusals << QStringLiteral(
                             "Line %1 of the search list is empty: it would move "
                             "everything found.")

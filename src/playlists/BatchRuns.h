@@ -13,6 +13,7 @@
 
 #include <optional>
 
+#include "common/platform/FsResult.h"
 #include "state/OptionSettings.h"
 
 namespace korvane {
@@ -68,12 +69,15 @@ struct CheckedList {
 
 // Reads the entries of a list up to the first line that equals one of the marks (compared
 // exactly, letter case included). A list that ends without a mark gives every line and an empty
-// end mark; nullopt when the file cannot be read (the failure's number in `error`).
+// end mark; nullopt when the file cannot be read (`failure`) or is too large for a list
+// (`tooLarge`).
 std::optional<CheckedList> ReadListToMark(AppState& state, const QString& path,
-                                          const QStringList& marks, int* error = nullptr);
+                                          const QStringList& marks, FsResult* failure = nullptr,
+                                          bool* tooLarge = nullptr);
 
 // The lines of a move run's lists that would make the run unsafe or endless, each as one line
-// of text naming it: an empty search line (it would move everything found), a destination line
+// of text naming it: a search line that names no pattern for the search ("", "|", "||" ...: it
+// would move everything found), a destination line
 // that is empty or not a full path once its variables are expanded, and a destination list that
 // begins with "*REPEAT" (it names no destination). Empty when the lists can be used.
 QStringList MoveListRefusals(AppState& state, const CheckedList& search,

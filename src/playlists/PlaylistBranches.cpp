@@ -10,7 +10,7 @@ M3uPlaylistBranches::M3uPlaylistBranches(AppState& state, std::function<QString(
 
 void M3uPlaylistBranches::WriteHeader(ListWriterRun& run) {
     // The body is written from its start, once per file (and again when the file is retried).
-    writer_.BeginFile();
+    writer_.BeginFile(run.outputPath);
     const ActionRequest& action = run.state.action;
     const QString header = PlaylistHeaderText(run.state, action.strAction, action.strCreateFileKind,
                                               searchForText_ ? searchForText_() : QString());

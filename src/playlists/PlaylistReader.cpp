@@ -1,6 +1,7 @@
 #include "playlists/PlaylistReader.h"
 
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
 #include "common/LongPaths.h"
@@ -217,17 +218,22 @@ void OpenPlayListFile(AppState& state, ResultListModel& model, const QString& na
         }
         return;
     }
-    QStringList lines;
+    ListLines list;
     for (;;) {
-        const FsResult read = fs->ReadTextLines(playlistPath, &lines);
-        if (read.ok())
+        list = ReadListLines(*fs, playlistPath);
+        if (list.result.ok())
             break;
-        const int action = ErrorTail(state, read, QStringLiteral("OpenPlayListFile"),
+        if (list.tooLarge) {
+            TellListTooLarge(state, playlistPath);
+            return;
+        }
+        const int action = ErrorTail(state, list.result, QStringLiteral("OpenPlayListFile"),
                                      QStringLiteral("frmSearch"), {}, {}, name, kKindFile);
         if (action != Retry)
             return;
     }
-    const std::vector<PlaylistItem> items = ReadPlaylistItems(state, lines, folder, playlistPath);
+    const std::vector<PlaylistItem> items =
+        ReadPlaylistItems(state, list.lines, folder, playlistPath);
     for (const PlaylistItem& item : items) {
         if (!item.duplicate)
             AddSpacerRow(model);

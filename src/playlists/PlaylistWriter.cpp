@@ -5,6 +5,7 @@
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
+#include "common/ListEntries.h"
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"
 #include "common/ProgramVersion.h"
@@ -58,7 +59,11 @@ QString PlaylistHeaderLine() {
 QString PlaylistHeaderText(AppState& state, const QString& action, const QString& createFileKind,
                            const QString& searchForText) {
     QString text;
+    // Players take a file without this first line for a plain list of files, whose every line,
+    // comments included, names a file.
+    const QString extended = QStringLiteral("#EXTM3U\r\n");
     if (IsAutomatedPlaylist(action)) {
+        text += extended;
         WriteDoubleLine(PlaylistHeaderLine(), text);
         WriteDoubleLine(QStringLiteral("#Generated: ") +
                             FormatGeneralDate(CurrentTime(state), state.platform.locale),
@@ -66,6 +71,7 @@ QString PlaylistHeaderText(AppState& state, const QString& action, const QString
         WriteDoubleLine(QStringLiteral("#Searched for this text: ") + searchForText, text);
         WriteDoubleLine(QStringLiteral("#This Action type: ") + action, text);
     } else if (createFileKind == QLatin1String("Create M3u")) {
+        text += extended;
         WriteDoubleLine(PlaylistHeaderLine() + QStringLiteral("\r\n\r\n"), text);
     }
     return text;
@@ -157,7 +163,8 @@ PlaylistWriter::PlaylistWriter(AppState& state)
 
 PlaylistWriter::~PlaylistWriter() = default;
 
-void PlaylistWriter::BeginFile() {
+void PlaylistWriter::BeginFile(const QString& listPath) {
+    listPath_ = listPath;
     ranks_ = RankGapComments();
     noShortFormPath.clear();
 }
@@ -268,8 +275,10 @@ PlaylistWriter::DuplicateStep PlaylistWriter::PossibleDuplicateLines(
         if (state_.actionWindow.lngSimHitSize.size() <= size_t(k))
             state_.actionWindow.lngSimHitSize.resize(size_t(k) + 1, 0);
         state_.actionWindow.lngSimHitSize[size_t(k)] = size;
-        if (entrySize - deviation <= size && size <= entrySize + deviation)
+        if (entrySize - deviation <= size && size <= entrySize + deviation &&
+            FitsList(state_, listPath_, path, ListForm::Lines)) {
             *lines << PossibleDuplicateLine(state_, path, size, entrySize);
+        }
     }
     return DuplicateStep::Continue;
 }

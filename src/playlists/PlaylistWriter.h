@@ -20,10 +20,11 @@ struct AppState;
 // and the program's version.
 QString PlaylistHeaderLine();
 
-// The header of the file: four lines each followed by an empty line for an automated run
-// ("Automated Playlist Gen", "Automated Playlist Gen Full"), whatever the file kind; the first
-// line and three empty lines for any other "Create M3u" file; otherwise nothing. Every line
-// ends with CR LF.
+// The header of the file: "#EXTM3U", which makes players read the file as an extended playlist
+// with comment lines, then four lines each followed by an empty line for an automated run
+// ("Automated Playlist Gen", "Automated Playlist Gen Full"), whatever the file kind, or the
+// first line and three empty lines for any other "Create M3u" file; otherwise nothing. Every
+// line ends with CR LF.
 QString PlaylistHeaderText(AppState& state, const QString& action, const QString& createFileKind,
                            const QString& searchForText);
 
@@ -65,8 +66,8 @@ public:
         Failed,       // reported through the error handling: the action ends
     };
 
-    // Starts a file: the rank state is new.
-    void BeginFile();
+    // Starts the file `listPath`: the rank state is new.
+    void BeginFile(const QString& listPath);
     // Before anything is written: asks for the folder to search ("Select folder for duplicate
     // search.", in the music folder). False when cancelled: the writer ends, writing nothing.
     bool AskDuplicateSearchFolder();
@@ -74,8 +75,8 @@ public:
     QStringList RankGapLinesBefore(const QString& entryName);
     // The rank-gap lines after the last entry.
     QStringList RankGapTail();
-    // The possible-duplicate lines of an entry: `entryName` its file name, `entryLine` the line
-    // written for it, `entrySizePath` the file whose size is the entry's, `deviationText` the
+    // The possible-duplicate lines of an entry (a similar file whose path cannot stand on one
+    // line is left out, logged): `entryName` its file name, `entryLine` the line written for it, `entrySizePath` the file whose size is the entry's, `deviationText` the
     // text of txtDeviation. `findSimilarTicked` is cleared when the user cancels the search at a
     // long path (no later entry gets lines).
     DuplicateStep PossibleDuplicateLines(const QString& entryName, const QString& entryLine,
@@ -91,6 +92,7 @@ private:
     AppState& state_;
     std::unique_ptr<SimilarNameSearch> search_;
     RankGapComments ranks_;
+    QString listPath_;
 };
 
 }  // namespace korvane

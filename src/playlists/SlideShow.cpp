@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
@@ -163,12 +164,8 @@ void SlideShow::mnuTools_BrowserUseText_Click() {
         show_.strBrowseListFile = list;
         if (!OpenList())
             return Finish();
-        if (!ReadNextLine()) {
-            return FinishWithMessage(
-                QStringLiteral(" Ending since there is no *REPEAT or *EOF mark at the end of the "
-                               "automated browse file: ") +
-                show_.strBrowseListFile);
-        }
+        if (!ReadNextLine())
+            return FinishAtListEnd();
         if (show_.strBrowseNextLine == kEndMark) {
             prompter->MsgBox(QStringLiteral("File is empty"), vbOKOnly);
             ask = true;
@@ -239,25 +236,40 @@ bool SlideShow::AskSize() {
 }
 
 bool SlideShow::OpenList() {
-    show_.browseLines.clear();
-    show_.browseNext = 0;
-    const FileSystem* fs = state_.platform.fs;
-    if (!fs)
+    show_.objBrowseListStream.reset();
+    if (!state_.platform.fs)
         return false;
-    const FsResult read = fs->ReadTextLines(show_.strBrowseListFile, &show_.browseLines);
-    if (!read.ok()) {
+    show_.objBrowseListStream = std::make_unique<LineReader>(*state_.platform.fs, kMaxListBytes);
+    const FsResult opened = show_.objBrowseListStream->Open(show_.strBrowseListFile);
+    if (opened.ok())
+        return true;
+    if (show_.objBrowseListStream->TooLarge()) {
+        TellListTooLarge(state_, show_.strBrowseListFile);
+    } else {
         Log(QStringLiteral(" The address list ") + show_.strBrowseListFile +
-            QStringLiteral(" could not be read: ") + read.description);
-        return false;
+            QStringLiteral(" could not be read: ") + opened.description);
     }
-    return true;
+    return false;
 }
 
 bool SlideShow::ReadNextLine() {
-    if (show_.browseNext >= show_.browseLines.size())
-        return false;
-    show_.strBrowseNextLine = show_.browseLines.at(show_.browseNext++);
-    return true;
+    return show_.objBrowseListStream &&
+           show_.objBrowseListStream->NextLine(&show_.strBrowseNextLine);
+}
+
+void SlideShow::FinishAtListEnd() {
+    const LineReader* stream = show_.objBrowseListStream.get();
+    if (stream && stream->TooLarge())
+        return FinishWithMessage(ListTooLargeText(show_.strBrowseListFile));
+    if (stream && !stream->Failure().ok()) {
+        Log(QStringLiteral(" The address list ") + show_.strBrowseListFile +
+            QStringLiteral(" could not be read: ") + stream->Failure().description);
+        return Finish();
+    }
+    FinishWithMessage(
+        QStringLiteral(" Ending since there is no *REPEAT or *EOF mark at the end of the "
+                       "automated browse file: ") +
+        show_.strBrowseListFile);
 }
 
 void SlideShow::Timer1_Timer() {
@@ -271,11 +283,6 @@ void SlideShow::Timer1_Timer() {
 }
 
 void SlideShow::ChangePage() {
-    const QString missingMark =
-        QStringLiteral(
-            " Ending since there is no *REPEAT or *EOF mark at the end of the "
-            "automated browse file: ") +
-        show_.strBrowseListFile;
     // Lines that cannot be shown are passed over at once; the loop ends at the list's end.
     for (;;) {
         const QString line = show_.strBrowseNextLine;
@@ -290,7 +297,7 @@ void SlideShow::ChangePage() {
             if (!OpenList())
                 return Finish();
             if (!ReadNextLine())
-                return FinishWithMessage(missingMark);
+                return FinishAtListEnd();
             openedThisTurn_ = false;
             show_.lngBrowseTick = 9;
             return;
@@ -314,14 +321,14 @@ void SlideShow::ChangePage() {
             show_.blnBrowseRestartPending = false;
             show_.lngBrowseTick = 0;
             if (!ReadNextLine())
-                return FinishWithMessage(missingMark);
+                return FinishAtListEnd();
             return;
         }
         Log(QStringLiteral(" The browser slide show passed over the line '") + line +
             QStringLiteral("' of ") + show_.strBrowseListFile +
             QStringLiteral(": only http and https addresses and existing files are shown."));
         if (!ReadNextLine())
-            return FinishWithMessage(missingMark);
+            return FinishAtListEnd();
     }
 }
 

@@ -16,6 +16,7 @@ class QTemporaryDir;
 namespace korvane {
 
 struct AppState;
+class LineReader;
 class StartedProgram;
 
 // The main window's timer Timer1; tests use one they tick by hand.
@@ -42,11 +43,9 @@ public:
 struct SlideShowState {
     // From the tick that met "*REPEAT" until the first page is opened again.
     bool blnBrowseRestartPending = false;
-    // The address list (objBrowseListFile) and its lines with the next one to read
-    // (objBrowseListStream).
+    // The address list (objBrowseListFile), read a line at a time (objBrowseListStream).
     QString strBrowseListFile;
-    QStringList browseLines;
-    qsizetype browseNext = 0;
+    std::unique_ptr<LineReader> objBrowseListStream;
     // The line read ahead: the address of the next page change, or an end mark.
     QString strBrowseNextLine;
     // Ticks since the last page change; the page changes at 10.
@@ -89,9 +88,13 @@ private:
     bool AskSeconds(double* seconds);
     // The window size; false when cancelled.
     bool AskSize();
-    // Reads the chosen list; false when it cannot be read.
+    // Opens the chosen list; false, after its message for a list too large, when it cannot be
+    // read.
     bool OpenList();
+    // Reads the line ahead; false at the list's end or when it cannot be read further.
     bool ReadNextLine();
+    // Ends the show where the list gave no further line: its end without a mark, or a failure.
+    void FinishAtListEnd();
     // Handles strBrowseNextLine at a page change: opens the next page, or meets a mark.
     void ChangePage();
     // Opens one page; false when nothing could be started.

@@ -1,22 +1,16 @@
 #include "search/MultiplePathList.h"
 
-#include "common/platform/FileSystem.h"
+#include "common/BoundedReads.h"
 
 namespace korvane {
 
-MultiplePathListLines ReadMultiplePathList(const FileSystem& fs, const QString& path) {
+MultiplePathListLines ReadMultiplePathList(FileSystem& fs, const QString& path) {
+    ListLines list = ReadListLines(fs, path, {QStringLiteral("*EOF")});
     MultiplePathListLines read;
-    QStringList lines;
-    read.result = fs.ReadTextLines(path, &lines);
-    if (!read.result.ok())
-        return read;
-    for (const QString& line : lines) {
-        if (line == QLatin1String("*EOF")) {
-            read.endMark = true;
-            break;
-        }
-        read.lines.push_back(line);
-    }
+    read.result = list.result;
+    read.lines = std::move(list.lines);
+    read.endMark = !list.endMark.isEmpty();
+    read.tooLarge = list.tooLarge;
     return read;
 }
 

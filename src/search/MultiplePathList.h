@@ -11,13 +11,15 @@ class FileSystem;
 
 // What a reader takes from a multiple-path-list file (".mpl"): every line before the first line
 // that is exactly "*EOF", as it stands (not trimmed; an empty line is an empty entry). A file
-// without that line is read to its end; the reader never writes to it.
+// without that line is read to its end; the reader never writes to it. A file larger than a
+// list may be is refused unread (`tooLarge`, see ListTooLargeText).
 struct MultiplePathListLines {
     FsResult result;
     QStringList lines;
     bool endMark = false;  // the "*EOF" line was found
+    bool tooLarge = false;
 };
 
-MultiplePathListLines ReadMultiplePathList(const FileSystem& fs, const QString& path);
+MultiplePathListLines ReadMultiplePathList(FileSystem& fs, const QString& path);
 
 }  // namespace korvane

@@ -245,11 +245,7 @@ void ParseSearchFor(AppState& state, SearchEngine& search, const QString& text, 
                     bool* turnOffNot) {
     auto& patterns = state.searchFor;
     *turnOffNot = false;
-    QStringList pieces;
-    for (const QString& piece : text.split(QLatin1Char('|'))) {
-        if (!piece.isEmpty())
-            pieces.push_back(piece);
-    }
+    const QStringList pieces = SplitSearchFor(text);
     if (pieces.size() > SearchForPatterns::kMaxEntries) {
         if (state.platform.prompter) {
             state.platform.prompter->MsgBox(
@@ -317,6 +313,25 @@ void ParseSearchFor(AppState& state, SearchEngine& search, const QString& text, 
         }
         *turnOffNot = true;
     }
+}
+
+QString TidySearchForText(QString text) {
+    while (text.startsWith(QLatin1String("  ")))
+        text.remove(0, 2);
+    return text;
+}
+
+QStringList SplitSearchFor(const QString& text) {
+    QStringList pieces;
+    for (const QString& piece : text.split(QLatin1Char('|'))) {
+        if (!piece.isEmpty())
+            pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+bool SearchForNamesNoPattern(const QString& text) {
+    return SplitSearchFor(TidySearchForText(text)).isEmpty();
 }
 
 void SubstituteWildcard(QString& pattern) {

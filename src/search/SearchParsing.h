@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -22,9 +23,18 @@ void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, boo
 
 // Splits the Search For text at "|" into state.searchFor, wraps plain words in "*", asks whether
 // to cancel patterns that may overlap and refuses more than 99 patterns. `turnOffNot` is set
-// when NOT must be switched off (several patterns).
+// when NOT must be switched off (several patterns). A text that names no pattern searches for
+// "*", everything.
 void ParseSearchFor(AppState& state, SearchEngine& search, const QString& text, bool notChecked,
                     bool* turnOffNot);
+
+// The Search For text as a search starts with it: leading blanks go in pairs.
+QString TidySearchForText(QString text);
+// The pieces ParseSearchFor makes patterns of: the text cut at "|", empty pieces dropped.
+QStringList SplitSearchFor(const QString& text);
+// True when a search started with this Search For text would look for everything, because the
+// text names no pattern once tidied and split.
+bool SearchForNamesNoPattern(const QString& text);
 
 // Every "?" of a pattern becomes "*".
 void SubstituteWildcard(QString& pattern);

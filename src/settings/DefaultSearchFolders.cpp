@@ -15,6 +15,7 @@
 #include "common/ActionLog.h"
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
+#include "common/ListEntries.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/platform/Environment.h"
@@ -33,10 +34,6 @@ constexpr int kMaxListPieces = 1000;
 constexpr int kMaxMplFolders = 254;
 constexpr int kAttempts = 3;
 constexpr long kErrInvalidValue = 380;
-
-bool HoldsLineBreak(const QString& text) {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
 
 // True when `inner` lies below `outer` (whole names; "/" holds every other path).
 bool LiesInside(const QString& inner, const QString& outer) {
@@ -69,7 +66,7 @@ void MakeDriveEntry(AppState& state, LocationListParser* parser, int index,
                     const QStringList& mounts, const QString& title) {
     QStringList kept;
     for (const QString& mount : mounts) {
-        if (mount.contains(QLatin1Char('|')) || HoldsLineBreak(mount)) {
+        if (!ListEntryRefusal(mount, ListForm::BarList).isEmpty()) {
             LogUnusableMount(state, mount);
             continue;
         }
@@ -373,7 +370,7 @@ void CreateMPLFromDefaultSearch(AppState& state, LocationListParser& parser, con
     const int count = std::min(folders.intSearchFolderCount, kMaxMplFolders);
     for (int i = 1; i <= count; ++i) {
         const QString& folder = folders.strSearchFolder[size_t(i)];
-        if (HoldsLineBreak(folder)) {
+        if (!ListEntryRefusal(folder, ListForm::BarList).isEmpty()) {
             LogError(state, kErrInvalidValue,
                      QStringLiteral("A folder holds a line break and was not listed: ") + folder,
                      QStringLiteral("CreateMPLFromDefaultSearch"), QStringLiteral("Module1"), {},

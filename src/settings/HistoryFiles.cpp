@@ -12,6 +12,7 @@
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
+#include "common/ListEntries.h"
 #include "common/RecycleBin.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
@@ -357,7 +358,7 @@ void SaveHistoryFile(AppState& state, const HistoryFile& file) {
         if (HasNoValue(LooseValue(entry))) {
             continue;
         }
-        if (entry.contains(QLatin1Char('\n')) || entry.contains(QLatin1Char('\r'))) {
+        if (!ListEntryRefusal(entry, ListForm::Lines).isEmpty()) {
             LogError(
                 state, kErrInvalidValue,
                 QStringLiteral("A history entry holds a line break and was not saved: ") + entry,

@@ -7,6 +7,7 @@
 
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
+#include "common/ListEntries.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
 #include "settings/OptionDefaults.h"
@@ -127,7 +128,7 @@ std::optional<float> ReadSingle(const QString& value) {
 
 // A text value must stay on its line; one that holds a line break is not written.
 QString LineSafe(AppState& state, const QString& text, const QString& what) {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+    if (ListEntryRefusal(text, ListForm::Lines).isEmpty()) {
         return text;
     }
     LogError(state, kErrInvalidValue,

@@ -89,11 +89,16 @@ QString InternetShortcutText::Url() const {
     return {};
 }
 
+std::pair<int, int> InternetShortcutText::KeyLines() const {
+    return Section().value_or(std::pair(0, int(lines_.size())));
+}
+
 QString InternetShortcutText::HotKey() const {
     QString value;
-    for (const QByteArray& line : lines_) {
-        if (line.startsWith("HotKey"))
-            value = Decode(line.mid(7));
+    const auto [first, end] = KeyLines();
+    for (int i = first; i < end; ++i) {
+        if (lines_[i].startsWith("HotKey"))
+            value = Decode(lines_[i].mid(7));
     }
     return value;
 }
@@ -101,7 +106,9 @@ QString InternetShortcutText::HotKey() const {
 std::optional<QString> InternetShortcutText::Icon(QString* problem) const {
     std::optional<QString> file;
     std::optional<int> index;
-    for (const QByteArray& line : lines_) {
+    const auto [first, end] = KeyLines();
+    for (int i = first; i < end; ++i) {
+        const QByteArray& line = lines_[i];
         if (line.startsWith("IconIndex")) {
             index = WholeNumber(Decode(line.mid(10)));
             if (!index) {
@@ -144,8 +151,7 @@ void InternetShortcutText::SetUrl(const QString& url) {
 void InternetShortcutText::SetIconAndHotKey(const std::optional<InternetShortcutIcon>& icon,
                                             const QString& hotKey) {
     const auto section = Section();
-    const int first = section ? section->first : 0;
-    int end = section ? section->second : int(lines_.size());
+    auto [first, end] = KeyLines();
     int indexLine = -1;
     int fileLine = -1;
     int hotKeyLine = -1;

@@ -31,6 +31,8 @@ public:
 
     // "URL=" of the "[InternetShortcut]" section (section and key in any case).
     QString Url() const;
+    // The hot key and the icon are read from the lines SetIconAndHotKey writes: those of the
+    // "[InternetShortcut]" section, or of the whole file when it has no such section.
     // The value of the last line beginning "HotKey" (exact case): the text after its seventh
     // character; empty when there is none.
     QString HotKey() const;
@@ -54,6 +56,8 @@ private:
     // The first line of the "[InternetShortcut]" section after its header and the line after
     // its last; nothing when the file has no such section.
     std::optional<std::pair<int, int>> Section() const;
+    // The lines the hot key and the icon are read from and written to.
+    std::pair<int, int> KeyLines() const;
 
     QList<QByteArray> lines_;
 };

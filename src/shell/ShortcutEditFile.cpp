@@ -5,6 +5,7 @@
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/ListEntries.h"
 #include "common/LogFile.h"
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"
@@ -57,10 +58,6 @@ std::vector<std::pair<QString, QString>> RecordLines(const ShortcutRow& row) {
             {kWindowStyle, row.windowStyle},
             {kDescription, row.description},
             {kIcon, row.iconLocation}};
-}
-
-bool HoldsLineBreak(const QString& text) {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
 // The value as typed, or its short form when it is longer than `threshold` and may be
@@ -170,8 +167,8 @@ QString BuildTargetPathFileText(AppState& state, std::vector<ShortcutRow>& rows,
         if (!row.selected || !row.IsShortcut())
             continue;
         const auto lines = RecordLines(row);
-        const bool oneLine = std::none_of(lines.begin(), lines.end(), [](const auto& line) {
-            return HoldsLineBreak(line.second);
+        const bool oneLine = std::all_of(lines.begin(), lines.end(), [](const auto& line) {
+            return ListEntryRefusal(line.second, ListForm::Lines).isEmpty();
         });
         if (!oneLine) {
             row.selected = false;
@@ -329,6 +326,7 @@ void SaveTargetPathFile(AppState& state, std::vector<ShortcutRow>& rows,
         }
         session.strEditOrigPathName.assign(rows.size(), QString());
         session.strEditOrigName.assign(rows.size(), QString());
+        session.recordEdited.assign(rows.size(), false);
         QStringList lines;
         if (!RunEditStep(state, session, QStringLiteral("SaveTargetPathFile"),
                          [&] { return ShortcutFileSystem(state).ReadTextLines(file, &lines); }))
@@ -349,6 +347,8 @@ void SaveTargetPathFile(AppState& state, std::vector<ShortcutRow>& rows,
                 return;
             }
             for (const TargetPathReadBack::Record& record : readBack.records) {
+                session.recordEdited[record.row] =
+                    RecordLines(record.cells) != RecordLines(rows[record.row]);
                 rows[record.row] = record.cells;
                 session.strEditOrigPathName[record.row] = record.origPathName;
                 session.strEditOrigName[record.row] = record.origName;

@@ -41,6 +41,10 @@ struct ShortcutEditSession {
     // records were read back; empty for every other row.
     std::vector<QString> strEditOrigPathName;
     std::vector<QString> strEditOrigName;
+    // Per row: its record was read back with a value changed. A row whose record came back as
+    // it was written is not saved, so its file stays untouched; without this table (empty)
+    // every row with a path above is saved.
+    std::vector<bool> recordEdited;
     // Writing or reading back the edit file failed or was refused.
     bool blnLinkEditError = false;
     // Writing found no selected shortcut with a target.

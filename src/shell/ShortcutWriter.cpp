@@ -310,6 +310,8 @@ bool ShortcutWriter::SaveToLinkFiles(std::vector<ShortcutRow>& rows,
             i < session.strEditOrigPathName.size() ? session.strEditOrigPathName[i] : QString();
         if (!cells.selected || !cells.IsShortcut() || oldPath.isEmpty())
             continue;
+        if (i < session.recordEdited.size() && !session.recordEdited[i])
+            continue;  // its record came back as it was written: the file stays as it is
         const RowContext row{cells.name, oldPath};
 
         // Told also in Automatic Mode: the hot key is still handed on as it is.

@@ -23,7 +23,8 @@ public:
     explicit ShortcutWriter(AppState& state, ShortcutFiles& files = ShortcutFiles::System());
 
     // Saves every selected shortcut row read back from the edit file (session's
-    // strEditOrigPathName not empty): rewrites the file found at the old path, renames it when
+    // strEditOrigPathName not empty) with a changed record (session's recordEdited, when it is
+    // filled): rewrites the file found at the old path, renames it when
     // cell 9 changed, and refreshes the row's size and date (of `dateType`). A row whose file is
     // gone is skipped. Sets the status to the empty text at the end; false when the error
     // handler ended the save early (the status is then left).

@@ -1,8 +1,11 @@
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include "actions/ActionWindowInput.h"
 #include "actions/DestinationBrowse.h"
 #include "actions/MultiplePathLists.h"
+#include "common/BoundedReads.h"
 #include "common/platform/Environment.h"
 #include "support/ActionFixture.h"
 
@@ -167,7 +170,13 @@ TEST_F(MultiplePathListTest, LinesBecomeRootsUpToTheEndMark) {
     const Case cases[] = {
         {"CR LF with end mark", "/a\r\n/b/\r\n*EOF\r\n/after\r\n", {}, {"/a", "/b"}, true},
         {"LF only", "/a\n/b\n*EOF\n", {}, {"/a", "/b"}, true},
-        {"blanks and doubled slashes", "  /a//b/  \r\n *EOF \r\n", {}, {"/a/b"}, true},
+        {"doubled slashes", "/a//b/\r\n*EOF\r\n", {}, {"/a/b"}, true},
+        // Blanks belong to the names the writer wrote; a blank line names nothing.
+        {"blanks kept as written",
+         "/music/trail \r\n/ lead/x\r\n   \r\n*EOF\r\n",
+         {},
+         {"/music/trail ", "/ lead/x"},
+         true},
         {"empty and repeated lines are no roots",
          "/a\r\n\r\n/a/\r\n/b\r\n*EOF\r\n",
          {},
@@ -217,6 +226,10 @@ TEST_F(MultiplePathListTest, AFileWithABadLineOrTooManyRootsIsRefusedWhole) {
          "Line 2 of the multiple path list " + file +
              " is not a full folder path without \".\" or \"..\": /a/./b\r\n\r\nThe file was not "
              "used."},
+        {" /a\r\n", 1000,
+         "Line 1 of the multiple path list " + file +
+             " is not a full folder path without \".\" or \"..\":  /a\r\n\r\nThe file was not "
+             "used."},
         {"/a\r\n/b\r\n/c\r\n*EOF\r\n", 2,
          "The multiple path lists picked name more than 2 destination folders; " + file +
              " was not used."},
@@ -230,13 +243,18 @@ TEST_F(MultiplePathListTest, AFileWithABadLineOrTooManyRootsIsRefusedWhole) {
     }
 }
 
-TEST_F(MultiplePathListTest, AnUnreadableFileSaysSo) {
+TEST_F(MultiplePathListTest, AnUnreadableOrTooLargeFileSaysSo) {
     const QString file = tree.AddFile(QStringLiteral("data/Lists.mpl"), "/a\r\n*EOF\r\n");
-    fs.failRead[file] = kErrPermissionDenied;
-    const MultiplePathListRead read = ReadMultiplePathList(state, file, {}, 1000);
+    fs.FailNth(test::FsStep::OpenForReading, 1, EACCES);
+    MultiplePathListRead read = ReadMultiplePathList(state, file, {}, 1000);
     EXPECT_FALSE(read.ok);
     EXPECT_TRUE(read.message.startsWith("The multiple path list " + file + " could not be read"));
     EXPECT_TRUE(read.message.endsWith("The destination folders were left as they were."));
+
+    ASSERT_TRUE(QFile::resize(file, kMaxListBytes + 1));
+    read = ReadMultiplePathList(state, file, {}, 1000);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.message, ListTooLargeText(file));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -1012,6 +1013,26 @@ TEST_F(frmDialogTest, BrowseUpTheFolderTreeShowsNothing) {
     To(UpFolderTree)->click();
     Find<QPushButton>(QStringLiteral("cmdBrowse"))->click();
     EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(frmDialogTest, LongWorkShowsItsProgressUntilStopIsWithdrawn) {
+    Load();
+    Open(QStringLiteral("MakeFolders"));
+    auto* bar = Find<QProgressBar>(QStringLiteral("prgProgress"));
+    EXPECT_FALSE(bar->isVisibleTo(dialog.get()));
+    dialog->DisableFormForAction();
+    dialog->OfferStop(true);
+    dialog->ShowProgress(250, 1000);
+    EXPECT_TRUE(bar->isVisibleTo(dialog.get()));
+    EXPECT_EQ(bar->value(), 250);
+    // Billions of steps still fit the bar; an unknown total makes it a busy bar.
+    dialog->ShowProgress(2'000'000'000, 2'147'483'647);
+    EXPECT_EQ(bar->value(), 931);
+    dialog->ShowProgress(7, 0);
+    EXPECT_EQ(bar->maximum(), 0);
+    dialog->OfferStop(false);
+    EXPECT_FALSE(bar->isVisibleTo(dialog.get()));
+    dialog->ReEnableFormForAction();
 }
 
 TEST_F(frmDialogTest, UnloadingSavesTheHistoryOrLeavesTheOldFileWhole) {

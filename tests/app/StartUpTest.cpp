@@ -300,6 +300,8 @@ TEST_F(StartUpTest, CommandLineBecomesLocationOrPattern) {
     const QString list = tree.AddFile(QStringLiteral("List.MPL"), "/A\r\n/B\r\n*EOF\r\n/C\r\n");
     const QString open = tree.AddFile(QStringLiteral("Open.mpl"), "/A\n\n/B");
     const QString report = tree.AddFile(QStringLiteral("Docs/Report.doc"));
+    // The location box is a "|"-list: a folder named with "|" cannot be put there.
+    const QString barFolder = tree.AddFolder(QStringLiteral("Rock|Pop"));
 
     struct Case {
         QString argument;
@@ -314,6 +316,7 @@ TEST_F(StartUpTest, CommandLineBecomesLocationOrPattern) {
         {open, CommandLineResult::Location, QStringLiteral("/A||/B|")},
         {report, CommandLineResult::Pattern, QStringLiteral("Report.doc")},
         {tree.path(QStringLiteral("two words.txt")), CommandLineResult::None, QString()},
+        {barFolder, CommandLineResult::None, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument.toStdString());
@@ -330,6 +333,9 @@ TEST_F(StartUpTest, CommandLineBecomesLocationOrPattern) {
     EXPECT_EQ(Read(state.paths.strActionLogFile).count(entry), 1);
     EXPECT_EQ(CommandLineOptions(state, open).text, QStringLiteral("/A||/B|"));
     EXPECT_EQ(Read(state.paths.strActionLogFile).count(entry), 1);
+    EXPECT_TRUE(Read(state.paths.strActionLogFile)
+                    .contains(QStringLiteral(" ") + barFolder +
+                              QStringLiteral(" was left out of the Search Location(s) box: ")));
     // A name that is neither file nor folder is recorded without a box.
     EXPECT_TRUE(Read(state.paths.strErrorLogFile).contains(QStringLiteral(" Recovery : 4")));
     EXPECT_TRUE(prompter.asked.empty());

@@ -28,6 +28,12 @@ public:
     int redraws = 0;
     int reEnabled = 0;
     int hidden = 0;
+    // Long work: each progress shown (done, total), the times Stop was withdrawn, and Stop
+    // pressed at the n-th look at it (0: never).
+    std::vector<std::pair<qint64, qint64>> progress;
+    int progressEnded = 0;
+    int stopAtLook = 0;
+    mutable int stopLooks = 0;
 
     void SetStatus(const QString& text) override { statuses.push_back(text); }
     void Redraw() override { ++redraws; }
@@ -46,6 +52,9 @@ public:
     void SetBusyCaption(const QString& text) override { busy.push_back(text); }
     void ReEnableFormForAction() override { ++reEnabled; }
     void Hide() override { ++hidden; }
+    void ShowProgress(qint64 done, qint64 total) override { progress.emplace_back(done, total); }
+    void OfferStop(bool offered) override { progressEnded += offered ? 0 : 1; }
+    bool StopRequested() const override { return stopAtLook > 0 && ++stopLooks >= stopAtLook; }
 };
 
 // Records the default answer of each input box besides the question.

@@ -151,16 +151,57 @@ TEST_F(ListWriterTest, NamesThePathsItWrites) {
               QStringLiteral("/lists/a.b.txt"));
 }
 
-TEST_F(ListWriterTest, LeavesOutNamesWithLineBreaks) {
-    Select(tree.AddFile(QStringLiteral("Music/two\nlines.mp3")), true);
-    ASSERT_EQ(Write(kPathAndNames, kCreateTxt, QStringLiteral("full.txt")), WriteOutcome::Written);
-    EXPECT_FALSE(Read(out + QStringLiteral("/full.txt")).contains("lines"));
-    EXPECT_EQ(Read(out + QStringLiteral("/full.txt")).count("\r\n"), 3);
-    EXPECT_EQ(Read(out + QStringLiteral("/full Extra Path Only.txt")).count("\r\n"), 3);
-    EXPECT_TRUE(LogEntries().contains(QStringLiteral(" ") + music +
-                                      QStringLiteral("/two\\nlines.mp3 was left out of ") + out +
-                                      QStringLiteral("/full.txt: a name with a line break "
-                                                     "cannot stand on one line.")));
+TEST_F(ListWriterTest, LeavesOutNamesTheListCannotHold) {
+    // A line break breaks every list; "|" only the lists read back as "|"-separated locations.
+    const QString bar = tree.AddFolder(QStringLiteral("Music/a|b"));
+    const QString broken = tree.AddFile(QStringLiteral("Music/two\nlines.mp3"));
+    Select(bar, false);
+    Select(broken, true);
+    const QString lineBreak = QStringLiteral("a name with a line break cannot stand on one line.");
+    const QString barRefusal = QStringLiteral(
+        "a name with \"|\" would be read back as two entries of a \"|\"-separated list.");
+    struct Case {
+        QString action, kind, name;
+        bool barKept;
+    };
+    const Case cases[] = {
+        {kNamesOnly, kCreateTxt, QStringLiteral("names.txt"), true},
+        {kPathAndNames, kCreateTxt, QStringLiteral("full.txt"), true},
+        {kNamesOnly, kCreateM3u, QStringLiteral("local.m3u"), true},
+        {kPathAndNames, kCreateM3u, QStringLiteral("full.m3u"), true},
+        {kPathAndNames, kCreateMpl, QStringLiteral("dirs.mpl"), false},
+        // Any list named ".mpl" is taken for a multiple-path list when it is read back.
+        {kPathAndNames, kCreateTxt, QStringLiteral("other.MPL"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = out + QLatin1Char('/') + c.name;
+        ASSERT_EQ(Write(c.action, c.kind, c.name), WriteOutcome::Written);
+        const QByteArray written = Read(file);
+        EXPECT_EQ(written.contains("a|b"), c.barKept);
+        EXPECT_FALSE(written.contains("lines"));
+        EXPECT_EQ(written.count("\r\n") - written.count("*EOF"), c.barKept ? 4 : 3);
+        const bool full = c.action == kPathAndNames;
+        const QStringList entries = LogEntries();
+        EXPECT_TRUE(entries.contains(QStringLiteral(" ") + (full ? music + QStringLiteral("/") : QString()) +
+                                     QStringLiteral("two\\nlines.mp3 was left out of ") + file +
+                                     QStringLiteral(": ") + lineBreak));
+        EXPECT_EQ(entries.contains(QStringLiteral(" ") + (full ? bar : QStringLiteral("a|b")) +
+                                   QStringLiteral(" was left out of ") + file +
+                                   QStringLiteral(": ") + barRefusal),
+                  !c.barKept);
+    }
+    // The companion list leaves out what its list leaves out.
+    EXPECT_EQ(Read(out + QStringLiteral("/full Extra Path Only.txt")).count("\r\n"), 4);
+
+    // The search locations of a multiple-path list are a "|"-list too.
+    state.searchFolders.strSearchFolder[1] = QStringLiteral("/srv/x|y");
+    state.searchFolders.strSearchFolder[2] = music;
+    state.searchFolders.intSearchFolderCount = 2;
+    ASSERT_EQ(Write(kCreateMplFromComboBox, {}, QStringLiteral("places.mpl")),
+              WriteOutcome::Written);
+    EXPECT_EQ(Read(out + QStringLiteral("/places.mpl")), music.toUtf8() + "\r\n*EOF\r\n");
+    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
 }
 
 TEST_F(ListWriterTest, AsksToCreateAMissingFolderFirst) {

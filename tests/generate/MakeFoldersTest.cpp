@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/BoundedReads.h"
 #include "generate/GenerateFixture.h"
 #include "generate/MakeFolders.h"
 
@@ -136,10 +137,12 @@ TEST_F(MakeFoldersTest, MakesTheFoldersAListNamesAndRepairsIt) {
     const QString list = tree.AddFile(QStringLiteral("names.txt"), bytes);
     const QString missing = tree.path(QStringLiteral("gone.txt"));
     const QString empty = tree.AddFile(QStringLiteral("empty.txt"));
+    const QString huge = tree.AddFileOfSize(QStringLiteral("huge.txt"), kMaxListBytes + 1);
     questions.AnswerText(missing);
     questions.AnswerText(empty);
+    questions.AnswerText(huge);
     questions.AnswerText(list);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         questions.Answer(vbOK);
     MakeFolders(context);
 
@@ -147,6 +150,7 @@ TEST_F(MakeFoldersTest, MakesTheFoldersAListNamesAndRepairsIt) {
               QStringLiteral("Browse for text file listing New Folder names."));
     EXPECT_EQ(questions.asked[1].text, QStringLiteral("file missing"));
     EXPECT_EQ(questions.asked[3].text, QStringLiteral("file is empty"));
+    EXPECT_EQ(questions.asked[5].text, ListTooLargeText(huge));
     EXPECT_EQ(questions.Last().text,
               QStringLiteral("*EOF missing from end of text file. Ending folder creation. Adding "
                              "*EOF mark for next usage."));
@@ -182,6 +186,89 @@ TEST_F(MakeFoldersTest, MakesTheFoldersAListNamesAndRepairsIt) {
               QStringLiteral(" User selected to create folders. They were named "
                              "using file: ") +
                   list + QStringLiteral(" in folder: ") + target + QStringLiteral("."));
+}
+
+TEST_F(MakeFoldersTest, ListLinesNeverLeadOutOfTheFolderThroughALink) {
+    tree.AddFolder(QStringLiteral("made/inner/sub"));
+    const QString elsewhere = tree.AddFolder(QStringLiteral("elsewhere"));
+    tree.AddLink(QStringLiteral("made/out"), elsewhere);
+    tree.AddLink(QStringLiteral("made/inner/up"), elsewhere);
+    tree.AddLink(QStringLiteral("made/gone"), tree.path(QStringLiteral("nowhere")));
+    tree.AddLink(QStringLiteral("made/near"), tree.path(QStringLiteral("made/inner/sub")));
+    struct Case {
+        const char* line;
+        const char* made;  // the folder made below D, or nothing
+    };
+    const Case cases[] = {
+        {"out/x", nullptr},          {"out/x/y", nullptr},
+        {"inner/up/x", nullptr},     {"./out/x", nullptr},
+        {"gone/x", nullptr},         {"near/x", "inner/sub/x"},
+        {"inner/new/x", "inner/new/x"},
+    };
+    QByteArray bytes;
+    for (const Case& c : cases)
+        bytes += QByteArray(c.line) + "\r\n";
+    questions.AnswerText(tree.AddFile(QStringLiteral("links.txt"), bytes + "*EOF\r\n"));
+    MakeFolders(context);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (c.made)
+            EXPECT_TRUE(fs.FolderExists(target + QLatin1Char('/') + QString::fromLatin1(c.made)));
+        else
+            EXPECT_TRUE(LogEntries().contains(QStringLiteral(" The line ") +
+                                              QString::fromLatin1(c.line) + QStringLiteral(" of ") +
+                                              tree.path(QStringLiteral("links.txt")) +
+                                              QStringLiteral(" was not made a folder: it would "
+                                                             "lead out of ") +
+                                              target + QStringLiteral(" through a link.")));
+    }
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_FALSE(fs.Exists(tree.path(QStringLiteral("nowhere"))));
+}
+
+TEST_F(MakeFoldersTest, LongRangesShowTheirProgressAndStopWhenAsked) {
+    const QString list =
+        tree.AddFile(QStringLiteral("names.txt"), "One\r\nTwo\r\nThree\r\n*EOF\r\n");
+    struct Case {
+        const char* what;
+        QString file;  // the list chosen, or none
+        std::initializer_list<const char*> answers;
+        QStringList made;
+        qint64 total;  // 0: the length of a list is not known
+    };
+    const Case cases[] = {
+        {"numbered, the largest count", {}, {"N", "1", "2147483647"},
+         {"0000000001", "0000000002", "0000000003"}, 2147483647},
+        {"alphanumeric", {}, {"A", "0", "ZZZ"}, {"0", "1", "2"}, 46656},
+        {"a list", list, {}, {"One", "Three", "Two"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        window.progress.clear();
+        window.progressEnded = 0;
+        window.hidden = 0;
+        window.stopLooks = 0;
+        window.stopAtLook = 3;
+        if (c.file.isEmpty()) {
+            Answer(c.answers);
+        } else {
+            questions.AnswerText(c.file);
+        }
+        MakeFolders(context);
+        EXPECT_EQ(Made(), c.made);
+        ASSERT_FALSE(window.progress.empty());
+        EXPECT_EQ(window.progress.front(), (std::pair<qint64, qint64>{1, c.total}));
+        EXPECT_EQ(window.progressEnded, 1);
+        EXPECT_EQ(window.hidden, 1);
+        EXPECT_TRUE(LogEntries().last().startsWith(
+            QStringLiteral(" User stopped the creation of folders in folder: ") + target +
+            QStringLiteral(" after ")));
+    }
+    // A list stopped before its end gets no mark added.
+    EXPECT_EQ(Read(list), "One\r\nTwo\r\nThree\r\n*EOF\r\n");
+    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
 }
 
 TEST(MakeFolderNames, PatternsAndBase36) {

@@ -133,6 +133,23 @@ TEST_F(TargetsAndNumbersTest, CancelLeavesTheOldFileAsItWas) {
     EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
     EXPECT_TRUE(Temporaries().isEmpty());
 
+    // Stop during the lines: the whole 32-bit range was asked for; the old file stays.
+    for (const char* answer : {"1", "2147483647", "0", "n*"})
+        questions.AnswerText(QString::fromLatin1(answer));
+    window.stopAtLook = 3;
+    EXPECT_EQ(CopyToTextFile(context, ReplacePolicy::Confirmed), WriteOutcome::Cancelled);
+    EXPECT_EQ(Read(old), "old\r\n");
+    EXPECT_TRUE(Temporaries().isEmpty());
+    ASSERT_FALSE(window.progress.empty());
+    EXPECT_EQ(window.progress.front(), (std::pair<qint64, qint64>{1, 2147483647}));
+    EXPECT_EQ(window.progressEnded, 1);
+    EXPECT_EQ(LogEntries().last(), QStringLiteral(" User stopped the numeric increment list ") +
+                                       old +
+                                       QStringLiteral(" after the line n3; the list was not "
+                                                      "written."));
+    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+    window.stopAtLook = 0;
+
     // Past the 32-bit range: the error report, and nothing written.
     window.destination = out + QStringLiteral("/big.txt");
     questions.AnswerText(QStringLiteral("2147483648"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/BoundedReads.h"
 #include "playlists/BatchRuns.h"
 #include "support/ActionFixture.h"
 
@@ -246,6 +247,10 @@ TEST_F(BatchRunsTest, ListLinesThatWouldMoveEverythingOrNowhereAreRefusedByNumbe
     };
     for (const Case& c :
          {Case{"A\r\n\r\n*EOF", "/x\r\n/y\r\n*EOF", "Line 2 of the search list is empty"},
+          // The search reads these as no pattern, that is "*", too.
+          Case{"|\r\nA\r\n*EOF", "/x\r\n/y\r\n*EOF", "Line 1 of the search list is empty"},
+          Case{"A\r\n||\r\n*EOF", "/x\r\n/y\r\n*EOF", "Line 2 of the search list is empty"},
+          Case{"A\r\n  \r\n*EOF", "/x\r\n/y\r\n*EOF", "Line 2 of the search list is empty"},
           Case{"A\r\nB\r\n*EOF", "/x\r\n\r\n*EOF",
                "Line 2 of the destination list names no folder."},
           Case{"A\r\n*EOF", "music/x\r\n*EOF",
@@ -265,6 +270,17 @@ TEST_F(BatchRunsTest, ListLinesThatWouldMoveEverythingOrNowhereAreRefusedByNumbe
         EXPECT_TRUE(host.steps.empty());
         EXPECT_EQ(host.calls, (QStringList{"unlock", "items on"}));
     }
+}
+
+TEST_F(BatchRunsTest, AListTooLargeIsToldAndTheRunEndsBeforeAnySearch) {
+    const QString huge = tree.AddFileOfSize(QStringLiteral("lists/huge.txt"), kMaxListBytes + 1);
+    prompter.Answer(vbOK);
+    prompter.AnswerText(huge);
+    prompter.Answer(vbOK);
+    mnuTools_AutomatedMove_Click(state, host);
+    EXPECT_EQ(prompter.asked.back().text, ListTooLargeText(huge));
+    EXPECT_TRUE(host.steps.empty());
+    EXPECT_EQ(host.calls, (QStringList{"unlock", "items on"}));
 }
 
 TEST_F(BatchRunsTest, LinesAreUsedAsReadAndALowerCaseMarkIsAnEntry) {
@@ -387,7 +403,7 @@ TEST_F(BatchRunsTest, AListThatLostItsMarkDuringTheRunIsRecordedAndEndsIt) {
 
 TEST_F(BatchRunsTest, LocalPlaylistRunSearchesEveryEntryInEveryFolderAndNextSkipsTheRest) {
     const QString search = List("s.txt", "S1\r\nS2\r\n*EOF");
-    const QString folders = List("f.txt", "/a\r\n*REPEAT\r\n/b\r\n*EOF");
+    const QString folders = List("f.txt", "/a\r\n*REPEAT\r\n/c|d\r\n/b\r\n*EOF");
     prompter.Answer(vbOK);
     prompter.AnswerText(search);
     prompter.AnswerText(folders);
@@ -403,8 +419,12 @@ TEST_F(BatchRunsTest, LocalPlaylistRunSearchesEveryEntryInEveryFolderAndNextSkip
     QStringList pairs;
     for (const auto& step : host.steps)
         pairs << step.searchFor + ">" + step.location;
-    // Next during S1 in /a skipped S1 in the others; "*REPEAT" is a folder name here.
+    // Next during S1 in /a skipped S1 in the others; "*REPEAT" is a folder name here. A folder
+    // named with "|" cannot go into the location box's "|"-list: it is passed over, logged.
     EXPECT_EQ(pairs, (QStringList{"S1>/a", "S2>/a", "S2>*REPEAT", "S2>/b"}));
+    EXPECT_TRUE(Entries().contains(" /c|d was left out of the Search Location(s) box: a name with "
+                                   "\"|\" would be read back as two entries of a "
+                                   "\"|\"-separated list."));
     EXPECT_EQ(host.steps[3].defaultDestination, "/b");
     EXPECT_EQ(host.steps[0].banner,
               "**** - Automated PlayList Generation - **** Search file: s.txt");

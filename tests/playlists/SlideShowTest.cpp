@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/BoundedReads.h"
 #include "common/platform/Launcher.h"
 #include "playlists/SlideShow.h"
 #include "support/ActionFixture.h"
@@ -150,6 +151,19 @@ TEST_F(SlideShowTest, ListEndsThatOpenNothingOrLackAMarkEndTheShowWithAMessage) 
     }
     EXPECT_TRUE(
         Read(state.paths.strActionLogFile).contains("passed over the line 'javascript:alert(1)'"));
+
+    // A list too large for a list is not read, and the show does not begin.
+    launcher.started.clear();
+    host.calls.clear();
+    const QString huge = tree.AddFileOfSize(QStringLiteral("lists/huge.txt"), kMaxListBytes + 1);
+    prompter.Answer(vbOK);
+    prompter.AnswerText(huge);
+    prompter.Answer(vbOK);
+    show.mnuTools_BrowserUseText_Click();
+    EXPECT_EQ(prompter.asked.back().text, ListTooLargeText(huge));
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_FALSE(timer.active);
+    EXPECT_EQ(host.calls.back(), "restore");
 }
 
 TEST_F(SlideShowTest, AListThatBeginsWithEofAsksTheSecondsAgain) {

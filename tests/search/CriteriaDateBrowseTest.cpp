@@ -1,6 +1,7 @@
 // The date window, the size and date checks, and the Browse button's four modes.
 #include <QTimer>
 
+#include "common/BoundedReads.h"
 #include "results/ResultList.h"
 #include "search/CriteriaPanelFixture.h"
 #include "search/MultiplePathList.h"
@@ -335,6 +336,10 @@ TEST(MultiplePathListTest, LinesUpToTheFirstExactEndMarkAsTheyStand) {
         EXPECT_EQ(read.endMark, c.endMark);
     }
     EXPECT_FALSE(ReadMultiplePathList(fs, tree.path(QStringLiteral("none.mpl"))).result.ok());
+    const MultiplePathListLines huge = ReadMultiplePathList(
+        fs, tree.AddFileOfSize(QStringLiteral("huge.mpl"), kMaxListBytes + 1));
+    EXPECT_FALSE(huge.result.ok());
+    EXPECT_TRUE(huge.tooLarge);
 }
 
 class BrowseTest : public CriteriaPanelTest {
@@ -366,6 +371,12 @@ TEST_F(BrowseTest, PathReplacesAddPathAddsAndCancelBringsTheOldTextBack) {
 
     panel->SetDirText(QString());
     panelHost.folders = {c};
+    Browse();
+    EXPECT_EQ(Box(), c + QLatin1Char('|'));
+
+    // A folder named with "|" would be two locations: the box keeps its text.
+    const QString bar = tree.AddFolder(QStringLiteral("Rock|Pop"));
+    panelHost.folders = {bar};
     Browse();
     EXPECT_EQ(Box(), c + QLatin1Char('|'));
 

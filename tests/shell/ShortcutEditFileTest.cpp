@@ -1,6 +1,7 @@
 #include "common/platform/ShortNames.h"
 #include "shell/ShortcutEditFile.h"
 #include "shell/ShortcutFixture.h"
+#include "shell/ShortcutTargetFilter.h"
 
 namespace korvane {
 namespace {
@@ -198,6 +199,53 @@ TEST_F(ShortcutEditFileTest, SavingTheEditedFileChangesRowsFilesAndNames) {
     EXPECT_TRUE(entries.contains(QLatin1Char(' ') + state.paths.strTargetPathFile +
                                  QStringLiteral(" file changes for Shortcut Edit mode were "
                                                 "restored to the main list.")));
+}
+
+TEST_F(ShortcutEditFileTest, InternetShortcutsKeepTheirBytesUnlessTheirRecordChanged) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* edit;     // replaced in the record, or nothing
+        const char* by;
+        QByteArray expected;  // empty: the file keeps its bytes
+    };
+    const QByteArray iconElsewhere =
+        "[DEFAULT]\r\nBASEURL=https://a.org/\r\n[InternetShortcut]\r\nURL=https://a.org/\r\n"
+        "\r\n[Extra]\r\nIconFile=/i/x.ico\r\nIconIndex=3\r\n";
+    const Case cases[] = {
+        {"an icon only in another section, unedited", iconElsewhere, nullptr, nullptr, {}},
+        {"no hot-key line, unedited", "[InternetShortcut]\nURL=https://b.org/\n", nullptr,
+         nullptr, {}},
+        {"icon and hot key in the section, unedited",
+         "[InternetShortcut]\r\nURL=https://c.org/\r\nIconFile=/i/y.ico\r\nIconIndex=1\r\n"
+         "HotKey=1601\r\n",
+         nullptr, nullptr, {}},
+        // Edited: the icon of the other section is neither read nor written; the section
+        // gets the hot key.
+        {"an icon only in another section, hot key edited", iconElsewhere, "HotKey = ",
+         "HotKey = 1602",
+         "[DEFAULT]\r\nBASEURL=https://a.org/\r\n[InternetShortcut]\r\nURL=https://a.org/\r\n"
+         "HotKey=1602\r\n\r\n[Extra]\r\nIconFile=/i/x.ico\r\nIconIndex=3\r\n"},
+    };
+    ShortcutTargetFilter reader(state, files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = tree.AddFile(QStringLiteral("Links/u.url"), c.bytes);
+        // The row's cells as a search lists the shortcut.
+        LinkFields fields;
+        ASSERT_TRUE(reader.FoundFileMeetsLinkTargetCriteria(path, QString(), &fields));
+        rows = {Row(path, fields.strLinkTarget, {}, {}, fields.strLinkHotKey, {}, {},
+                    fields.strLinkIconLocation)};
+        Open();
+        QByteArray text = EditFile();
+        if (c.edit)
+            text.replace(c.edit, c.by);
+        SetEditFile(text);
+        prompter.Answer(vbYes);
+        SaveBack();
+        EXPECT_FALSE(session.blnLinkEditError);
+        EXPECT_EQ(ReadBytes(path), c.expected.isEmpty() ? c.bytes : c.expected);
+    }
 }
 
 TEST_F(ShortcutEditFileTest, NoEmptyOrMissingFileChangesNothing) {

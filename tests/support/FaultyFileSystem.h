@@ -32,8 +32,9 @@ enum class FsStep {
     kCount
 };
 
-// The real file system, with failures a test injects: ReadTextFile or WriteTextFile of a path
-// returns the given error number without touching the file; FailNth makes the n-th call of a
+// The real file system, with failures a test injects: reading a path (ReadTextFile, or
+// OpenForReading for the line readers) or WriteTextFile of it returns the given error number
+// without touching the file; FailNth makes the n-th call of a
 // step (counted from 1) fail with an errno, as the system would. A failing CopyData first
 // writes part of the data, as a disk that fills up or breaks in the middle of a copy does.
 class FaultyFileSystem : public FileSystem {
@@ -104,6 +105,9 @@ public:
         return FileSystem::ListFolder(path, error);
     }
     FsResult OpenForReading(const QString& path, int* fd, OpenFileStatus* status) override {
+        if (auto it = failRead.find(path); it != failRead.end()) {
+            return {it->second, 0, QStringLiteral("injected")};
+        }
         if (const int err = Hit(FsStep::OpenForReading)) {
             return FsErrorFromErrno(err, false, path);
         }

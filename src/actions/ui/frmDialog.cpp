@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -397,7 +398,10 @@ void frmDialog::BuildWindow() {
     bottom->addWidget(lblNumOfFilesSelected_, 0, 1);
     bottom->addWidget(foldersCaption, 1, 0);
     bottom->addWidget(lblNumOfFoldersSelected_, 1, 1);
+    prgProgress_ = Make<QProgressBar>(this, "prgProgress");
+    prgProgress_->hide();
     bottom->addWidget(lblBusy_, 0, 2);
+    bottom->addWidget(prgProgress_, 0, 3);
     bottom->addWidget(lblStatus_, 1, 2, 1, 2);
     bottom->setColumnStretch(3, 1);
     bottom->addWidget(OKButton_, 0, 4);
@@ -893,6 +897,20 @@ void frmDialog::OfferStop(bool offered) {
     if (blnBusy_) {
         CancelButton_->setEnabled(offered);
     }
+    if (!offered) {
+        prgProgress_->hide();
+    }
+}
+
+void frmDialog::ShowProgress(qint64 done, qint64 total) {
+    prgProgress_->show();
+    constexpr int kSteps = 1000;
+    if (total <= 0) {
+        prgProgress_->setRange(0, 0);
+        return;
+    }
+    prgProgress_->setRange(0, kSteps);
+    prgProgress_->setValue(int(std::min(done, total) * kSteps / total));
 }
 
 }  // namespace korvane

@@ -30,6 +30,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -110,11 +111,13 @@ public:
     void Hide() override;
 
     // ActionWindowView: lblStatus and a redraw, for the copy and move routines, and Stop for
-    // the routines that offer it: while offered, Cancel and Escape ask them to stop.
+    // the routines that offer it: while offered, Cancel and Escape ask them to stop, and the
+    // progress bar beside lblBusy may show how far they are.
     void SetStatus(const QString& text) override;
     void Redraw() override;
     void OfferStop(bool offered) override;
     bool StopRequested() const override { return blnStopRequested_; }
+    void ShowProgress(qint64 done, qint64 total) override;
 
     // ---- the controls the main window's launchers fill before a showing
     QLabel& lblMain() { return *lblMain_; }
@@ -235,6 +238,7 @@ private:
     QPushButton* cmdBrowse_ = nullptr;
     QPushButton* OKButton_ = nullptr;
     QPushButton* CancelButton_ = nullptr;
+    QProgressBar* prgProgress_ = nullptr;
     std::array<QRadioButton*, 4> optTo_{};
     QGroupBox* fraMultiple_ = nullptr;
     QListWidget* filMultiPath_ = nullptr;

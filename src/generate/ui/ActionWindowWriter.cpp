@@ -24,6 +24,10 @@ bool ActionWindowWriter::StopRequested() const {
     return window_.StopRequested();
 }
 
+void ActionWindowWriter::ShowProgress(qint64 done, qint64 total) {
+    window_.ShowProgress(done, total);
+}
+
 QString ActionWindowWriter::DestinationText() const {
     return window_.DestinationText();
 }

@@ -16,6 +16,7 @@ public:
     void Redraw() override;
     void OfferStop(bool offered) override;
     bool StopRequested() const override;
+    void ShowProgress(qint64 done, qint64 total) override;
     QString DestinationText() const override;
     void SetDestinationText(const QString& text) override;
     QString MainCaption() const override;

@@ -27,6 +27,7 @@
 
 #include "common/ActionLog.h"
 #include "common/EnvVars.h"
+#include "common/ListEntries.h"
 #include "common/TextHelpers.h"
 #include "common/platform/Prompter.h"
 #include "common/ui/AttribCheckBox.h"
@@ -1272,8 +1273,7 @@ void frmOptions::cmdBrowse_Click() {
         return;
     }
     // The folder text is a "|"-separated list kept on one line of the option file.
-    if (chosen.contains(QLatin1Char('|')) || chosen.contains(QLatin1Char('\n')) ||
-        chosen.contains(QLatin1Char('\r'))) {
+    if (!ListEntryRefusal(chosen, ListForm::BarList).isEmpty()) {
         WriteToActionLog(state_, LogTime(state_) +
                                      QStringLiteral(" Folder not added to the default search "
                                                     "folder, its name holds \"|\" or a line "

@@ -21,8 +21,10 @@
 #include <functional>
 
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
+#include "common/ListEntries.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
@@ -1162,7 +1164,8 @@ void SearchCriteriaPanel::cmdBrowse_Click() {
     if (mode == BrowsePath || mode == BrowseAddPath) {
         QString folder = host_.GetBrowseFolder(QStringLiteral("Select folder"));
         host_.LinkTargetOfNetHood(folder);
-        if (folder.isEmpty()) {
+        if (folder.isEmpty() ||
+            !FitsList(state_, kLocationBoxList, folder, ListForm::BarList)) {
             cmbDir_->setEditText(oldText);
         } else if (mode == BrowsePath) {
             cmbDir_->setEditText(folder + QLatin1Char('|'));
@@ -1188,10 +1191,12 @@ void SearchCriteriaPanel::cmdBrowse_Click() {
         cmbDir_->setEditText(oldText);
         return;
     }
-    static const FileSystem kSystemFiles;
-    const FileSystem& fs = state_.platform.fs ? *state_.platform.fs : kSystemFiles;
+    static FileSystem kSystemFiles;
+    FileSystem& fs = state_.platform.fs ? *state_.platform.fs : kSystemFiles;
     const MultiplePathListLines read = ReadMultiplePathList(fs, file);
     if (!read.result.ok()) {
+        if (read.tooLarge)
+            TellListTooLarge(state_, file);
         cmbDir_->setEditText(oldText);
         return;
     }

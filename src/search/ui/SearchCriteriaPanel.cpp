@@ -519,10 +519,7 @@ bool SearchCriteriaPanel::PrepareSearch() {
     SearchEngine& s = *search_;
     s.blnSearchInAppFolder = false;
     s.blnRecycleBinAllowed = false;
-    QString searchFor = cmbSearchFor_->currentText();
-    while (searchFor.startsWith(QLatin1String("  ")))
-        searchFor.remove(0, 2);
-    cmbSearchFor_->setCurrentText(searchFor);
+    cmbSearchFor_->setCurrentText(TidySearchForText(cmbSearchFor_->currentText()));
 
     if (state_.automation.blnPlaylistMode) {
         // Leaving the playlist duplicate mode belongs to the playlist window; the flag is enough

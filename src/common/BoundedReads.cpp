@@ -1,4 +1,4 @@
-#include "generate/BoundedReads.h"
+#include "common/BoundedReads.h"
 
 #include <QFileInfo>
 
@@ -7,7 +7,10 @@
 
 #include <unistd.h>
 
+#include "common/ActionLog.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/Prompter.h"
+#include "state/AppState.h"
 
 namespace korvane {
 
@@ -90,9 +93,16 @@ LineReader::~LineReader() {
 FsResult LineReader::Open(const QString& path) {
     Close();
     path_ = path;
-    failure_ = OpenFile(fs_, path, &fd_, nullptr);
-    if (!failure_.ok())
+    OpenFileStatus status;
+    failure_ = OpenFile(fs_, path, &fd_, &status);
+    if (!failure_.ok()) {
         fd_ = -1;
+        return failure_;
+    }
+    if (maxBytes_ > 0 && status.size > maxBytes_) {
+        Close();
+        return TooLargeFailure();
+    }
     return failure_;
 }
 
@@ -102,8 +112,18 @@ void LineReader::Close() {
     fd_ = -1;
     buffer_.clear();
     start_ = 0;
+    bytesRead_ = 0;
     atEnd_ = false;
     inLongLine_ = false;
+    tooLarge_ = false;
+}
+
+FsResult LineReader::TooLargeFailure() {
+    tooLarge_ = true;
+    failure_ = FsFailure(kErrPathFileAccess,
+                         QStringLiteral("The file is larger than %1 MiB").arg(maxBytes_ >> 20),
+                         path_);
+    return failure_;
 }
 
 bool LineReader::Fill() {
@@ -111,7 +131,17 @@ bool LineReader::Fill() {
         return false;
     buffer_.remove(0, start_);
     start_ = 0;
+    const qsizetype before = buffer_.size();
     failure_ = ReadSome(fd_, path_, kChunk, &buffer_, &atEnd_);
+    bytesRead_ += buffer_.size() - before;
+    // A file that grew past the bound since it was opened is refused as a whole.
+    if (failure_.ok() && maxBytes_ > 0 && bytesRead_ > maxBytes_) {
+        ::close(fd_);
+        fd_ = -1;
+        buffer_.clear();
+        start_ = 0;
+        TooLargeFailure();
+    }
     return failure_.ok();
 }
 
@@ -121,8 +151,15 @@ bool LineReader::Next(QString* line, bool* continued) {
         const qsizetype available = (lineEnd >= 0 ? lineEnd : buffer_.size()) - start_;
         const bool continues = inLongLine_;
         if (available > kMaxLinePieceBytes) {
-            *line = DecodeText(buffer_.mid(start_, kMaxLinePieceBytes));
-            start_ += kMaxLinePieceBytes;
+            // A piece ends between two characters: a UTF-8 character cut in two would decode
+            // as two wrong ones.
+            qsizetype piece = kMaxLinePieceBytes;
+            while (piece > kMaxLinePieceBytes - 3 &&
+                   (static_cast<unsigned char>(buffer_.at(start_ + piece)) & 0xC0) == 0x80) {
+                --piece;
+            }
+            *line = DecodeText(buffer_.mid(start_, piece));
+            start_ += piece;
             inLongLine_ = true;
         } else if (lineEnd >= 0) {
             QByteArray bytes = buffer_.mid(start_, available);
@@ -149,6 +186,48 @@ bool LineReader::Next(QString* line, bool* continued) {
             *continued = continues;
         return true;
     }
+}
+
+bool LineReader::NextLine(QString* line) {
+    if (!Next(line))
+        return false;
+    // While the last piece was cut inside its line, the next one continues it.
+    QString piece;
+    while (inLongLine_ && Next(&piece))
+        *line += piece;
+    return failure_.ok();
+}
+
+ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks) {
+    ListLines list;
+    LineReader reader(fs, kMaxListBytes);
+    list.result = reader.Open(path);
+    QString line;
+    while (list.result.ok() && reader.NextLine(&line)) {
+        if (marks.contains(line)) {
+            list.endMark = line;
+            break;
+        }
+        list.lines.push_back(line);
+    }
+    if (list.result.ok())
+        list.result = reader.Failure();
+    list.tooLarge = reader.TooLarge();
+    if (!list.result.ok())
+        list.lines.clear();
+    return list;
+}
+
+QString ListTooLargeText(const QString& path) {
+    return path + QStringLiteral(" is larger than %1 MiB, too large for a list; it was not read.")
+                      .arg(kMaxListBytes >> 20);
+}
+
+void TellListTooLarge(AppState& state, const QString& path) {
+    const QString text = ListTooLargeText(path);
+    WriteToActionLog(state, LogTime(state) + QLatin1Char(' ') + text);
+    if (!state.options.blnAutoMode && state.platform.prompter)
+        state.platform.prompter->MsgBox(text, vbOKOnly + vbExclamation);
 }
 
 }  // namespace korvane

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "common/platform/FsResult.h"
+
+namespace korvane {
+
+class FileSystem;
+struct AppState;
+
+// Pages, lists and the files the renames search come from outside and are read within bounds:
+// a page is held whole only up to kMaxPageBytes; every other file is read a line at a time with
+// lines cut into pieces of at most kMaxLinePieceBytes. The lists a user hands over (playlists,
+// the batch runs' lists, address lists, folder-name lists, multiple-path lists) are refused
+// unread when they are larger than kMaxListBytes, so no list can make the program hold more
+// than that. Text is decoded leniently (UTF-8, Latin-1 for bytes that are not UTF-8). A link is
+// followed to the file it names; pipes, devices and folders are refused.
+inline constexpr qint64 kMaxPageBytes = qint64(64) << 20;
+inline constexpr int kMaxLinePieceBytes = 64 << 10;
+inline constexpr qint64 kMaxListBytes = qint64(64) << 20;
+
+// Reads a whole page. A page over kMaxPageBytes is not read: `tooBig` is set and the result is
+// a failure.
+FsResult ReadPage(FileSystem& fs, const QString& path, QString* text, bool* tooBig);
+
+// Reads a text file one line at a time; a line ends with LF or CR LF, and the last line may
+// lack its end. A line longer than kMaxLinePieceBytes comes in pieces, each after the first
+// marked as continuing its line; a piece never ends inside a UTF-8 character. With a bound, a file larger than `maxBytes` fails to open and
+// one that grows past it while it is read ends with the same failure; TooLarge() tells.
+class LineReader {
+public:
+    explicit LineReader(FileSystem& fs, qint64 maxBytes = 0) : fs_(fs), maxBytes_(maxBytes) {}
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    FsResult Open(const QString& path);
+    // The next line or piece; false at the end of the file or on a failure (Failure() tells).
+    bool Next(QString* line, bool* continued = nullptr);
+    // The next whole line, its pieces joined: only for a bounded reader, whose bound limits it.
+    bool NextLine(QString* line);
+    const FsResult& Failure() const { return failure_; }
+    bool TooLarge() const { return tooLarge_; }
+    void Close();
+
+private:
+    bool Fill();
+    FsResult TooLargeFailure();
+
+    FileSystem& fs_;
+    qint64 maxBytes_ = 0;  // 0: no bound
+    QString path_;
+    int fd_ = -1;
+    QByteArray buffer_;
+    qsizetype start_ = 0;
+    qint64 bytesRead_ = 0;
+    bool atEnd_ = false;
+    bool inLongLine_ = false;  // the last piece ended inside a line
+    bool tooLarge_ = false;
+    FsResult failure_;
+};
+
+// A list read up to its end mark.
+struct ListLines {
+    FsResult result;
+    QStringList lines;  // every line before the first mark, as it stands
+    QString endMark;    // the mark met; empty when the list ended without one
+    bool tooLarge = false;
+};
+
+// Reads a list of at most kMaxListBytes up to the first line that equals one of `marks`
+// (compared exactly); the lines after it are never read. A larger list is refused unread.
+ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks = {});
+
+// What the user is told of a list over kMaxListBytes.
+QString ListTooLargeText(const QString& path);
+// Tells it: an action-log line, and a box unless in Automatic Mode.
+void TellListTooLarge(AppState& state, const QString& path);
+
+}  // namespace korvane

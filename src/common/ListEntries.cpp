@@ -1,0 +1,34 @@
+#include "common/ListEntries.h"
+
+#include "common/ActionLog.h"
+#include "state/AppState.h"
+
+namespace korvane {
+
+QString ListEntryRefusal(const QString& text, ListForm form) {
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return QStringLiteral("a name with a line break cannot stand on one line.");
+    if (form == ListForm::BarList && text.contains(QLatin1Char('|')))
+        return QStringLiteral("a name with \"|\" would be read back as two entries of a "
+                              "\"|\"-separated list.");
+    return {};
+}
+
+QString ShownOnOneLine(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return shown;
+}
+
+bool FitsList(AppState& state, const QString& list, const QString& text, ListForm form) {
+    const QString refusal = ListEntryRefusal(text, form);
+    if (refusal.isEmpty())
+        return true;
+    WriteToActionLog(state, LogTime(state) + QLatin1Char(' ') + ShownOnOneLine(text) +
+                                QStringLiteral(" was left out of ") + list +
+                                QStringLiteral(": ") + refusal);
+    return false;
+}
+
+}  // namespace korvane

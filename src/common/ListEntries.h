@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace korvane {
+
+struct AppState;
+
+// The lists the program writes hold one entry per line. Some of them are "|"-lists besides: a
+// multiple-path list becomes the "|"-separated search locations when it is read back, and the
+// default search entries and the location texts are "|"-separated on their line. A name holding
+// a line break cannot be an entry of any list, and a name holding "|" cannot be an entry of a
+// "|"-list: either would be read back as two entries. Writers leave such names out, with a log
+// line; elsewhere they are ordinary names.
+enum class ListForm { Lines, BarList };
+
+// How the log names the "|"-list of the main window's Search Location(s) box.
+inline const QString kLocationBoxList = QStringLiteral("the Search Location(s) box");
+
+// Why the text cannot be one entry of a list of that form; empty when it can.
+QString ListEntryRefusal(const QString& text, ListForm form);
+
+// The text as one log line shows it: each line break written as \r or \n.
+QString ShownOnOneLine(const QString& text);
+
+// The check of a writer that logs to the action log: true when the text can be an entry of
+// `list`; otherwise the line " <text> was left out of <list>: <why>" is logged.
+bool FitsList(AppState& state, const QString& list, const QString& text, ListForm form);
+
+}  // namespace korvane

@@ -1,0 +1,92 @@
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "common/BoundedReads.h"
+#include "common/platform/FileSystem.h"
+#include "support/TempTree.h"
+
+namespace korvane {
+namespace {
+
+TEST(BoundedReadsTest, ListsAreReadLineByLineUpToTheirMark) {
+    const QByteArray longLine(kMaxLinePieceBytes * 2 + 10, 'x');
+    QByteArray accented;
+    for (int i = 0; i < kMaxLinePieceBytes; ++i)
+        accented += "\xc3\xa9";  // é
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList lines;
+        QString endMark;
+    };
+    const Case cases[] = {
+        {"CR LF, LF and a last line without its end",
+         "a\r\nb\nc",
+         {"a", "b", "c"},
+         {}},
+        {"the first mark ends the list; the lines after it are never read",
+         "a\r\n*REPEAT\r\n*EOF\r\nb\r\n",
+         {"a"},
+         "*REPEAT"},
+        {"a mark is the whole line, exact in case", " *EOF\r\n*eof\r\n", {" *EOF", "*eof"}, {}},
+        {"a line longer than a piece comes whole", "a\r\n" + longLine + "\r\n*EOF\r\n",
+         {"a", QString::fromLatin1(longLine)}, "*EOF"},
+        // The pieces' ends fall inside two-byte characters, which stay whole.
+        {"characters across the ends of pieces", "x" + accented + "\r\n",
+         {QStringLiteral("x") + QString::fromUtf8(accented)}, {}},
+        {"empty", "", {}, {}},
+    };
+    test::TempTree tree;
+    FileSystem fs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = tree.AddFile(QStringLiteral("list.txt"), c.bytes);
+        const ListLines read =
+            ReadListLines(fs, path, {QStringLiteral("*EOF"), QStringLiteral("*REPEAT")});
+        EXPECT_TRUE(read.result.ok());
+        EXPECT_FALSE(read.tooLarge);
+        EXPECT_EQ(read.lines, c.lines);
+        EXPECT_EQ(read.endMark, c.endMark);
+    }
+}
+
+TEST(BoundedReadsTest, AListTooLargeIsRefusedUnreadAndOneThatGrowsIsCutOff) {
+    test::TempTree tree;
+    FileSystem fs;
+    // Sparse: nothing of it is ever read.
+    const QString huge = tree.AddFileOfSize(QStringLiteral("huge.m3u"), kMaxListBytes + 1);
+    const ListLines read = ReadListLines(fs, huge);
+    EXPECT_FALSE(read.result.ok());
+    EXPECT_TRUE(read.tooLarge);
+    EXPECT_TRUE(read.lines.isEmpty());
+    EXPECT_EQ(ListTooLargeText(huge),
+              huge + QStringLiteral(" is larger than 64 MiB, too large for a list; it was not "
+                                    "read."));
+
+    // A list that grows past its bound after it was opened ends with the same failure.
+    const QString growing = tree.AddFile(QStringLiteral("growing.txt"), "a\r\n");
+    LineReader reader(fs, 100);
+    ASSERT_TRUE(reader.Open(growing).ok());
+    QFile more(growing);
+    ASSERT_TRUE(more.open(QIODevice::Append));
+    more.write(QByteArray(200, 'b'));
+    more.close();
+    QString line;
+    while (reader.NextLine(&line)) {
+    }
+    EXPECT_TRUE(reader.TooLarge());
+    EXPECT_FALSE(reader.Failure().ok());
+
+    // Unbounded, as the renames read the files they search.
+    LineReader unbounded(fs);
+    ASSERT_TRUE(unbounded.Open(growing).ok());
+    int lines = 0;
+    while (unbounded.NextLine(&line))
+        ++lines;
+    EXPECT_EQ(lines, 2);
+    EXPECT_TRUE(unbounded.Failure().ok());
+}
+
+}  // namespace
+}  // namespace korvane
