@@ -492,7 +492,8 @@ TEST(FreedesktopTrashTest, InfoFilesAreNeverWrittenUnderTheirOwnName) {
 
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, info.constData(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE),
+    ASSERT_GE(::inotify_add_watch(watch, info.constData(),
+                                  IN_CREATE | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE),
               0);
     QList<QByteArray> originals;
     for (const char* folder : {"one", "two", "three"}) {
@@ -504,18 +505,21 @@ TEST(FreedesktopTrashTest, InfoFilesAreNeverWrittenUnderTheirOwnName) {
         ASSERT_EQ(trash.MoveToTrash(DecodePathBytes(path)).kind, TrashOutcome::Trashed);
     }
     alignas(inotify_event) char buffer[8192];
-    int created = 0;
+    int appeared = 0;
     for (ssize_t got = 0; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += ssize_t(sizeof(inotify_event) + event->len);
             const QByteArray name = event->len ? QByteArray(event->name) : QByteArray();
+            if (!name.endsWith(".trashinfo")) {
+                continue;  // the file while it has no name of its own yet
+            }
             EXPECT_FALSE(event->mask & (IN_MODIFY | IN_CLOSE_WRITE)) << name.constData();
-            created += (event->mask & IN_CREATE) ? 1 : 0;
+            appeared += (event->mask & (IN_CREATE | IN_MOVED_TO)) ? 1 : 0;
         }
     }
     ::close(watch);
-    EXPECT_EQ(created, 3);
+    EXPECT_EQ(appeared, 3);
     for (const QByteArray& name : Names(info)) {
         EXPECT_TRUE(ReadTrashInfo(info + '/' + name).wellFormed) << name.constData();
     }

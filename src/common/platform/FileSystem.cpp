@@ -333,49 +333,37 @@ QString FolderOf(const QString& path) {
 }
 
 // Opens an existing regular file for reading. What the name holds is looked at before anything
-// is opened: opening a device or a pipe can act on it (rewind a tape, start a watchdog, wake a
-// writer waiting on the pipe), so nothing but a regular file is ever opened. The object looked
-// at is then opened through its own descriptor, so another object put at the name meanwhile is
-// not the one opened. On failure `err` is the errno, or 0 when the object is no regular file; a
-// link at the name is ELOOP unless `follow`.
+// is opened: opening a device or a pipe can act on it (rewind a tape, start a watchdog, release a
+// writer waiting on the pipe), so nothing but a regular file is opened. Should another object
+// take the name between the look and the open, the open does not wait for it and the object
+// opened must be the one looked at. On failure `err` is the errno, or 0 when the object is no
+// regular file; a link at the name is ELOOP unless `follow`.
 int OpenRegularFile(const QByteArray& path, bool follow, struct stat* st, int* err) {
-    const int probe = ::open(path.constData(), O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
-    if (probe < 0) {
+    const int looked = follow ? ::stat(path.constData(), st) : ::lstat(path.constData(), st);
+    if (looked != 0) {
         *err = errno;
-        return -1;
-    }
-    if (::fstat(probe, st) != 0) {
-        *err = errno;
-        ::close(probe);
         return -1;
     }
     if (!S_ISREG(st->st_mode)) {
         *err = S_ISLNK(st->st_mode) ? ELOOP : 0;
-        ::close(probe);
         return -1;
     }
-    char own[32];
-    std::snprintf(own, sizeof own, "/proc/self/fd/%d", probe);
-    int fd = ::open(own, O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        // No /proc: the name once more, without waiting should a pipe have taken it.
-        fd = ::open(path.constData(),
-                    O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
-    }
-    *err = fd < 0 ? errno : 0;
-    ::close(probe);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, st) != 0) {
+    const int fd =
+        ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
         *err = errno;
-        ::close(fd);
         return -1;
     }
-    if (!S_ISREG(st->st_mode)) {
-        *err = 0;
+    const dev_t device = st->st_dev;
+    const ino_t inode = st->st_ino;
+    if (::fstat(fd, st) != 0 || st->st_dev != device || st->st_ino != inode ||
+        !S_ISREG(st->st_mode)) {
+        // Replaced between the look and the open: gone, as far as this copy is concerned.
         ::close(fd);
+        *err = ENOENT;
         return -1;
     }
+    *err = 0;
     return fd;
 }
 
@@ -477,14 +465,18 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
         noCloneFrom_ = from;
         noCloneTo_ = to;
     }
+    // The copy goes to the end the file has now: its size when it was opened may be out of date
+    // (another program writes it) or say nothing (files the kernel makes up report 0). The size
+    // seen is copied inside the kernel where it can be; what lies beyond it, if anything, is read
+    // (a read finds the end far more cheaply than another copy call). A file that grows faster
+    // than it is copied is not followed for ever; the caller finds it changed.
     bool kernelCopy = true;
     qint64 copiedSoFar = 0;
-    // The copy goes to the end the file has now: its size when it was opened may be out of date
-    // (another program writes it) or say nothing (files the kernel makes up report 0). A file
-    // that grows faster than it is copied is not followed for ever; the caller finds it changed.
     const qint64 limit = size + kGrowthFollowed;
     while (copiedSoFar < limit) {
-        const size_t wanted = static_cast<size_t>(std::min<qint64>(limit - copiedSoFar, 1 << 30));
+        kernelCopy = kernelCopy && copiedSoFar < size;
+        const size_t wanted = static_cast<size_t>(
+            std::min<qint64>((kernelCopy ? size : limit) - copiedSoFar, 1 << 30));
         if (kernelCopy) {
             const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, wanted, 0);
             if (copied > 0) {
@@ -492,8 +484,7 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
                 continue;
             }
             if (copied == 0) {
-                // The end, or a file the kernel cannot copy this way: a read tells which.
-                kernelCopy = false;
+                kernelCopy = false;  // an early end: the read below confirms it
                 continue;
             }
             if (errno == EINTR)
@@ -625,14 +616,11 @@ CopiedState StateOf(const QByteArray& path, const OpenFileStatus& status) {
             status.size, status.modifiedNs, status.changedNs};
 }
 
-// True when the open file `in`, opened as `source`, is still what it was when it was opened
-// and still the object of that name.
-bool UnchangedSinceOpened(int in, const QByteArray& source, const OpenFileStatus& opened) {
-    const CopiedState then = StateOf(source, opened);
+// True when the name `source` still leads to the file opened there, and the file is as it was
+// when it was opened: written through any name, it shows other times; replaced, another object.
+bool UnchangedSinceOpened(const QByteArray& source, const OpenFileStatus& opened) {
     struct stat now {};
-    if (::fstat(in, &now) != 0 || !then.SameAs(now))
-        return false;
-    return ::lstat(source.constData(), &now) == 0 && then.SameAs(now);
+    return ::lstat(source.constData(), &now) == 0 && StateOf(source, opened).SameAs(now);
 }
 
 // The first object of a copied tree whose record changed after it was copied; empty when none.
@@ -646,13 +634,12 @@ QString FirstChanged(const std::vector<CopiedState>& copied) {
 }
 
 // An open regular file copied into a file that `create` makes with its mode: data, times and,
-// when asked, the flush, each through its own step. Closes `in`. `changed` tells whether the
-// source changed meanwhile; it is asked after the flush, so what is found unchanged is what is
-// on the disk.
+// when asked, the flush, each through its own step. Closes `in`. `changed`, when given, tells
+// whether the source changed meanwhile; it is asked after the flush, so what is found unchanged
+// is what is on the disk.
 FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, const QString& source,
                       const CopyOptions& options, const CreateCopy& create, QString* made,
                       bool* changed) {
-    *changed = false;
     int out = -1;
     FsResult result = create(status.mode, made, &out);
     if (!result.ok()) {
@@ -664,8 +651,8 @@ FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, cons
         result = fs.SetModeAndTimes(out, status.mode, status.accessedNs, status.modifiedNs, *made);
     if (result.ok() && options.flush)
         result = fs.Flush(out, *made);
-    if (result.ok())
-        *changed = !UnchangedSinceOpened(in, EncodePathBytes(source), status);
+    if (result.ok() && changed)
+        *changed = !UnchangedSinceOpened(EncodePathBytes(source), status);
     ::close(in);
     const FsResult closed = fs.CloseFile(out, *made);
     if (result.ok())
@@ -702,7 +689,8 @@ FsResult CopyOneFile(FileSystem& fs, const QString& source, const CopyOptions& o
 
 // Copies the contents of the folder `source` into the new folder `target`, then gives `target`
 // the mode and times of `source`. `copied` receives the record of every source object as it was
-// copied, the folder's own taken before it is read.
+// when it was copied (a file's when it was opened, a folder's before it was read): compared with
+// the records once the whole tree is copied, they tell whether anything changed meanwhile.
 FsResult CopyTree(FileSystem& fs, const QString& source, const QString& target,
                   const ObjectInfo& sourceInfo, const CopyOptions& options,
                   std::vector<CopiedState>* copied) {
@@ -730,15 +718,20 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const QString& target,
                 break;
             }
             case ObjectKind::File: {
-                QString made;
+                // Whether it changed is asked of the whole tree once it is copied.
+                int in = -1;
                 OpenFileStatus status;
-                result = CopyOneFile(
-                    fs, from, options,
-                    [&fs, &to](std::uint32_t mode, QString* path, int* fd) {
-                        *path = to;
-                        return fs.CreateFileExclusive(to, mode, fd);
-                    },
-                    &made, &status);
+                result = fs.OpenForReading(from, &in, &status);
+                QString made;
+                if (result.ok()) {
+                    result = CopyOpenFile(
+                        fs, in, status, from, options,
+                        [&fs, &to](std::uint32_t mode, QString* path, int* fd) {
+                            *path = to;
+                            return fs.CreateFileExclusive(to, mode, fd);
+                        },
+                        &made, nullptr);
+                }
                 if (result.ok())
                     copied->push_back(StateOf(EncodePathBytes(from), status));
                 break;

@@ -1,7 +1,6 @@
 #include "common/platform/FreedesktopTrash.h"
 
 #include <QDir>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -147,10 +146,21 @@ int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
-// Gives the whole file `written` the free name `claimed`; EEXIST when the name is taken. A hard
-// link keeps `written` for a next name, should this one be taken; where the file system has no
-// hard links, `written` itself is renamed and emptied, to be written again when needed.
+// Gives the whole file `written` the free name `claimed`, never replacing: EEXIST when the name
+// is taken, and `written` is kept for another name. Once it has the name, `written` is emptied,
+// or (where the name was given by a hard link) left to the caller to remove.
 int ClaimName(QByteArray& written, const QByteArray& claimed) {
+#ifdef SYS_renameat2
+    if (::syscall(SYS_renameat2, AT_FDCWD, written.constData(), AT_FDCWD, claimed.constData(),
+                  1 /* RENAME_NOREPLACE */) == 0) {
+        written.clear();
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return errno;
+    }
+#endif
+    // A file system whose rename cannot refuse a taken name: a hard link, which always does.
     if (::link(written.constData(), claimed.constData()) == 0) {
         return 0;
     }
@@ -163,6 +173,98 @@ int ClaimName(QByteArray& written, const QByteArray& claimed) {
     }
     return err;
 }
+
+// An info file written whole before it has its name in info/, so that a reader, or a run killed
+// at any moment, never meets it empty or cut short. Where the file system can, the file has no
+// name at all until it is given its own (a killed run leaves nothing); elsewhere it waits under a
+// temporary name in the trash folder, which a later run removes should this one be killed.
+class PendingInfo {
+public:
+    PendingInfo(const QByteArray& root, const QByteArray& infoFolder, const QByteArray& text)
+        : root_(root), infoFolder_(infoFolder), text_(text) {}
+    ~PendingInfo() { Drop(); }
+    PendingInfo(const PendingInfo&) = delete;
+    PendingInfo& operator=(const PendingInfo&) = delete;
+
+    // Writes the file, unless it is written and still waits for a name; 0 or the errno.
+    int Write() {
+        if (unnamed_ >= 0 || !temporary_.isEmpty()) {
+            return 0;
+        }
+        if (canBeUnnamed_) {
+            unnamed_ = ::open(infoFolder_.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (unnamed_ >= 0) {
+                if (WriteAll(unnamed_, text_)) {
+                    return 0;
+                }
+                const int err = errno;
+                Drop();
+                return err;
+            }
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+                return errno;
+            }
+            canBeUnnamed_ = false;
+        }
+        const int fd = CreateTemporaryFileIn(root_, 0600, &temporary_);
+        if (fd < 0) {
+            return errno;
+        }
+        const bool whole = WriteAll(fd, text_);
+        const int err = whole ? 0 : errno;
+        if (::close(fd) != 0 || !whole) {
+            Drop();
+            return whole ? EIO : err;
+        }
+        return 0;
+    }
+
+    // Gives the written file the name `claimed`, never replacing; EEXIST when the name is taken,
+    // and the file stays written for another name.
+    int Claim(const QByteArray& claimed) {
+        if (unnamed_ >= 0) {
+            char own[32];
+            std::snprintf(own, sizeof own, "/proc/self/fd/%d", unnamed_);
+            if (::linkat(AT_FDCWD, own, AT_FDCWD, claimed.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                Drop();
+                return 0;
+            }
+            if (errno != ENOENT) {
+                return errno;
+            }
+            // No /proc to name the file through: the named way.
+            Drop();
+            canBeUnnamed_ = false;
+            if (const int err = Write(); err != 0) {
+                return err;
+            }
+        }
+        const int err = ClaimName(temporary_, claimed);
+        if (err == 0) {
+            Drop();
+        }
+        return err;
+    }
+
+private:
+    void Drop() {
+        if (unnamed_ >= 0) {
+            ::close(unnamed_);
+            unnamed_ = -1;
+        }
+        if (!temporary_.isEmpty()) {
+            ::unlink(temporary_.constData());
+            temporary_.clear();
+        }
+    }
+
+    QByteArray root_;
+    QByteArray infoFolder_;
+    QByteArray text_;
+    bool canBeUnnamed_ = true;
+    int unnamed_ = -1;
+    QByteArray temporary_;
+};
 
 // The disk space a folder tree uses, counted as `du -B1` does (blocks, hard links once).
 void AddDiskUsage(const QByteArray& path, std::set<std::pair<dev_t, ino_t>>& seen, qint64* total) {
@@ -498,14 +600,7 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
         tidiedRoots_.insert(target.root);
         RemoveAbandonedTemporaries(target.root);
     }
-    // The info file is written whole under a temporary name beside info/ and only then given its
-    // name there, so a reader (or a run killed at any moment) never finds it empty or cut short.
-    QByteArray written;
-    const auto dropWritten = qScopeGuard([&written] {
-        if (!written.isEmpty()) {
-            ::unlink(written.constData());
-        }
-    });
+    PendingInfo pending(target.root, infoFolder, info);
     // The plain name first: it is free for most objects, and a name freed since (an emptied
     // trash) is used again.
     int attempt = 1;
@@ -518,21 +613,12 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
             NameTaken(infoFolder, name, attempt, true);
             attempt = std::max(attempt, FirstAttempt(infoFolder, name) - 1);
         };
-        if (written.isEmpty()) {
-            const int fd = CreateTemporaryFileIn(target.root, 0600, &written);
-            if (fd < 0) {
-                return Refused(
-                    QStringLiteral("the trash information could not be written in %1: %2")
-                        .arg(DecodePathBytes(target.root), ErrnoText(errno)));
-            }
-            const bool whole = WriteAll(fd, info);
-            const int writeErr = errno;
-            if (::close(fd) != 0 || !whole) {
-                return FailedFromErrno(whole ? EIO : writeErr, false, DecodePathBytes(written));
-            }
+        if (const int err = pending.Write(); err != 0) {
+            return Refused(QStringLiteral("the trash information could not be written in %1: %2")
+                               .arg(DecodePathBytes(infoFolder), ErrnoText(err)));
         }
         // Claiming the info name first is what keeps two trashers from taking the same name.
-        const int claimed = ClaimName(written, infoPath);
+        const int claimed = pending.Claim(infoPath);
         if (claimed == EEXIST) {
             clash();
             continue;

@@ -19,9 +19,9 @@ class Mounts;
 // - objects on any other mount go to <mount>/.Trash/<uid> when <mount>/.Trash is a real folder
 //   with the sticky bit, else to <mount>/.Trash-<uid> (made 0700), with Path= relative to the
 //   mount so that removable media keep their trash when mounted elsewhere;
-// - the info/<name>.trashinfo file is written whole under a temporary name, then claimed
-//   exclusively under its own name (a hard link, which fails when the name is taken) before the
-//   object is moved, and removed again when the move fails;
+// - the info/<name>.trashinfo file is written whole before it has a name, then given its own
+//   name exclusively (a link or rename that fails when the name is taken) before the object is
+//   moved, and removed again when the move fails;
 // - the object is renamed into files/, never copied: an object whose mount has no usable trash
 //   is refused and stays where it is.
 class FreedesktopTrash : public Trash {
