@@ -28,23 +28,19 @@ namespace korvane {
 namespace {
 
 // The child of the test below: copies a big file and a tree into one new folder after another
-// until it is killed. It never returns into the test runner.
-[[noreturn]] void CopyUntilKilled(int readyPipe, const QString& big, const QString& folder,
-                                  const QString& destination) {
+// until it is killed.
+void CopyUntilKilled(const QString& big, const QString& folder, const QString& destination) {
     FileSystem fs;
     AppState state;
     state.platform.fs = &fs;
     state.options.blnAutoMode = true;
     ActionContext action{state, nullptr};
-    const char ready = 'r';
-    [[maybe_unused]] const ssize_t written = ::write(readyPipe, &ready, 1);
     for (int i = 0; i < 500; ++i) {
         QString file = destination + QStringLiteral("/%1/big.bin").arg(i);
         CopyObject(action, big, big, file, true, {});
         QString tree = destination + QStringLiteral("/%1/tree").arg(i);
         CopyObject(action, folder, folder, tree, false, {});
     }
-    ::_exit(0);
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -85,6 +81,11 @@ pid_t KillDuring(QRandomGenerator& random, const std::function<void()>& work) {
     if (::pipe(ready) != 0)
         return -1;
     const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return -1;
+    }
     if (child == 0) {
         ::close(ready[0]);
         const char byte = 'r';
@@ -154,22 +155,9 @@ TEST(KillDuringCopy, NeverLeavesAPartialFileUnderAFinalName) {
     int completeTrees = 0;
     for (int k = 0; k < kKills; ++k) {
         const QString destination = out.path(QStringLiteral("k%1").arg(k));
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            CopyUntilKilled(ready[1], big, sources.path("tree"), destination);
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child did not start copying";
-        ::close(ready[0]);
-        QThread::msleep(random.bounded(2, 120));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const pid_t child = KillDuring(
+            random, [&] { CopyUntilKilled(big, sources.path("tree"), destination); });
+        ASSERT_GT(child, 0);
 
         QDirIterator rounds(destination, QDir::Dirs | QDir::NoDotAndDotDot);
         while (rounds.hasNext()) {
@@ -300,13 +288,15 @@ TEST(KillDuringCopy, EveryActionLeavesWholeObjectsAndTheNextRunClearsWhatItLeft)
                 const QString source = sources + name;
                 const QString target = targets + name;
                 if (act == Action::Delete) {
-                    if (QFile::exists(source))
+                    if (QFile::exists(source)) {
                         EXPECT_EQ(ReadAll(source), "doomed") << source.toStdString();
+                    }
                     continue;
                 }
                 const bool sourceThere = QFile::exists(source);
-                if (sourceThere)
+                if (sourceThere) {
                     EXPECT_EQ(ReadAll(source), bigBytes) << source.toStdString();
+                }
                 if (QFile::exists(target)) {
                     const QByteArray now = ReadAll(target);
                     EXPECT_TRUE(now == bigBytes || (act != Action::MoveAcross && now == oldBytes))
@@ -339,8 +329,9 @@ TEST(KillDuringCopy, EveryActionLeavesWholeObjectsAndTheNextRunClearsWhatItLeft)
                 }
             }
             EXPECT_EQ(TemporariesOf(tree.root(), child), QStringList());
-            if (act == Action::MoveAcross)
+            if (act == Action::MoveAcross) {
                 EXPECT_EQ(TemporariesOf(away.path(), child), QStringList());
+            }
             QDir(tree.path(base)).removeRecursively();
             QDir(targets).removeRecursively();
         }
