@@ -7,6 +7,7 @@
 
 #include "actions/CopyMove.h"
 #include "support/ActionFixture.h"
+#include "support/ChangingSource.h"
 
 namespace korvane {
 namespace {
@@ -330,6 +331,62 @@ TEST_F(CopyObjectTest, AVanishedSourceIsToldAsSuch) {
     EXPECT_FALSE(fs.Exists(tree.path("new")));
     EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
     EXPECT_TRUE(ErrorLog().contains("Error Number = 53"));
+}
+
+// A source another program writes, shortens or replaces while it is copied is copied again. One
+// that changes at every try is a failed object whose line says why, and the object it was to
+// replace stays where it was, out of the trash: for a plain copy, an overwrite and a
+// recycle-and-replace alike.
+TEST_F(CopyObjectTest, ASourceChangedDuringTheCopyIsCopiedAgainOrFailsWithItsReason) {
+    enum class Way { Copy, Overwrite, RecycleAndReplace };
+    const char* wayNames[] = {"copy", "overwrite", "recycle and replace"};
+    test::ChangingSourceFileSystem changing;
+    state.platform.fs = &changing;
+    state.options.blnAutoMode = true;
+    int n = 0;
+    for (const Way way : {Way::Copy, Way::Overwrite, Way::RecycleAndReplace}) {
+        for (const test::SourceChange change : {test::SourceChange::Grows,
+                                                test::SourceChange::Shrinks,
+                                                test::SourceChange::IsReplaced}) {
+            for (const bool everyTry : {false, true}) {
+                SCOPED_TRACE(std::string(wayNames[int(way)]) + ", " + test::ToString(change) +
+                             (everyTry ? ", at every try" : ", once"));
+                const QString base = QString::number(++n);
+                const QString source = tree.AddFile(base + "/src/a.txt", QByteArray(4000, 'n'));
+                const QString old = way == Way::Copy ? tree.AddFolder(base + "/dst") + "/a.txt"
+                                                     : tree.AddFile(base + "/dst/a.txt", "old");
+                bool changed = false;
+                changing.beforeCopyData = [&](int, const QString& copying) {
+                    if (everyTry || !changed)
+                        test::ChangeFile(copying, change);
+                    changed = true;
+                };
+                trash.tried.clear();
+                state.actionWindow.blnActionHadErrors = false;
+                QString destination = old;
+                const ObjectOutcome outcome =
+                    way == Way::RecycleAndReplace
+                        ? ReplaceDuplicate(action, source, source, destination, true, false, {})
+                        : Copy(source, old, true,
+                               way == Way::Overwrite ? QStringLiteral("overwrite") : QString());
+                EXPECT_TRUE(Temporaries(tree.path(base + "/dst")).isEmpty());
+                if (everyTry) {
+                    EXPECT_EQ(outcome, ObjectOutcome::Failed);
+                    EXPECT_EQ(Read(old), way == Way::Copy ? "<missing>" : "old");
+                    EXPECT_TRUE(trash.tried.empty());
+                    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+                    EXPECT_EQ(Entries().back(),
+                              " Copy " + source + " -- to -- " + old +
+                                  " did not occur. The file kept changing while it was copied: " +
+                                  source);
+                } else {
+                    EXPECT_EQ(outcome, ObjectOutcome::Done);
+                    EXPECT_EQ(Read(old), Read(source));
+                    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,17 +1,26 @@
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <set>
 
 #include "actions/CopyMove.h"
+#include "common/RecycleBin.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/FreedesktopTrash.h"
+#include "common/platform/Mounts.h"
 #include "state/AppState.h"
 #include "support/TempTree.h"
 
@@ -19,23 +28,19 @@ namespace korvane {
 namespace {
 
 // The child of the test below: copies a big file and a tree into one new folder after another
-// until it is killed. It never returns into the test runner.
-[[noreturn]] void CopyUntilKilled(int readyPipe, const QString& big, const QString& folder,
-                                  const QString& destination) {
+// until it is killed.
+void CopyUntilKilled(const QString& big, const QString& folder, const QString& destination) {
     FileSystem fs;
     AppState state;
     state.platform.fs = &fs;
     state.options.blnAutoMode = true;
     ActionContext action{state, nullptr};
-    const char ready = 'r';
-    [[maybe_unused]] const ssize_t written = ::write(readyPipe, &ready, 1);
     for (int i = 0; i < 500; ++i) {
         QString file = destination + QStringLiteral("/%1/big.bin").arg(i);
         CopyObject(action, big, big, file, true, {});
         QString tree = destination + QStringLiteral("/%1/tree").arg(i);
         CopyObject(action, folder, folder, tree, false, {});
     }
-    ::_exit(0);
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -53,6 +58,80 @@ std::map<QString, QByteArray> Contents(const QString& root) {
         files[path.mid(root.size())] = ReadAll(path);
     }
     return files;
+}
+
+// A run of the program as a killed child or the run after it is: the real file system and the
+// real trash (its home in `dataHome`), automatic mode.
+struct ProgramRun {
+    ProgramRun(Mounts& mounts, const QString& dataHome) : trash(mounts, dataHome) {
+        state.platform.fs = &fs;
+        state.platform.trash = &trash;
+        state.platform.mounts = &mounts;
+        state.options.blnAutoMode = true;
+    }
+    FileSystem fs;
+    FreedesktopTrash trash;
+    AppState state;
+    ActionContext action{state, nullptr};
+};
+
+// Runs `work` in a child process and kills it at a random moment; the id the child had.
+pid_t KillDuring(QRandomGenerator& random, const std::function<void()>& work) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return -1;
+    }
+    if (child == 0) {
+        ::close(ready[0]);
+        const char byte = 'r';
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], &byte, 1);
+        work();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the child did not start";
+    ::close(ready[0]);
+    QThread::msleep(random.bounded(2, 150));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return child;
+}
+
+// The temporaries below `root` that the run `pid` made (the outermost of each).
+QStringList TemporariesOf(const QString& root, pid_t pid) {
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = it.fileName();
+        // .korvane-<system>-<pid>-<start>-<six characters>
+        const QStringList mark = name.split(QLatin1Char('-'));
+        if (name.startsWith(QLatin1String(".korvane-")) && mark.size() == 5 &&
+            mark[2] == QString::number(pid) &&
+            !path.left(path.size() - name.size()).contains(QLatin1String("/.korvane-")))
+            found.push_back(path);
+    }
+    return found;
+}
+
+// Every info file of a trash is whole: the header, the path and the date.
+void ExpectWholeInfoFiles(const QString& trash) {
+    const QDir info(trash + QStringLiteral("/info"));
+    for (const QString& name : info.entryList(QDir::Files | QDir::Hidden)) {
+        const QByteArray text = ReadAll(info.filePath(name));
+        EXPECT_TRUE(name.endsWith(QLatin1String(".trashinfo"))) << name.toStdString();
+        EXPECT_TRUE(text.startsWith("[Trash Info]\nPath=") && text.contains("\nDeletionDate=") &&
+                    text.endsWith('\n'))
+            << name.toStdString() << ": \"" << text.constData() << "\"";
+    }
 }
 
 // A copy killed at any moment never leaves a partial file under a final name: a name either
@@ -76,22 +155,9 @@ TEST(KillDuringCopy, NeverLeavesAPartialFileUnderAFinalName) {
     int completeTrees = 0;
     for (int k = 0; k < kKills; ++k) {
         const QString destination = out.path(QStringLiteral("k%1").arg(k));
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            CopyUntilKilled(ready[1], big, sources.path("tree"), destination);
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child did not start copying";
-        ::close(ready[0]);
-        QThread::msleep(random.bounded(2, 120));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const pid_t child = KillDuring(
+            random, [&] { CopyUntilKilled(big, sources.path("tree"), destination); });
+        ASSERT_GT(child, 0);
 
         QDirIterator rounds(destination, QDir::Dirs | QDir::NoDotAndDotDot);
         while (rounds.hasNext()) {
@@ -112,12 +178,184 @@ TEST(KillDuringCopy, NeverLeavesAPartialFileUnderAFinalName) {
                 }
             }
         }
+        // The next run, as it writes into each folder the killed one left temporaries in,
+        // removes them.
+        std::set<QString> folders;
+        for (const QString& path : TemporariesOf(destination, child))
+            folders.insert(path.left(path.lastIndexOf(QLatin1Char('/'))));
+        for (const QString& folder : folders) {
+            FileSystem fs;
+            AppState state;
+            state.platform.fs = &fs;
+            state.options.blnAutoMode = true;
+            ActionContext action{state, nullptr};
+            QString probe = folder + QStringLiteral("/next-run.bin");
+            EXPECT_EQ(CopyObject(action, big, big, probe, true, {}), ObjectOutcome::Done);
+        }
+        EXPECT_EQ(TemporariesOf(destination, child), QStringList());
         QDir(destination).removeRecursively();
     }
     std::printf(
         "%d kills: %d whole files and %d whole trees under final names, %d temporaries "
         "left by kills\n",
         kKills, completeFiles, completeTrees, partialsSeen);
+}
+
+// Copy, overwrite, recycle-and-replace, move to another file system and delete, each killed at
+// random moments. Afterwards every object is whole where it is, or in the trash; the trash holds
+// no empty or cut info file and reads with the desktop's tools; and the next run, as it writes
+// into each folder, removes every temporary the killed run left there.
+TEST(KillDuringCopy, EveryActionLeavesWholeObjectsAndTheNextRunClearsWhatItLeft) {
+    test::TempTree tree;
+    const QString dataHome = tree.AddFolder(QStringLiteral("data"));
+    const QString trashFolder = dataHome + QStringLiteral("/Trash");
+    QByteArray bigBytes(256 * 1024, '\0');
+    QRandomGenerator random(20261214);
+    random.fillRange(reinterpret_cast<quint32*>(bigBytes.data()), bigBytes.size() / 4);
+    const QString big = tree.AddFile(QStringLiteral("big.bin"), bigBytes);
+    const QByteArray oldBytes("old contents");
+
+    struct stat here {};
+    struct stat shm {};
+    const bool otherFileSystem =
+        ::stat("/dev/shm", &shm) == 0 &&
+        ::stat(QFile::encodeName(tree.root()).constData(), &here) == 0 &&
+        here.st_dev != shm.st_dev && ::access("/dev/shm", W_OK) == 0;
+    QTemporaryDir away(QStringLiteral("/dev/shm/korvane-kill-XXXXXX"));
+    std::vector<MountEntry> table = {
+        {QStringLiteral("/"), {}, QStringLiteral("ext4"), DriveKind::Fixed, false}};
+    if (otherFileSystem && away.isValid())
+        table.push_back({away.path(), {}, QStringLiteral("tmpfs"), DriveKind::Fixed, false});
+    FixedMounts mounts(table);
+
+    enum class Action { Overwrite, RecycleAndReplace, MoveAcross, Delete };
+    const char* names[] = {"overwrite", "recycle and replace", "move to another file system",
+                           "delete"};
+    constexpr int kRounds = 12;
+    constexpr int kObjects = 24;
+    int temporariesLeft = 0;
+    for (const Action act :
+         {Action::Overwrite, Action::RecycleAndReplace, Action::MoveAcross, Action::Delete}) {
+        if (act == Action::MoveAcross && table.size() < 2) {
+            std::printf("no second writable file system (/dev/shm): moves across not tried\n");
+            continue;
+        }
+        SCOPED_TRACE(names[int(act)]);
+        for (int round = 0; round < kRounds; ++round) {
+            // The objects of this round: sources and the objects they are to replace.
+            const QString base = QStringLiteral("%1-%2").arg(int(act)).arg(round);
+            const QString sources = tree.AddFolder(base + QStringLiteral("/src"));
+            const QString targets =
+                act == Action::MoveAcross ? away.path() + QLatin1Char('/') + base
+                                          : tree.AddFolder(base + QStringLiteral("/dst"));
+            QDir().mkpath(targets);
+            for (int i = 0; i < kObjects; ++i) {
+                const QString name = QStringLiteral("/%1.bin").arg(i);
+                if (act == Action::Delete) {
+                    tree.AddFile(base + QStringLiteral("/src") + name, "doomed");
+                    continue;
+                }
+                tree.AddFile(base + QStringLiteral("/src") + name, bigBytes);
+                if (act != Action::MoveAcross)
+                    tree.AddFile(base + QStringLiteral("/dst") + name, oldBytes);
+            }
+
+            const pid_t child = KillDuring(random, [&] {
+                ProgramRun run(mounts, dataHome);
+                if (act == Action::Delete) {
+                    std::vector<RecycleItem> items;
+                    for (int i = 0; i < kObjects; ++i)
+                        items.push_back({sources + QStringLiteral("/%1.bin").arg(i), {}, true});
+                    RecycleObjects(run.state, items, true);
+                    return;
+                }
+                for (int i = 0; i < kObjects; ++i) {
+                    const QString source = sources + QStringLiteral("/%1.bin").arg(i);
+                    QString target = targets + QStringLiteral("/%1.bin").arg(i);
+                    if (act == Action::Overwrite)
+                        CopyObject(run.action, source, source, target, true,
+                                   QStringLiteral("overwrite"));
+                    else if (act == Action::RecycleAndReplace)
+                        ReplaceDuplicate(run.action, source, source, target, true, false, {});
+                    else
+                        MoveObject(run.action, source, source, target, true, false, {});
+                }
+            });
+
+            // Every object is whole where it is, or whole in the trash.
+            for (int i = 0; i < kObjects; ++i) {
+                const QString name = QStringLiteral("/%1.bin").arg(i);
+                const QString source = sources + name;
+                const QString target = targets + name;
+                if (act == Action::Delete) {
+                    if (QFile::exists(source)) {
+                        EXPECT_EQ(ReadAll(source), "doomed") << source.toStdString();
+                    }
+                    continue;
+                }
+                const bool sourceThere = QFile::exists(source);
+                if (sourceThere) {
+                    EXPECT_EQ(ReadAll(source), bigBytes) << source.toStdString();
+                }
+                if (QFile::exists(target)) {
+                    const QByteArray now = ReadAll(target);
+                    EXPECT_TRUE(now == bigBytes || (act != Action::MoveAcross && now == oldBytes))
+                        << target.toStdString();
+                } else {
+                    // Only a kill between the old object's leaving and its copy's arrival empties
+                    // the name; the copy's source is still there then.
+                    EXPECT_TRUE(sourceThere) << target.toStdString();
+                }
+            }
+            ExpectWholeInfoFiles(trashFolder);
+
+            // The next run writes into each folder the killed one left temporaries in.
+            QStringList left = TemporariesOf(tree.root(), child);
+            if (act == Action::MoveAcross)
+                left += TemporariesOf(away.path(), child);
+            temporariesLeft += int(left.size());
+            std::set<QString> folders;
+            for (const QString& path : left)
+                folders.insert(path.left(path.lastIndexOf(QLatin1Char('/'))));
+            ProgramRun next(mounts, dataHome);
+            for (const QString& folder : folders) {
+                if (folder == trashFolder) {
+                    const QString probe = tree.AddFile(base + QStringLiteral("/probe"), "p");
+                    EXPECT_EQ(next.trash.MoveToTrash(probe).kind, TrashOutcome::Trashed);
+                } else {
+                    QString probe = folder + QStringLiteral("/next-run.bin");
+                    EXPECT_EQ(CopyObject(next.action, big, big, probe, true, {}),
+                              ObjectOutcome::Done);
+                }
+            }
+            EXPECT_EQ(TemporariesOf(tree.root(), child), QStringList());
+            if (act == Action::MoveAcross) {
+                EXPECT_EQ(TemporariesOf(away.path(), child), QStringList());
+            }
+            QDir(tree.path(base)).removeRecursively();
+            QDir(targets).removeRecursively();
+        }
+    }
+    std::printf("%d temporaries left by kills, all removed by the next run\n", temporariesLeft);
+
+    // The desktop's tools read the trash the killed runs wrote.
+    const QString trashList = QStandardPaths::findExecutable(QStringLiteral("trash-list"));
+    if (trashList.isEmpty()) {
+        std::printf("trash-list (trash-cli) is not installed: not asked\n");
+        return;
+    }
+    QProcess list;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    list.setProcessEnvironment(environment);
+    list.start(trashList, {});
+    ASSERT_TRUE(list.waitForFinished(60000));
+    const QString said =
+        QString::fromUtf8(list.readAllStandardOutput() + list.readAllStandardError());
+    EXPECT_FALSE(said.contains(QLatin1String("Parse Error"), Qt::CaseInsensitive) ||
+                 said.contains(QLatin1String("Unable to parse")))
+        << said.toStdString();
+    EXPECT_EQ(list.exitCode(), 0);
 }
 
 }  // namespace

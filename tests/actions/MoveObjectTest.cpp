@@ -7,6 +7,7 @@
 #include "actions/CopyMove.h"
 #include "common/platform/FreedesktopTrash.h"
 #include "support/ActionFixture.h"
+#include "support/ChangingSource.h"
 
 namespace korvane {
 namespace {
@@ -158,6 +159,101 @@ TEST_F(MoveObjectTest, ToAnotherRealFileSystemAndBack) {
     EXPECT_EQ(QDir(other.path() + "/.Trash-" + uid + "/files")
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"tree"});
+}
+
+// Across file systems, a source another program changes while it is copied is copied again; one
+// that changes at every try is not moved: the source stays out of the trash, nothing stands at
+// the destination, and the line says why instead of "forced".
+TEST_F(MoveObjectTest, AcrossFileSystemsAChangingSourceIsNeverTrashed) {
+    test::ChangingSourceFileSystem changing;
+    state.platform.fs = &changing;
+    state.options.blnAutoMode = true;
+    int n = 0;
+    for (const test::SourceChange change :
+         {test::SourceChange::Grows, test::SourceChange::Shrinks, test::SourceChange::IsReplaced}) {
+        for (const bool folder : {false, true}) {
+            for (const bool everyTry : {false, true}) {
+                SCOPED_TRACE(std::string(test::ToString(change)) + (folder ? ", in a folder" : "") +
+                             (everyTry ? ", at every try" : ", once"));
+                const QString base = QString::number(++n);
+                const QString file = tree.AddFile(base + "/src/a.txt", QByteArray(4000, 'm'));
+                const QString source = folder ? tree.path(base + "/src") : file;
+                tree.AddFolder(base + "/dst");
+                const QString destination = tree.path(base + "/dst/moved");
+                bool changed = false;
+                changing.beforeCopyData = [&](int, const QString& copying) {
+                    if (everyTry || !changed)
+                        test::ChangeFile(copying, change);
+                    changed = true;
+                };
+                changing.Reset();
+                changing.FailNth(FsStep::Rename, 1, EXDEV);
+                trash.tried.clear();
+                state.actionWindow.blnActionHadErrors = false;
+                const QByteArray before = Read(file);
+                const ObjectOutcome outcome = Move(source, destination, !folder);
+                const QString copied = folder ? destination + "/a.txt" : destination;
+                if (everyTry) {
+                    EXPECT_EQ(outcome, ObjectOutcome::Failed);
+                    EXPECT_TRUE(trash.tried.empty());
+                    EXPECT_TRUE(fs.Exists(file));
+                    EXPECT_FALSE(fs.Exists(destination));
+                    EXPECT_TRUE(Entries().back().startsWith(" Move " + source + " -- to -- " +
+                                                            destination + " did not occur. The "))
+                        << Entries().back().toStdString();
+                    EXPECT_TRUE(Entries().back().contains(" kept changing while it was copied: "));
+                } else {
+                    EXPECT_EQ(outcome, ObjectOutcome::Done);
+                    EXPECT_EQ(trash.tried, std::vector<QString>{source});
+                    EXPECT_NE(Read(copied), before);  // the copy holds the changed file
+                    EXPECT_TRUE(Entries().back().endsWith(" forcedby copying and deleting."));
+                }
+            }
+        }
+    }
+}
+
+// Names that are not UTF-8 inside a folder moved to another real file system arrive byte for
+// byte, and the source goes to the trash only then.
+TEST_F(MoveObjectTest, ToAnotherFileSystemNamesThatAreNotUtf8ArriveAsTheyAre) {
+    if (!OnAnotherFileSystem(QStringLiteral("/dev/shm"))) {
+        GTEST_SKIP() << "no second writable file system (/dev/shm)";
+    }
+    QTemporaryDir other(QStringLiteral("/dev/shm/korvane-move-XXXXXX"));
+    ASSERT_TRUE(other.isValid());
+    FreedesktopTrash realTrash(mounts, tree.AddFolder("xdg-data"));
+    state.platform.trash = &realTrash;
+    const QList<QByteArray> names = {"caf\xe9", "caf\xea", "\xff\xfe", "ok caf\xc3\xa9"};
+    const QByteArray source = QFile::encodeName(tree.AddFolder("src/album \u00e9"));
+    ASSERT_EQ(::mkdir((source + "/sub \xe9").constData(), 0755), 0);
+    for (const QByteArray& name : names) {
+        for (const QByteArray& folder : {source, source + "/sub \xe9"}) {
+            const int fd =
+                ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, name.constData(), size_t(name.size())), name.size());
+            ::close(fd);
+        }
+    }
+    const QString away = other.path() + "/album";
+    EXPECT_EQ(Move(DecodePathBytes(source), away, false), ObjectOutcome::Done);
+    const QString trashed = tree.path("xdg-data/Trash/files/album \u00e9");
+    EXPECT_TRUE(fs.FolderExists(trashed));
+    EXPECT_FALSE(fs.Exists(DecodePathBytes(source)));
+    for (const QByteArray& name : names) {
+        for (const QByteArray& folder : {QByteArray(), QByteArray("/sub \xe9")}) {
+            const QByteArray path = QFile::encodeName(away) + folder + '/' + name;
+            QByteArray copied;
+            const int fd = ::open(path.constData(), O_RDONLY);
+            ASSERT_GE(fd, 0) << path.toHex().constData();
+            ASSERT_TRUE(ReadAll(fd, {}, &copied).ok());
+            ::close(fd);
+            EXPECT_EQ(copied, name);
+        }
+    }
+    // Qt's own removal would leave such names behind.
+    EXPECT_TRUE(fs.DeleteFolder(away).ok());
+    EXPECT_TRUE(fs.DeleteFolder(trashed).ok());
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <set>
+#include <thread>
 
 #include "common/platform/FileSystem.h"
+#include "support/ChangingSource.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -449,6 +456,236 @@ TEST(FileSystemIdentity, SameObjectByDeviceAndInode) {
     EXPECT_TRUE(fs.SameObject(tree.root(), tree.root() + QStringLiteral("/./")));
     EXPECT_FALSE(fs.SameObject(file, copy));
     EXPECT_FALSE(fs.SameObject(file, tree.path(QStringLiteral("none"))));
+}
+
+// A source another program writes, shortens or replaces while it is copied is copied again; one
+// that changes at every try is refused with the reason, and nothing is left behind. Inside a
+// folder the same holds for each file, also for one that changes after its own copy, while the
+// files after it are copied.
+TEST(FileSystemCopy, ASourceThatChangesDuringTheCopyIsCopiedAgainOrRefused) {
+    enum class Where { File, FileInFolder, EarlierFileInFolder };
+    const char* whereNames[] = {"file", "file in a folder", "earlier file in a folder"};
+    TempTree tree;
+    int n = 0;
+    for (const test::SourceChange change :
+         {test::SourceChange::Grows, test::SourceChange::Shrinks, test::SourceChange::IsReplaced}) {
+        for (const Where where : {Where::File, Where::FileInFolder, Where::EarlierFileInFolder}) {
+            for (const bool everyTry : {false, true}) {
+                const std::string what = std::string(test::ToString(change)) + ", " +
+                                         whereNames[int(where)] +
+                                         (everyTry ? ", at every try" : ", once");
+                SCOPED_TRACE(what);
+                const QString base = QString::number(++n);
+                const bool folder = where != Where::File;
+                const QString source = folder ? tree.AddFolder(base + QStringLiteral("/src"))
+                                              : tree.AddFile(base + QStringLiteral("/src"),
+                                                             QByteArray(4000, 'a'));
+                if (folder) {
+                    tree.AddFile(base + QStringLiteral("/src/a.txt"), QByteArray(4000, 'a'));
+                    tree.AddFile(base + QStringLiteral("/src/b.txt"), QByteArray(4000, 'b'));
+                }
+                const QString target = tree.path(base + QStringLiteral("/copy"));
+
+                test::ChangingSourceFileSystem fs;
+                bool changed = false;
+                QString previous;
+                fs.beforeCopyData = [&](int call, const QString& copying) {
+                    const bool now = everyTry || !changed;
+                    if (where == Where::EarlierFileInFolder) {
+                        // The second file of each try changes the first, already copied.
+                        if (call % 2 == 0 && now) {
+                            test::ChangeFile(previous, change);
+                            changed = true;
+                        }
+                        previous = copying;
+                    } else if (now && (where == Where::File || copying.endsWith("/a.txt"))) {
+                        test::ChangeFile(copying, change);
+                        changed = true;
+                    }
+                };
+                const FsResult result =
+                    folder ? fs.CopyFolder(source, target) : fs.CopyFile(source, target);
+                if (everyTry) {
+                    EXPECT_EQ(result.number, kErrPathFileAccess);
+                    EXPECT_TRUE(result.description.contains(
+                        folder ? "kept changing while it was copied: " + source
+                               : "The file kept changing while it was copied: " + source))
+                        << result.description.toStdString();
+                    EXPECT_FALSE(fs.Exists(target));
+                } else {
+                    ASSERT_TRUE(result.ok()) << result.description.toStdString();
+                    for (const char* name : {"", "/a.txt", "/b.txt"}) {
+                        if (folder != (*name != 0))
+                            continue;
+                        EXPECT_EQ(ReadBytes(target + name), ReadBytes(source + name)) << name;
+                    }
+                }
+                // Nothing but the source and, when it succeeded, its copy.
+                EXPECT_EQ(fs.ListFolder(tree.path(base)).size(), everyTry ? 1u : 2u);
+            }
+        }
+    }
+}
+
+// How much is copied is decided by the end of the file, not by the size its record gave when it
+// was opened: files the kernel makes up say 0 and still hold text.
+TEST(FileSystemCopy, CopiesToTheRealEndOfAFile) {
+    struct stat st {};
+    QFile version(QStringLiteral("/proc/version"));
+    if (::stat("/proc/version", &st) != 0 || st.st_size != 0 ||
+        !version.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no /proc/version that gives its size as 0";
+    const QByteArray text = version.readAll();
+    ASSERT_FALSE(text.isEmpty());
+    TempTree tree;
+    FileSystem fs;
+    const QString target = tree.path(QStringLiteral("version"));
+    ASSERT_TRUE(fs.CopyFile(QStringLiteral("/proc/version"), target).ok());
+    EXPECT_EQ(ReadBytes(target), text);
+}
+
+// Only a regular file is ever opened for a copy or a read: opening anything else acts on it (a
+// device may rewind or start; a pipe releases the writer that waits for a reader). Here a writer
+// waits on a pipe, and nothing the program does with the pipe may release it.
+TEST(FileSystemCopy, NeverOpensWhatIsNotARegularFile) {
+    TempTree tree;
+    const QByteArray pipe = QFile::encodeName(tree.path(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);
+    std::atomic<bool> released{false};
+    std::thread writer([&] {
+        const int fd = ::open(pipe.constData(), O_WRONLY | O_CLOEXEC);
+        released = true;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    QThread::msleep(100);  // the writer is waiting in its open by now
+
+    FileSystem fs;
+    int fd = -1;
+    OpenFileStatus status;
+    EXPECT_EQ(fs.OpenForReading(tree.path(QStringLiteral("pipe")), &fd, &status).number, 75);
+    QString temporary;
+    EXPECT_FALSE(
+        fs.CopyToTemporary(tree.path(QStringLiteral("pipe")), tree.root(), {}, &temporary).ok());
+    QString text;
+    EXPECT_EQ(fs.ReadTextFile(tree.path(QStringLiteral("pipe")), &text).number, 75);
+    QThread::msleep(100);
+    EXPECT_FALSE(released);
+
+    const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    ::close(reader);
+}
+
+// Names are bytes: a name that is not UTF-8 is listed, copied and removed as it is, and two such
+// names never become one.
+TEST(FileSystemList, NamesThatAreNotUtf8AreKeptByteForByte) {
+    TempTree tree;
+    const QByteArray source = QFile::encodeName(tree.AddFolder(QStringLiteral("src")));
+    const std::set<QByteArray> names = {"caf\xe9", "caf\xea", "\xff\xfe", "cut \xe2\x82",
+                                        "caf\xc3\xa9"};
+    for (const QByteArray& name : names) {
+        const int fd = ::open((source + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, name.constData(), size_t(name.size())), name.size());
+        ::close(fd);
+    }
+    ASSERT_EQ(::mkdir((source + "/sub \xe9").constData(), 0755), 0);
+    FileSystem fs;
+    const QString from = DecodePathBytes(source);
+    std::set<QByteArray> listed;
+    for (const FolderEntry& entry : fs.ListFolder(from)) {
+        listed.insert(EncodePathBytes(entry.name));
+        EXPECT_TRUE(fs.Exists(from + "/" + entry.name)) << entry.name.toStdString();
+    }
+    std::set<QByteArray> expected = names;
+    expected.insert("sub \xe9");
+    EXPECT_EQ(listed, expected);
+
+    const QString to = tree.path(QStringLiteral("copy"));
+    ASSERT_TRUE(fs.CopyFolder(from, to).ok());
+    for (const QByteArray& name : names) {
+        QByteArray copied;
+        const int fd = ::open((QFile::encodeName(to) + '/' + name).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0) << name.toHex().constData();
+        ASSERT_TRUE(ReadAll(fd, to, &copied).ok());
+        ::close(fd);
+        EXPECT_EQ(copied, name);
+    }
+    EXPECT_TRUE(fs.FolderExists(to + "/" + DecodePathBytes("sub \xe9")));
+    // Qt's own removal would leave such names behind.
+    EXPECT_TRUE(fs.DeleteFolder(to).ok());
+    EXPECT_TRUE(fs.DeleteFolder(from).ok());
+}
+
+// What a run left behind when it was killed is removed when a later run next writes into that
+// folder. A live run's temporaries stay, and so do another program's files, objects put out of
+// the way under a temporary name, and temporaries made on another system (another machine or
+// container, whose processes cannot be seen from here).
+TEST(FileSystemTemporaries, AbandonedOnesGoWhenARunNextWritesThere) {
+    TempTree tree;
+    const QString folder = tree.AddFolder(QStringLiteral("dst"));
+    const QByteArray bytes = QFile::encodeName(folder);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A run that dies with a file, a read-only folder with a file in it and a link made.
+        FileSystem fs;
+        QString made;
+        int fd = -1;
+        bool ok = fs.CreateTemporaryFile(folder, 0644, &made, &fd).ok();
+        ok = ok && fs.CreateTemporaryFolder(folder, &made).ok();
+        ok = ok && fs.CreateFileExclusive(made + "/inner", 0644, &fd).ok();
+        ok = ok && ::chmod(QFile::encodeName(made).constData(), 0500) == 0;
+        ok = ok && fs.CreateTemporaryLink(folder, "somewhere", &made).ok();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    FileSystem fs;
+    std::vector<QString> abandoned;
+    for (const FolderEntry& entry : fs.ListFolder(folder))
+        abandoned.push_back(entry.name);
+    ASSERT_EQ(abandoned.size(), 3u);
+    // <prefix><system>-<pid>-<start>-<six characters>
+    const QStringList mark = abandoned.front().mid(9).split('-');
+    ASSERT_EQ(mark.size(), 4) << abandoned.front().toStdString();
+
+    const auto startOf = [](pid_t pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        EXPECT_TRUE(stat.open(QIODevice::ReadOnly));
+        const QByteArray record = stat.readAll();
+        return QString::fromLatin1(
+            record.mid(record.lastIndexOf(')') + 1).simplified().split(' ').at(19));
+    };
+    const QString system = mark[0];
+    const QString otherSystem = system == "00000000" ? "11111111" : "00000000";
+    const QString parent = QString::number(::getppid());
+    const QString own = QString::number(::getpid());
+    const QStringList staying = {
+        ".korvane-save-AbC123",                                      // another writer's
+        ".korvane-Ab12Cd",                                           // an object out of the way
+        "keep.txt",                                                  // the user's
+        ".korvane-" + otherSystem + "-" + mark[1] + "-" + mark[2] + "-Zz0011",  // elsewhere
+        ".korvane-" + system + "-" + parent + "-" + startOf(::getppid()) + "-Pp0000",  // live
+        ".korvane-" + system + "-" + own + "-" + startOf(::getpid()) + "-Oo0000",    // this run
+    };
+    // A process of the same id that started at another time is another process.
+    const QString reused = ".korvane-" + system + "-" + own + "-1-Rr0000";
+    for (const QString& name : staying + QStringList{reused})
+        tree.AddFile("dst/" + name, "x");
+
+    QString made;
+    int fd = -1;
+    ASSERT_TRUE(fs.CreateTemporaryFile(folder, 0644, &made, &fd).ok());
+    ::close(fd);
+    std::set<QString> left;
+    for (const FolderEntry& entry : fs.ListFolder(folder))
+        left.insert(entry.name);
+    std::set<QString> expected(staying.begin(), staying.end());
+    expected.insert(made.mid(made.lastIndexOf('/') + 1));
+    EXPECT_EQ(left, expected);
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -474,6 +476,57 @@ TEST(FreedesktopTrashTest, TrashToolsListAndRestoreWhatWasTrashed) {
         listed = true;
     }
     EXPECT_TRUE(listed);
+}
+
+// An info file is written whole before it has its name in info/: a reader, or a run killed at
+// any moment, meets either no entry or a whole one, never an empty or half-written file. Also
+// when names clash and another name is tried. Nothing is left beside the trash folders.
+TEST(FreedesktopTrashTest, InfoFilesAreNeverWrittenUnderTheirOwnName) {
+    ScopedTrashHome home;
+    FixedMounts mounts({});
+    FreedesktopTrash trash(mounts);
+    const QByteArray root = Bytes(home.home());
+    MakeFile(root + "/first");
+    ASSERT_EQ(trash.MoveToTrash(DecodePathBytes(root + "/first")).kind, TrashOutcome::Trashed);
+    const QByteArray info = Bytes(home.trash()) + "/info";
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, info.constData(),
+                                  IN_CREATE | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE),
+              0);
+    QList<QByteArray> originals;
+    for (const char* folder : {"one", "two", "three"}) {
+        ASSERT_EQ(::mkdir((root + '/' + folder).constData(), 0755), 0);
+        originals.push_back(root + '/' + folder + "/first");
+        MakeFile(originals.back());
+    }
+    for (const QByteArray& path : originals) {
+        ASSERT_EQ(trash.MoveToTrash(DecodePathBytes(path)).kind, TrashOutcome::Trashed);
+    }
+    alignas(inotify_event) char buffer[8192];
+    int appeared = 0;
+    for (ssize_t got = 0; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            const QByteArray name = event->len ? QByteArray(event->name) : QByteArray();
+            if (!name.endsWith(".trashinfo")) {
+                continue;  // the file while it has no name of its own yet
+            }
+            EXPECT_FALSE(event->mask & (IN_MODIFY | IN_CLOSE_WRITE)) << name.constData();
+            appeared += (event->mask & (IN_CREATE | IN_MOVED_TO)) ? 1 : 0;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(appeared, 3);
+    for (const QByteArray& name : Names(info)) {
+        EXPECT_TRUE(ReadTrashInfo(info + '/' + name).wellFormed) << name.constData();
+    }
+    trash.Flush();
+    QList<QByteArray> besides = Names(Bytes(home.trash()));
+    std::sort(besides.begin(), besides.end());
+    EXPECT_EQ(besides, (QList<QByteArray>{"files", "info"}));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "common/platform/FileSystem.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,7 +20,7 @@ namespace korvane {
 namespace {
 
 QByteArray Encode(const QString& path) {
-    return QFile::encodeName(path);
+    return EncodePathBytes(path);
 }
 
 QDateTime FromTimestamp(std::int64_t seconds, std::uint32_t nanoseconds) {
@@ -250,7 +249,7 @@ std::vector<FolderEntry> FileSystem::ListFolder(const QString& path, FsResult* e
         if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
             continue;
         FolderEntry item;
-        item.name = QFile::decodeName(raw);
+        item.name = DecodePathBytes(QByteArray(raw));
         switch (entry->d_type) {
             case DT_REG:
                 item.kind = ObjectKind::File;
@@ -301,6 +300,13 @@ FsResult FileSystem::SetAttributes(const QString& path, int attributes) {
 
 namespace {
 
+// How far a copy follows a file that grows while it is copied, past the size it had when it was
+// opened.
+constexpr qint64 kGrowthFollowed = qint64(64) << 20;
+
+// How often a source that changed while it was copied is copied again before the copy fails.
+constexpr int kCopyTries = 3;
+
 std::int64_t Nanoseconds(const struct timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
@@ -327,73 +333,95 @@ QString FolderOf(const QString& path) {
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-// A name for a temporary object in `folder` that nothing has yet (as far as one can tell).
-QString TemporaryName(const QString& folder) {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = QString::fromLatin1(kTemporaryPrefix);
-    for (int i = 0; i < 6; ++i)
-        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
-    return JoinPath(folder, name);
-}
-
-// Removes a tree of our own, making its folders writable first so that a copy of a read-only
-// folder can go too.
-int RemoveOwnTree(const QByteArray& path) {
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
-        return errno == ENOENT ? 0 : errno;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlink(path.constData()) == 0 || errno == ENOENT ? 0 : errno;
-    if ((st.st_mode & 0700) != 0700)
-        ::chmod(path.constData(), 0700);
-    if (DIR* dir = ::opendir(path.constData())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-                continue;
-            RemoveOwnTree(path + '/' + entry->d_name);
-        }
-        ::closedir(dir);
+// Opens an existing regular file for reading. What the name holds is looked at before anything
+// is opened: opening a device or a pipe can act on it (rewind a tape, start a watchdog, release a
+// writer waiting on the pipe), so nothing but a regular file is opened. Should another object
+// take the name between the look and the open, the open does not wait for it and the object
+// opened must be the one looked at. On failure `err` is the errno, or 0 when the object is no
+// regular file; a link at the name is ELOOP unless `follow`.
+int OpenRegularFile(const QByteArray& path, bool follow, struct stat* st, int* err) {
+    const int looked = follow ? ::stat(path.constData(), st) : ::lstat(path.constData(), st);
+    if (looked != 0) {
+        *err = errno;
+        return -1;
     }
-    return ::rmdir(path.constData()) == 0 || errno == ENOENT ? 0 : errno;
+    if (!S_ISREG(st->st_mode)) {
+        *err = S_ISLNK(st->st_mode) ? ELOOP : 0;
+        return -1;
+    }
+    const int fd =
+        ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        *err = errno;
+        return -1;
+    }
+    const dev_t device = st->st_dev;
+    const ino_t inode = st->st_ino;
+    if (::fstat(fd, st) != 0 || st->st_dev != device || st->st_ino != inode ||
+        !S_ISREG(st->st_mode)) {
+        // Replaced between the look and the open: gone, as far as this copy is concerned.
+        ::close(fd);
+        *err = ENOENT;
+        return -1;
+    }
+    *err = 0;
+    return fd;
 }
 
 }  // namespace
 
 FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus* status) {
-    // Not waiting for a pipe that took the name meanwhile; a link at the name is refused.
-    const int in = ::open(Encode(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (in < 0)
-        return FsErrorFromErrno(errno, false, path);
     struct stat st {};
-    if (::fstat(in, &st) != 0) {
-        const int err = errno;
-        ::close(in);
-        return FsErrorFromErrno(err, false, path);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(in);
-        return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
+    int err = 0;
+    const int in = OpenRegularFile(Encode(path), false, &st, &err);
+    if (in < 0) {
+        return err != 0 ? FsErrorFromErrno(err, false, path)
+                        : FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
     }
     if (status) {
         status->mode = st.st_mode;
         status->size = st.st_size;
         status->accessedNs = Nanoseconds(st.st_atim);
         status->modifiedNs = Nanoseconds(st.st_mtim);
+        status->changedNs = Nanoseconds(st.st_ctim);
+        status->device = st.st_dev;
+        status->inode = st.st_ino;
     }
     *fd = in;
     return FsResult::Success();
 }
 
+void FileSystem::RemoveAbandonedOnce(const QString& folder) {
+    const QByteArray bytes = Encode(folder);
+    if (tidiedFolders_.insert(bytes).second)
+        RemoveAbandonedTemporaries(bytes);
+}
+
+FsResult FileSystem::OpenTemporaryFile(const QString& folder, std::uint32_t mode, QByteArray* path,
+                                       int* fd) {
+    RemoveAbandonedOnce(folder);
+    const int out = CreateTemporaryFileIn(Encode(folder), mode, path);
+    if (out < 0)
+        return FsErrorFromErrno(errno, true, folder);
+    *fd = out;
+    return FsResult::Success();
+}
+
 FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
                                          int* fd) {
-    // A taken name is tried again under another; a handful of tries is plenty.
+    QByteArray made;
+    const FsResult result = OpenTemporaryFile(folder, mode, &made, fd);
+    if (result.ok())
+        *path = DecodePathBytes(made);
+    return result;
+}
+
+FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path) {
+    RemoveAbandonedOnce(folder);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate = TemporaryName(folder);
-        const int out = ::open(Encode(candidate).constData(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
-        if (out >= 0) {
-            *path = candidate;
-            *fd = out;
+        const QByteArray candidate = NewTemporaryPath(Encode(folder));
+        if (::mkdir(candidate.constData(), 0700) == 0) {
+            *path = DecodePathBytes(candidate);
             return FsResult::Success();
         }
         if (errno != EEXIST)
@@ -402,21 +430,13 @@ FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mo
     return FsErrorFromErrno(EEXIST, true, folder);
 }
 
-FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path) {
-    QByteArray name = Encode(JoinPath(folder, QString::fromLatin1(kTemporaryPrefix))) + "XXXXXX";
-    if (::mkdtemp(name.data()) == nullptr)
-        return FsErrorFromErrno(errno, true, folder);
-    *path = QFile::decodeName(name);
-    return FsResult::Success();
-}
-
 FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray& target,
                                          QString* path) {
-    // A taken name is tried again under another; a handful of tries is plenty.
+    RemoveAbandonedOnce(folder);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate = TemporaryName(folder);
-        if (::symlink(target.constData(), Encode(candidate).constData()) == 0) {
-            *path = candidate;
+        const QByteArray candidate = NewTemporaryPath(Encode(folder));
+        if (::symlink(target.constData(), candidate.constData()) == 0) {
+            *path = DecodePathBytes(candidate);
             return FsResult::Success();
         }
         if (errno != EEXIST)
@@ -446,20 +466,28 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
         noCloneFrom_ = from;
         noCloneTo_ = to;
     }
+    // The copy goes to the end the file has now: its size when it was opened may be out of date
+    // (another program writes it) or say nothing (files the kernel makes up report 0). The size
+    // seen is copied inside the kernel where it can be; what lies beyond it, if anything, is read
+    // (a read finds the end far more cheaply than another copy call). A file that grows faster
+    // than it is copied is not followed for ever; the caller finds it changed.
     bool kernelCopy = true;
     qint64 copiedSoFar = 0;
-    // The size the file had when it was opened is what is copied; a file that shrinks meanwhile
-    // ends early.
-    while (copiedSoFar < size) {
-        const size_t wanted = static_cast<size_t>(std::min<qint64>(size - copiedSoFar, 1 << 30));
+    const qint64 limit = size + kGrowthFollowed;
+    while (copiedSoFar < limit) {
+        kernelCopy = kernelCopy && copiedSoFar < size;
+        const size_t wanted = static_cast<size_t>(
+            std::min<qint64>((kernelCopy ? size : limit) - copiedSoFar, 1 << 30));
         if (kernelCopy) {
             const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, wanted, 0);
             if (copied > 0) {
                 copiedSoFar += copied;
                 continue;
             }
-            if (copied == 0)
-                return FsResult::Success();
+            if (copied == 0) {
+                kernelCopy = false;  // an early end: the read below confirms it
+                continue;
+            }
             if (errno == EINTR)
                 continue;
             if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP &&
@@ -561,12 +589,58 @@ FsResult FileSystem::FlushFolder(const QString& path) {
 
 namespace {
 
+using CreateCopy = std::function<FsResult(std::uint32_t, QString*, int*)>;
+
+// What the record of a source object said when it was copied. Writing, shortening or replacing
+// a file changes its size, times or identity; adding to or taking from a folder changes its times.
+struct CopiedState {
+    QByteArray path;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    qint64 size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    bool SameAs(const struct stat& now) const {
+        return now.st_dev == device && now.st_ino == inode && now.st_size == size &&
+               Nanoseconds(now.st_mtim) == modifiedNs && Nanoseconds(now.st_ctim) == changedNs;
+    }
+};
+
+CopiedState StateOf(const QByteArray& path, const struct stat& st) {
+    return {path,          st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
+            Nanoseconds(st.st_ctim)};
+}
+
+CopiedState StateOf(const QByteArray& path, const OpenFileStatus& status) {
+    return {path,        status.device,     status.inode,
+            status.size, status.modifiedNs, status.changedNs};
+}
+
+// True when the name `source` still leads to the file opened there, and the file is as it was
+// when it was opened: written through any name, it shows other times; replaced, another object.
+bool UnchangedSinceOpened(const QByteArray& source, const OpenFileStatus& opened) {
+    struct stat now {};
+    return ::lstat(source.constData(), &now) == 0 && StateOf(source, opened).SameAs(now);
+}
+
+// The first object of a copied tree whose record changed after it was copied; empty when none.
+QString FirstChanged(const std::vector<CopiedState>& copied) {
+    for (const CopiedState& state : copied) {
+        struct stat now {};
+        if (::lstat(state.path.constData(), &now) != 0 || !state.SameAs(now))
+            return DecodePathBytes(state.path);
+    }
+    return {};
+}
+
 // An open regular file copied into a file that `create` makes with its mode: data, times and,
-// when asked, the flush, each through its own step. Closes `in`.
+// when asked, the flush, each through its own step. Closes `in`. `changed`, when given, tells
+// whether the source changed meanwhile; it is asked after the flush, so what is found unchanged
+// is what is on the disk.
 FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, const QString& source,
-                      const CopyOptions& options,
-                      const std::function<FsResult(std::uint32_t, QString*, int*)>& create,
-                      QString* made) {
+                      const CopyOptions& options, const CreateCopy& create, QString* made,
+                      bool* changed) {
     int out = -1;
     FsResult result = create(status.mode, made, &out);
     if (!result.ok()) {
@@ -578,6 +652,8 @@ FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, cons
         result = fs.SetModeAndTimes(out, status.mode, status.accessedNs, status.modifiedNs, *made);
     if (result.ok() && options.flush)
         result = fs.Flush(out, *made);
+    if (result.ok() && changed)
+        *changed = !UnchangedSinceOpened(EncodePathBytes(source), status);
     ::close(in);
     const FsResult closed = fs.CloseFile(out, *made);
     if (result.ok())
@@ -585,23 +661,48 @@ FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, cons
     return result;
 }
 
-// One regular file copied into a file that `create` makes.
+// One regular file copied into a file that `create` makes, and copied again from its name while
+// it changes during the copy; `in`, when open, is the file already opened from `source`. `copied`
+// receives the record of the file as it was copied.
 FsResult CopyOneFile(FileSystem& fs, const QString& source, const CopyOptions& options,
-                     const std::function<FsResult(std::uint32_t, QString*, int*)>& create,
-                     QString* made) {
-    int in = -1;
-    OpenFileStatus status;
-    const FsResult result = fs.OpenForReading(source, &in, &status);
-    if (!result.ok())
-        return result;
-    return CopyOpenFile(fs, in, status, source, options, create, made);
+                     const CreateCopy& create, QString* made, OpenFileStatus* copied,
+                     int in = -1) {
+    for (int attempt = 1;; ++attempt) {
+        FsResult result;
+        if (in < 0) {
+            result = fs.OpenForReading(source, &in, copied);
+            if (!result.ok())
+                return result;
+        }
+        bool changed = false;
+        result = CopyOpenFile(fs, in, *copied, source, options, create, made, &changed);
+        in = -1;
+        if (!result.ok() || !changed)
+            return result;
+        fs.RemoveTemporary(*made);
+        made->clear();
+        if (attempt == kCopyTries) {
+            return FsFailure(kErrPathFileAccess,
+                             QStringLiteral("The file kept changing while it was copied"), source);
+        }
+    }
 }
 
 // Copies the contents of the folder `source` into the new folder `target`, then gives `target`
-// the mode and times of `source`.
+// the mode and times of `source`. `copied` receives the record of every source object as it was
+// when it was copied (a file's when it was opened, a folder's before it was read): compared with
+// the records once the whole tree is copied, they tell whether anything changed meanwhile.
 FsResult CopyTree(FileSystem& fs, const QString& source, const QString& target,
-                  const ObjectInfo& sourceInfo, const CopyOptions& options) {
+                  const ObjectInfo& sourceInfo, const CopyOptions& options,
+                  std::vector<CopiedState>* copied) {
     FsResult result;
+    {
+        const QByteArray path = EncodePathBytes(source);
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0)
+            return FsErrorFromErrno(errno, true, source);
+        copied->push_back(StateOf(path, st));
+    }
     const std::vector<FolderEntry> entries = fs.ListFolder(source, &result);
     if (!result.ok())
         return result;
@@ -614,25 +715,41 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const QString& target,
                 if (result.ok())
                     result = fs.CreateFolder(to);
                 if (result.ok())
-                    result = CopyTree(fs, from, to, info, options);
+                    result = CopyTree(fs, from, to, info, options, copied);
                 break;
             }
             case ObjectKind::File: {
+                // Whether it changed is asked of the whole tree once it is copied.
+                int in = -1;
+                OpenFileStatus status;
+                result = fs.OpenForReading(from, &in, &status);
                 QString made;
-                result = CopyOneFile(
-                    fs, from, options,
-                    [&fs, &to](std::uint32_t mode, QString* path, int* fd) {
-                        *path = to;
-                        return fs.CreateFileExclusive(to, mode, fd);
-                    },
-                    &made);
+                if (result.ok()) {
+                    result = CopyOpenFile(
+                        fs, in, status, from, options,
+                        [&fs, &to](std::uint32_t mode, QString* path, int* fd) {
+                            *path = to;
+                            return fs.CreateFileExclusive(to, mode, fd);
+                        },
+                        &made, nullptr);
+                }
+                if (result.ok())
+                    copied->push_back(StateOf(EncodePathBytes(from), status));
                 break;
             }
             case ObjectKind::Link: {
                 QByteArray linkTarget;
+                const QByteArray path = EncodePathBytes(from);
+                struct stat st {};
+                if (::lstat(path.constData(), &st) != 0) {
+                    result = FsErrorFromErrno(errno, false, from);
+                    break;
+                }
                 result = fs.ReadLink(from, &linkTarget);
                 if (result.ok())
                     result = fs.CreateLink(linkTarget, to);
+                if (result.ok())
+                    copied->push_back(StateOf(path, st));
                 break;
             }
             default:
@@ -664,13 +781,13 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
     };
     QString made;
     FsResult result;
+    OpenFileStatus status;
     if (!known) {
         // Most objects are files: opened straight away, they need no look-up of their own.
         int in = -1;
-        OpenFileStatus status;
         result = OpenForReading(source, &in, &status);
         if (result.ok()) {
-            result = CopyOpenFile(*this, in, status, source, options, createTemporary, &made);
+            result = CopyOneFile(*this, source, options, createTemporary, &made, &status, in);
             if (!result.ok()) {
                 if (!made.isEmpty())
                     RemoveTemporary(made);
@@ -689,7 +806,7 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
     result = FsResult::Success();
     switch (info.kind) {
         case ObjectKind::File:
-            result = CopyOneFile(*this, source, options, createTemporary, &made);
+            result = CopyOneFile(*this, source, options, createTemporary, &made, &status);
             break;
         case ObjectKind::Link: {
             // A link is copied as a link: what it points to is not this object.
@@ -705,9 +822,27 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
             if (LiesWithin(folder, source))
                 return FsFailure(kErrPathFileAccess,
                                  QStringLiteral("Cannot copy a folder into itself"), folder);
-            result = CreateTemporaryFolder(folder, &made);
-            if (result.ok())
-                result = CopyTree(*this, source, made, info, options);
+            // Every object is looked at once more when the whole tree is copied: one that
+            // changed after its own copy was made has a stale copy.
+            for (int attempt = 1;; ++attempt) {
+                std::vector<CopiedState> copied;
+                result = CreateTemporaryFolder(folder, &made);
+                if (result.ok())
+                    result = CopyTree(*this, source, made, info, options, &copied);
+                if (!result.ok())
+                    break;
+                const QString changed = FirstChanged(copied);
+                if (changed.isEmpty())
+                    break;
+                RemoveTemporary(made);
+                made.clear();
+                if (attempt == kCopyTries) {
+                    result = FsFailure(
+                        kErrPathFileAccess,
+                        QStringLiteral("The folder kept changing while it was copied"), changed);
+                    break;
+                }
+            }
             break;
         default:
             return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), source);
@@ -875,15 +1010,13 @@ FsResult FileSystem::CreateFolderPath(const QString& path) {
 }
 
 FsResult FileSystem::ReadTextFile(const QString& path, QString* text) const {
-    const QByteArray encoded = Encode(path);
-    // Opened without waiting, so a pipe that nobody writes to cannot hang the program.
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return FsErrorFromErrno(errno, false, path);
+    // A pipe or a device at the name is refused without being opened.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
+    int err = 0;
+    const int fd = OpenRegularFile(Encode(path), true, &st, &err);
+    if (fd < 0) {
+        return err != 0 ? FsErrorFromErrno(err, false, path)
+                        : FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
     }
     QByteArray bytes;
     const FsResult read = ReadAll(fd, path, &bytes);
@@ -915,7 +1048,7 @@ FsResult FileSystem::WriteTextFile(const QString& path, const QString& text) {
             // The file a link points to is the one the user means.
             char resolved[PATH_MAX];
             if (::realpath(Encode(path).constData(), resolved)) {
-                finalPath = QFile::decodeName(resolved);
+                finalPath = DecodePathBytes(QByteArray(resolved));
                 existed = ::stat(resolved, &st) == 0;
             }
         } else {
@@ -930,10 +1063,11 @@ FsResult FileSystem::WriteTextFile(const QString& path, const QString& text) {
     const qsizetype slash = finalPath.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QStringLiteral(".")
                                      : (slash == 0 ? QStringLiteral("/") : finalPath.left(slash));
-    QByteArray tempName = Encode(JoinPath(folder, QStringLiteral(".korvane-save-XXXXXX")));
-    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0)
-        return FsErrorFromErrno(errno, false, finalPath);
+    QByteArray tempName;
+    int fd = -1;
+    const FsResult made = OpenTemporaryFile(folder, 0600, &tempName, &fd);
+    if (!made.ok())
+        return FsErrorFromErrno(made.sysErrno, false, finalPath);
     const QByteArray bytes = text.toUtf8();
     int err = 0;
     if (!WriteAll(fd, bytes.constData(), static_cast<size_t>(bytes.size())))

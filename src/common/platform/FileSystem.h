@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "common/platform/FsResult.h"
+#include "common/platform/PathBytes.h"
+#include "common/platform/Temporaries.h"
 
 namespace korvane {
 
@@ -50,12 +53,16 @@ struct ObjectInfo {
     bool isFile() const { return kind != ObjectKind::Missing && kind != ObjectKind::Folder; }
 };
 
-// What an open source file tells of itself: enough to give its copy the same mode and times.
+// What an open source file tells of itself: enough to give its copy the same mode and times,
+// and to tell afterwards whether it changed while it was copied.
 struct OpenFileStatus {
     std::uint32_t mode = 0;
     qint64 size = 0;
     std::int64_t accessedNs = 0;
     std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;  // the time its record last changed (ctime)
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 // How a copy to a temporary is made.
@@ -69,9 +76,6 @@ struct CopyOptions {
     // alive.
     std::function<void()> progress;
 };
-
-// The short name every temporary object of the program begins with.
-inline constexpr char kTemporaryPrefix[] = ".korvane-";
 
 // One name read from a folder, with the type the folder listing gives without a stat.
 struct FolderEntry {
@@ -95,7 +99,8 @@ public:
     // True for an existing object that is not a folder (a link counts as a file).
     virtual bool FileExists(const QString& path) const;
 
-    // The names in a folder, without "." and "..", in the order the system gives them.
+    // The names in a folder, without "." and "..", in the order the system gives them. Names are
+    // taken as bytes (see DecodePathBytes), so every name, UTF-8 or not, leads back to its object.
     virtual std::vector<FolderEntry> ListFolder(const QString& path,
                                                 FsResult* error = nullptr) const;
 
@@ -113,8 +118,11 @@ public:
     FsResult CopyFolder(const QString& source, const QString& target);
 
     // Copies the file, link or folder tree at `source` into a new temporary object in `folder`
-    // (named kTemporaryPrefix + six characters) and names it in `temporary`. The caller renames
-    // it into place or removes it with RemoveTemporary. A failure removes what was made.
+    // (see NewTemporaryPath) and names it in `temporary`. The caller renames it into place or
+    // removes it with RemoveTemporary. A failure removes what was made.
+    // A source that changes while it is copied (another program writes, shortens or replaces a
+    // file, or adds to a folder) is copied again, a few times at most; one that is still
+    // changing then is a failure that says so, since its copy would not hold what it holds.
     // `known` is what a look-up of `source` just told, when the caller has it.
     FsResult CopyToTemporary(const QString& source, const QString& folder,
                              const CopyOptions& options, QString* temporary,
@@ -122,10 +130,11 @@ public:
 
     // The steps of a copy, each its own call so that a test can make any one of them fail.
     // Opens an existing regular file for reading (a link at the name is not followed) and tells
-    // its mode, size and times.
+    // its mode, size and times. Anything else at the name is refused without being opened.
     virtual FsResult OpenForReading(const QString& path, int* fd, OpenFileStatus* status);
     // Creates a new temporary file for writing in `folder`, exclusively, with `mode` as far as
-    // the creation mask lets it.
+    // the creation mask lets it. The first temporary a run makes in a folder clears that folder
+    // of what killed runs left there (RemoveAbandonedTemporaries); so do the two calls below.
     virtual FsResult CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
                                          int* fd);
     // Creates a new temporary folder in `folder`, mode 0700.
@@ -136,8 +145,9 @@ public:
     // Creates a new file for writing with `mode` as far as the creation mask lets it; fails when
     // anything has the name.
     virtual FsResult CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd);
-    // Copies the `size` bytes of one open file into another: shared blocks (a reflink) where the
-    // file system offers them, else a copy inside the kernel, else through a buffer.
+    // Copies one open file into another to the end it has now, which may lie before or beyond
+    // `size`, the size seen when it was opened: shared blocks (a reflink) where the file system
+    // offers them, else a copy inside the kernel, else through a buffer.
     virtual FsResult CopyData(int in, int out, qint64 size, const QString& source,
                               const QString& target);
     // Gives a file made by the two calls above with `mode`, or a folder, the mode and times of
@@ -189,6 +199,13 @@ public:
 private:
     // A copy under a temporary name beside the target, renamed into place without replacing.
     FsResult CopyIntoPlace(const QString& source, const QString& target);
+    // Clears `folder` of abandoned temporaries, the first time this run writes there.
+    void RemoveAbandonedOnce(const QString& folder);
+    // A new file under a temporary name in `folder`, after RemoveAbandonedOnce.
+    FsResult OpenTemporaryFile(const QString& folder, std::uint32_t mode, QByteArray* path,
+                               int* fd);
+
+    std::set<QByteArray> tidiedFolders_;
 
     // The folders between which shared blocks were last refused, so that a copy of many files
     // between them does not ask again for every file.

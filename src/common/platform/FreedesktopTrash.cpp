@@ -20,6 +20,7 @@
 
 #include "common/platform/FsResult.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/Temporaries.h"
 
 namespace korvane {
 
@@ -145,6 +146,126 @@ int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
+// Gives the whole file `written` the free name `claimed`, never replacing: EEXIST when the name
+// is taken, and `written` is kept for another name. Once it has the name, `written` is emptied,
+// or (where the name was given by a hard link) left to the caller to remove.
+int ClaimName(QByteArray& written, const QByteArray& claimed) {
+#ifdef SYS_renameat2
+    if (::syscall(SYS_renameat2, AT_FDCWD, written.constData(), AT_FDCWD, claimed.constData(),
+                  1 /* RENAME_NOREPLACE */) == 0) {
+        written.clear();
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return errno;
+    }
+#endif
+    // A file system whose rename cannot refuse a taken name: a hard link, which always does.
+    if (::link(written.constData(), claimed.constData()) == 0) {
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) {
+        return errno;
+    }
+    const int err = RenameNoReplace(written, claimed);
+    if (err == 0) {
+        written.clear();
+    }
+    return err;
+}
+
+// An info file written whole before it has its name in info/, so that a reader, or a run killed
+// at any moment, never meets it empty or cut short. Where the file system can, the file has no
+// name at all until it is given its own (a killed run leaves nothing); elsewhere it waits under a
+// temporary name in the trash folder, which a later run removes should this one be killed.
+class PendingInfo {
+public:
+    PendingInfo(const QByteArray& root, const QByteArray& infoFolder, const QByteArray& text)
+        : root_(root), infoFolder_(infoFolder), text_(text) {}
+    ~PendingInfo() { Drop(); }
+    PendingInfo(const PendingInfo&) = delete;
+    PendingInfo& operator=(const PendingInfo&) = delete;
+
+    // Writes the file, unless it is written and still waits for a name; 0 or the errno.
+    int Write() {
+        if (unnamed_ >= 0 || !temporary_.isEmpty()) {
+            return 0;
+        }
+        if (canBeUnnamed_) {
+            unnamed_ = ::open(infoFolder_.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (unnamed_ >= 0) {
+                if (WriteAll(unnamed_, text_)) {
+                    return 0;
+                }
+                const int err = errno;
+                Drop();
+                return err;
+            }
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+                return errno;
+            }
+            canBeUnnamed_ = false;
+        }
+        const int fd = CreateTemporaryFileIn(root_, 0600, &temporary_);
+        if (fd < 0) {
+            return errno;
+        }
+        const bool whole = WriteAll(fd, text_);
+        const int err = whole ? 0 : errno;
+        if (::close(fd) != 0 || !whole) {
+            Drop();
+            return whole ? EIO : err;
+        }
+        return 0;
+    }
+
+    // Gives the written file the name `claimed`, never replacing; EEXIST when the name is taken,
+    // and the file stays written for another name.
+    int Claim(const QByteArray& claimed) {
+        if (unnamed_ >= 0) {
+            char own[32];
+            std::snprintf(own, sizeof own, "/proc/self/fd/%d", unnamed_);
+            if (::linkat(AT_FDCWD, own, AT_FDCWD, claimed.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                Drop();
+                return 0;
+            }
+            if (errno != ENOENT) {
+                return errno;
+            }
+            // No /proc to name the file through: the named way.
+            Drop();
+            canBeUnnamed_ = false;
+            if (const int err = Write(); err != 0) {
+                return err;
+            }
+        }
+        const int err = ClaimName(temporary_, claimed);
+        if (err == 0) {
+            Drop();
+        }
+        return err;
+    }
+
+private:
+    void Drop() {
+        if (unnamed_ >= 0) {
+            ::close(unnamed_);
+            unnamed_ = -1;
+        }
+        if (!temporary_.isEmpty()) {
+            ::unlink(temporary_.constData());
+            temporary_.clear();
+        }
+    }
+
+    QByteArray root_;
+    QByteArray infoFolder_;
+    QByteArray text_;
+    bool canBeUnnamed_ = true;
+    int unnamed_ = -1;
+    QByteArray temporary_;
+};
+
 // The disk space a folder tree uses, counted as `du -B1` does (blocks, hard links once).
 void AddDiskUsage(const QByteArray& path, std::set<std::pair<dev_t, ino_t>>& seen, qint64* total) {
     struct stat st {};
@@ -204,8 +325,8 @@ void AddDirectorySizes(const QByteArray& trashRoot, const QByteArray& lines) {
         }
     }
     content += lines;
-    QByteArray temp = Join(trashRoot, "directorysizes.XXXXXX");
-    const int out = ::mkstemp(temp.data());
+    QByteArray temp;
+    const int out = CreateTemporaryFileIn(trashRoot, 0600, &temp);
     if (out < 0) {
         return;
     }
@@ -322,83 +443,6 @@ QByteArray TopDirTrash(const QByteArray& topDir) {
 }
 
 }  // namespace
-
-QByteArray EncodePathBytes(const QString& path) {
-    QByteArray out;
-    out.reserve(path.size() * 3);
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        char32_t code = path[i].unicode();
-        if (code >= 0xDC80 && code <= 0xDCFF) {
-            out.append(static_cast<char>(code - 0xDC00));
-            continue;
-        }
-        if (QChar::isHighSurrogate(code) && i + 1 < path.size() && path[i + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(path[i], path[i + 1]);
-            ++i;
-        } else if (QChar::isSurrogate(code)) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            out.append(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.append(static_cast<char>(0xC0 | (code >> 6)));
-            out.append(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.append(static_cast<char>(0xE0 | (code >> 12)));
-            out.append(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.append(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.append(static_cast<char>(0xF0 | (code >> 18)));
-            out.append(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.append(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.append(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-    return out;
-}
-
-QString DecodePathBytes(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char lead = p[i];
-        int length = 0;
-        char32_t code = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            out.append(QChar(lead));
-            ++i;
-            continue;
-        }
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, code = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code = lead & 0x07, minimum = 0x10000;
-        }
-        bool valid = length > 0 && i + length <= n;
-        for (int k = 1; valid && k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) {
-                valid = false;
-            } else {
-                code = (code << 6) | (p[i + k] & 0x3F);
-            }
-        }
-        valid = valid && code >= minimum && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-        if (!valid) {
-            out.append(QChar(static_cast<char16_t>(0xDC00 + lead)));
-            ++i;
-            continue;
-        }
-        out.append(QString::fromUcs4(&code, 1));
-        i += length;
-    }
-    return out;
-}
 
 QByteArray PercentEncodeTrashPath(const QByteArray& path) {
     static const char hex[] = "0123456789ABCDEF";
@@ -552,6 +596,11 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
 
     const QByteArray infoFolder = Join(target.root, "info");
     const QByteArray filesFolder = Join(target.root, "files");
+    if (!tidiedRoots_.contains(target.root)) {
+        tidiedRoots_.insert(target.root);
+        RemoveAbandonedTemporaries(target.root);
+    }
+    PendingInfo pending(target.root, infoFolder, info);
     // The plain name first: it is free for most objects, and a name freed since (an emptied
     // trash) is used again.
     int attempt = 1;
@@ -564,29 +613,25 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
             NameTaken(infoFolder, name, attempt, true);
             attempt = std::max(attempt, FirstAttempt(infoFolder, name) - 1);
         };
-        // Claiming the info name first is what keeps two trashers from taking the same name.
-        const int fd = ::open(infoPath.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) {
-                clash();
-                continue;
-            }
+        if (const int err = pending.Write(); err != 0) {
             return Refused(QStringLiteral("the trash information could not be written in %1: %2")
-                               .arg(DecodePathBytes(infoFolder), ErrnoText(errno)));
+                               .arg(DecodePathBytes(infoFolder), ErrnoText(err)));
         }
-        struct stat taken {};
-        if (LStat(filesPath, &taken)) {
-            ::close(fd);
-            ::unlink(infoPath.constData());
+        // Claiming the info name first is what keeps two trashers from taking the same name.
+        const int claimed = pending.Claim(infoPath);
+        if (claimed == EEXIST) {
             clash();
             continue;
         }
-        const bool written = WriteAll(fd, info);
-        const int writeErr = errno;
-        if (::close(fd) != 0 || !written) {
+        if (claimed != 0) {
+            return Refused(QStringLiteral("the trash information could not be written in %1: %2")
+                               .arg(DecodePathBytes(infoFolder), ErrnoText(claimed)));
+        }
+        struct stat taken {};
+        if (LStat(filesPath, &taken)) {
             ::unlink(infoPath.constData());
-            return FailedFromErrno(written ? EIO : writeErr, false, DecodePathBytes(infoPath));
+            clash();
+            continue;
         }
         const int err = RenameNoReplace(given, filesPath);
         if (err == 0) {

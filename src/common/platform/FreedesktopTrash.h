@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
+#include "common/platform/PathBytes.h"
 #include "common/platform/Trash.h"
 
 namespace korvane {
@@ -17,8 +19,9 @@ class Mounts;
 // - objects on any other mount go to <mount>/.Trash/<uid> when <mount>/.Trash is a real folder
 //   with the sticky bit, else to <mount>/.Trash-<uid> (made 0700), with Path= relative to the
 //   mount so that removable media keep their trash when mounted elsewhere;
-// - the info/<name>.trashinfo file is claimed exclusively before the object is moved, and
-//   removed again when the move fails;
+// - the info/<name>.trashinfo file is written whole before it has a name, then given its own
+//   name exclusively (a link or rename that fails when the name is taken) before the object is
+//   moved, and removed again when the move fails;
 // - the object is renamed into files/, never copied: an object whose mount has no usable trash
 //   is refused and stays where it is.
 class FreedesktopTrash : public Trash {
@@ -51,17 +54,12 @@ private:
     QString homeDataFolder_;
     QHash<QByteArray, NameHints> hints_;          // by info folder
     QHash<QByteArray, QByteArray> pendingSizes_;  // directorysizes lines, by trash folder
+    QSet<QByteArray> tidiedRoots_;  // trash folders cleared of what killed runs left there
 };
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that is unset or
 // relative; `homeDataFolder`, when given, stands in for $XDG_DATA_HOME.
 QString HomeTrashFolderPath(const QString& homeDataFolder = {});
-
-// Path bytes as the file system holds them, and back. Bytes that are not UTF-8 are carried in
-// a QString as the lone surrogates U+DC80..U+DCFF, so any name read from a folder comes back
-// to the very same bytes.
-QByteArray EncodePathBytes(const QString& path);
-QString DecodePathBytes(const QByteArray& bytes);
 
 // The Path= / directorysizes form of a path: every byte percent-encoded except the unreserved
 // characters of a URI (letters, digits, "-", ".", "_", "~") and "/".

@@ -1,10 +1,10 @@
 #include "common/platform/FsResult.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
+
+#include "common/platform/PathBytes.h"
 
 namespace korvane {
 
@@ -25,7 +25,7 @@ QString ParentOf(const QString& path) {
 
 bool IsExistingFolder(const QString& path) {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(EncodePathBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+#include "common/platform/Temporaries.h"
+
+#include <QList>
+#include <QRandomGenerator>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+// The start of a small system file (a /proc record); empty when it cannot be read. `err`
+// receives the errno of a failed open.
+QByteArray ReadRecord(const QByteArray& path, int* err = nullptr) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (err)
+            *err = errno;
+        return {};
+    }
+    char buffer[4096];
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, buffer, sizeof buffer);
+    } while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (err)
+        *err = 0;
+    return got > 0 ? QByteArray(buffer, got) : QByteArray();
+}
+
+// Field 22 of a /proc/<pid>/stat record: when the process started, in clock ticks after boot.
+// The command name in field 2 may hold blanks and parentheses, so fields are counted from its
+// closing parenthesis (the next field is field 3).
+QByteArray StartTimeIn(const QByteArray& record) {
+    const qsizetype close = record.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    const QList<QByteArray> fields = record.mid(close + 1).simplified().split(' ');
+    return fields.size() > 19 ? fields[19] : QByteArray();
+}
+
+bool AllDigits(const QByteArray& text) {
+    if (text.isEmpty() || text.size() > 20)
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// What a temporary's name says of the run that made it.
+struct RunMark {
+    pid_t pid = 0;
+    QByteArray system;  // this boot of this machine and this process namespace, as 8 hex digits
+    QByteArray start;   // the process's start time
+    bool known() const { return pid > 0 && !system.isEmpty() && !start.isEmpty(); }
+    QByteArray text() const { return system + '-' + QByteArray::number(pid) + '-' + start; }
+};
+
+// The mark of the running process. A forked child is a run of its own, so the mark is made
+// again when the process id changes.
+RunMark OwnMark() {
+    static std::mutex guard;
+    static RunMark mark;
+    const std::lock_guard<std::mutex> lock(guard);
+    const pid_t pid = ::getpid();
+    if (mark.pid == pid)
+        return mark;
+    mark = RunMark{};
+    mark.pid = pid;
+    QByteArray identity = ReadRecord("/proc/sys/kernel/random/boot_id").trimmed();
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/ns/pid", link, sizeof link);
+    if (identity.isEmpty() || length <= 0)
+        return mark;
+    identity += QByteArray(link, length);
+    // FNV-1a: stable across builds and runs, unlike Qt's seeded hashes.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : identity) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    mark.system = QByteArray::number(hash, 16).rightJustified(8, '0');
+    mark.start = StartTimeIn(ReadRecord("/proc/self/stat"));
+    return mark;
+}
+
+// True when the process `pid` that started at `start` has ended (a process of that id that
+// started at another time is another process). Unknown counts as running.
+bool RunHasEnded(const QByteArray& pid, const QByteArray& start) {
+    int err = 0;
+    const QByteArray record = ReadRecord("/proc/" + pid + "/stat", &err);
+    if (err == ENOENT || err == ESRCH)
+        return true;
+    const QByteArray started = StartTimeIn(record);
+    return !started.isEmpty() && started != start;
+}
+
+}  // namespace
+
+QByteArray NewTemporaryPath(const QByteArray& folder) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray path = folder.endsWith('/') ? folder : folder + '/';
+    path += kTemporaryPrefix;
+    const RunMark mark = OwnMark();
+    if (mark.known())
+        path += mark.text() + '-';
+    for (int i = 0; i < 6; ++i)
+        path += letters[QRandomGenerator::global()->bounded(62)];
+    return path;
+}
+
+int CreateTemporaryFileIn(const QByteArray& folder, unsigned mode, QByteArray* path) {
+    // A handful of tries is plenty.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray candidate = NewTemporaryPath(folder);
+        const int fd = ::open(candidate.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
+        if (fd >= 0) {
+            *path = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void RemoveAbandonedTemporaries(const QByteArray& folder) {
+    const RunMark own = OwnMark();
+    if (!own.known())
+        return;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const uid_t user = ::geteuid();
+    const qsizetype prefix = qsizetype(std::strlen(kTemporaryPrefix));
+    std::vector<QByteArray> abandoned;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(kTemporaryPrefix))
+            continue;
+        // <system>-<pid>-<start>-<six characters>
+        const QList<QByteArray> parts = name.mid(prefix).split('-');
+        if (parts.size() != 4 || parts[0] != own.system || !AllDigits(parts[1]) ||
+            !AllDigits(parts[2]) || parts[3].size() != 6)
+            continue;
+        if (parts[1].toLongLong() == own.pid && parts[2] == own.start)
+            continue;  // this run's own
+        if (!RunHasEnded(parts[1], parts[2]))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            st.st_uid != user)
+            continue;
+        abandoned.push_back(name);
+    }
+    ::closedir(dir);
+    const QByteArray base = folder.endsWith('/') ? folder : folder + '/';
+    for (const QByteArray& name : abandoned)
+        RemoveOwnTree(base + name);
+}
+
+int RemoveOwnTree(const QByteArray& path) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(path.constData()) == 0 || errno == ENOENT ? 0 : errno;
+    if ((st.st_mode & 0700) != 0700)
+        ::chmod(path.constData(), 0700);
+    if (DIR* dir = ::opendir(path.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            RemoveOwnTree(path + '/' + entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    return ::rmdir(path.constData()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+}  // namespace korvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace korvane {
+
+// The short name every temporary object of the program begins with.
+inline constexpr char kTemporaryPrefix[] = ".korvane-";
+
+// A path in `folder` for a new temporary object of this run: the prefix, the mark of this run
+// and six random characters. The mark names the process that makes the object, so that a later
+// run can tell a temporary whose maker is gone (killed in the middle of a copy) from one that
+// is still being written.
+QByteArray NewTemporaryPath(const QByteArray& folder);
+
+// Creates a new file for writing under such a name in `folder`, exclusively, with `mode` as far
+// as the creation mask lets it; a name taken meanwhile is tried again under another. The open
+// descriptor, or -1 with errno set.
+int CreateTemporaryFileIn(const QByteArray& folder, unsigned mode, QByteArray* path);
+
+// Removes what runs of this program that are gone left behind in `folder`: only objects whose
+// name bears the mark of a run on this system (same boot, same process namespace), that belong
+// to this user, and whose process has ended. Another program's files, the temporaries of a
+// live run and those of another machine or container are never touched.
+void RemoveAbandonedTemporaries(const QByteArray& folder);
+
+// Removes a file, link or folder tree of our own making, making its folders writable first so
+// that a copy of a read-only folder can go too. 0, or the errno of the failure.
+int RemoveOwnTree(const QByteArray& path);
+
+}  // namespace korvane
