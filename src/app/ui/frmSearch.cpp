@@ -8,7 +8,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -47,6 +50,15 @@ const QString kTooSmallMessage = QStringLiteral(
     "Recomend changing settings or turning off any screen partitioning software."
     "\r\n\r\n1680x1050 or 1600x1200, both work great for tiling Korvane 2x2.");
 
+// A box the user types into: there Ctrl+A selects the box's own text, as everywhere on the
+// desktop, and never the result rows.
+bool IsTextBox(const QWidget* widget) {
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget);
+}
+
 }  // namespace
 
 frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
@@ -74,6 +86,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
                                               *list_->lblDetailedStatus());
     // The list takes every pixel the window grows by; the counter rows stay at the bottom.
     layout->addWidget(list_, 1);
+    list_->SetKeyboardPath();
     layout->addWidget(BuildCounterRows(central));
     // The action buttons come with a result and go with it.
     criteria_->Switches().shownAfterSearch.push_back(launchers_->fraStandardAction());
@@ -277,7 +290,8 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event) {
         if (!travelling && widget->window() == this) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
-                Form_KeyPress(1);
+                if (!IsTextBox(widget))
+                    Form_KeyPress(1);
             } else if (key->key() == Qt::Key_Escape) {
                 Form_KeyPress(27);
             }
