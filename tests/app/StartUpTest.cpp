@@ -319,8 +319,9 @@ TEST_F(StartUpTest, CommandLineFillsTheBoxesAndKeysReachTheirButtons) {
         const int before = selectAllLines();
         QTest::keyClick(c.control, Qt::Key_A, Qt::ControlModifier);
         EXPECT_EQ(selectAllLines() - before, c.textBox ? 0 : 1);
-        if (auto* combo = qobject_cast<QComboBox*>(c.control))
+        if (auto* combo = qobject_cast<QComboBox*>(c.control)) {
             EXPECT_EQ(combo->lineEdit()->selectedText(), combo->currentText());
+        }
     }
     CloseActionLog(state);
 }
