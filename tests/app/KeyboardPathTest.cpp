@@ -1,8 +1,10 @@
 // The main window by keyboard alone: Tab reaches every control a mouse can use, in the order
 // the eye reads the criteria panel.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -107,6 +109,16 @@ TEST(KeyboardPathTest, TabFollowsTheCriteriaPanelAndReachesEveryControl) {
             continue;
         EXPECT_TRUE(path.contains(widget->objectName())) << widget->objectName().toStdString();
     }
+    // Enter presses the button that has the focus, as Space does.
+    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("lstMain"));
+    list->selectAll();
+    auto* none = window.findChild<QPushButton*>(QStringLiteral("cmdSelectNone"));
+    none->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(none, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+    pattern->setFocus(Qt::TabFocusReason);
+
     // Back again with Shift+Tab: the same path the other way.
     QStringList back;
     for (int i = 0; i < path.size(); ++i) {

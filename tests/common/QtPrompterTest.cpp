@@ -113,6 +113,24 @@ TEST(QtPrompterTest, APromptWindowKeepsItsSizeAndPlaceFromOneQuestionToTheNext) 
     }
     for (const Seen& s : seen)
         EXPECT_TRUE(s.wholeWidth);
+
+    // A long question written with CR LF line ends fills its window without an empty band.
+    QStringList lines;
+    for (int i = 0; i < 30; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    int emptyBand = -1;
+    int lineHeight = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* text = dialog->findChild<QTextEdit*>(QStringLiteral("lbl"));
+        lineHeight = text->fontMetrics().lineSpacing();
+        emptyBand = text->viewport()->height() - int(text->document()->size().height());
+        dialog->reject();
+    });
+    QtPrompter(nullptr).ShowPrompt(request(lines.join(QStringLiteral("\r\n"))));
+    EXPECT_GE(emptyBand, 0);
+    EXPECT_LT(emptyBand, 2 * lineHeight);
 }
 
 // A short question keeps its whole title: the box is wider than the title in a bold face and the

@@ -18,15 +18,16 @@
 
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
-#include "app/ui/frmSearchBatch.h"
 #include "app/ui/OptionsWindowHost.h"
+#include "app/ui/frmSearchBatch.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Prompter.h"
 #include "common/platform/Trash.h"
+#include "common/ui/EnterPressesButton.h"
 #include "common/ui/frmProgress.h"
-#include "options/ui/frmOptions.h"
 #include "generate/ui/RenameWindowParts.h"
+#include "options/ui/frmOptions.h"
 #include "search/SearchLocationListParser.h"
 #include "settings/DefaultSearchFolders.h"
 #include "settings/HistoryFiles.h"
@@ -295,9 +296,12 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event) {
             } else if (key->key() == Qt::Key_Escape) {
                 Form_KeyPress(27);
             }
+            // The window has no default button: Enter presses the focused one, as Space does.
+            if (!(key->modifiers() & ~Qt::KeypadModifier) && EnterPressesButton(widget, key))
+                return true;
         }
     }
-    // Never consumed: the focused control still gets the key.
+    // Never consumed but for Enter on a button: the focused control still gets the key.
     return QMainWindow::eventFilter(watched, event);
 }
 

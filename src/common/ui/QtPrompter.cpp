@@ -164,7 +164,11 @@ int QtPrompter::ShowPrompt(const PromptRequest& request) {
     // question of the same window is longer than the first.
     auto* text = new QTextEdit(&dialog);
     text->setObjectName(QStringLiteral("lbl"));
-    text->setPlainText(request.text);
+    // Line ends as the questions are written (CR LF) are one line break each.
+    QString shown = request.text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text->setPlainText(shown);
     text->setReadOnly(true);
     text->setFocusPolicy(Qt::NoFocus);
     text->setFrameShape(QFrame::NoFrame);
@@ -214,11 +218,16 @@ int QtPrompter::ShowPrompt(const PromptRequest& request) {
         dialog.resize(kept->second.size);
         dialog.move(kept->second.position);
     } else {
+        // Measured in the fonts the window will show.
+        dialog.ensurePolished();
         const QFontMetrics metrics(text->font());
         const int textWidth = metrics.averageCharWidth() * kPromptTextColumns;
-        text->document()->setTextWidth(textWidth);
-        const int margins = 2 * (text->document()->documentMargin() + text->frameWidth());
-        int textHeight = int(text->document()->size().height()) + margins;
+        const int margins = 2 * (int(text->document()->documentMargin()) + text->frameWidth());
+        int textHeight = metrics
+                             .boundingRect(QRect(0, 0, textWidth, 1 << 20),
+                                           Qt::TextWordWrap | Qt::TextWrapAnywhere, shown)
+                             .height() +
+                         margins + metrics.lineSpacing();
         if (const QScreen* screen = dialog.screen())
             textHeight = qMin(textHeight, screen->availableGeometry().height() * 2 / 3);
         text->setMinimumSize(textWidth + margins, textHeight);
