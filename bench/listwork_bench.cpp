@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QTreeView>
 
 #include <cstdio>
@@ -50,7 +51,9 @@ void Fill(korvane::ResultListModel& model, int rows) {
         const QString folder =
             QStringLiteral("/home/user/data/f%1/sub%2").arg(folderPick(random)).arg(i % 7);
         row.folder = model.InternFolder(folder, folder);
-        row.name = QStringLiteral("file %1.%2")
+        // One name in eight holds letters beyond ASCII, as a music collection's do.
+        row.name = QStringLiteral("%1 %2.%3")
+                       .arg(i % 8 == 0 ? QStringLiteral("Édith à l'Opéra") : QStringLiteral("file"))
                        .arg(namePick(random))
                        .arg(QLatin1String(extensions[i % 7]));
         row.size = sizePick(random);
@@ -79,6 +82,9 @@ int main(int argc, char* argv[]) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 250000;
+    // Text columns sort in the language's order; the C locale of a build machine would time
+    // the plain order of the characters instead.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     SilentPrompter prompter;
     korvane::FixedClock clock(QDateTime::currentDateTime());

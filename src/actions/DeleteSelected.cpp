@@ -43,6 +43,34 @@ QString Confirmation() {
     return lines.join(kBreak);
 }
 
+// How many objects the question is about, so that a selection made by mistake shows.
+QString SelectionCount(long files, long folders) {
+    const auto count = [](long n, const char* one, const char* many) {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    return QStringLiteral("You selected ") + count(files + folders, "object", "objects") +
+           QStringLiteral(": ") + count(files, "file", "files") + QStringLiteral(" and ") +
+           count(folders, "folder", "folders") + QLatin1Char('.');
+}
+
+// A delete that ends before anything was queued leaves the status line as it found it.
+class StatusKeeper {
+public:
+    explicit StatusKeeper(DeleteHost& host) : host_(host), before_(host.Status()) {}
+    ~StatusKeeper() {
+        if (!done_)
+            host_.ShowStatus(before_);
+    }
+    StatusKeeper(const StatusKeeper&) = delete;
+    StatusKeeper& operator=(const StatusKeeper&) = delete;
+    void Done() { done_ = true; }
+
+private:
+    DeleteHost& host_;
+    const QString before_;
+    bool done_ = false;
+};
+
 // Whatever way the delete ends: Automatic Mode on again when it was on, the answers for all of
 // this command forgotten, and the next delete allowed.
 class DeleteRun {
@@ -133,6 +161,7 @@ void DeleteSelectedObjects(AppState& state, DeleteHost& host) {
     Prompter* prompter = state.platform.prompter;
     const bool emptyFolderPass = host.DeleteEmptyFoldersPass();
 
+    StatusKeeper status(host);
     host.ShowStatus(QStringLiteral("Deleting"));
     state.action.strAction = QStringLiteral("Delete");
     state.action.blnActionCancelled = false;
@@ -158,8 +187,11 @@ void DeleteSelectedObjects(AppState& state, DeleteHost& host) {
 
     if (!emptyFolderPass) {
         QString& message = state.error.strErrMessage;
-        message = (warn ? DeleteFolderWarning() : QString()) + Confirmation();
-        const int answer = prompter ? prompter->MsgBox(message, vbYesNo, {}) : vbNo;
+        message = (warn ? DeleteFolderWarning() : QString()) + SelectionCount(files, folders) +
+                  kBreak + kBreak + Confirmation();
+        // No is the default: Enter alone never sends a selection to the trash.
+        const int answer =
+            prompter ? prompter->MsgBox(message, vbYesNo + vbDefaultButton2, {}) : vbNo;
         message.clear();
         if (answer != vbYes) {
             state.action.blnActionCancelled = true;
@@ -235,6 +267,7 @@ void DeleteSelectedObjects(AppState& state, DeleteHost& host) {
     }
     host.ShowDetailedStatus(savedCaption);
 
+    status.Done();
     host.ClearList();
     if (!emptyFolderPass) {
         state.action.blnRepeatAfterDelete = true;

@@ -23,6 +23,7 @@ public:
     // The search's empty-folder pass is deleting what it found (blnDeleteEmptyFoldersPass).
     virtual bool DeleteEmptyFoldersPass() const = 0;
     // lblStatus; lblDetailedStatus, shown with the caption.
+    virtual QString Status() const = 0;
     virtual void ShowStatus(const QString& text) = 0;
     virtual QString DetailedStatus() const = 0;
     virtual void ShowDetailedStatus(const QString& caption) = 0;

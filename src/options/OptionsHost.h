@@ -37,6 +37,9 @@ public:
     // The search-location box's text, kept across the opening of the options window.
     virtual QString SearchLocationText() const = 0;
     virtual void SetSearchLocationText(const QString& text) = 0;
+    // The "Repeat Search After Action" box.
+    virtual bool RepeatSearchTicked() const = 0;
+    virtual void SetRepeatSearchTicked(bool ticked) = 0;
     // The "Fast Sort" box: ticked, and the focus put on it.
     virtual bool FastSortTicked() const = 0;
     virtual void FocusFastSort() = 0;

@@ -40,6 +40,7 @@ struct EnvVarRow {
     QString name;
     QString value;
     bool ticked = false;
+    bool operator==(const EnvVarRow&) const = default;
 };
 // The rows for the table: entries 0 to intEnvVarLast, none when entry 0 has no name. With
 // `allTicked` every row is ticked (after a rebuild), else each takes its include flag.

@@ -32,6 +32,7 @@ public:
 
     // lblStatus: the text, and the label shown when there is one.
     virtual void ShowStatus(const QString& text) = 0;
+    virtual QString StatusText() const = 0;
     // lblDetailedStatus, the one-line banner of the window: its caption, and the caption set
     // with the label shown.
     virtual QString DetailedStatusCaption() const = 0;

@@ -2,10 +2,13 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "common/Collation.h"
 #include "common/PathHelpers.h"
 #include "common/YieldToEvents.h"
 #include "results/ResultList.h"
@@ -64,6 +67,105 @@ QString FoldedText(const QString& text) {
     return folded;
 }
 
+int CompareBytes(const char* a, size_t aSize, const char* b, size_t bSize) {
+    const int c = std::memcmp(a, b, std::min(aSize, bSize));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return aSize < bSize ? -1 : (aSize > bSize ? 1 : 0);
+}
+
+constexpr size_t kPrefixBytes = 24;
+
+std::array<quint64, 3> PackedPrefix(const char* bytes, size_t size) {
+    // Bytes in the order a comparison reads them; a shorter key's missing places are zero.
+    unsigned char padded[kPrefixBytes] = {};
+    std::memcpy(padded, bytes, std::min(size, kPrefixBytes));
+    std::array<quint64, 3> packed{};
+    for (size_t word = 0; word < packed.size(); ++word)
+        packed[word] = qFromBigEndian<quint64>(padded + word * 8);
+    return packed;
+}
+
+// The collation keys of a column's texts, each made once: a column of types or extensions
+// holds few texts many times over. A column whose texts mostly differ soon stops keeping them.
+class TextKeys {
+public:
+    explicit TextKeys(const Collation& collation) : collation_(collation) {}
+
+    // The key of `key.text`, made from its characters from `cut` on (those before it are the
+    // same in every text of the column).
+    void Set(CellKey& key, qsizetype cut) {
+        if (keeping_) {
+            if (const auto found = known_.constFind(key.text); found != known_.constEnd()) {
+                key.orderTail = found->orderTail;
+                key.prefix = found->prefix;
+                return;
+            }
+        }
+        order_.clear();
+        collation_.AppendKey(QStringView(key.text).mid(std::min(cut, key.text.size())), order_);
+        key.prefix = PackedPrefix(order_.data(), order_.size());
+        if (order_.size() > kPrefixBytes)
+            key.orderTail.assign(order_, kPrefixBytes);
+        else
+            key.orderTail.clear();
+        if (keeping_) {
+            known_.insert(key.text, {key.orderTail, key.prefix});
+            if (++made_ == kTrial && known_.size() * 4 > kTrial * 3) {
+                keeping_ = false;
+                known_.clear();
+            }
+        }
+    }
+
+private:
+    static constexpr int kTrial = 16384;
+    struct Known {
+        std::string orderTail;
+        std::array<quint64, 3> prefix;
+    };
+    const Collation& collation_;
+    std::string order_;
+    QHash<QString, Known> known_;
+    bool keeping_ = true;
+    int made_ = 0;
+};
+
+// How many leading characters every text of `keys` shares, cut back to just after a "/": the
+// texts of a path column begin with the search folder, and keys made from the rest compare as
+// keys of the whole texts would, in less time. Texts whose rest begins with a mark that joins
+// the character before it are not cut.
+qsizetype SharedPathPart(const std::vector<CellKey>& keys) {
+    const QString* first = nullptr;
+    qsizetype shared = 0;
+    for (const CellKey& key : keys) {
+        // An empty text (a spacer row, an empty cell) sorts first with or without the part.
+        if (key.numeric || key.text.isEmpty())
+            continue;
+        if (!first) {
+            first = &key.text;
+            shared = first->size();
+            continue;
+        }
+        const qsizetype most = std::min(shared, key.text.size());
+        qsizetype same = 0;
+        while (same < most && key.text[same] == (*first)[same])
+            ++same;
+        shared = same;
+        if (shared == 0)
+            return 0;
+    }
+    if (!first)
+        return 0;
+    qsizetype cut = QStringView(*first).left(shared).lastIndexOf(QLatin1Char('/')) + 1;
+    for (const CellKey& key : keys) {
+        if (!key.numeric && cut < key.text.size() && key.text[cut].combiningClass() != 0)
+            return 0;
+    }
+    return cut;
+}
+
+// A cell's key; a text cell's key holds its folded text only, ColumnKeys makes the rest.
 CellKey KeyOf(const ResultListModel& model, int row, int column) {
     CellKey key;
     key.numeric = IsNumericColumn(column);
@@ -137,7 +239,6 @@ CellKey KeyOf(const ResultListModel& model, int row, int column) {
         key.number = NumberFromText(text);
     } else {
         key.text = FoldedText(text);
-        PackTextPrefix(key);
     }
     return key;
 }
@@ -192,31 +293,45 @@ void EnsureNameOrder(const ResultListModel& model) {
     for (std::uint32_t i = 0; i < folders; ++i)
         folderRank[byPath[i]] = i;
 
-    // Each row's folded name packed beside it, so that most comparisons read one small record
-    // in place; the whole folded names are read only where the first twelve characters tie.
+    // Each row's name folded and its collation key packed beside it, so that most comparisons
+    // read one small record in place; the rest of a key is read only where 24 bytes tie.
     struct Entry {
         std::array<quint64, 3> prefix;
         int row;
     };
+    const Collation& collation = Collation::Current();
     std::vector<QString> folded(static_cast<size_t>(n));
+    // Only the bytes of a key beyond its packed prefix are kept, and most names have none.
+    std::string key;
+    std::string tails;
+    std::vector<std::uint32_t> tailStart(static_cast<size_t>(n) + 1, 0);
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(n));
-    CellKey key;
     for (int row = 0; row < n; ++row) {
+        tailStart[size_t(row)] = std::uint32_t(tails.size());
         const ResultRow& r = model.Row(row);
         if (r.kind == ResultRow::kSpacer)
             continue;
-        key.text = FoldedText(r.name);
-        PackTextPrefix(key);
-        entries.push_back({key.prefix, row});
-        folded[size_t(row)] = std::move(key.text);
+        folded[size_t(row)] = FoldedText(r.name);
+        key.clear();
+        collation.AppendKey(folded[size_t(row)], key);
+        if (key.size() > kPrefixBytes)
+            tails.append(key, kPrefixBytes);
+        entries.push_back({PackedPrefix(key.data(), key.size()), row});
         YieldEvery(row);
     }
-    // Folded name, then the name as written, then the folder. Names hold no NUL, so with equal
-    // prefixes the folded names compare as their texts.
+    tailStart[size_t(n)] = std::uint32_t(tails.size());
+    // The language's order of the folded names, then their characters: names that fold alike
+    // compare equal here and no other name falls between them.
     auto compareFolded = [&](const Entry& x, const Entry& y) {
         if (x.prefix != y.prefix)
             return x.prefix < y.prefix ? -1 : 1;
+        const size_t a = tailStart[size_t(x.row)];
+        const size_t b = tailStart[size_t(y.row)];
+        const int c = CompareBytes(tails.data() + a, tailStart[size_t(x.row) + 1] - a,
+                                   tails.data() + b, tailStart[size_t(y.row) + 1] - b);
+        if (c != 0)
+            return c;
         return CompareText(folded[size_t(x.row)], folded[size_t(y.row)]);
     };
     auto compare = [&](const Entry& x, const Entry& y) {
@@ -326,9 +441,10 @@ std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column) {
             // A cut inside the folder part that does not split a character pair.
             if (cut <= folder.size() && !(cut < folder.size() && folder[cut].isLowSurrogate())) {
                 const QString name = FoldedText(r.name);
-                key.text.reserve(folder.size() - cut + name.size());
-                key.text.append(QStringView(folder).mid(cut)).append(name);
-                PackTextPrefix(key);
+                QString text;
+                text.reserve(folder.size() - cut + name.size());
+                text.append(QStringView(folder).mid(cut)).append(name);
+                key.text = std::move(text);
                 YieldEvery(row);
                 continue;
             }
@@ -336,36 +452,29 @@ std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column) {
         key = KeyOf(model, row, column);
         YieldEvery(row);
     }
-    return keys;
-}
-
-namespace {
-constexpr qsizetype kPrefixLength = 12;
-}
-
-void PackTextPrefix(CellKey& key) {
-    // Code units in the order a text comparison reads them; a shorter text's missing places are
-    // zero, below every character a cell holds, so the packed words order as the texts' first
-    // twelve characters do.
-    const QString& text = key.text;
-    for (qsizetype word = 0; word < 3; ++word) {
-        quint64 packed = 0;
-        for (qsizetype i = word * 4; i < word * 4 + 4; ++i)
-            packed = (packed << 16) | (i < text.size() ? text[i].unicode() : 0u);
-        key.prefix[size_t(word)] = packed;
+    const qsizetype shared = SharedPathPart(keys);
+    TextKeys textKeys(Collation::Current());
+    for (size_t row = 0; row < keys.size(); ++row) {
+        if (!keys[row].numeric) {
+            textKeys.Set(keys[row], shared);
+            YieldEvery(int(row));
+        }
     }
+    return keys;
 }
 
 int CompareKeys(const CellKey& a, const CellKey& b) {
     if (a.numeric && b.numeric) {
         return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
     }
-    for (size_t word = 0; word < a.prefix.size(); ++word) {
-        if (a.prefix[word] != b.prefix[word])
-            return a.prefix[word] < b.prefix[word] ? -1 : 1;
-    }
-    if (a.text.size() <= kPrefixLength && b.text.size() <= kPrefixLength)
-        return a.text.size() < b.text.size() ? -1 : (a.text.size() > b.text.size() ? 1 : 0);
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix ? -1 : 1;
+    // Keys that agree on the prefix go on in their tails (a key never goes on with the zeros
+    // the prefix of a shorter one is padded with: a name holds no NUL).
+    const int c = CompareBytes(a.orderTail.data(), a.orderTail.size(), b.orderTail.data(),
+                               b.orderTail.size());
+    if (c != 0)
+        return c;
     return CompareText(a.text, b.text);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace korvane {
@@ -15,16 +16,17 @@ class ResultListModel;
 // search folder index) and the date sort on their numbers, so 13-digit sizes and 4-digit lengths
 // keep numeric order; the Name column on the number of its folded name in name order (rows
 // whose names differ only in letter case share it); every other column on its text, folded to
-// one letter case.
+// one letter case, in the order of the user's language (Collation), texts that the language
+// ranks alike in the order of their characters.
 struct CellKey {
     bool numeric = false;
     qint64 number = 0;  // numeric cells; kEmptyNumber for an empty cell
     QString text;       // other cells, case-folded
-    // The first twelve characters of `text`, packed, so most pairs compare as numbers.
+    // The collation key of `text` (of what follows the folders every text of the column
+    // begins with): its first 24 bytes packed, so most pairs compare as numbers, and the rest.
     std::array<quint64, 3> prefix{};
+    std::string orderTail;
 };
-// Fills `key.prefix` from `key.text`.
-void PackTextPrefix(CellKey& key);
 constexpr qint64 kEmptyNumber = std::numeric_limits<qint64>::min();
 
 bool IsNumericColumn(int column);
@@ -46,9 +48,9 @@ using ListProgress = std::function<void(long value)>;
 std::vector<int> RowsWithText(const ResultListModel& model);
 
 // `rows` sorted on `column` (ascending unless `descending`; `keys` by model row), ties broken
-// on the name (folded, then as written), then on the folder, so the order is the same on every
-// run. The name order is worked out once and kept in the model until rows are added or
-// changed. Yields to events as it goes.
+// on the name (folded, in the language's order, then as written), then on the folder, so the
+// order is the same on every run. The name order is worked out once and kept in the model until
+// rows are added or changed. Yields to events as it goes.
 std::vector<int> SortedRowOrder(const ResultListModel& model, int column, bool descending,
                                 const std::vector<CellKey>& keys, std::vector<int> rows);
 

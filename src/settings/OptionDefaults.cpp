@@ -35,6 +35,7 @@ void NoFileDefaults(OptionSettings& options) {
     }
     for (int column = 1; column <= OptionSettings::kOptionColumns; ++column) {
         options.blnListItems[column] = true;
+        options.shortcutColumnsChosen[column] = true;
     }
     options.blnLockColumnWidths = false;
     options.blnSort = false;
@@ -83,6 +84,7 @@ void KeyMissingDefaults(OptionSettings& options, const OptionKeysFound& found) {
     if (!found.listItems) {
         for (int column = 1; column <= OptionSettings::kOptionColumns; ++column) {
             options.blnListItems[column] = true;
+            options.shortcutColumnsChosen[column] = true;
         }
     }
 }

@@ -293,6 +293,7 @@ private:
             if (split.index == QLatin1String(kListItemKeys[column])) {
                 if (const auto truth = ReadTruth(split.value)) {
                     options_.blnListItems[column] = *truth;
+                    options_.shortcutColumnsChosen[column] = *truth;
                 } else {
                     Damaged(kErrTypeMismatch, QStringLiteral("No truth value"));
                 }
@@ -422,8 +423,11 @@ QString OptionFileText(AppState& state) {
                      QLatin1Char('[') + LineSafe(state, o.strDefSearchFolderTitle[slot], what);
     }
     for (int column : kListItemLineOrder) {
+        const bool shortcut = column >= OptionSettings::kFirstShortcutColumn &&
+                              column <= OptionSettings::kLastShortcutColumn;
         lines << QStringLiteral("blnListItems (") + QLatin1String(kListItemKeys[column]) +
-                     QStringLiteral(") = ") + TruthText(o.blnListItems[column]);
+                     QStringLiteral(") = ") +
+                     TruthText(shortcut ? o.shortcutColumnsChosen[column] : o.blnListItems[column]);
     }
     lines << KeyLine("blnLockColumnWidths", TruthText(o.blnLockColumnWidths))
           << KeyLine("bytSortBy", QString::number(o.bytSortBy))

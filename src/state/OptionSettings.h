@@ -45,6 +45,8 @@ struct OptionSettings {
     static constexpr int kDefSearchSlots = 43;  // 0 to 18 kept in the file, 19 on built at start
     static constexpr int kStoredDefSearchSlots = 19;
     static constexpr int kOptionColumns = 24;  // columns 1 to 24 can be shown or hidden
+    static constexpr int kFirstShortcutColumn = 12;  // the shortcut columns, 12 to 18
+    static constexpr int kLastShortcutColumn = 18;
 
     bool blnAllowAll = false;                    // Expert Mode
     bool blnAllowUserSelectSubfolders = false;   // chkIncludeSubFolders is enabled
@@ -84,6 +86,10 @@ struct OptionSettings {
     std::array<QString, kDefSearchSlots> strDefSearchFolderTitle;
 
     std::array<bool, 27> blnListItems{};  // shown flags of the result-list columns (1 to 24 stored)
+    // The shortcut columns as the user chose them, by column number; the option file keeps
+    // these. blnListItems shows and hides the same columns as the Search For text names
+    // shortcuts or not, which is no choice of the user's.
+    std::array<bool, 27> shortcutColumnsChosen{};
 
     // Not options: what the last read of the option file found, so the main window sets only
     // the controls the file (or its absence) speaks for.

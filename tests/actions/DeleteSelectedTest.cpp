@@ -40,6 +40,7 @@ public:
     bool subFolders = false;
     bool emptyFoldersKind = false;
     bool emptyFolderPass = false;
+    QString status = QStringLiteral("status before");
     QStringList statuses;
     QString detailed = QStringLiteral("caption before");
     QStringList detailedShown;
@@ -53,7 +54,11 @@ public:
     bool IncludeSubFoldersTicked() const override { return subFolders; }
     bool EmptyFoldersKindSelected() const override { return emptyFoldersKind; }
     bool DeleteEmptyFoldersPass() const override { return emptyFolderPass; }
-    void ShowStatus(const QString& text) override { statuses.push_back(text); }
+    QString Status() const override { return status; }
+    void ShowStatus(const QString& text) override {
+        status = text;
+        statuses.push_back(text);
+    }
     QString DetailedStatus() const override { return detailed; }
     void ShowDetailedStatus(const QString& caption) override {
         detailed = caption;
@@ -89,14 +94,20 @@ TEST_F(DeleteSelectedTest, FolderWarningConditionsAndNoChangesNothing) {
         const char* what;
         long folders, files;
         bool subFolders, emptyFoldersKind, warned;
+        const char* count;  // the line that names what is selected
     };
     const Case cases[] = {
-        {"one folder and two files with subfolders", 1, 2, true, false, true},
-        {"one folder and two files without subfolders", 1, 2, false, false, false},
-        {"three folders, subfolders, empty-folder kind", 3, 0, true, true, false},
-        {"three folders, subfolders, all objects", 3, 0, true, false, true},
-        {"one folder alone", 1, 0, true, false, false},
-        {"files only", 0, 4, true, false, false},
+        {"one folder and two files with subfolders", 1, 2, true, false, true,
+         "You selected 3 objects: 2 files and 1 folder."},
+        {"one folder and two files without subfolders", 1, 2, false, false, false,
+         "You selected 3 objects: 2 files and 1 folder."},
+        {"three folders, subfolders, empty-folder kind", 3, 0, true, true, false,
+         "You selected 3 objects: 0 files and 3 folders."},
+        {"three folders, subfolders, all objects", 3, 0, true, false, true,
+         "You selected 3 objects: 0 files and 3 folders."},
+        {"one folder alone", 1, 0, true, false, false,
+         "You selected 1 object: 0 files and 1 folder."},
+        {"files only", 0, 4, true, false, false, "You selected 4 objects: 4 files and 0 folders."},
     };
     tree.AddFile(QStringLiteral("a.txt"), "a");
     SelectAll({QStringLiteral("a.txt")});
@@ -111,8 +122,11 @@ TEST_F(DeleteSelectedTest, FolderWarningConditionsAndNoChangesNothing) {
         prompter.Answer(vbNo);
         DeleteSelectedObjects(state, host);
         ASSERT_EQ(prompter.asked.size(), 1u);
-        EXPECT_EQ(prompter.asked[0].text, (c.warned ? kWarning : QString()) + kConfirmation);
-        EXPECT_EQ(prompter.asked[0].style, vbYesNo);
+        // The question names what is selected, and No is its default button.
+        EXPECT_EQ(prompter.asked[0].text, (c.warned ? kWarning : QString()) +
+                                              QString::fromLatin1(c.count) +
+                                              QStringLiteral("\r\n\r\n") + kConfirmation);
+        EXPECT_EQ(prompter.asked[0].style, vbYesNo + vbDefaultButton2);
         EXPECT_TRUE(state.action.blnActionCancelled);
         EXPECT_TRUE(state.options.blnAutoMode);
         EXPECT_TRUE(state.error.strErrMessage.isEmpty());
@@ -121,7 +135,9 @@ TEST_F(DeleteSelectedTest, FolderWarningConditionsAndNoChangesNothing) {
     EXPECT_TRUE(trash.tried.empty());
     EXPECT_EQ(host.cleared, 0);
     EXPECT_EQ(host.activated, 0);
-    EXPECT_EQ(host.statuses.back(), QStringLiteral("Deleting"));
+    // "Deleting" showed while the question was up; No puts the status line back.
+    EXPECT_TRUE(host.statuses.contains(QStringLiteral("Deleting")));
+    EXPECT_EQ(host.status, QStringLiteral("status before"));
 }
 
 // Files, a folder with an object inside it also selected, a dot file the user lets go, and the
@@ -246,6 +262,7 @@ TEST_F(DeleteSelectedTest, CancelInTheOverridePromptTrashesNothing) {
     EXPECT_EQ(Entries().back(), QStringLiteral(" User canceled delete of the objects"));
     EXPECT_EQ(host.cleared, 0);
     EXPECT_EQ(host.activated, 0);
+    EXPECT_EQ(host.status, QStringLiteral("status before"));
     EXPECT_TRUE(state.options.blnAutoMode);
     EXPECT_EQ(state.answers.bytOverrideAnswer, No);
 }
@@ -282,6 +299,7 @@ TEST_F(DeleteSelectedTest, NothingSelectedAndNoSecondDeleteWhileOneRuns) {
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].text, QStringLiteral("Nothing is selected."));
     EXPECT_EQ(prompter.asked[0].style, vbOKOnly);
+    EXPECT_EQ(host.status, QStringLiteral("status before"));
     state.automation.blnAutoMove = true;
     DeleteSelectedObjects(state, host);
     EXPECT_EQ(prompter.asked.size(), 1u);

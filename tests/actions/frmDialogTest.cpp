@@ -164,6 +164,25 @@ TEST_F(frmDialogTest, ThePreloadStaysHiddenAndAppliesNoLayout) {
     EXPECT_TRUE(Shown(QStringLiteral("chkAddEOF")));
 }
 
+// Each action's layout has one height, whichever showing it is: the first after the preload is
+// as compact as a later one, with no room for controls the action hides.
+TEST_F(frmDialogTest, EachActionHasTheSameHeightAtEveryShowing) {
+    for (const char* action : {"Rename", "Copy", "Move", "Names Only"}) {
+        SCOPED_TRACE(action);
+        Load();
+        Open(QString::fromLatin1(action));
+        QApplication::processEvents();
+        const int first = dialog->height();
+        EXPECT_EQ(first, dialog->sizeHint().height());
+        Open(QStringLiteral("Copy"));
+        Open(QStringLiteral("Rename"));
+        Open(QString::fromLatin1(action));
+        QApplication::processEvents();
+        EXPECT_EQ(dialog->height(), first);
+        dialog->hide();
+    }
+}
+
 TEST_F(frmDialogTest, ThePolicyBoxesKeepAtMostOneTickedFromEveryState) {
     const char* boxes[] = {"chkOverWrite", "chkRename", "chkSkipAll", "chkAsk"};
     // From each state (none ticked, or one of the four) a click on each box.

@@ -19,8 +19,10 @@
 #include "common/platform/Clock.h"
 #include "common/platform/FileSystem.h"
 #include "options/ui/frmOptions.h"
+#include "playlists/ui/PlaylistModePanel.h"
 #include "results/ResultList.h"
 #include "settings/OptionDefaults.h"
+#include "settings/OptionFile.h"
 #include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/TempTree.h"
@@ -47,6 +49,11 @@ protected:
         state.paths.strDestHistoryFile = data.path(QStringLiteral("KVFDFolderHistoryFile.txt"));
         NoFileDefaults(state.options);
         state.options.strDefSearchFolder[0] = tree.path(QStringLiteral("docs"));
+        MakeWindow();
+    }
+
+    void MakeWindow() {
+        window.reset();
         window = std::make_unique<frmSearch>(state);
         window->show();
         ASSERT_TRUE(window->Launchers().PreloadActionWindow());
@@ -82,10 +89,10 @@ protected:
         return control;
     }
 
-    void Search() {
+    void Search(const QString& what = QStringLiteral("*.txt")) {
         auto* pattern = Main<QComboBox>("cmbSearchFor");
         pattern->lineEdit()->clear();
-        QTest::keyClicks(pattern->lineEdit(), QStringLiteral("*.txt"));
+        QTest::keyClicks(pattern->lineEdit(), what);
         QTest::mouseClick(Main<QPushButton>("cmdSearch"), Qt::LeftButton);
     }
 
@@ -140,6 +147,93 @@ TEST_F(OptionsWindowHostTest, OkPutsTheSafePresetOnTheMainWindowOnlyWithoutExper
         const Qt::CheckState before = hidden->checkState();
         hidden->click();
         EXPECT_NE(hidden->checkState(), before);
+    }
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The lines of two option files that differ, as "before  ->  after".
+QStringList ChangedLines(const QByteArray& before, const QByteArray& after) {
+    const QStringList a = QString::fromUtf8(before).split(QStringLiteral("\r\n"));
+    const QStringList b = QString::fromUtf8(after).split(QStringLiteral("\r\n"));
+    QStringList changed;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString was = a.value(i);
+        const QString now = b.value(i);
+        if (was != now)
+            changed << was + QStringLiteral("  ->  ") + now;
+    }
+    return changed;
+}
+
+// Opened and closed with OK without a touch, the options window stores every option as it
+// was, whatever the main window did meanwhile, and leaves the main window's boxes alone.
+TEST_F(OptionsWindowHostTest, OkWithNothingTouchedStoresEveryOptionAsItWas) {
+    const QString playlist = tree.AddFile(QStringLiteral("docs/list.m3u"), "a.txt\r\n");
+    struct Case {
+        const char* what;
+        std::function<void(OptionSettings&)> options;  // as the option file holds them
+        std::function<void()> then;                    // what the user did before Options
+    };
+    const auto none = [](OptionSettings&) {};
+    const Case cases[] = {
+        {"a first run", none, [] {}},
+        {"after a search for *.txt", none, [&] { Search(); }},
+        {"after a search for shortcuts", none, [&] { Search(QStringLiteral("*.lnk")); }},
+        {"sorted by a shortcut column, after a search for *.txt",
+         [](OptionSettings& o) { o.bytSortBy = 12; }, [&] { Search(); }},
+        {"Repeat Search ticked", none, [&] { Main<QCheckBox>("chkRepeatSearch")->click(); }},
+        {"Empty Folders, Repeat Search unticked", none,
+         [&] {
+             Main<QRadioButton>("optFilesVsDirs_4")->click();
+             auto* repeat = Main<QCheckBox>("chkRepeatSearch");
+             if (repeat->isChecked())
+                 repeat->click();
+         }},
+        {"Expert Mode without automatic options",
+         [](OptionSettings& o) {
+             o.blnAllowAll = true;
+             o.blnAutoOptions = false;
+             o.blnAllowUserSelectSubfolders = true;
+             o.blnDefaultToIncludeSubfolders = true;
+             o.bytHidden = AttribChecked;
+             o.bytFilesVsDirs = FindAllObjects;
+         },
+         [] {}},
+        {"a hand-edited file: automatic options off without Expert Mode",
+         [](OptionSettings& o) { o.blnAutoOptions = false; }, [] {}},
+        {"playlist mode", none,
+         [&] {
+             prompter.Answer(vbOK);
+             prompter.Answer(vbOK);
+             prompter.AnswerText(playlist);
+             window->PlaylistMode().mnuTools_LoadPlayList->trigger();
+             ASSERT_TRUE(state.automation.blnPlaylistMode);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NoFileDefaults(state.options);
+        state.options.strDefSearchFolder[0] = tree.path(QStringLiteral("docs"));
+        state.options.strDefSearchFolderTitle[0] = QStringLiteral(" Default Search Folder ");
+        c.options(state.options);
+        ASSERT_TRUE(SaveOptionFile(state));
+        const QByteArray before = ReadBytes(state.paths.strOptionFile);
+        MakeWindow();
+        window->ApplyOptionsToControls();
+        c.then();
+        auto* repeat = Main<QCheckBox>("chkRepeatSearch");
+        const bool repeatBefore = repeat->isChecked();
+
+        OpenOptions();
+        EXPECT_EQ(repeat->isChecked(), repeatBefore) << "at the opening";
+        Options<QPushButton>("cmdOk")->click();
+
+        EXPECT_EQ(ChangedLines(before, ReadBytes(state.paths.strOptionFile)), QStringList());
+        EXPECT_EQ(repeat->isChecked(), repeatBefore) << "after OK";
     }
 }
 

@@ -1,6 +1,9 @@
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -354,17 +357,44 @@ TEST_F(StartUpTest, CommandLineFillsTheBoxesAndKeysReachTheirButtons) {
     window.ApplyCommandLine({CommandLineResult::Location, QStringLiteral("/A|/B|")});
     EXPECT_EQ(cmbDir->currentText(), QStringLiteral("/A|/B|"));
 
-    // Escape stops and Ctrl+A selects whichever control has the focus, even with the button
-    // disabled, and the control still gets the key. Each command writes one log line per run.
+    // Escape stops whichever control has the focus, even with the button disabled, and the
+    // control still gets the key. Each command writes one log line per run.
     window.findChild<QPushButton*>(QStringLiteral("cmdStop"))->setEnabled(false);
     window.findChild<QPushButton*>(QStringLiteral("cmdSelectAll"))->setEnabled(false);
     window.show();
     QTest::keyClick(cmbDir, Qt::Key_Escape);
-    QTest::keyClick(cmbDir, Qt::Key_A, Qt::ControlModifier);
-    const QString log = Read(state.paths.strActionLogFile);
-    EXPECT_EQ(log.count(QStringLiteral(" User selected to stop search.")), 1);
-    EXPECT_EQ(log.count(QStringLiteral(" User selected all files and folders")), 1);
+    const auto selectAllLines = [&] {
+        return Read(state.paths.strActionLogFile)
+            .count(QStringLiteral(" User selected all files and folders"));
+    };
+    EXPECT_EQ(
+        Read(state.paths.strActionLogFile).count(QStringLiteral(" User selected to stop search.")),
+        1);
     EXPECT_TRUE(window.Criteria().Search().blnStopClicked);
+
+    // Ctrl+A selects a text box's own text and leaves the rows alone; on any other control it
+    // selects every row, as the All button does.
+    auto* cmbSearchFor = window.findChild<QComboBox*>(QStringLiteral("cmbSearchFor"));
+    cmbSearchFor->setEditText(QStringLiteral("*.mp3"));
+    struct Case {
+        QWidget* control;
+        bool textBox;
+    };
+    const Case cases[] = {
+        {cmbSearchFor, true},
+        {cmbDir, true},
+        {window.findChild<QCheckBox*>(QStringLiteral("chkFastSort")), false},
+        {window.findChild<QAbstractItemView*>(QStringLiteral("lstMain")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        const int before = selectAllLines();
+        QTest::keyClick(c.control, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(selectAllLines() - before, c.textBox ? 0 : 1);
+        if (auto* combo = qobject_cast<QComboBox*>(c.control)) {
+            EXPECT_EQ(combo->lineEdit()->selectedText(), combo->currentText());
+        }
+    }
     CloseActionLog(state);
 }
 

@@ -2,6 +2,7 @@
 // driven through the result list panel as a user's clicks would drive them, with a host that
 // stands for the panels above it.
 #include <QApplication>
+#include <QCollator>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -283,6 +284,70 @@ TEST_F(ListWorkTest, SortsAfterARenameOrNewRowsUseTheNewNames) {
     AddFile("a 1999.txt");
     panel->lstMain_ColumnClick(SizeSubItem + 1);  // equal sizes stand by name
     EXPECT_EQ(Names(), (QStringList{"a 1999.txt", "b 1990.txt", "c 1985.txt", "d 1970.txt"}));
+}
+
+// Text columns sort in the order of the user's language, names that differ only in letter case
+// side by side in one group; the C locale keeps the order of the characters.
+TEST_F(ListWorkTest, TextColumnsSortInTheLanguagesOrder) {
+    struct Restore {
+        QLocale before = QLocale();
+        ~Restore() { QLocale::setDefault(before); }
+    } restore;
+    const QStringList names = {"Zoë.mp3",   "Édith.mp3", "edith.mp3", "Edith.mp3", "apple.mp3",
+                               "Äpfel.mp3", "zed.mp3",   "_x.mp3",    "10.mp3",    "9.mp3"};
+    struct Case {
+        QLocale locale;
+        QStringList grouped;  // after a click on Name, with the spacer rows
+        QStringList folders;  // after a click on Path, Fast Sort ticked
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         {"_x.mp3", "", "10.mp3", "", "9.mp3", "", "Äpfel.mp3", "", "apple.mp3", "", "Edith.mp3",
+          "edith.mp3", "", "Édith.mp3", "", "zed.mp3", "", "Zoë.mp3"},
+         {"/data/Ärger", "/data/b", "/data/Élan", "/data/f"}},
+        {QLocale::c(),
+         {"10.mp3", "", "9.mp3", "", "_x.mp3", "", "apple.mp3", "", "Edith.mp3", "edith.mp3", "",
+          "zed.mp3", "", "Zoë.mp3", "", "Äpfel.mp3", "", "Édith.mp3"},
+         {"/data/b", "/data/f", "/data/Ärger", "/data/Élan"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        host.fastSort = false;
+        panel->ClearList();
+        for (const QString& name : names)
+            AddFile(name);
+        state.columns.intSortKey = SizeSubItem;  // a click on another column sorts ascending
+        state.columns.intSortOrder = 0;
+        panel->lstMain_ColumnClick(NameColumn + 1);
+        EXPECT_EQ(Names(), c.grouped);
+        EXPECT_EQ(Label("lblGroups"), QStringLiteral("9"));
+        // The groups stand in QCollator's order for the locale.
+        QStringList groups;
+        for (const QString& name : Names()) {
+            if (!name.isEmpty() && (groups.isEmpty() || groups.last() != name.toCaseFolded()))
+                groups << name.toCaseFolded();
+        }
+        QStringList collated = groups;
+        const QCollator collator(c.locale);
+        std::sort(collated.begin(), collated.end(),
+                  [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        EXPECT_EQ(groups, collated);
+        // The version sort groups the names in the same order.
+        panel->cmdDoVersionSort_Click();
+        EXPECT_EQ(Names(), c.grouped);
+
+        host.fastSort = true;
+        panel->ClearList();
+        for (const char* folder : {"f", "Élan", "b", "Ärger"})
+            Add(QString::fromUtf8(folder), false);
+        state.columns.intSortKey = SizeSubItem;
+        panel->lstMain_ColumnClick(PathSubItem + 1);
+        QStringList folders;
+        for (int row = 0; row < Model().RowCount(); ++row)
+            folders << Model().CellText(row, PathSubItem);
+        EXPECT_EQ(folders, c.folders);
+    }
 }
 
 TEST_F(ListWorkTest, HeaderClickKeepsTheSelectionAndIsIgnoredInPlaylistMode) {
@@ -613,11 +678,7 @@ TEST(PathKeysTest, AreTheFoldedCellTexts) {
         const std::vector<CellKey> keys = ColumnKeys(model, column);
         for (int row = 0; row < model.RowCount(); ++row) {
             SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(row).arg(column).toStdString());
-            CellKey expected;
-            expected.text = model.CellText(row, column).toCaseFolded();
-            PackTextPrefix(expected);
-            EXPECT_EQ(keys[size_t(row)].text, expected.text);
-            EXPECT_EQ(keys[size_t(row)].prefix, expected.prefix);
+            EXPECT_EQ(keys[size_t(row)].text, model.CellText(row, column).toCaseFolded());
         }
     }
 }

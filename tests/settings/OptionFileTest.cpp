@@ -78,6 +78,7 @@ void SetUnusualOptions(OptionSettings& o) {
     o.strDefSearchFolderTitle[18] = QStringLiteral("Last = one");
     for (int column = 1; column <= 24; ++column) {
         o.blnListItems[column] = column % 3 != 0;
+        o.shortcutColumnsChosen[column] = o.blnListItems[column];
     }
     o.blnLockColumnWidths = true;
     o.bytSortBy = 12;
@@ -112,6 +113,9 @@ void ExpectSameOptions(const OptionSettings& a, const OptionSettings& b) {
     }
     for (int column = 1; column <= 24; ++column) {
         EXPECT_EQ(a.blnListItems[column], b.blnListItems[column]) << column;
+    }
+    for (int column = 12; column <= 18; ++column) {
+        EXPECT_EQ(a.shortcutColumnsChosen[column], b.shortcutColumnsChosen[column]) << column;
     }
     EXPECT_EQ(a.blnLockColumnWidths, b.blnLockColumnWidths);
     EXPECT_EQ(a.bytSortBy, b.bytSortBy);

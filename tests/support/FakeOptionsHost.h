@@ -17,6 +17,7 @@ class FakeOptionsHost : public OptionsHost {
 public:
     bool criteriaLocked = false;
     bool includeSubFoldersTicked = false;
+    bool repeatSearchTicked = false;
     bool fastSortTicked = true;
     bool resultListVisible = false;
     FilesVsDirs selectedKind = FindFiles;
@@ -62,6 +63,8 @@ public:
         locationText = text;
         Record(QStringLiteral("SetSearchLocationText(%1)").arg(text));
     }
+    bool RepeatSearchTicked() const override { return repeatSearchTicked; }
+    void SetRepeatSearchTicked(bool ticked) override { repeatSearchTicked = ticked; }
     bool FastSortTicked() const override { return fastSortTicked; }
     void FocusFastSort() override { Record(QStringLiteral("FocusFastSort")); }
     bool ResultListVisible() const override { return resultListVisible; }

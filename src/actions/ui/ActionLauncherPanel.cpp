@@ -370,6 +370,10 @@ bool ActionLauncherPanel::DeleteEmptyFoldersPass() const {
     return host_.DeleteEmptyFoldersPass();
 }
 
+QString ActionLauncherPanel::Status() const {
+    return list_.StatusText();
+}
+
 void ActionLauncherPanel::ShowStatus(const QString& text) {
     list_.ShowStatus(text);
 }

@@ -139,6 +139,7 @@ private:
     bool IncludeSubFoldersTicked() const override;
     bool EmptyFoldersKindSelected() const override;
     bool DeleteEmptyFoldersPass() const override;
+    QString Status() const override;
     void ShowStatus(const QString& text) override;
     QString DetailedStatus() const override;
     void ShowDetailedStatus(const QString& caption) override;

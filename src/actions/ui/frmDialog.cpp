@@ -580,7 +580,10 @@ void frmDialog::Form_Activate() {
     lblDeviation_->setVisible(deviation);
     txtDeviation_->setVisible(deviation);
     // Each action shows other controls: the window takes the size they need. Within a showing it
-    // only grows, so nothing jumps away from under the pointer.
+    // only grows, so nothing jumps away from under the pointer. The layout takes in what was just
+    // shown and hidden first; measured before that, a first showing keeps the room of the
+    // controls the preload left visible.
+    layout()->activate();
     adjustSize();
     // (15)
     SizeDropDownToForm();

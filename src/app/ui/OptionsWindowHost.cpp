@@ -79,6 +79,14 @@ void OptionsWindowHost::SetSearchLocationText(const QString& text) {
     criteria_.SetDirText(text);
 }
 
+bool OptionsWindowHost::RepeatSearchTicked() const {
+    return criteria_.RepeatSearchTicked();
+}
+
+void OptionsWindowHost::SetRepeatSearchTicked(bool ticked) {
+    criteria_.SetRepeatSearch(ticked);
+}
+
 bool OptionsWindowHost::FastSortTicked() const {
     return criteria_.FastSortTicked();
 }

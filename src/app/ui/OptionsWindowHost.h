@@ -31,6 +31,8 @@ public:
     void UnlockAfterSearch() override;
     QString SearchLocationText() const override;
     void SetSearchLocationText(const QString& text) override;
+    bool RepeatSearchTicked() const override;
+    void SetRepeatSearchTicked(bool ticked) override;
     bool FastSortTicked() const override;
     void FocusFastSort() override;
 

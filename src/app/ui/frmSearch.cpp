@@ -8,22 +8,26 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
-#include "app/ui/frmSearchBatch.h"
 #include "app/ui/OptionsWindowHost.h"
+#include "app/ui/frmSearchBatch.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Prompter.h"
 #include "common/platform/Trash.h"
+#include "common/ui/EnterPressesButton.h"
 #include "common/ui/frmProgress.h"
-#include "options/ui/frmOptions.h"
 #include "generate/ui/RenameWindowParts.h"
+#include "options/ui/frmOptions.h"
 #include "search/SearchLocationListParser.h"
 #include "settings/DefaultSearchFolders.h"
 #include "settings/HistoryFiles.h"
@@ -46,6 +50,15 @@ const QString kTooSmallMessage = QStringLiteral(
     "800x549 is minimun size required.\r\n\r\n"
     "Recomend changing settings or turning off any screen partitioning software."
     "\r\n\r\n1680x1050 or 1600x1200, both work great for tiling Korvane 2x2.");
+
+// A box the user types into: there Ctrl+A selects the box's own text, as everywhere on the
+// desktop, and never the result rows.
+bool IsTextBox(const QWidget* widget) {
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget);
+}
 
 }  // namespace
 
@@ -74,6 +87,7 @@ frmSearch::frmSearch(AppState& state, QWidget* parent) : QMainWindow(parent), st
                                               *list_->lblDetailedStatus());
     // The list takes every pixel the window grows by; the counter rows stay at the bottom.
     layout->addWidget(list_, 1);
+    list_->SetKeyboardPath();
     layout->addWidget(BuildCounterRows(central));
     // The action buttons come with a result and go with it.
     criteria_->Switches().shownAfterSearch.push_back(launchers_->fraStandardAction());
@@ -277,13 +291,17 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event) {
         if (!travelling && widget->window() == this) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
-                Form_KeyPress(1);
+                if (!IsTextBox(widget))
+                    Form_KeyPress(1);
             } else if (key->key() == Qt::Key_Escape) {
                 Form_KeyPress(27);
             }
+            // The window has no default button: Enter presses the focused one, as Space does.
+            if (!(key->modifiers() & ~Qt::KeypadModifier) && EnterPressesButton(widget, key))
+                return true;
         }
     }
-    // Never consumed: the focused control still gets the key.
+    // Never consumed but for Enter on a button: the focused control still gets the key.
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -65,6 +67,9 @@ int TitleWidth(const QWidget& box, const QString& title) {
     titleFont.setBold(true);
     return QFontMetrics(titleFont).horizontalAdvance(title) + 120;
 }
+
+// The width of a prompt window's text, in average characters.
+constexpr int kPromptTextColumns = 64;
 
 }  // namespace
 
@@ -155,11 +160,32 @@ int QtPrompter::ShowPrompt(const PromptRequest& request) {
     QDialog dialog(owner_);
     dialog.setObjectName(request.window);
     dialog.setWindowTitle(request.caption);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(request.text, &dialog);
-    label->setObjectName(QStringLiteral("lbl"));
-    label->setWordWrap(true);
-    layout->addWidget(label);
+    // The text reads like a label but wraps a long path anywhere, and scrolls when a later
+    // question of the same window is longer than the first.
+    auto* text = new QTextEdit(&dialog);
+    text->setObjectName(QStringLiteral("lbl"));
+    // Line ends as the questions are written (CR LF) are one line break each.
+    QString shown = request.text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text->setPlainText(shown);
+    text->setReadOnly(true);
+    text->setFocusPolicy(Qt::NoFocus);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text->viewport()->setAutoFillBackground(false);
+    if (request.textColour >= 0) {
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::Text,
+                         QColor(request.textColour & 0xFF, (request.textColour >> 8) & 0xFF,
+                                (request.textColour >> 16) & 0xFF));
+        text->setPalette(palette);
+    }
+    // Many long captions stand in a column beside the text, the others in a row below it.
+    QBoxLayout* layout = request.buttonsInColumn ? static_cast<QBoxLayout*>(new QHBoxLayout)
+                                                 : static_cast<QBoxLayout*>(new QVBoxLayout);
+    dialog.setLayout(layout);
+    layout->addWidget(text, 1);
     QBoxLayout* row = request.buttonsInColumn ? static_cast<QBoxLayout*>(new QVBoxLayout)
                                               : static_cast<QBoxLayout*>(new QHBoxLayout);
     layout->addLayout(row);
@@ -182,7 +208,35 @@ int QtPrompter::ShowPrompt(const PromptRequest& request) {
             button->setFocus();
         }
     }
+    if (request.buttonsInColumn)
+        row->addStretch(1);
+
+    // A window is laid out at its first question and keeps that size and place for the rest
+    // of the run, so that its buttons stay under the pointer from one question to the next.
+    const auto kept = places_.find(request.window);
+    if (kept != places_.end()) {
+        dialog.resize(kept->second.size);
+        dialog.move(kept->second.position);
+    } else {
+        // Measured in the fonts the window will show.
+        dialog.ensurePolished();
+        const QFontMetrics metrics(text->font());
+        const int textWidth = metrics.averageCharWidth() * kPromptTextColumns;
+        const int margins = 2 * (int(text->document()->documentMargin()) + text->frameWidth());
+        int textHeight = metrics
+                             .boundingRect(QRect(0, 0, textWidth, 1 << 20),
+                                           Qt::TextWordWrap | Qt::TextWrapAnywhere, shown)
+                             .height() +
+                         margins + metrics.lineSpacing();
+        if (const QScreen* screen = dialog.screen())
+            textHeight = qMin(textHeight, screen->availableGeometry().height() * 2 / 3);
+        text->setMinimumSize(textWidth + margins, textHeight);
+        dialog.adjustSize();
+        text->setMinimumSize(0, 0);
+        dialog.resize(qMax(dialog.width(), TitleWidth(dialog, request.caption)), dialog.height());
+    }
     dialog.exec();
+    places_[request.window] = {dialog.size(), dialog.pos()};
     return answer;
 }
 

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <map>
+
 #include "common/platform/Prompter.h"
 
 class QWidget;
@@ -28,6 +34,12 @@ public:
 
 private:
     QWidget* owner_ = nullptr;
+    // Each prompt window's size and place when it last closed, by window name.
+    struct Place {
+        QSize size;
+        QPoint position;
+    };
+    std::map<QString, Place> places_;
 };
 
 }  // namespace korvane

@@ -154,6 +154,14 @@ private:
     QtPrompter* prompter_;
 };
 
+// The object kind's handling, run again so that its automatic choices hold after the options
+// changed. The kind was not chosen anew, so the Repeat Search box keeps the user's tick.
+void RunObjectKindAgain(OptionsHost& host, FilesVsDirs kind) {
+    const bool repeat = host.RepeatSearchTicked();
+    host.optFilesVsDirs_Click(kind);
+    host.SetRepeatSearchTicked(repeat);
+}
+
 // Where each column heading stands on the "List" and "Sort" tabs: its column of the grid.
 constexpr std::array<int, 5> kHeadingLayoutColumn{0, 0, 1, 1, 2};
 
@@ -712,6 +720,7 @@ void frmOptions::UpdateOptionsState() {
         chkAutoOptions->setEnabled(options.blnAllowAll);
         chkDefaultToIncludeSubfolders->setEnabled(options.blnAllowAll && !options.blnAutoOptions);
     }
+    loaded_ = ReadForm();
 }
 
 void frmOptions::tbsOptions_Click() {
@@ -831,7 +840,7 @@ void frmOptions::DeferredUnlock() {
 void frmOptions::SafeMainWindowUnlessExpert() {
     if (!chkAllowAll->isChecked()) {
         ApplySafeAttributePreset(host_);
-        host_.optFilesVsDirs_Click(host_.SelectedObjectKind());
+        RunObjectKindAgain(host_, host_.SelectedObjectKind());
     }
 }
 
@@ -969,6 +978,42 @@ void frmOptions::PopulateFormFromOptions() {
     lstMain->clear();
     FillEnvVarList();
     blnLoadingOptions = false;
+    loaded_ = ReadForm();
+}
+
+frmOptions::FormValues frmOptions::ReadForm() const {
+    FormValues v;
+    v.allowAll = chkAllowAll->isChecked();
+    v.allowUserSelectSubfolders = chkAllowUserSelectSubfolders->isChecked();
+    v.defaultToIncludeSubfolders = chkDefaultToIncludeSubfolders->isChecked();
+    v.autoOptions = chkAutoOptions->isChecked();
+    v.skipNTFS = chkSkipNTFS->isChecked();
+    v.filesVsDirs = std::max(filesVsDirsGroup_->checkedId(), 0);
+    for (AttributeBox box : kAttribLoadOrder) {
+        v.attributes[box] = AttribBoxState(box);
+    }
+    for (int c = 1; c <= kLastOptionColumn; ++c) {
+        v.columns[c] = chkList[c]->isChecked();
+    }
+    v.sortBy = std::max(sortByGroup_->checkedId(), 0);
+    v.lockColumnWidths = chkLockColumnWidths->isChecked();
+    v.descending = chkDesc->isChecked();
+    v.noContextMenuWarning = chkNoContextMenuWarning->isChecked();
+    v.noColumnWarning = chkNoColumnWarning->isChecked();
+    v.listDuplicates = chkFastSearch->isChecked();
+    v.fileLog = chkFileLog->isChecked();
+    v.autoMode = chkAutoMode->isChecked();
+    v.autoEnvVar = chkAutoEnvVar->isChecked();
+    v.removeEnvVar = chkRemoveEnvVar->isChecked();
+    for (int i = 0; i < lstMain->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lstMain->topLevelItem(i);
+        v.envVars.push_back({item->text(0), item->text(1), item->checkState(0) == Qt::Checked});
+    }
+    v.askWebTime = chkAskTime->isChecked();
+    v.askWebSize = chkAskSize->isChecked();
+    v.webSeconds = txtDefTime->text();
+    v.webSize = cmbDefSize->currentIndex();
+    return v;
 }
 
 bool frmOptions::SaveFormToOptions() {
@@ -978,18 +1023,31 @@ bool frmOptions::SaveFormToOptions() {
         return false;
     }
     OptionSettings& o = state_.options;
+    const FormValues now = ReadForm();
+    const FormValues& was = loaded_;
+    const auto take = [](auto& option, const auto& value, const auto& loaded) {
+        if (value != loaded) {
+            option = value;
+        }
+    };
 
-    o.blnAllowAll = chkAllowAll->isChecked();
-    o.blnAllowUserSelectSubfolders = chkAllowUserSelectSubfolders->isChecked();
-    o.blnDefaultToIncludeSubfolders = chkDefaultToIncludeSubfolders->isChecked();
+    take(o.blnAllowAll, now.allowAll, was.allowAll);
+    take(o.blnAllowUserSelectSubfolders, now.allowUserSelectSubfolders,
+         was.allowUserSelectSubfolders);
+    take(o.blnDefaultToIncludeSubfolders, now.defaultToIncludeSubfolders,
+         was.defaultToIncludeSubfolders);
     host_.SetIncludeSubFoldersEnabled(o.blnAllowUserSelectSubfolders);
-    o.blnAutoOptions = chkAutoOptions->isChecked();
-    o.blnSkipNTFS = chkSkipNTFS->isChecked();
+    take(o.blnAutoOptions, now.autoOptions, was.autoOptions);
+    take(o.blnSkipNTFS, now.skipNTFS, was.skipNTFS);
 
-    o.bytFilesVsDirs = static_cast<std::uint8_t>(std::max(filesVsDirsGroup_->checkedId(), 0));
+    if (now.filesVsDirs != was.filesVsDirs) {
+        o.bytFilesVsDirs = static_cast<std::uint8_t>(now.filesVsDirs);
+    }
 
     for (AttributeBox box : kAttribLoadOrder) {
-        o.*OptionsAttribBoxFor(box).option = static_cast<std::uint8_t>(AttribBoxState(box));
+        if (now.attributes[box] != was.attributes[box]) {
+            o.*OptionsAttribBoxFor(box).option = static_cast<std::uint8_t>(now.attributes[box]);
+        }
     }
 
     // Each default search folder gets its list file from the first OK or Apply on.
@@ -1003,7 +1061,10 @@ bool frmOptions::SaveFormToOptions() {
     txtDefFolder_Validate();
 
     for (int c = 1; c <= kLastOptionColumn; ++c) {
-        o.blnListItems[c] = chkList[c]->isChecked();
+        if (now.columns[c] != was.columns[c]) {
+            o.blnListItems[c] = now.columns[c];
+            o.shortcutColumnsChosen[c] = now.columns[c];
+        }
     }
     if (!host_.FastSortTicked()) {
         host_.RemoveUnusedListItems();
@@ -1012,12 +1073,14 @@ bool frmOptions::SaveFormToOptions() {
         state_.blnRegroupAfterOptions = false;
     }
 
-    o.bytSortBy = static_cast<std::uint8_t>(std::max(sortByGroup_->checkedId(), 0));
-    o.blnLockColumnWidths = chkLockColumnWidths->isChecked();
-    o.blnSort = chkDesc->isChecked();
-    o.blnNoContextMenuWarning = chkNoContextMenuWarning->isChecked();
-    o.blnNoColumnWarning = chkNoColumnWarning->isChecked();
-    o.blnListDupsWhenSearchStringsNotExclusive = chkFastSearch->isChecked();
+    if (now.sortBy != was.sortBy) {
+        o.bytSortBy = static_cast<std::uint8_t>(now.sortBy);
+    }
+    take(o.blnLockColumnWidths, now.lockColumnWidths, was.lockColumnWidths);
+    take(o.blnSort, now.descending, was.descending);
+    take(o.blnNoContextMenuWarning, now.noContextMenuWarning, was.noContextMenuWarning);
+    take(o.blnNoColumnWarning, now.noColumnWarning, was.noColumnWarning);
+    take(o.blnListDupsWhenSearchStringsNotExclusive, now.listDuplicates, was.listDuplicates);
 
     // The error log is always written; the box shows it.
     o.blnErrorLog = true;
@@ -1025,28 +1088,30 @@ bool frmOptions::SaveFormToOptions() {
     SetCaptionColour(chkErrorLog, kRed);
     chkErrorLog->setEnabled(false);
 
-    o.blnFileLog = chkFileLog->isChecked();
-    o.blnAutoMode = chkAutoMode->isChecked();
+    take(o.blnFileLog, now.fileLog, was.fileLog);
+    take(o.blnAutoMode, now.autoMode, was.autoMode);
     if (!o.blnAutoMode) {
         host_.EnableActionWindowAsk();
     }
 
-    o.blnAutoEnvVar = chkAutoEnvVar->isChecked();
-    o.blnRemoveEnvVar = chkRemoveEnvVar->isChecked();
-    std::vector<EnvVarRow> rows;
-    for (int i = 0; i < lstMain->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = lstMain->topLevelItem(i);
-        rows.push_back({item->text(0), item->text(1), item->checkState(0) == Qt::Checked});
+    take(o.blnAutoEnvVar, now.autoEnvVar, was.autoEnvVar);
+    take(o.blnRemoveEnvVar, now.removeEnvVar, was.removeEnvVar);
+    if (now.envVars != was.envVars) {
+        EnvVarTableFromRows(state_.envVars, now.envVars);
     }
-    EnvVarTableFromRows(state_.envVars, rows);
     lstMain->clear();
     FillEnvVarList();
 
-    o.blnAskWebTime = chkAskTime->isChecked();
-    o.blnAskWebSize = chkAskSize->isChecked();
+    take(o.blnAskWebTime, now.askWebTime, was.askWebTime);
+    take(o.blnAskWebSize, now.askWebSize, was.askWebSize);
 
-    o.sngDefWebSeconds = seconds.seconds;
-    o.strDefWebSize = DefWebSizeLetter(cmbDefSize->currentText());
+    if (now.webSeconds != was.webSeconds) {
+        o.sngDefWebSeconds = seconds.seconds;
+    }
+    if (now.webSize != was.webSize) {
+        o.strDefWebSize = DefWebSizeLetter(cmbDefSize->currentText());
+    }
+    loaded_ = ReadForm();
     return true;
 }
 
@@ -1397,7 +1462,7 @@ void mnuOptions_Click(AppState& state, OptionsHost& host, QPointer<frmOptions>& 
     if (!state.options.blnAllowAll) {
         const FilesVsDirs kind = host.SelectedObjectKind();
         if (kind == FindFiles || kind == FindEmptyFiles || kind == FindEmptyFolders) {
-            host.optFilesVsDirs_Click(kind);
+            RunObjectKindAgain(host, kind);
         }
     }
 }

@@ -4,7 +4,9 @@
 #include <QPointer>
 
 #include <array>
+#include <vector>
 
+#include "options/OptionsRules.h"
 #include "search/AttributeMatching.h"
 
 class QButtonGroup;
@@ -124,6 +126,39 @@ private:
     void cmdRebuildEnvVar_Click();
     void FillEnvVarList();
 
+    // What the controls hold, as the store reads them. Taken when the options have been loaded
+    // into the controls and after each store, it tells which controls the user changed: only
+    // those are stored. Loading runs the controls' rules (an unticked column moves the sort
+    // away from it), and some options say more than their control can show (the shortcut
+    // columns the Search For text hides, a window size kept as its whole item text), so a
+    // control the user left alone leaves its option as it was.
+    struct FormValues {
+        bool allowAll = false;
+        bool allowUserSelectSubfolders = false;
+        bool defaultToIncludeSubfolders = false;
+        bool autoOptions = false;
+        bool skipNTFS = false;
+        int filesVsDirs = 0;
+        std::array<int, kAttributeBoxCount> attributes{};
+        std::array<bool, 25> columns{};
+        int sortBy = 0;
+        bool lockColumnWidths = false;
+        bool descending = false;
+        bool noContextMenuWarning = false;
+        bool noColumnWarning = false;
+        bool listDuplicates = false;
+        bool fileLog = false;
+        bool autoMode = false;
+        bool autoEnvVar = false;
+        bool removeEnvVar = false;
+        std::vector<EnvVarRow> envVars;
+        bool askWebTime = false;
+        bool askWebSize = false;
+        QString webSeconds;
+        int webSize = 0;
+    };
+    FormValues ReadForm() const;
+
     AppState& state_;
     OptionsHost& host_;
 
@@ -140,6 +175,7 @@ private:
     bool blnLoadingOptions = false;
     // The window lost the focus to a message or dialog (modal): regaining it is no activation.
     bool blnLeftForPrompt = false;
+    FormValues loaded_;
 
     QTabWidget* tbsOptions = nullptr;
     std::array<QGroupBox*, 8> Frame{};

@@ -323,6 +323,10 @@ void ResultListPanel::ShowStatus(const QString& text) {
     }
 }
 
+QString ResultListPanel::StatusText() const {
+    return lblStatus_->text();
+}
+
 QString ResultListPanel::DetailedStatusCaption() const {
     return lblDetailedStatus_->text();
 }
@@ -462,6 +466,11 @@ std::vector<int> ResultListPanel::SelectedRows() const {
         rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void ResultListPanel::SetKeyboardPath() {
+    // The selection buttons stand above the list, and Tab reaches them first.
+    QWidget::setTabOrder(cmdDoVersionSort_, lstMain);
 }
 
 void ResultListPanel::SelectRows(const std::vector<int>& rows) {

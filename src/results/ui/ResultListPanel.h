@@ -85,6 +85,9 @@ class ResultListPanel : public QWidget, public ResultListCommands {
 
 public:
     ResultListPanel(AppState& state, ResultListHost& host, QWidget* parent = nullptr);
+    // Puts the selection buttons before the list on the Tab path; the window calls it once the
+    // panel stands in it.
+    void SetKeyboardPath();
     ~ResultListPanel() override;
 
     // ---- what the search asks (ResultListCommands)
@@ -96,6 +99,7 @@ public:
     void cmdSelectNone_Click() override;
     void GroupListAfterSearch() override;
     void ShowStatus(const QString& text) override;
+    QString StatusText() const override;
     QString DetailedStatusCaption() const override;
     // Shows the banner with the caption; the empty caption empties and hides it.
     void ShowDetailedStatus(const QString& caption) override;

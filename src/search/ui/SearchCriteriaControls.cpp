@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -193,8 +194,12 @@ void SearchCriteriaPanel::BuildCriteriaPanel() {
     browseRow->addWidget(lblBrowse_);
     mnuBrowse_ = new QMenu(QStringLiteral("Browse Button"), panel);
     mnuBrowse_->setObjectName(QStringLiteral("mnuBrowse"));
+    // A group of their own: radio buttons without one count every radio button below the
+    // panel as theirs, and the focus on one of them would take the object kinds out of Tab.
+    auto* browseModes = new QButtonGroup(panel);
     for (int i = 0; i < 4; ++i) {
         optBrowse_[size_t(i)] = new QRadioButton(QString::fromUtf8(kModes[i].caption), panel);
+        browseModes->addButton(optBrowse_[size_t(i)], i);
         optBrowse_[size_t(i)]->setObjectName(QStringLiteral("optBrowse_%1").arg(i));
         optBrowse_[size_t(i)]->setToolTip(QString::fromUtf8(kModes[i].tip));
         browseRow->addWidget(optBrowse_[size_t(i)]);
@@ -386,6 +391,7 @@ void SearchCriteriaPanel::BuildCriteriaPanel() {
 
     ConnectCriteria();
     WatchFocusAndKeys();
+    SetKeyboardPath();
 
     // The look the controls have before anything is chosen: the browse mode is marked when the
     // window loads.
@@ -431,6 +437,28 @@ void SearchCriteriaPanel::ConnectCriteria() {
             [this] { WithErrorTail("cmbSearchFor_Click", [this] { cmbSearchFor_Click(); }); });
     connect(cboDate_, &QComboBox::activated, this, [this] { cboDate_Click(); });
     connect(cboSize_, &QComboBox::activated, this, [this] { cboSize_Click(); });
+}
+
+void SearchCriteriaPanel::SetKeyboardPath() {
+    // Tab goes as the eye reads the panel: row by row, left to right; the frames side by side
+    // each from top to bottom. Controls that are hidden for now are passed over.
+    std::vector<QWidget*> path{cmbSearchFor_, cmdSearch_, cmdStop_,   cboTargetPath_,
+                               cmdNext_,      cmbDir_,    cmdBrowse_, cmdClearFolders_};
+    for (QRadioButton* option : optBrowse_)
+        path.push_back(option);
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             chkNot_, chkIncludeSubFolders_, chkRepeatSearch_, chkOneEach_, chkFastSort_})
+        path.push_back(widget);
+    for (QRadioButton* option : optFilesVsDirs_)
+        path.push_back(option);
+    for (int box : {kBoxReadOnly, kBoxHidden, kBoxSystem, kBoxArchive, kBox64, kBox128, kBox256,
+                    kBox512, kBoxAlias, kBoxCompressed})
+        path.push_back(attributeBoxes_[size_t(box)]);
+    for (QWidget* widget : std::initializer_list<QWidget*>{chkSize_, cboSize_, txtSize1_, txtSize2_,
+                                                           chkDate_, cboDate_})
+        path.push_back(widget);
+    for (size_t i = 1; i < path.size(); ++i)
+        QWidget::setTabOrder(path[i - 1], path[i]);
 }
 
 void SearchCriteriaPanel::WatchFocusAndKeys() {

@@ -252,6 +252,7 @@ private:
     void BuildCriteriaPanel();
     void ConnectCriteria();
     void WatchFocusAndKeys();
+    void SetKeyboardPath();
     void OnFocusIn(QWidget* widget);
     void OnFocusOut(QWidget* widget);
     bool OnKeyPress(QWidget* widget, QKeyEvent* key);
