@@ -9,7 +9,7 @@
 namespace korvane {
 
 // Copying and moving one selected object. Nothing is ever replaced implicitly: a copy is made
-// under a temporary name in the destination's folder (".korvane-XXXXXX") and renamed into place
+// under a marked temporary name in the destination's folder (".korvane-…") and renamed into place
 // without replacing, so a final name never holds a partial copy; a folder is built under a
 // temporary sibling the same way. Every object gets an action-log line, success or failure.
 

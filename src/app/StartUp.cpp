@@ -9,6 +9,7 @@
 #include "common/ProgramVersion.h"
 #include "common/ShippedFiles.h"
 #include "common/platform/Environment.h"
+#include "common/platform/PathBytes.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -17,7 +18,7 @@ namespace {
 
 bool WritableFolder(const QString& folder) {
     const QFileInfo info(folder);
-    return info.isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    return info.isDir() && ::access(EncodePathBytes(folder).constData(), W_OK | X_OK) == 0;
 }
 
 QString UserDataHome(const Environment* env) {

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/platform/PathBytes.h"
+
 namespace korvane {
 
 namespace {
@@ -27,7 +29,7 @@ FsResult FailureFromErrno(int err, const QString& path) {
 std::unique_ptr<QFile> OpenLogFile(const QString& path, bool exclusive, FsResult* failure) {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
     flags |= exclusive ? O_EXCL : O_TRUNC;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = EncodePathBytes(path);
     int fd = -1;
     do {
         fd = ::open(name.constData(), flags, 0644);

@@ -1,11 +1,10 @@
 #include "common/PathHelpers.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
 
 #include "common/platform/FileSystem.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/PathBytes.h"
 
 namespace korvane {
 
@@ -125,7 +124,7 @@ QString TrimPathSpaces(QString& text, bool slashFlag) {
 
 std::optional<bool> GetObjectType(const QString& path) {
     struct stat st {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || ::lstat(EncodePathBytes(path).constData(), &st) != 0)
         return std::nullopt;
     return !S_ISDIR(st.st_mode);
 }

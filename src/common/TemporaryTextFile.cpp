@@ -1,7 +1,5 @@
 #include "common/TemporaryTextFile.h"
 
-#include <QFile>
-
 #include <cerrno>
 
 #include <stdio.h>
@@ -107,8 +105,8 @@ FsResult TemporaryTextFile::PutInPlace() {
 FsResult TemporaryTextFile::ReplaceInPlace() {
     if (!finished_)
         return Unfinished();
-    if (::rename(QFile::encodeName(temporary_).constData(),
-                 QFile::encodeName(target_).constData()) != 0) {
+    if (::rename(EncodePathBytes(temporary_).constData(), EncodePathBytes(target_).constData()) !=
+        0) {
         return FsErrorFromErrno(errno, false, target_);
     }
     placed_ = true;

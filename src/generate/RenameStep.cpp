@@ -1,6 +1,5 @@
 #include "generate/RenameStep.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include "actions/CopyMove.h"
@@ -10,6 +9,7 @@
 #include "common/PathHelpers.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "generate/RenameDuplicateLocal.h"
 #include "generate/RenameSelection.h"
@@ -61,7 +61,7 @@ QString UnusableNameReason(const QString& name) {
         return QStringLiteral("the new name holds a \"/\"");
     if (name.contains(QChar(0)))
         return QStringLiteral("the new name holds a NUL character");
-    if (QFile::encodeName(tidy).size() > 255)
+    if (EncodePathBytes(tidy).size() > 255)
         return QStringLiteral("the new name is longer than 255 bytes");
     return {};
 }

@@ -1,7 +1,5 @@
 #include "playlists/SimilarNames.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -15,6 +13,7 @@
 #include "common/TextHelpers.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "search/FolderReader.h"
 #include "search/NameMatching.h"
@@ -299,7 +298,7 @@ const SimilarListing* SimilarNameSearch::ListFolder(const QString& path, bool is
         listing->entries.push_back(std::move(e));
     }
     std::sort(raw.improperNames.begin(), raw.improperNames.end());
-    const QByteArray folderBytes = QFile::encodeName(GetFolderWithSlash(path));
+    const QByteArray folderBytes = EncodePathBytes(GetFolderWithSlash(path));
     for (const QByteArray& bytes : raw.improperNames) {
         SimilarEntry e;
         e.name = ShownName(bytes);

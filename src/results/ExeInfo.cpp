@@ -1,7 +1,5 @@
 #include "results/ExeInfo.h"
 
-#include <QFile>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 
 #include <algorithm>
 #include <optional>
+
+#include "common/platform/PathBytes.h"
 
 namespace korvane {
 
@@ -25,7 +25,7 @@ constexpr qint64 kMaxHeaderOffset = 0x10000000;  // e_lfanew beyond 256 MB is no
 class FileSource : public ByteSource {
 public:
     explicit FileSource(const QString& path) {
-        const QByteArray encoded = QFile::encodeName(path);
+        const QByteArray encoded = EncodePathBytes(path);
         // Only regular files: a pipe or a device could block, never end, or act on being opened.
         struct stat info {};
         if (::stat(encoded.constData(), &info) != 0 || !S_ISREG(info.st_mode))

@@ -1,8 +1,8 @@
 #include "search/FolderReader.h"
 
+#include "common/platform/PathBytes.h"
 #include "search/SkippedObjects.h"
 
-#include <QFile>
 #include <QTimeZone>
 
 #include <cstring>
@@ -67,7 +67,7 @@ QDateTime FromStatxTime(const struct statx_timestamp& ts) {
 FsResult ReadFolder(const QString& path, FolderListing* listing, bool followLink) {
     listing->entries.clear();
     listing->improperNames.clear();
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = EncodePathBytes(path);
     const int fd = ::open(encoded.constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0)
@@ -170,14 +170,14 @@ FsResult StatObject(const QString& path, ObjectInfo* info) {
 }
 
 int OpenFolderForStat(const QString& path) {
-    return ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return ::open(EncodePathBytes(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 FsResult StatObjectIn(int folderFd, const QString& name, const QString& path, ObjectInfo* info) {
     *info = ObjectInfo{};
     // Relative to the open folder the system looks up one name instead of the whole path.
     const int dirFd = folderFd >= 0 ? folderFd : AT_FDCWD;
-    const QByteArray encoded = QFile::encodeName(folderFd >= 0 ? name : path);
+    const QByteArray encoded = EncodePathBytes(folderFd >= 0 ? name : path);
     struct statx sx {};
     const int result = ::statx(dirFd, encoded.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
                                STATX_BASIC_STATS | STATX_BTIME, &sx);

@@ -1,22 +1,16 @@
 #include "settings/DefaultSearchFolders.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 
 #include "common/ActionLog.h"
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
 #include "common/ListEntries.h"
 #include "common/PathHelpers.h"
+#include "common/TemporaryTextFile.h"
 #include "common/TextHelpers.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
@@ -153,32 +147,16 @@ void ReadSystemVersion(AppState& state) {
     info.intWinBuild = std::clamp(LeadingNumber(parts.value(2)), 0, 32767);
 }
 
-mode_t CurrentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 // Writes a new file through a temporary beside it, renamed into place only when the name is
 // still free: a list file that appeared meanwhile (another copy, the user) is never replaced.
 FsResult WriteNewTextFile(FileSystem& fs, const QString& path, const QString& text) {
-    QByteArray temp =
-        QFile::encodeName(GetParentFolderWithSlash(path) + QStringLiteral(".korvane-new-XXXXXX"));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return FsErrorFromErrno(errno, false, path);
-    }
-    ::fchmod(fd, 0666 & ~CurrentUmask());
-    ::close(fd);
-    const QString tempPath = QFile::decodeName(temp);
-    FsResult result = fs.WriteTextFile(tempPath, text);
+    TemporaryTextFile file(fs, path);
+    FsResult result = file.Open();
     if (result.ok()) {
-        result = fs.Rename(tempPath, path);
+        file.Write(text);
+        result = file.Finish(NewFileMode());
     }
-    if (!result.ok()) {
-        ::unlink(temp.constData());
-    }
-    return result;
+    return result.ok() ? file.PutInPlace() : result;
 }
 
 void LogUnableToWriteList(AppState& state, const QString& file) {

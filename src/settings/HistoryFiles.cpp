@@ -1,10 +1,9 @@
 #include "settings/HistoryFiles.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +15,7 @@
 #include "common/RecycleBin.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "settings/HistoryLists.h"
 #include "state/AppState.h"
@@ -119,7 +119,7 @@ bool ReadLines(AppState& state, const HistoryFile& file, const QString& procedur
 // Creates the file empty, unless something took its name meanwhile.
 void CreateEmptyFile(AppState& state, const HistoryFile& file, const QString& procedure) {
     for (int attempt = 1;; ++attempt) {
-        const int fd = ::open(QFile::encodeName(file.path).constData(),
+        const int fd = ::open(EncodePathBytes(file.path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
@@ -137,7 +137,9 @@ void CreateEmptyFile(AppState& state, const HistoryFile& file, const QString& pr
 }
 
 bool HoldsNothing(const HistoryFile& file) {
-    return QFileInfo(file.path).size() <= file.emptyUpTo;
+    struct stat st {};
+    const qint64 size = ::stat(EncodePathBytes(file.path).constData(), &st) == 0 ? st.st_size : 0;
+    return size <= file.emptyUpTo;
 }
 
 // An entry line that stands for no entry: its pair is skipped.

@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 
 namespace korvane {
 
 namespace {
 
 QByteArray Encode(const QString& path) {
-    return QFile::encodeName(path);
+    return EncodePathBytes(path);
 }
 
 }  // namespace
@@ -83,12 +82,15 @@ FsResult ShortcutFiles::Replace(const QString& path, const QByteArray& bytes) {
     if (!S_ISREG(st.st_mode))
         return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
     const qsizetype slash = target.lastIndexOf('/');
-    QByteArray temp = (slash < 0 ? QByteArray(".") : target.left(slash)) + "/.korvane-save-XXXXXX";
-    if (slash == 0)
-        temp = "/.korvane-save-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return FsErrorFromErrno(errno, false, path);
+    const QByteArray folder =
+        slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
+    QString made;
+    int fd = -1;
+    const FsResult created =
+        temporaries_.CreateTemporaryFile(DecodePathBytes(folder), 0600, &made, &fd);
+    if (!created.ok())
+        return FsErrorFromErrno(created.sysErrno, false, path);
+    const QByteArray temp = Encode(made);
     int err = 0;
     {
         errno = 0;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "common/platform/FileSystem.h"
 #include "common/platform/FsResult.h"
 #include "shell/ShellLink.h"
 
@@ -26,6 +27,11 @@ public:
 
     // The one real instance.
     static ShortcutFiles& System();
+
+private:
+    // Makes the temporaries of Replace, so that they bear the program's mark and a later run
+    // clears what a killed one left beside the shortcuts it saved.
+    FileSystem temporaries_;
 };
 
 }  // namespace korvane

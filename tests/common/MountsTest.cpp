@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/platform/Mounts.h"
+#include "common/platform/PathBytes.h"
 
 namespace korvane {
 namespace {
@@ -85,6 +86,13 @@ TEST(MountTable, ContainerRootIsStillADrive) {
     EXPECT_EQ(table[0].kind, DriveKind::Fixed);
     EXPECT_EQ(table[1].kind, DriveKind::None);
     EXPECT_FALSE(table[1].pseudo);  // walks still go into /tmp
+}
+
+TEST(MountTable, AMountPointThatIsNotUtf8KeepsItsBytes) {
+    const auto table =
+        ParseMountInfo("60 22 8:17 / /media/caf\xe9\\040d rw - vfat /dev/sdb1 rw\n", {});
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(EncodePathBytes(table[0].mountPoint), QByteArray("/media/caf\xe9 d"));
 }
 
 TEST(MountTable, FindsTheMountOfAPathOnWholeNames) {

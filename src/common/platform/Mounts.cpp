@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include "common/platform/PathBytes.h"
+
 namespace korvane {
 
 namespace {
@@ -28,7 +30,7 @@ QString UnescapeField(const QByteArray& field) {
         }
         out.append(field[i]);
     }
-    return QFile::decodeName(out);
+    return DecodePathBytes(out);
 }
 
 bool IsCdFileSystem(const QString& fsType) {
@@ -239,8 +241,7 @@ void SystemMounts::Refresh() {
         if (entry.kind == DriveKind::None || entry.mountPoint == QLatin1String("/"))
             continue;
         struct stat st {};
-        if (::stat(QFile::encodeName(entry.mountPoint).constData(), &st) == 0 &&
-            !S_ISDIR(st.st_mode))
+        if (::stat(EncodePathBytes(entry.mountPoint).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
             entry.kind = DriveKind::None;
     }
 }

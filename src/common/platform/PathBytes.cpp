@@ -3,6 +3,14 @@
 namespace korvane {
 
 QByteArray EncodePathBytes(const QString& path) {
+    // Without surrogates (nearly every path) the text is plain UTF-16 and Qt's encoder, much
+    // faster than the loop below, gives the same bytes.
+    const QChar* units = path.constData();
+    bool plain = true;
+    for (qsizetype i = 0, n = path.size(); i < n && plain; ++i)
+        plain = !units[i].isSurrogate();
+    if (plain)
+        return path.toUtf8();
     QByteArray out;
     out.reserve(path.size() * 3);
     for (qsizetype i = 0; i < path.size(); ++i) {
