@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
@@ -281,7 +282,8 @@ std::vector<T> ChunkedSort(std::vector<T> order, Less less) {
 // How many threads list work on `jobs` jobs may run on: the machine's cores, the calling
 // thread one of them.
 int WorkThreads(size_t jobs) {
-    static const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);
+    // The cores this process may run on (a narrower affinity counts).
+    static const size_t cores = std::clamp<size_t>(size_t(QThread::idealThreadCount()), 1, 16);
     return int(std::clamp<size_t>(jobs, 1, cores));
 }
 
