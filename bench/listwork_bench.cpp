@@ -2,11 +2,13 @@
 // (through the main window, as a header click runs it), the version sort, and the selection
 // rebuild over every row selected. Run by hand:  build/.../bench/listwork_bench [rows]
 // With LISTWORK_STAGES=<column> it first times each stage of one sort on its own.
+// On a machine shared with other work, run it several times and take the median.
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLocale>
+#include <QThread>
 #include <QTreeView>
 
 #include <cstdio>
@@ -96,7 +98,9 @@ int main(int argc, char* argv[]) {
     korvane::ResultListModel& model = window.ResultList().ResultModel();
     Fill(model, rows);
     state.columns.blnSorted = false;
-    std::printf("rows: %d\n", rows);
+    // The name order is worked out on every core this process may use; "cpu" below is the
+    // time of the window's thread alone.
+    std::printf("rows: %d, cores: %d\n", rows, QThread::idealThreadCount());
 
     // Wall time, and the time this thread ran (the fairer figure on a busy machine).
     struct Timer {

@@ -4,24 +4,51 @@
 
 namespace korvane {
 
-Collation::Collation(const QLocale& locale) : locale_(locale) {
-    if (locale_.language() == QLocale::C) {
-        return;
+namespace {
+
+// The locale's collator set up as QCollator sets one up; null for the C locale or when ICU
+// has no collator to give.
+UCollator* OpenCollator(const QLocale& locale) {
+    if (locale.language() == QLocale::C) {
+        return nullptr;
     }
     UErrorCode status = U_ZERO_ERROR;
-    collator_ = ucol_open(locale_.name().toLatin1().constData(), &status);
+    UCollator* collator = ucol_open(locale.name().toLatin1().constData(), &status);
     if (U_FAILURE(status)) {
-        collator_ = nullptr;
-        return;
+        return nullptr;
     }
     // As QCollator sets a collator up: accents written as separate marks sort as the letters
     // they make, punctuation counts, digits are characters.
-    ucol_setAttribute(collator_, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
     // The program folds letter case before it compares; the level that would tell case apart
     // would only make every key longer.
-    ucol_setStrength(collator_, UCOL_SECONDARY);
-    ucol_setAttribute(collator_, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
-    ucol_setAttribute(collator_, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+    ucol_setStrength(collator, UCOL_SECONDARY);
+    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+    return collator;
+}
+
+}  // namespace
+
+Collation::Collation(const QLocale& locale) : locale_(locale), collator_(OpenCollator(locale)) {}
+
+Collation::Collation(const Collation& other) : locale_(other.locale_) {
+    if (!other.collator_) {
+        return;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+#if U_ICU_VERSION_MAJOR_NUM >= 71
+    collator_ = ucol_clone(other.collator_, &status);
+#else
+    collator_ = ucol_safeClone(other.collator_, nullptr, nullptr, &status);
+#endif
+    if (U_FAILURE(status)) {
+        if (collator_) {
+            ucol_close(collator_);
+        }
+        // Slower to make than a copy, and the same order.
+        collator_ = OpenCollator(locale_);
+    }
 }
 
 Collation::~Collation() {

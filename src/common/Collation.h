@@ -24,8 +24,10 @@ public:
     static const Collation& Current();
 
     explicit Collation(const QLocale& locale);
+    // A copy for another thread: keys are made on several threads at once, each with a
+    // collation of its own.
+    Collation(const Collation& other);
     ~Collation();
-    Collation(const Collation&) = delete;
     Collation& operator=(const Collation&) = delete;
 
     // Appends the key of `text` to `keys`.

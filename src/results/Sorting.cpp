@@ -2,11 +2,17 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "common/Collation.h"
 #include "common/PathHelpers.h"
@@ -19,6 +25,8 @@ namespace korvane {
 namespace {
 
 constexpr size_t kSortChunk = 16384;
+// Rows one thread takes at a time in work spread over the cores.
+constexpr size_t kRowsPerBlock = 4096;
 // Rows between two looks at the clock of the event pump: reading the clock costs more than
 // the work on one row.
 constexpr int kRowsPerYield = 2048;
@@ -271,17 +279,179 @@ std::vector<T> ChunkedSort(std::vector<T> order, Less less) {
     return order;
 }
 
+// How many threads list work on `jobs` jobs may run on: the machine's cores, the calling
+// thread one of them.
+int WorkThreads(size_t jobs) {
+    // The cores this process may run on (a narrower affinity counts).
+    static const size_t cores = std::clamp<size_t>(size_t(QThread::idealThreadCount()), 1, 16);
+    return int(std::clamp<size_t>(jobs, 1, cores));
+}
+
+// Runs work(job, thread) for every job in [0, jobs) on `threads` threads, the calling one (thread
+// 0) among them, each taking the next job as it finishes one; returns when all are done. A
+// helper thread the system will not start leaves its share to the others.
+template <class Work>
+void RunJobs(size_t jobs, int threads, const Work& work) {
+    std::atomic<size_t> next{0};
+    auto run = [&](int thread) {
+        for (size_t job = next++; job < jobs; job = next++)
+            work(job, thread);
+    };
+    std::vector<std::thread> helpers;
+    for (int thread = 1; thread < threads; ++thread) {
+        try {
+            helpers.emplace_back(run, thread);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    run(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+// The name folded as FoldedText folds it, when it is plain ASCII: the name itself, or its
+// capitals lowered in `lower`. False for any other name.
+bool FoldedAscii(const QString& name, QString& lower, QStringView& folded) {
+    const auto* chars = reinterpret_cast<const char16_t*>(name.constData());
+    const qsizetype n = name.size();
+    bool capital = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (chars[i] >= 0x80)
+            return false;
+        capital |= chars[i] >= u'A' && chars[i] <= u'Z';
+    }
+    if (!capital) {
+        folded = name;
+        return true;
+    }
+    lower.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(lower.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] =
+            chars[i] >= u'A' && chars[i] <= u'Z' ? char16_t(chars[i] + (u'a' - u'A')) : chars[i];
+    folded = lower;
+    return true;
+}
+
+// CompareText of two folded names, a side marked `lowerX` being an ASCII name to fold on the
+// way (its capitals lowered). Where one side is ASCII, the first difference is the same in
+// code units and code points, so the plain comparison of units is CompareText's.
+int CompareFolded(QStringView a, bool lowerA, QStringView b, bool lowerB) {
+    if (!lowerA && !lowerB) {
+        const int c = a.compare(b, Qt::CaseSensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (lowerA && x >= u'A' && x <= u'Z')
+            x = char16_t(x + (u'a' - u'A'));
+        if (lowerB && y >= u'A' && y <= u'Z')
+            y = char16_t(y + (u'a' - u'A'));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 // Puts every row's place in name order into the model, unless it holds them from an earlier
 // sort: folding 250,000 names and sorting them is most of a sort's work, and the next sort,
 // on any column, breaks its ties on the same order.
+//
+// The keys are made and the rows sorted on every core. Helper threads read the model, so no
+// events are let in while they run (one could change it). The big arrays are written first by
+// the threads that fill them, block by block: on a virtual machine a page costs most when it is
+// first touched, and many threads touch pages faster than one.
 void EnsureNameOrder(const ResultListModel& model) {
     if (model.NameOrderKnown())
         return;
-    const int n = model.RowCount();
-    // The folders are ranked by path once, so comparing two rows' folders reads two numbers.
+    const size_t n = size_t(model.RowCount());
+    // Each row's collation key packed beside it, so that most comparisons read one small record
+    // in place; the rest of a key is read only where 24 bytes tie.
+    struct Entry {
+        std::array<quint64, 3> prefix;
+        int row;
+        // 0: an ASCII name, folded where it is compared; else 1 + its place in `folds`.
+        std::uint32_t fold;
+    };
+    struct Block {
+        size_t entries = 0;          // rows that are not spacer rows
+        std::string tails;           // the keys' bytes beyond their prefix, in row order
+        std::vector<QString> folds;  // the folded names that are not ASCII
+        std::uint32_t folders = 0;   // 1 + the highest folder index
+    };
+    // Kept by the model: made first, below the work space, which then frees in one piece.
+    std::vector<std::uint32_t> groupOfRank;
+    groupOfRank.reserve(n);
+    const Collation& collation = Collation::Current();
+    const size_t blocks = (n + kRowsPerBlock - 1) / kRowsPerBlock;
+    const int threads = WorkThreads(blocks);
+    std::vector<std::unique_ptr<Collation>> copies;
+    for (int thread = 1; thread < threads; ++thread)
+        copies.push_back(std::make_unique<Collation>(collation));
+    std::unique_ptr<Entry[]> entries(new Entry[n]);
+    std::unique_ptr<std::uint32_t[]> tailStart(new std::uint32_t[n + 1]);
+    std::vector<Block> made(blocks);
+    RunJobs(blocks, threads, [&](size_t block, int thread) {
+        const Collation& mine = thread == 0 ? collation : *copies[size_t(thread - 1)];
+        Block& out = made[block];
+        std::string key;
+        QString lower;
+        const size_t first = block * kRowsPerBlock;
+        const size_t last = std::min(n, first + kRowsPerBlock);
+        Entry* next = entries.get() + first;
+        for (size_t row = first; row < last; ++row) {
+            tailStart[row] = std::uint32_t(out.tails.size());
+            const ResultRow& r = model.Row(int(row));
+            if (r.kind == ResultRow::kSpacer)
+                continue;
+            out.folders = std::max(out.folders, r.folder + 1);
+            QStringView folded;
+            std::uint32_t fold = 0;
+            if (!FoldedAscii(r.name, lower, folded)) {
+                out.folds.push_back(r.name.toCaseFolded());
+                fold = std::uint32_t(out.folds.size());
+                folded = out.folds.back();
+            }
+            key.clear();
+            mine.AppendKey(folded, key);
+            if (key.size() > kPrefixBytes)
+                out.tails.append(key, kPrefixBytes);
+            *next++ = {PackedPrefix(key.data(), key.size()), int(row), fold};
+            if (threads == 1)
+                YieldEvery(int(row));
+        }
+        out.entries = size_t(next - (entries.get() + first));
+    });
+    // The blocks' entries closed up, their tails and folded names each in one piece.
+    std::string tails;
+    std::vector<QString> folds;
     std::uint32_t folders = 0;
-    for (int row = 0; row < n; ++row)
-        folders = std::max(folders, model.Row(row).folder + 1);
+    size_t count = 0;
+    for (size_t block = 0; block < blocks; ++block) {
+        Block& b = made[block];
+        const auto tailBase = std::uint32_t(tails.size());
+        const auto foldBase = std::uint32_t(folds.size());
+        const size_t first = block * kRowsPerBlock;
+        for (size_t row = first; row < std::min(n, first + kRowsPerBlock); ++row)
+            tailStart[row] += tailBase;
+        for (size_t i = 0; i < b.entries; ++i) {
+            Entry entry = entries[first + i];
+            if (entry.fold != 0)
+                entry.fold += foldBase;
+            entries[count++] = entry;
+        }
+        tails += b.tails;
+        std::move(b.folds.begin(), b.folds.end(), std::back_inserter(folds));
+        folders = std::max(folders, b.folders);
+        b = Block();
+    }
+    tailStart[n] = std::uint32_t(tails.size());
+    YieldToEvents();
+
+    // The folders are ranked by path once, so comparing two rows' folders reads two numbers.
     std::vector<std::uint32_t> byPath(folders);
     for (std::uint32_t i = 0; i < folders; ++i)
         byPath[i] = i;
@@ -293,34 +463,6 @@ void EnsureNameOrder(const ResultListModel& model) {
     for (std::uint32_t i = 0; i < folders; ++i)
         folderRank[byPath[i]] = i;
 
-    // Each row's name folded and its collation key packed beside it, so that most comparisons
-    // read one small record in place; the rest of a key is read only where 24 bytes tie.
-    struct Entry {
-        std::array<quint64, 3> prefix;
-        int row;
-    };
-    const Collation& collation = Collation::Current();
-    std::vector<QString> folded(static_cast<size_t>(n));
-    // Only the bytes of a key beyond its packed prefix are kept, and most names have none.
-    std::string key;
-    std::string tails;
-    std::vector<std::uint32_t> tailStart(static_cast<size_t>(n) + 1, 0);
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<size_t>(n));
-    for (int row = 0; row < n; ++row) {
-        tailStart[size_t(row)] = std::uint32_t(tails.size());
-        const ResultRow& r = model.Row(row);
-        if (r.kind == ResultRow::kSpacer)
-            continue;
-        folded[size_t(row)] = FoldedText(r.name);
-        key.clear();
-        collation.AppendKey(folded[size_t(row)], key);
-        if (key.size() > kPrefixBytes)
-            tails.append(key, kPrefixBytes);
-        entries.push_back({PackedPrefix(key.data(), key.size()), row});
-        YieldEvery(row);
-    }
-    tailStart[size_t(n)] = std::uint32_t(tails.size());
     // The language's order of the folded names, then their characters: names that fold alike
     // compare equal here and no other name falls between them.
     auto compareFolded = [&](const Entry& x, const Entry& y) {
@@ -332,7 +474,11 @@ void EnsureNameOrder(const ResultListModel& model) {
                                    tails.data() + b, tailStart[size_t(y.row) + 1] - b);
         if (c != 0)
             return c;
-        return CompareText(folded[size_t(x.row)], folded[size_t(y.row)]);
+        const QStringView foldedX =
+            x.fold != 0 ? QStringView(folds[x.fold - 1]) : QStringView(model.Row(x.row).name);
+        const QStringView foldedY =
+            y.fold != 0 ? QStringView(folds[y.fold - 1]) : QStringView(model.Row(y.row).name);
+        return CompareFolded(foldedX, x.fold == 0, foldedY, y.fold == 0);
     };
     auto compare = [&](const Entry& x, const Entry& y) {
         int c = compareFolded(x, y);
@@ -345,28 +491,101 @@ void EnsureNameOrder(const ResultListModel& model) {
             c = folderRank[a.folder] < folderRank[b.folder] ? -1 : 1;
         return c;
     };
-    YieldToEvents();
-    std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
+    auto less = [&](const Entry& x, const Entry& y) {
         const int c = compare(x, y);
         return c != 0 ? c < 0 : x.row < y.row;
+    };
+    // As many parts as threads, each sorted on its own, then cut at the same entries (taken from
+    // a sample of every part) into slices that merge side by side into their places in the
+    // whole (`less` is a total order, so the outcome is one sort's).
+    const auto parts = size_t(WorkThreads(count / kRowsPerBlock));
+    std::vector<size_t> bounds;
+    for (size_t part = 0; part <= parts; ++part)
+        bounds.push_back(count * part / parts);
+    RunJobs(parts, int(parts), [&](size_t part, int) {
+        std::sort(entries.get() + bounds[part], entries.get() + bounds[part + 1], less);
     });
-    YieldToEvents();
-    std::vector<std::uint32_t> rankOfRow(static_cast<size_t>(n), 0);
-    std::vector<std::uint32_t> groupOfRank;
-    groupOfRank.reserve(entries.size());
-    std::uint32_t rank = 0;
-    std::uint32_t group = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const int row = entries[i].row;
-        if (i > 0) {
-            if (compareFolded(entries[i - 1], entries[i]) != 0) {
-                ++group;
-                ++rank;
-            } else if (compare(entries[i - 1], entries[i]) != 0) {
-                ++rank;
+    std::unique_ptr<Entry[]> merged;
+    const Entry* sorted = entries.get();
+    if (parts > 1) {
+        std::vector<Entry> sample;
+        constexpr size_t kSamplesPerPart = 64;
+        for (size_t part = 0; part < parts; ++part) {
+            const size_t size = bounds[part + 1] - bounds[part];
+            for (size_t i = 0; i < kSamplesPerPart; ++i)
+                sample.push_back(
+                    entries[bounds[part] + size * (2 * i + 1) / (2 * kSamplesPerPart)]);
+        }
+        std::sort(sample.begin(), sample.end(), less);
+        // cut[slice][part]: where the slice begins in the part; start[slice]: in the whole.
+        std::vector<std::vector<size_t>> cut(parts + 1, std::vector<size_t>(parts));
+        std::vector<size_t> start(parts + 1, 0);
+        for (size_t part = 0; part < parts; ++part) {
+            cut[0][part] = bounds[part];
+            cut[parts][part] = bounds[part + 1];
+        }
+        for (size_t slice = 1; slice < parts; ++slice) {
+            const Entry& at = sample[sample.size() * slice / parts];
+            for (size_t part = 0; part < parts; ++part) {
+                cut[slice][part] =
+                    size_t(std::lower_bound(entries.get() + bounds[part],
+                                            entries.get() + bounds[part + 1], at, less) -
+                           entries.get());
             }
         }
-        rankOfRow[size_t(row)] = rank;
+        for (size_t slice = 0; slice < parts; ++slice) {
+            start[slice + 1] = start[slice];
+            for (size_t part = 0; part < parts; ++part)
+                start[slice + 1] += cut[slice + 1][part] - cut[slice][part];
+        }
+        merged.reset(new Entry[count]);
+        RunJobs(parts, int(parts), [&](size_t slice, int) {
+            // The parts whose next entry comes first on top.
+            std::vector<size_t> head = cut[slice];
+            const std::vector<size_t>& end = cut[slice + 1];
+            std::vector<size_t> heap;
+            auto later = [&](size_t a, size_t b) {
+                return less(entries[head[b]], entries[head[a]]);
+            };
+            for (size_t part = 0; part < parts; ++part) {
+                if (head[part] < end[part])
+                    heap.push_back(part);
+            }
+            std::make_heap(heap.begin(), heap.end(), later);
+            Entry* out = merged.get() + start[slice];
+            while (!heap.empty()) {
+                std::pop_heap(heap.begin(), heap.end(), later);
+                const size_t part = heap.back();
+                *out++ = entries[head[part]++];
+                if (head[part] < end[part])
+                    std::push_heap(heap.begin(), heap.end(), later);
+                else
+                    heap.pop_back();
+            }
+        });
+        sorted = merged.get();
+    }
+    // Where each entry parts from the one before it: 2 a new group (another folded name), 1 a
+    // new place in the order (the same folded name written otherwise, or another folder).
+    std::vector<std::uint8_t> step(count, 0);
+    RunJobs(parts, int(parts), [&](size_t part, int) {
+        for (size_t i = std::max<size_t>(1, bounds[part]); i < bounds[part + 1]; ++i) {
+            if (compareFolded(sorted[i - 1], sorted[i]) != 0)
+                step[i] = 2;
+            else if (compare(sorted[i - 1], sorted[i]) != 0)
+                step[i] = 1;
+        }
+    });
+    YieldToEvents();
+    std::vector<std::uint32_t> rankOfRow(n, 0);
+    std::uint32_t rank = 0;
+    std::uint32_t group = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (step[i] == 2)
+            ++group;
+        if (step[i] != 0)
+            ++rank;
+        rankOfRow[size_t(sorted[i].row)] = rank;
         if (groupOfRank.size() == rank)
             groupOfRank.push_back(group);
     }
