@@ -15,11 +15,6 @@
 namespace korvane {
 namespace {
 
-struct SourceText {
-    int line = 0;
-    QString text;
-};
-
 bool IsIdentifierChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
@@ -29,10 +24,11 @@ bool IsLogWriter(const QString& name) {
     return name.startsWith(QLatin1String("Log")) || name == QLatin1String("WriteToActionLog");
 }
 
+// A string literal, or a run of them read as one text; exempt when it goes to a log or stands
+// in a marked statement.
 struct Literal {
     qsizetype begin = 0;  // the opening quote
     qsizetype end = 0;    // after the closing quote
-    int line = 0;
     QString text;
     bool exempt = false;
 };
@@ -44,18 +40,11 @@ std::vector<Literal> ReadLiterals(const QString& s) {
     std::vector<Literal> literals;
     QStringList calls;  // the name before every open parenthesis
     int depth = 0;
-    int line = 1;
     bool marked = false;
     int markedDepth = 0;
     qsizetype markedCalls = 0;
     bool lineStart = true;
     const qsizetype n = s.size();
-    auto countLines = [&](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to && k < n; ++k) {
-            if (s[k] == QLatin1Char('\n'))
-                ++line;
-        }
-    };
     auto mark = [&](const QString& comment) {
         if (comment.contains(kMarker, Qt::CaseInsensitive)) {
             marked = true;
@@ -66,7 +55,6 @@ std::vector<Literal> ReadLiterals(const QString& s) {
     for (qsizetype i = 0; i < n;) {
         const QChar c = s[i];
         if (c == QLatin1Char('\n')) {
-            ++line;
             ++i;
             lineStart = true;
             continue;
@@ -80,7 +68,6 @@ std::vector<Literal> ReadLiterals(const QString& s) {
             qsizetype j = i;
             while (j < n && !(s[j] == QLatin1Char('\n') && s[j - 1] != QLatin1Char('\\')))
                 ++j;
-            countLines(i, j);
             i = j;
             continue;
         }
@@ -97,7 +84,6 @@ std::vector<Literal> ReadLiterals(const QString& s) {
             qsizetype j = s.indexOf(QLatin1String("*/"), i + 2);
             j = j < 0 ? n : j + 2;
             mark(s.mid(i, j - i));
-            countLines(i, j);
             i = j;
             continue;
         }
@@ -119,7 +105,6 @@ std::vector<Literal> ReadLiterals(const QString& s) {
         if (c == QLatin1Char('"')) {
             Literal literal;
             literal.begin = i;
-            literal.line = line;
             const bool raw =
                 i > 0 && s[i - 1] == QLatin1Char('R') &&
                 (i < 2 || !IsIdentifierChar(s[i - 2]) || QStringLiteral("8LuU").contains(s[i - 2]));
@@ -141,7 +126,6 @@ std::vector<Literal> ReadLiterals(const QString& s) {
                 literal.end = j + 1;
             }
             literal.exempt = marked || std::any_of(calls.cbegin(), calls.cend(), IsLogWriter);
-            countLines(i, literal.end);
             literals.push_back(literal);
             i = literal.end;
             continue;
@@ -175,33 +159,29 @@ std::vector<Literal> ReadLiterals(const QString& s) {
 // The texts of one source file that may be shown in a window: runs of literals that the compiler
 // joins ("a" "b") or that are added together (QStringLiteral("a") + QStringLiteral("b")) count as
 // one text, so a word split over two pieces is still read whole.
-std::vector<SourceText> WindowTexts(const QString& source) {
+std::vector<Literal> WindowTexts(const QString& source) {
     static const QRegularExpression kComments(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
                                               QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression kJoin(QStringLiteral(
         R"(^\s*(\)\s*\+\s*(QStringLiteral|QLatin1String|QString::fromUtf8|QString::fromLatin1)\s*\()?\s*$)"));
-    const std::vector<Literal> literals = ReadLiterals(source);
-    std::vector<SourceText> texts;
-    bool exempt = false;
-    for (size_t k = 0; k < literals.size(); ++k) {
-        const Literal& literal = literals[k];
+    std::vector<Literal> texts;
+    for (const Literal& literal : ReadLiterals(source)) {
         const bool joined =
-            k > 0 && kJoin
-                         .match(source.mid(literals[k - 1].end, literal.begin - literals[k - 1].end)
-                                    .remove(kComments))
-                         .hasMatch();
+            !texts.empty() &&
+            kJoin
+                .match(source.mid(texts.back().end, literal.begin - texts.back().end)
+                           .remove(kComments))
+                .hasMatch();
         if (joined) {
-            texts.back().text += literal.text;
-            exempt = exempt || literal.exempt;
+            Literal& run = texts.back();
+            run.text += literal.text;
+            run.end = literal.end;
+            run.exempt = run.exempt || literal.exempt;
         } else {
-            if (!texts.empty() && exempt)
-                texts.pop_back();
-            texts.push_back({literal.line, literal.text});
-            exempt = literal.exempt;
+            texts.push_back(literal);
         }
     }
-    if (!texts.empty() && exempt)
-        texts.pop_back();
+    std::erase_if(texts, [](const Literal& text) { return text.exempt; });
     return texts;
 }
 
@@ -216,7 +196,7 @@ bool NamesWindowsThing(const QString& text) {
 
 QStringList Offending(const QString& source) {
     QStringList found;
-    for (const SourceText& text : WindowTexts(source)) {
+    for (const Literal& text : WindowTexts(source)) {
         if (NamesWindowsThing(text.text))
             found << text.text;
     }
@@ -292,12 +272,13 @@ TEST(WindowTextsTest, NoWindowTextNamesAWindowsProgramPlaceOrSetting) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         const QString source = QString::fromUtf8(file.readAll());
         ++filesRead;
-        const std::vector<SourceText> texts = WindowTexts(source);
+        const std::vector<Literal> texts = WindowTexts(source);
         textsRead += texts.size();
-        for (const SourceText& text : texts) {
+        for (const Literal& text : texts) {
             if (NamesWindowsThing(text.text)) {
+                const qsizetype line = source.first(text.begin).count(QLatin1Char('\n')) + 1;
                 offending << path.mid(int(qstrlen(KORVANE_SOURCE_DIR)) + 1) + QLatin1Char(':') +
-                                 QString::number(text.line) + QStringLiteral(": ") + text.text;
+                                 QString::number(line) + QStringLiteral(": ") + text.text;
             }
         }
     }

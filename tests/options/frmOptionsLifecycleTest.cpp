@@ -315,6 +315,24 @@ TEST_F(frmOptionsLifecycleTest, ASecondOpeningShowsTheControlsAsTheyWereLeft) {
     EXPECT_FALSE(Enabled(Option("optSortBy", 12)));
 }
 
+// The menu item chosen again while the window is open refreshes the shortcut columns only:
+// what the user changed meanwhile is still stored by OK.
+TEST_F(frmOptionsLifecycleTest, OpeningAgainWhileOpenKeepsTheUsersChanges) {
+    state.options.bytSortBy = 13;
+    Open();
+    Click(Box(QStringLiteral("chkDesc")));
+    Click(Box(QStringLiteral("chkList_3")));
+    // The shortcut editing mode hid the sorted column meanwhile: the sort moves away from it,
+    // and that move is not stored.
+    state.options.blnListItems[13] = false;
+    Open();
+    EXPECT_TRUE(Option("optSortBy", 0)->isChecked());
+    Press("cmdOk");
+    EXPECT_TRUE(state.options.blnSort);
+    EXPECT_FALSE(state.options.blnListItems[3]);
+    EXPECT_EQ(state.options.bytSortBy, 13);
+}
+
 TEST_F(frmOptionsLifecycleTest, TheOptionsMenuItem) {
     state.paths.strActionLogFile = ActionLogName(tree.root(), clock.Now());
     OpenActionLog(state);

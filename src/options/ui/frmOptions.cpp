@@ -700,11 +700,20 @@ void frmOptions::Form_Activate() {
 
 void frmOptions::UpdateOptionsState() {
     // The shortcut editing mode switches these columns on and off while the window is closed.
-    for (int c = 12; c <= 18; ++c) {
+    // They are loaded again, and only they: what the user changed in the other controls is
+    // still to be stored.
+    const int sortBefore = sortByGroup_->checkedId();
+    for (int c = OptionSettings::kFirstShortcutColumn; c <= OptionSettings::kLastShortcutColumn;
+         ++c) {
         const bool shown = state_.options.blnListItems[c];
         chkList[c]->setChecked(shown);
         SetCaptionColour(chkList[c], shown ? kRed : kBlack);
         optSortBy[c]->setEnabled(shown);
+        loaded_.columns[c] = shown;
+    }
+    // An unticked column moved the sort away from it, which is no choice of the user's.
+    if (sortByGroup_->checkedId() != sortBefore) {
+        loaded_.sortBy = std::max(sortByGroup_->checkedId(), 0);
     }
     const OptionSettings& options = state_.options;
     if (blnSearchActive) {
@@ -720,7 +729,6 @@ void frmOptions::UpdateOptionsState() {
         chkAutoOptions->setEnabled(options.blnAllowAll);
         chkDefaultToIncludeSubfolders->setEnabled(options.blnAllowAll && !options.blnAutoOptions);
     }
-    loaded_ = ReadForm();
 }
 
 void frmOptions::tbsOptions_Click() {
