@@ -136,10 +136,7 @@ bool LineReader::Fill() {
     bytesRead_ += buffer_.size() - before;
     // A file that grew past the bound since it was opened is refused as a whole.
     if (failure_.ok() && maxBytes_ > 0 && bytesRead_ > maxBytes_) {
-        ::close(fd_);
-        fd_ = -1;
-        buffer_.clear();
-        start_ = 0;
+        Close();
         TooLargeFailure();
     }
     return failure_.ok();
@@ -201,17 +198,17 @@ bool LineReader::NextLine(QString* line) {
 ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks) {
     ListLines list;
     LineReader reader(fs, kMaxListBytes);
-    list.result = reader.Open(path);
+    // A list that failed to open gives no line, and its failure stays the reader's.
+    reader.Open(path);
     QString line;
-    while (list.result.ok() && reader.NextLine(&line)) {
+    while (reader.NextLine(&line)) {
         if (marks.contains(line)) {
             list.endMark = line;
             break;
         }
         list.lines.push_back(line);
     }
-    if (list.result.ok())
-        list.result = reader.Failure();
+    list.result = reader.Failure();
     list.tooLarge = reader.TooLarge();
     if (!list.result.ok())
         list.lines.clear();

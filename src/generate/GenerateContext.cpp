@@ -6,11 +6,11 @@ namespace korvane {
 
 bool LongWork::Stopped(qint64 done) {
     constexpr qint64 kShowEveryMs = 100;
-    if (!shown_.isValid() || shown_.elapsed() >= kShowEveryMs) {
+    if (view_ && (!shown_.isValid() || shown_.elapsed() >= kShowEveryMs)) {
         shown_.start();
-        window_.ShowProgress(done, total_);
+        view_->ShowProgress(done, total_);
     }
-    return window_.StopRequested();
+    return StopRequested();
 }
 
 FsResult NoShortcutTargets::ReadTarget(const QString&, QString* target) {

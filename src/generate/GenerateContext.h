@@ -33,23 +33,31 @@ public:
     virtual void Hide() = 0;
 };
 
-// Long work in the action window (numbered lines, many folders): it offers Stop while it lives,
-// and its progress is shown there a few times a second.
+// Long work in the action window (numbered lines, many folders, renames that read pages): it
+// offers Stop while it lives. Without a window (`view` none) nothing is offered and nothing
+// stops the work.
 class LongWork {
 public:
     // `total` steps, or 0 when the number is not known.
-    LongWork(WriterWindow& window, qint64 total) : window_(window), total_(total) {
-        window_.OfferStop(true);
+    LongWork(ActionWindowView* view, qint64 total) : view_(view), total_(total) {
+        if (view_)
+            view_->OfferStop(true);
     }
-    ~LongWork() { window_.OfferStop(false); }
+    ~LongWork() {
+        if (view_)
+            view_->OfferStop(false);
+    }
     LongWork(const LongWork&) = delete;
     LongWork& operator=(const LongWork&) = delete;
 
-    // After each step, `done` of them so far: true when the user asked to stop.
+    // After each step, `done` of them so far: shows the progress a few times a second; true
+    // when the user asked to stop.
     bool Stopped(qint64 done);
+    // True when the user asked to stop; no progress is shown.
+    bool StopRequested() const { return view_ && view_->StopRequested(); }
 
 private:
-    WriterWindow& window_;
+    ActionWindowView* const view_;
     const qint64 total_;
     QElapsedTimer shown_;
 };

@@ -105,7 +105,7 @@ private:
         }
         bool marked = false;
         QString line;
-        LongWork work(context_.window, 0);
+        LongWork work(&context_.window, 0);
         qint64 done = 0;
         while (reader.NextLine(&line)) {
             if (line == QLatin1String("*EOF")) {
@@ -228,7 +228,7 @@ private:
 
         const QString pattern = NumericFolderPattern(start, count);
         const FormatLocale& locale = state_.platform.locale;
-        LongWork work(context_.window, count);
+        LongWork work(&context_.window, count);
         for (qint64 i = start; i < start + count; ++i) {
             const QString name = FormatNumber(i, pattern, locale);
             if (Make(name, name, false) == Step::Stop)
@@ -282,7 +282,7 @@ private:
             return Step::Restart;
 
         const std::vector<QString> names = AlphanumericFolderNames(start, end);
-        LongWork work(context_.window, qint64(names.size()));
+        LongWork work(&context_.window, qint64(names.size()));
         for (size_t i = 0; i < names.size(); ++i) {
             if (Make(names[i], names[i], true) == Step::Stop)
                 return Step::Stop;

@@ -1,7 +1,5 @@
 #include "generate/RenameAsTitle.h"
 
-#include <QFileInfo>
-
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
 #include "common/BoundedReads.h"
@@ -110,9 +108,11 @@ PageTitleScan PageTitle(const QString& page) {
 FsResult ReadPageTitle(FileSystem& fs, const QString& path, const std::function<bool()>& going,
                        PageTitleScan* result) {
     *result = {};
-    LineReader reader(fs);
-    if (const FsResult opened = reader.Open(path); !opened.ok())
+    LineReader reader(fs, kMaxPageBytes);
+    if (const FsResult opened = reader.Open(path); !opened.ok()) {
+        result->pageTooLarge = reader.TooLarge();
         return opened;
+    }
     TitleScan scan;
     QString line;
     bool continued = false;
@@ -124,21 +124,13 @@ FsResult ReadPageTitle(FileSystem& fs, const QString& path, const std::function<
             return FsResult::Success();
         }
     }
-    if (!reader.Failure().ok())
+    if (!reader.Failure().ok()) {
+        result->pageTooLarge = reader.TooLarge();
         return reader.Failure();
+    }
     *result = scan.Result();
     return FsResult::Success();
 }
-
-namespace {
-
-// The size of the page a path names, a link followed.
-qint64 PageSize(FileSystem& fs, const QString& path) {
-    const ObjectInfo info = fs.Stat(path);
-    return info.kind == ObjectKind::Link ? QFileInfo(path).size() : info.size;
-}
-
-}  // namespace
 
 void RenameAsTitle(RenameContext& context) {
     AppState& state = context.State();
@@ -222,14 +214,14 @@ void RenameAsTitle(RenameContext& context) {
 
             if (stop.Stopped())
                 return;
-            if (PageSize(fs, page) > kMaxPageBytes) {
+            PageTitleScan scan;
+            failure = ReadPageTitle(fs, page, going, &scan);
+            if (scan.pageTooLarge) {
                 Log(state, QStringLiteral(" Was unable to rename ") + path +
                                QStringLiteral(" since the html file ") + page +
                                QStringLiteral(" is larger than 64 MiB and was not read."));
                 continue;
             }
-            PageTitleScan scan;
-            failure = ReadPageTitle(fs, page, going, &scan);
             if (!failure.ok()) {
                 fail(failure);
                 return;

@@ -22,6 +22,7 @@ struct PageTitleScan {
     QString title;         // the title as the page writes it; empty when there is none
     bool tooLong = false;  // the title ran on past 64 KiB (or never closed within it): given up
     bool stopped = false;  // the reading was stopped before the title was settled
+    bool pageTooLarge = false;  // the page is larger than 64 MiB: not read (a failure)
 };
 
 // The title of a page's text: from the first line holding "<TITLE" (any case), the text after
@@ -30,7 +31,8 @@ struct PageTitleScan {
 // read once, up to where the title closes or is given up.
 PageTitleScan PageTitle(const QString& page);
 
-// The same from the page file, read a line at a time and only as far as the title needs.
+// The same from the page file, read a line at a time and only as far as the title needs; a page
+// over kMaxPageBytes is refused unread (`pageTooLarge`).
 // `going` is asked after every line and stops the reading when it answers false.
 FsResult ReadPageTitle(FileSystem& fs, const QString& path, const std::function<bool()>& going,
                        PageTitleScan* result);

@@ -244,14 +244,14 @@ void RenameFromHTMLSearch(RenameContext& context, const QString& pageFile) {
             QString extension = filesPass ? FileExtension(name) : QString();
             if (HasNoValue(extension))
                 extension.clear();
+            const QString folder = GetParentFolderWithSlash(path);
             if (context.action.view) {
-                const QString folder = GetParentFolderWithSlash(path);
                 context.action.view->SetStatus(
                     QStringLiteral("Renaming ") + path + QStringLiteral("  as  ") + folder + link +
                     (extension.isEmpty() ? QString() : QLatin1Char('.') + extension));
             }
-            const RenameStepResult step = RenameStep(
-                context, names, i, GetParentFolderWithSlash(path), link, extension, kRoutine, true);
+            const RenameStepResult step =
+                RenameStep(context, names, i, folder, link, extension, kRoutine, true);
             state.error.strErrMessage.clear();
             if (!step.failure.ok()) {
                 FailureTail(state, step.failure, pageFile);

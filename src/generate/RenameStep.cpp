@@ -197,24 +197,18 @@ ObjectOutcome MoveInPlace(RenameContext& context, TakenNames& names, const QStri
     return outcome;
 }
 
-RenameStopOffer::RenameStopOffer(RenameContext& context) : context_(context) {
-    if (context_.action.view)
-        context_.action.view->OfferStop(true);
-}
-
-RenameStopOffer::~RenameStopOffer() {
-    if (context_.action.view)
-        context_.action.view->OfferStop(false);
-}
+RenameStopOffer::RenameStopOffer(RenameContext& context)
+    : context_(context), work_(context.action.view, 0) {}
 
 bool RenameStopOffer::Stopped() {
     YieldToEvents();
-    if (!context_.action.view || !context_.action.view->StopRequested())
+    if (!work_.StopRequested())
         return false;
     if (!logged_) {
         logged_ = true;
         AppState& state = context_.State();
-        WriteToActionLog(state, LogTime(state) + QStringLiteral(" User selected to stop renaming."));
+        WriteToActionLog(state,
+                         LogTime(state) + QStringLiteral(" User selected to stop renaming."));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "actions/ActionContext.h"
 #include "common/platform/FsResult.h"
+#include "generate/GenerateContext.h"
 #include "generate/RenameContext.h"
 
 namespace korvane {
@@ -74,14 +75,12 @@ ObjectOutcome MoveInPlace(RenameContext& context, TakenNames& names, const QStri
 class RenameStopOffer {
 public:
     explicit RenameStopOffer(RenameContext& context);
-    ~RenameStopOffer();
-    RenameStopOffer(const RenameStopOffer&) = delete;
-    RenameStopOffer& operator=(const RenameStopOffer&) = delete;
 
     bool Stopped();
 
 private:
     RenameContext& context_;
+    LongWork work_;
     bool logged_ = false;
 };
 

@@ -154,7 +154,7 @@ bool WriteNumericLines(ListWriterRun& run, const NumericPlan& plan) {
     const qsizetype star = plan.lineTemplate.indexOf(QLatin1Char('*'));
     const QString before = star < 0 ? plan.lineTemplate : plan.lineTemplate.left(star);
     const QString after = star < 0 ? QString() : plan.lineTemplate.mid(star + 1);
-    LongWork work(run.context.window, std::max<qint64>(0, plan.end - plan.start + 1));
+    LongWork work(&run.context.window, std::max<qint64>(0, plan.end - plan.start + 1));
     for (qint64 n = plan.start; n <= plan.end && !run.OutputFailed(); ++n) {
         state.actionWindow.lngObjectIndex = long(n);
         const QString line =

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 #include "common/ActionLog.h"
 #include "common/BoundedReads.h"
@@ -114,18 +115,21 @@ protected:
 
     // Reads a list to its mark; a list without one is repaired when the user agrees. nullopt
     // ends the run: `ending` says how.
-    std::optional<CheckedList> CheckList(const QString& path, const QStringList& marks,
-                                         bool destination, bool dotBeforeNotice, Ending* ending) {
+    std::optional<ListLines> CheckList(const QString& path, const QStringList& marks,
+                                       bool destination, bool dotBeforeNotice, Ending* ending) {
         lastList_ = path;
-        bool tooLarge = false;
-        std::optional<CheckedList> list = ReadListToMark(state_, path, marks, nullptr, &tooLarge);
-        if (!list) {
-            if (tooLarge)
+        if (!state_.platform.fs) {
+            *ending = Ending::Quiet;
+            return std::nullopt;
+        }
+        ListLines list = ReadListLines(*state_.platform.fs, path, marks);
+        if (!list.result.ok()) {
+            if (list.tooLarge)
                 TellListTooLarge(state_, path);
             *ending = Ending::Quiet;
             return std::nullopt;
         }
-        if (!list->endMark.isEmpty())
+        if (!list.endMark.isEmpty())
             return list;
         const QString text =
             (destination ? QStringLiteral("In the selected Destination File: ")
@@ -139,10 +143,7 @@ protected:
             *ending = Ending::AtOnce;
             return std::nullopt;
         }
-        const FsResult repaired =
-            state_.platform.fs
-                ? RepairListEndMark(*state_.platform.fs, path)
-                : FsFailure(kErrPathFileAccess, QStringLiteral("No file system"), path);
+        const FsResult repaired = RepairListEndMark(*state_.platform.fs, path);
         if (!repaired.ok()) {
             // Going on would read past the list's end in the first pass.
             Log(QStringLiteral(" The *EOF mark could not be added to ") + path +
@@ -157,20 +158,20 @@ protected:
                          : QStringLiteral(" Search file: ")) +
             path + QStringLiteral(" was opened, it did not have *EOF.") + kBreak +
             QStringLiteral("Added *EOF mark for immediate usage."));
-        list->endMark = kEndMark;
+        list.endMark = kEndMark;
         return list;
     }
 
     // The run's search list: chosen, checked, named in the banner and logged.
-    std::optional<CheckedList> ChooseSearchList(const QString& title, bool dotBeforeNotice,
-                                                Ending* ending) {
+    std::optional<ListLines> ChooseSearchList(const QString& title, bool dotBeforeNotice,
+                                              Ending* ending) {
         searchPath_ = ChooseList(title);
         if (searchPath_.isEmpty()) {
             *ending = Ending::Quiet;
             return std::nullopt;
         }
         run_.strAutoSearchFile = QFileInfo(searchPath_).fileName();
-        std::optional<CheckedList> list =
+        std::optional<ListLines> list =
             CheckList(searchPath_, {kEndMark}, false, dotBeforeNotice, ending);
         if (list) {
             Log(QStringLiteral(" User selected to use this search list file ") + searchPath_);
@@ -178,15 +179,14 @@ protected:
         return list;
     }
 
-    std::optional<CheckedList> ChooseDestinationList(const QStringList& marks, bool dotBeforeNotice,
-                                                     Ending* ending) {
+    std::optional<ListLines> ChooseDestinationList(const QStringList& marks, bool dotBeforeNotice,
+                                                   Ending* ending) {
         destPath_ = ChooseList(QStringLiteral("Select automated destination list file."));
         if (destPath_.isEmpty()) {
             *ending = Ending::Quiet;
             return std::nullopt;
         }
-        std::optional<CheckedList> list =
-            CheckList(destPath_, marks, true, dotBeforeNotice, ending);
+        std::optional<ListLines> list = CheckList(destPath_, marks, true, dotBeforeNotice, ending);
         if (list) {
             Log(QStringLiteral(" User selected to use this destination list file ") + destPath_);
         }
@@ -314,11 +314,11 @@ private:
             return Ending::Quiet;
 
         Ending ending = Ending::Quiet;
-        const std::optional<CheckedList> search =
+        const std::optional<ListLines> search =
             ChooseSearchList(QStringLiteral("Select automated search list file."), false, &ending);
         if (!search)
             return ending;
-        const std::optional<CheckedList> destinations =
+        const std::optional<ListLines> destinations =
             ChooseDestinationList({kEndMark, kRepeatMark}, true, &ending);
         if (!destinations)
             return ending;
@@ -348,7 +348,7 @@ private:
         }
 
         if (destinations->endMark == kEndMark &&
-            search->entries.size() != destinations->entries.size()) {
+            search->lines.size() != destinations->lines.size()) {
             MsgBox(QStringLiteral(
                        "Destination and search list files MUST match in length! Start over."),
                    vbOKOnly);
@@ -475,7 +475,7 @@ private:
             return Ending::Quiet;
         }
         Ending ending = Ending::Quiet;
-        const std::optional<CheckedList> search =
+        const std::optional<ListLines> search =
             ChooseSearchList(full_ ? QStringLiteral("Select automated search list file.")
                                    : QStringLiteral("Select automated search for list file."),
                              !full_, &ending);
@@ -547,8 +547,7 @@ private:
                 host_.SetSearchForText(run_.strAutoSearchLine);
                 // The folder line becomes the location box's "|"-list.
                 if (run_.strAutoDestLine != kEndMark &&
-                    FitsList(state_, kLocationBoxList, run_.strAutoDestLine,
-                             ListForm::BarList)) {
+                    FitsList(state_, kLocationBoxList, run_.strAutoDestLine, ListForm::BarList)) {
                     host_.SetSearchLocationText(run_.strAutoDestLine);
                     host_.SetDefaultDestination(run_.strAutoDestLine);
                     SearchStep();
@@ -675,44 +674,24 @@ bool RunUnderWay(const AppState& state) {
 
 }  // namespace
 
-std::optional<CheckedList> ReadListToMark(AppState& state, const QString& path,
-                                          const QStringList& marks, FsResult* failure,
-                                          bool* tooLarge) {
-    ListLines read =
-        state.platform.fs
-            ? ReadListLines(*state.platform.fs, path, marks)
-            : ListLines{FsFailure(kErrPathFileAccess, QStringLiteral("No file system"), path)};
-    if (tooLarge)
-        *tooLarge = read.tooLarge;
-    if (!read.result.ok()) {
-        if (failure)
-            *failure = read.result;
-        return std::nullopt;
-    }
-    CheckedList list;
-    list.entries = std::move(read.lines);
-    list.endMark = read.endMark;
-    return list;
-}
-
-QStringList MoveListRefusals(AppState& state, const CheckedList& search,
-                             const CheckedList& destinations) {
+QStringList MoveListRefusals(AppState& state, const ListLines& search,
+                             const ListLines& destinations) {
     QStringList refusals;
-    for (qsizetype i = 0; i < search.entries.size(); ++i) {
+    for (qsizetype i = 0; i < search.lines.size(); ++i) {
         // Whatever the search itself would read as no pattern ("", "|", "  ") searches for "*".
-        if (SearchForNamesNoPattern(search.entries.at(i))) {
+        if (SearchForNamesNoPattern(search.lines.at(i))) {
             refusals << QStringLiteral(
                             "Line %1 of the search list is empty: it would move "
                             "everything found.")
                             .arg(i + 1);
         }
     }
-    if (destinations.entries.isEmpty() && destinations.endMark == kRepeatMark) {
+    if (destinations.lines.isEmpty() && destinations.endMark == kRepeatMark) {
         refusals << QStringLiteral(
             "The destination list begins with *REPEAT: it names no destination.");
     }
-    for (qsizetype i = 0; i < destinations.entries.size(); ++i) {
-        const QString& line = destinations.entries.at(i);
+    for (qsizetype i = 0; i < destinations.lines.size(); ++i) {
+        const QString& line = destinations.lines.at(i);
         if (line.isEmpty()) {
             refusals
                 << QStringLiteral("Line %1 of the destination list names no folder.").arg(i + 1);

@@ -11,9 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
-#include "common/platform/FsResult.h"
+#include "common/BoundedReads.h"
 #include "state/OptionSettings.h"
 
 namespace korvane {
@@ -60,27 +58,12 @@ QString AutomatedRunBanner(const AppState& state);
 
 // ---- the list files, for the runs and their tests
 
-// A list file checked up to its end mark: the entries before the mark, the mark met ("*EOF",
-// "*REPEAT", or empty when the list ended without one) and the line count the run compares.
-struct CheckedList {
-    QStringList entries;
-    QString endMark;
-};
-
-// Reads the entries of a list up to the first line that equals one of the marks (compared
-// exactly, letter case included). A list that ends without a mark gives every line and an empty
-// end mark; nullopt when the file cannot be read (`failure`) or is too large for a list
-// (`tooLarge`).
-std::optional<CheckedList> ReadListToMark(AppState& state, const QString& path,
-                                          const QStringList& marks, FsResult* failure = nullptr,
-                                          bool* tooLarge = nullptr);
-
 // The lines of a move run's lists that would make the run unsafe or endless, each as one line
 // of text naming it: a search line that names no pattern for the search ("", "|", "||" ...: it
 // would move everything found), a destination line
 // that is empty or not a full path once its variables are expanded, and a destination list that
 // begins with "*REPEAT" (it names no destination). Empty when the lists can be used.
-QStringList MoveListRefusals(AppState& state, const CheckedList& search,
-                             const CheckedList& destinations);
+QStringList MoveListRefusals(AppState& state, const ListLines& search,
+                             const ListLines& destinations);
 
 }  // namespace korvane
