@@ -52,27 +52,42 @@ qint64 NumberFromText(const QString& text) {
     return any ? value : kEmptyNumber;
 }
 
+// An ASCII capital lowered; any other code unit as it is.
+constexpr char16_t LowerAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// The name folded as toCaseFolded folds it, when it is plain ASCII: the name itself, or its
+// capitals lowered in `lower` (left as it was when there is none). False for any other name.
+bool FoldedAscii(const QString& name, QString& lower, QStringView& folded) {
+    const auto* chars = reinterpret_cast<const char16_t*>(name.constData());
+    const qsizetype n = name.size();
+    bool capital = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (chars[i] >= 0x80)
+            return false;
+        capital |= chars[i] >= u'A' && chars[i] <= u'Z';
+    }
+    if (!capital) {
+        folded = name;
+        return true;
+    }
+    lower.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(lower.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = LowerAscii(chars[i]);
+    folded = lower;
+    return true;
+}
+
 // The text as toCaseFolded gives it, without that call's copy for the common name that is
 // plain ASCII (the copy only when it holds a capital letter).
 QString FoldedText(const QString& text) {
-    const QChar* chars = text.constData();
-    const qsizetype n = text.size();
-    bool capital = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c >= 0x80)
-            return text.toCaseFolded();
-        capital |= c >= u'A' && c <= u'Z';
-    }
-    if (!capital)
-        return text;
-    QString folded(n, Qt::Uninitialized);
-    QChar* out = folded.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i].unicode();
-        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
-    }
-    return folded;
+    QString lower;
+    QStringView folded;
+    if (!FoldedAscii(text, lower, folded))
+        return text.toCaseFolded();
+    return lower.isNull() ? text : lower;
 }
 
 int CompareBytes(const char* a, size_t aSize, const char* b, size_t bSize) {
@@ -94,6 +109,17 @@ std::array<quint64, 3> PackedPrefix(const char* bytes, size_t size) {
     return packed;
 }
 
+// The collation key of `text`, made in `scratch`: its first kPrefixBytes bytes packed, returned,
+// and the rest appended to `tail`. The name order and every text column split keys alike.
+std::array<quint64, 3> SplitKey(const Collation& collation, QStringView text,
+                                std::string& scratch, std::string& tail) {
+    scratch.clear();
+    collation.AppendKey(text, scratch);
+    if (scratch.size() > kPrefixBytes)
+        tail.append(scratch, kPrefixBytes);
+    return PackedPrefix(scratch.data(), scratch.size());
+}
+
 // The collation keys of a column's texts, each made once: a column of types or extensions
 // holds few texts many times over. A column whose texts mostly differ soon stops keeping them.
 class TextKeys {
@@ -110,13 +136,9 @@ public:
                 return;
             }
         }
-        order_.clear();
-        collation_.AppendKey(QStringView(key.text).mid(std::min(cut, key.text.size())), order_);
-        key.prefix = PackedPrefix(order_.data(), order_.size());
-        if (order_.size() > kPrefixBytes)
-            key.orderTail.assign(order_, kPrefixBytes);
-        else
-            key.orderTail.clear();
+        key.orderTail.clear();
+        key.prefix = SplitKey(collation_, QStringView(key.text).mid(std::min(cut, key.text.size())),
+                              order_, key.orderTail);
         if (keeping_) {
             known_.insert(key.text, {key.orderTail, key.prefix});
             if (++made_ == kTrial && known_.size() * 4 > kTrial * 3) {
@@ -251,8 +273,8 @@ CellKey KeyOf(const ResultListModel& model, int row, int column) {
     return key;
 }
 
-int CompareText(const QString& a, const QString& b) {
-    const int c = QString::compare(a, b, Qt::CaseSensitive);
+int CompareText(QStringView a, QStringView b) {
+    const int c = a.compare(b, Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -310,46 +332,16 @@ void RunJobs(size_t jobs, int threads, const Work& work) {
         helper.join();
 }
 
-// The name folded as FoldedText folds it, when it is plain ASCII: the name itself, or its
-// capitals lowered in `lower`. False for any other name.
-bool FoldedAscii(const QString& name, QString& lower, QStringView& folded) {
-    const auto* chars = reinterpret_cast<const char16_t*>(name.constData());
-    const qsizetype n = name.size();
-    bool capital = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (chars[i] >= 0x80)
-            return false;
-        capital |= chars[i] >= u'A' && chars[i] <= u'Z';
-    }
-    if (!capital) {
-        folded = name;
-        return true;
-    }
-    lower.resize(n);
-    char16_t* out = reinterpret_cast<char16_t*>(lower.data());
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] =
-            chars[i] >= u'A' && chars[i] <= u'Z' ? char16_t(chars[i] + (u'a' - u'A')) : chars[i];
-    folded = lower;
-    return true;
-}
-
 // CompareText of two folded names, a side marked `lowerX` being an ASCII name to fold on the
 // way (its capitals lowered). Where one side is ASCII, the first difference is the same in
 // code units and code points, so the plain comparison of units is CompareText's.
 int CompareFolded(QStringView a, bool lowerA, QStringView b, bool lowerB) {
-    if (!lowerA && !lowerB) {
-        const int c = a.compare(b, Qt::CaseSensitive);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    if (!lowerA && !lowerB)
+        return CompareText(a, b);
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (lowerA && x >= u'A' && x <= u'Z')
-            x = char16_t(x + (u'a' - u'A'));
-        if (lowerB && y >= u'A' && y <= u'Z')
-            y = char16_t(y + (u'a' - u'A'));
+        const char16_t x = lowerA ? LowerAscii(a[i].unicode()) : a[i].unicode();
+        const char16_t y = lowerB ? LowerAscii(b[i].unicode()) : b[i].unicode();
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -415,11 +407,7 @@ void EnsureNameOrder(const ResultListModel& model) {
                 fold = std::uint32_t(out.folds.size());
                 folded = out.folds.back();
             }
-            key.clear();
-            mine.AppendKey(folded, key);
-            if (key.size() > kPrefixBytes)
-                out.tails.append(key, kPrefixBytes);
-            *next++ = {PackedPrefix(key.data(), key.size()), int(row), fold};
+            *next++ = {SplitKey(mine, folded, key, out.tails), int(row), fold};
             if (threads == 1)
                 YieldEvery(int(row));
         }
