@@ -597,8 +597,8 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
         return Step::Continue;
     }
     ObjectDateAndSize object;
-    if (!GetDirDate(state_, criteria.sizeDate.dateType, found.path, found.path, &object,
-                    &found.info))
+    if (!GetFileDate(state_, criteria.sizeDate.dateType, entry.name, folder, folder, &object,
+                     &found.info))
         return Step::Continue;
     found.date = object.dtmObjectDate;
     if (emptyFiles) {
