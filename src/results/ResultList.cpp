@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/Colours.h"
 #include "common/PathHelpers.h"
 #include "results/ResultRows.h"
 #include "results/YearRank.h"
@@ -113,10 +114,6 @@ const QString& CellToolTipText(int column, bool isFolder) {
 }
 
 }  // namespace
-
-QColor ColourFromBgr(std::uint32_t bgr) {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
 
 QString ColumnKey(int column) {
     if (column < 0 || column >= kListColumnCount)

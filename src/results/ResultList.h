@@ -59,8 +59,6 @@ constexpr std::uint32_t kColourFile = 0xFF0000;    // blue
 constexpr std::uint32_t kColourFolder = 0x0000FF;  // red
 constexpr std::uint32_t kColourBlack = 0x000000;
 
-QColor ColourFromBgr(std::uint32_t bgr);
-
 // The column key ("SizeSubItem"; empty for column 0), header text and default width in twips.
 QString ColumnKey(int column);
 QString ColumnHeader(int column);

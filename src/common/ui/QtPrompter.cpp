@@ -14,6 +14,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "common/Colours.h"
+
 namespace korvane {
 
 namespace {
@@ -176,9 +178,7 @@ int QtPrompter::ShowPrompt(const PromptRequest& request) {
     text->viewport()->setAutoFillBackground(false);
     if (request.textColour >= 0) {
         QPalette palette = text->palette();
-        palette.setColor(QPalette::Text,
-                         QColor(request.textColour & 0xFF, (request.textColour >> 8) & 0xFF,
-                                (request.textColour >> 16) & 0xFF));
+        palette.setColor(QPalette::Text, ColourFromBgr(std::uint32_t(request.textColour)));
         text->setPalette(palette);
     }
     // Many long captions stand in a column beside the text, the others in a row below it.

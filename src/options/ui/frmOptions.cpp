@@ -26,6 +26,7 @@
 #include <QWindow>
 
 #include "common/ActionLog.h"
+#include "common/Colours.h"
 #include "common/EnvVars.h"
 #include "common/ListEntries.h"
 #include "common/TextHelpers.h"
@@ -51,10 +52,6 @@ constexpr int kBlue = 0xFF0000;
 
 const QColor kFocusYellow(255, 255, 0);
 const QColor kWhite(255, 255, 255);
-
-QColor ColourFromBgr(int bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 // A disabled control keeps the toolkit's grey; the colour shows while it is usable.
 void SetCaptionColour(QWidget* widget, int bgr) {

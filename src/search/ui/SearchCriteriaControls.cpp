@@ -23,6 +23,7 @@
 
 #include "common/ActionLog.h"
 #include "common/BoundedReads.h"
+#include "common/Colours.h"
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
 #include "common/ListEntries.h"
@@ -58,10 +59,6 @@ const QString kHiddenTip = QStringLiteral(
     "Empty checkbox will not find any object with this attribute.    Black check will only find "
     "objects with this attribute.    Grey checked will find all objects regardless of this "
     "attribute.");
-
-QColor FromBgr(int bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 // Focus colours: yellow while a control has the focus; then white for boxes and buttons, the
 // button face for check boxes and option buttons.
@@ -1026,7 +1023,7 @@ DateType SearchCriteriaPanel::SelectedDateType() const {
 void SearchCriteriaPanel::AttributeBox_Click(int box) {
     // The caption always shows the value, however it was set.
     SetCaptionColour(attributeBoxes_[size_t(box)],
-                     FromBgr(AttribCaptionColour(AttributeBoxState(box))));
+                     ColourFromBgr(AttribCaptionColour(AttributeBoxState(box))));
 }
 
 void SearchCriteriaPanel::SetAttributeBox(int box, int attribState) {
