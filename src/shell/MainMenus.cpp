@@ -1,6 +1,7 @@
 #include "shell/MainMenus.h"
 
 #include "common/ActionLog.h"
+#include "common/ListEntries.h"
 #include "common/PathHelpers.h"
 #include "common/ShippedFiles.h"
 #include "common/platform/Prompter.h"
@@ -60,8 +61,7 @@ void ViewHelpPage(AppState& state, const char* page, Viewer viewer) {
 }
 
 bool HoldsListBreaker(const QString& text) {
-    return text.contains(QLatin1Char('|')) || text.contains(QLatin1Char('\n')) ||
-           text.contains(QLatin1Char('\r'));
+    return !ListEntryRefusal(text, ListForm::BarList).isEmpty();
 }
 
 // The common part of the two copy commands: false when nothing is selected.
