@@ -391,16 +391,11 @@ FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus
     return FsResult::Success();
 }
 
-void FileSystem::RemoveAbandonedOnce(const QString& folder) {
-    const QByteArray bytes = Encode(folder);
-    if (tidiedFolders_.insert(bytes).second)
-        RemoveAbandonedTemporaries(bytes);
-}
-
 FsResult FileSystem::OpenTemporaryFile(const QString& folder, std::uint32_t mode, QByteArray* path,
                                        int* fd) {
-    RemoveAbandonedOnce(folder);
-    const int out = CreateTemporaryFileIn(Encode(folder), mode, path);
+    const QByteArray bytes = Encode(folder);
+    abandoned_.RemoveOnce(bytes);
+    const int out = CreateTemporaryFileIn(bytes, mode, path);
     if (out < 0)
         return FsErrorFromErrno(errno, true, folder);
     *fd = out;
@@ -417,9 +412,10 @@ FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mo
 }
 
 FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path) {
-    RemoveAbandonedOnce(folder);
+    const QByteArray bytes = Encode(folder);
+    abandoned_.RemoveOnce(bytes);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray candidate = NewTemporaryPath(Encode(folder));
+        const QByteArray candidate = NewTemporaryPath(bytes);
         if (::mkdir(candidate.constData(), 0700) == 0) {
             *path = DecodePathBytes(candidate);
             return FsResult::Success();
@@ -432,9 +428,10 @@ FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path)
 
 FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray& target,
                                          QString* path) {
-    RemoveAbandonedOnce(folder);
+    const QByteArray bytes = Encode(folder);
+    abandoned_.RemoveOnce(bytes);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray candidate = NewTemporaryPath(Encode(folder));
+        const QByteArray candidate = NewTemporaryPath(bytes);
         if (::symlink(target.constData(), candidate.constData()) == 0) {
             *path = DecodePathBytes(candidate);
             return FsResult::Success();

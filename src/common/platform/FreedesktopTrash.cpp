@@ -601,10 +601,7 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
 
     const QByteArray infoFolder = Join(target.root, "info");
     const QByteArray filesFolder = Join(target.root, "files");
-    if (!tidiedRoots_.contains(target.root)) {
-        tidiedRoots_.insert(target.root);
-        RemoveAbandonedTemporaries(target.root);
-    }
+    abandoned_.RemoveOnce(target.root);
     PendingInfo pending(target.root, infoFolder, info);
     // The plain name first: it is free for most objects, and a name freed since (an emptied
     // trash) is used again.

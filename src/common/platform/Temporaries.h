@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <set>
+
 namespace korvane {
 
 // The short name every temporary object of the program begins with.
@@ -23,6 +25,19 @@ int CreateTemporaryFileIn(const QByteArray& folder, unsigned mode, QByteArray* p
 // to this user, and whose process has ended. Another program's files, the temporaries of a
 // live run and those of another machine or container are never touched.
 void RemoveAbandonedTemporaries(const QByteArray& folder);
+
+// RemoveAbandonedTemporaries for each folder a writer is about to put a temporary in, the first
+// time only: what the folder holds after that is this run's own or a live run's.
+class AbandonedTemporaries {
+public:
+    void RemoveOnce(const QByteArray& folder) {
+        if (cleared_.insert(folder).second)
+            RemoveAbandonedTemporaries(folder);
+    }
+
+private:
+    std::set<QByteArray> cleared_;
+};
 
 // Removes a file, link or folder tree of our own making, making its folders writable first so
 // that a copy of a read-only folder can go too. 0, or the errno of the failure.
