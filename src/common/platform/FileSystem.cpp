@@ -411,35 +411,27 @@ FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mo
     return result;
 }
 
-FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path) {
+FsResult FileSystem::CreateTemporaryObject(const QString& folder, QString* path,
+                                           const std::function<int(const char*)>& make) {
     const QByteArray bytes = Encode(folder);
     abandoned_.RemoveOnce(bytes);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray candidate = NewTemporaryPath(bytes);
-        if (::mkdir(candidate.constData(), 0700) == 0) {
-            *path = DecodePathBytes(candidate);
-            return FsResult::Success();
-        }
-        if (errno != EEXIST)
-            return FsErrorFromErrno(errno, true, folder);
-    }
-    return FsErrorFromErrno(EEXIST, true, folder);
+    QByteArray made;
+    if (MakeUnderTemporaryName(bytes, &made, make) < 0)
+        return FsErrorFromErrno(errno, true, folder);
+    *path = DecodePathBytes(made);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path) {
+    return CreateTemporaryObject(folder, path,
+                                 [](const char* candidate) { return ::mkdir(candidate, 0700); });
 }
 
 FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray& target,
                                          QString* path) {
-    const QByteArray bytes = Encode(folder);
-    abandoned_.RemoveOnce(bytes);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray candidate = NewTemporaryPath(bytes);
-        if (::symlink(target.constData(), candidate.constData()) == 0) {
-            *path = DecodePathBytes(candidate);
-            return FsResult::Success();
-        }
-        if (errno != EEXIST)
-            return FsErrorFromErrno(errno, true, folder);
-    }
-    return FsErrorFromErrno(EEXIST, true, folder);
+    return CreateTemporaryObject(folder, path, [&target](const char* candidate) {
+        return ::symlink(target.constData(), candidate);
+    });
 }
 
 FsResult FileSystem::CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd) {

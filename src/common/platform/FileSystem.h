@@ -202,6 +202,9 @@ private:
     // temporaries.
     FsResult OpenTemporaryFile(const QString& folder, std::uint32_t mode, QByteArray* path,
                                int* fd);
+    // The same for an object `make` makes (see MakeUnderTemporaryName).
+    FsResult CreateTemporaryObject(const QString& folder, QString* path,
+                                   const std::function<int(const char*)>& make);
 
     AbandonedTemporaries abandoned_;
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <set>
 
 namespace korvane {
@@ -14,6 +15,13 @@ inline constexpr char kTemporaryPrefix[] = ".korvane-";
 // run can tell a temporary whose maker is gone (killed in the middle of a copy) from one that
 // is still being written.
 QByteArray NewTemporaryPath(const QByteArray& folder);
+
+// Makes a new object under such a name in `folder`: `make` makes it at the path it is given,
+// failing when anything has that name, and returns -1 with errno set when it cannot; a name taken
+// meanwhile is tried again under another. What `make` returned, the path made in `path`; after
+// a handful of taken names, -1 with errno EEXIST.
+int MakeUnderTemporaryName(const QByteArray& folder, QByteArray* path,
+                           const std::function<int(const char*)>& make);
 
 // Creates a new file for writing under such a name in `folder`, exclusively, with `mode` as far
 // as the creation mask lets it; a name taken meanwhile is tried again under another. The open
