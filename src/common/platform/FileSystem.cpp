@@ -391,16 +391,11 @@ FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus
     return FsResult::Success();
 }
 
-void FileSystem::RemoveAbandonedOnce(const QString& folder) {
-    const QByteArray bytes = Encode(folder);
-    if (tidiedFolders_.insert(bytes).second)
-        RemoveAbandonedTemporaries(bytes);
-}
-
 FsResult FileSystem::OpenTemporaryFile(const QString& folder, std::uint32_t mode, QByteArray* path,
                                        int* fd) {
-    RemoveAbandonedOnce(folder);
-    const int out = CreateTemporaryFileIn(Encode(folder), mode, path);
+    const QByteArray bytes = Encode(folder);
+    abandoned_.RemoveOnce(bytes);
+    const int out = CreateTemporaryFileIn(bytes, mode, path);
     if (out < 0)
         return FsErrorFromErrno(errno, true, folder);
     *fd = out;
@@ -416,33 +411,27 @@ FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mo
     return result;
 }
 
+FsResult FileSystem::CreateTemporaryObject(const QString& folder, QString* path,
+                                           const std::function<int(const char*)>& make) {
+    const QByteArray bytes = Encode(folder);
+    abandoned_.RemoveOnce(bytes);
+    QByteArray made;
+    if (MakeUnderTemporaryName(bytes, &made, make) < 0)
+        return FsErrorFromErrno(errno, true, folder);
+    *path = DecodePathBytes(made);
+    return FsResult::Success();
+}
+
 FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path) {
-    RemoveAbandonedOnce(folder);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray candidate = NewTemporaryPath(Encode(folder));
-        if (::mkdir(candidate.constData(), 0700) == 0) {
-            *path = DecodePathBytes(candidate);
-            return FsResult::Success();
-        }
-        if (errno != EEXIST)
-            return FsErrorFromErrno(errno, true, folder);
-    }
-    return FsErrorFromErrno(EEXIST, true, folder);
+    return CreateTemporaryObject(folder, path,
+                                 [](const char* candidate) { return ::mkdir(candidate, 0700); });
 }
 
 FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray& target,
                                          QString* path) {
-    RemoveAbandonedOnce(folder);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray candidate = NewTemporaryPath(Encode(folder));
-        if (::symlink(target.constData(), candidate.constData()) == 0) {
-            *path = DecodePathBytes(candidate);
-            return FsResult::Success();
-        }
-        if (errno != EEXIST)
-            return FsErrorFromErrno(errno, true, folder);
-    }
-    return FsErrorFromErrno(EEXIST, true, folder);
+    return CreateTemporaryObject(folder, path, [&target](const char* candidate) {
+        return ::symlink(target.constData(), candidate);
+    });
 }
 
 FsResult FileSystem::CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd) {
@@ -689,20 +678,15 @@ FsResult CopyOneFile(FileSystem& fs, const QString& source, const CopyOptions& o
 }
 
 // Copies the contents of the folder `source` into the new folder `target`, then gives `target`
-// the mode and times of `source`. `copied` receives the record of every source object as it was
-// when it was copied (a file's when it was opened, a folder's before it was read): compared with
-// the records once the whole tree is copied, they tell whether anything changed meanwhile.
-FsResult CopyTree(FileSystem& fs, const QString& source, const QString& target,
-                  const ObjectInfo& sourceInfo, const CopyOptions& options,
+// the mode and times of `source`; `looked` is the record of `source`, taken before it is read.
+// `copied` receives the record of every source object as it was when it was copied (a file's
+// when it was opened, a folder's before it was read): compared with the records once the whole
+// tree is copied, they tell whether anything changed meanwhile.
+FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& looked,
+                  const QString& target, const CopyOptions& options,
                   std::vector<CopiedState>* copied) {
     FsResult result;
-    {
-        const QByteArray path = EncodePathBytes(source);
-        struct stat st {};
-        if (::lstat(path.constData(), &st) != 0)
-            return FsErrorFromErrno(errno, true, source);
-        copied->push_back(StateOf(path, st));
-    }
+    copied->push_back(StateOf(EncodePathBytes(source), looked));
     const std::vector<FolderEntry> entries = fs.ListFolder(source, &result);
     if (!result.ok())
         return result;
@@ -711,11 +695,14 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const QString& target,
         const QString to = JoinPath(target, entry.name);
         switch (entry.kind) {
             case ObjectKind::Folder: {
-                const ObjectInfo info = fs.Stat(from, &result);
+                struct stat st {};
+                if (::lstat(EncodePathBytes(from).constData(), &st) != 0) {
+                    result = FsErrorFromErrno(errno, false, from);
+                    break;
+                }
+                result = fs.CreateFolder(to);
                 if (result.ok())
-                    result = fs.CreateFolder(to);
-                if (result.ok())
-                    result = CopyTree(fs, from, to, info, options, copied);
+                    result = CopyTree(fs, from, st, to, options, copied);
                 break;
             }
             case ObjectKind::File: {
@@ -763,8 +750,8 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const QString& target,
         if (options.progress)
             options.progress();
     }
-    result = fs.SetFolderModeAndTimes(target, sourceInfo.mode, sourceInfo.accessedNs,
-                                      sourceInfo.modifiedNs);
+    result = fs.SetFolderModeAndTimes(target, looked.st_mode, Nanoseconds(looked.st_atim),
+                                      Nanoseconds(looked.st_mtim));
     if (result.ok() && options.flush)
         result = fs.FlushFolder(target);
     return result;
@@ -823,12 +810,16 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
                 return FsFailure(kErrPathFileAccess,
                                  QStringLiteral("Cannot copy a folder into itself"), folder);
             // Every object is looked at once more when the whole tree is copied: one that
-            // changed after its own copy was made has a stale copy.
+            // changed after its own copy was made has a stale copy. Each attempt looks at the
+            // folder afresh: its copy takes the mode and times the folder has then.
             for (int attempt = 1;; ++attempt) {
                 std::vector<CopiedState> copied;
                 result = CreateTemporaryFolder(folder, &made);
+                struct stat looked {};
+                if (result.ok() && ::lstat(Encode(source).constData(), &looked) != 0)
+                    result = FsErrorFromErrno(errno, true, source);
                 if (result.ok())
-                    result = CopyTree(*this, source, made, info, options, &copied);
+                    result = CopyTree(*this, source, looked, made, options, &copied);
                 if (!result.ok())
                     break;
                 const QString changed = FirstChanged(copied);

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <vector>
 
 #include "common/platform/FsResult.h"
@@ -199,13 +198,15 @@ public:
 private:
     // A copy under a temporary name beside the target, renamed into place without replacing.
     FsResult CopyIntoPlace(const QString& source, const QString& target);
-    // Clears `folder` of abandoned temporaries, the first time this run writes there.
-    void RemoveAbandonedOnce(const QString& folder);
-    // A new file under a temporary name in `folder`, after RemoveAbandonedOnce.
+    // A new file under a temporary name in `folder`, once the folder is cleared of abandoned
+    // temporaries.
     FsResult OpenTemporaryFile(const QString& folder, std::uint32_t mode, QByteArray* path,
                                int* fd);
+    // The same for an object `make` makes (see MakeUnderTemporaryName).
+    FsResult CreateTemporaryObject(const QString& folder, QString* path,
+                                   const std::function<int(const char*)>& make);
 
-    std::set<QByteArray> tidiedFolders_;
+    AbandonedTemporaries abandoned_;
 
     // The folders between which shared blocks were last refused, so that a copy of many files
     // between them does not ask again for every file.

@@ -125,8 +125,9 @@ bool WriteAll(int fd, const QByteArray& data) {
     return true;
 }
 
-// Moves without ever replacing an existing target.
-int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+// A rename that the kernel refuses when the target name is taken: 0, the errno of a failure, or
+// -1 where the kernel or the file system cannot refuse a taken name.
+int RenameRefusingTaken(const QByteArray& from, const QByteArray& to) {
 #ifdef SYS_renameat2
     if (::syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
                   1 /* RENAME_NOREPLACE */) == 0) {
@@ -136,9 +137,12 @@ int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
         return errno;
     }
 #endif
-    // The file system cannot refuse a replacement itself; the target name was checked free
-    // under our exclusively claimed info name, so only another trasher racing on the same
-    // name could slip in.
+    return -1;
+}
+
+// A plain rename once a look found the target name free; another program could take the name
+// between the two.
+int RenameAfterLook(const QByteArray& from, const QByteArray& to) {
     struct stat st {};
     if (LStat(to, &st)) {
         return EEXIST;
@@ -146,28 +150,29 @@ int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
+// Moves without ever replacing an existing target. Where the file system cannot refuse a
+// replacement itself, the target name was checked free under our exclusively claimed info name,
+// so only another trasher racing on the same name could slip in.
+int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+    const int err = RenameRefusingTaken(from, to);
+    return err >= 0 ? err : RenameAfterLook(from, to);
+}
+
 // Gives the whole file `written` the free name `claimed`, never replacing: EEXIST when the name
 // is taken, and `written` is kept for another name. Once it has the name, `written` is emptied,
 // or (where the name was given by a hard link) left to the caller to remove.
 int ClaimName(QByteArray& written, const QByteArray& claimed) {
-#ifdef SYS_renameat2
-    if (::syscall(SYS_renameat2, AT_FDCWD, written.constData(), AT_FDCWD, claimed.constData(),
-                  1 /* RENAME_NOREPLACE */) == 0) {
-        written.clear();
-        return 0;
+    int err = RenameRefusingTaken(written, claimed);
+    if (err < 0) {
+        // A file system whose rename cannot refuse a taken name: a hard link, which always does.
+        if (::link(written.constData(), claimed.constData()) == 0) {
+            return 0;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) {
+            return errno;
+        }
+        err = RenameAfterLook(written, claimed);
     }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        return errno;
-    }
-#endif
-    // A file system whose rename cannot refuse a taken name: a hard link, which always does.
-    if (::link(written.constData(), claimed.constData()) == 0) {
-        return 0;
-    }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) {
-        return errno;
-    }
-    const int err = RenameNoReplace(written, claimed);
     if (err == 0) {
         written.clear();
     }
@@ -596,10 +601,7 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
 
     const QByteArray infoFolder = Join(target.root, "info");
     const QByteArray filesFolder = Join(target.root, "files");
-    if (!tidiedRoots_.contains(target.root)) {
-        tidiedRoots_.insert(target.root);
-        RemoveAbandonedTemporaries(target.root);
-    }
+    abandoned_.RemoveOnce(target.root);
     PendingInfo pending(target.root, infoFolder, info);
     // The plain name first: it is free for most objects, and a name freed since (an emptied
     // trash) is used again.

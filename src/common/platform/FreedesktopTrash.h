@@ -2,10 +2,10 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include "common/platform/PathBytes.h"
+#include "common/platform/Temporaries.h"
 #include "common/platform/Trash.h"
 
 namespace korvane {
@@ -54,7 +54,7 @@ private:
     QString homeDataFolder_;
     QHash<QByteArray, NameHints> hints_;          // by info folder
     QHash<QByteArray, QByteArray> pendingSizes_;  // directorysizes lines, by trash folder
-    QSet<QByteArray> tidiedRoots_;  // trash folders cleared of what killed runs left there
+    AbandonedTemporaries abandoned_;  // in the trash folders written to
 };
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that is unset or

@@ -120,21 +120,27 @@ QByteArray NewTemporaryPath(const QByteArray& folder) {
     return path;
 }
 
-int CreateTemporaryFileIn(const QByteArray& folder, unsigned mode, QByteArray* path) {
+int MakeUnderTemporaryName(const QByteArray& folder, QByteArray* path,
+                           const std::function<int(const char*)>& make) {
     // A handful of tries is plenty.
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray candidate = NewTemporaryPath(folder);
-        const int fd = ::open(candidate.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
-        if (fd >= 0) {
+        const int made = make(candidate.constData());
+        if (made >= 0) {
             *path = candidate;
-            return fd;
+            return made;
         }
         if (errno != EEXIST)
             return -1;
     }
     errno = EEXIST;
     return -1;
+}
+
+int CreateTemporaryFileIn(const QByteArray& folder, unsigned mode, QByteArray* path) {
+    return MakeUnderTemporaryName(folder, path, [mode](const char* candidate) {
+        return ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
+    });
 }
 
 void RemoveAbandonedTemporaries(const QByteArray& folder) {
