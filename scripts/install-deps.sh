@@ -9,6 +9,7 @@ packages=(
     libglib2.0-bin trash-cli
     liblnk-utils
     desktop-file-utils
+    fusefat dosfstools
     findutils procps fonts-dejavu-core
 )
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <memory>
 
 #include "actions/ProtectedObjects.h"
 #include "common/ActionLog.h"
@@ -91,6 +92,15 @@ CopyOptions OptionsFor(AppState& state, bool flush) {
     CopyOptions options;
     options.flush = flush;
     options.skipped = [&state](const QString& path) { Log(state, SkippedText(path)); };
+    // One note for each kind of thing lost, however many objects inside a folder lost it.
+    auto told = std::make_shared<QStringList>();
+    options.unkept = [&state, told](const QString& path, const QString& what) {
+        if (told->contains(what))
+            return;
+        told->append(what);
+        Log(state, QStringLiteral(" Could not keep ") + what + QStringLiteral(" of ") + path +
+                       QStringLiteral(": the destination does not hold it."));
+    };
     options.progress = [] { YieldToEvents(); };
     return options;
 }

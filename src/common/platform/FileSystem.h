@@ -71,6 +71,10 @@ struct CopyOptions {
     bool flush = false;
     // Told of every pipe, socket or device met inside a folder; such objects are not copied.
     std::function<void(const QString& path)> skipped;
+    // Told of what the destination could not hold of an object it copied (its mode, its times,
+    // its extended attributes, its owner), which the copy then goes on without. `what` names it
+    // as the action log says it ("the mode", "the extended attributes" ...).
+    std::function<void(const QString& path, const QString& what)> unkept;
     // Called once for every object copied inside a folder, so a long copy can keep the window
     // alive.
     std::function<void()> progress;
