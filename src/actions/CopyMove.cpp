@@ -88,9 +88,11 @@ bool TrashCopiedSource(AppState& state, const QString& workingPath, const QStrin
     return false;
 }
 
-CopyOptions OptionsFor(AppState& state, bool flush) {
+// A move's copy keeps what a move within one file system keeps (see CopyOptions::moving).
+CopyOptions OptionsFor(AppState& state, bool flush, bool moving = false) {
     CopyOptions options;
     options.flush = flush;
+    options.moving = moving;
     options.skipped = [&state](const QString& path) { Log(state, SkippedText(path)); };
     // One note for each kind of thing lost, however many objects inside a folder lost it.
     auto told = std::make_shared<QStringList>();
@@ -468,7 +470,8 @@ MoveTry MoveAcross(AppState& state, const QString& displayPath, const QString& w
     }
     const QString folder = GetParentFolder(destination);
     QString temporary;
-    result = fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true), &temporary, &source);
+    result =
+        fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true, true), &temporary, &source);
     if (!result.ok()) {
         attempt.failure = result;
         return attempt;
@@ -648,8 +651,8 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
             renamedSource = result.ok();
             if (result.number == kErrRenameAcrossDisks) {
                 trashSourceAfter = true;
-                result =
-                    fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true), &temporary);
+                result = fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true, true),
+                                            &temporary);
             }
         } else {
             result = fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true), &temporary);

@@ -256,5 +256,110 @@ TEST_F(MoveObjectTest, ToAnotherFileSystemNamesThatAreNotUtf8ArriveAsTheyAre) {
     EXPECT_TRUE(fs.DeleteFolder(trashed).ok());
 }
 
+// A folder moved to another real file system arrives whole, as a move within one file system
+// leaves it: its pipe and socket, the extended attributes, the owners and the two names of one
+// file. A third name outside the folder is not moved: it keeps its file, and the moved folder has
+// a file of its own.
+TEST_F(MoveObjectTest, ToAnotherFileSystemAFolderKeepsItsPipesAttributesOwnersAndLinks) {
+    if (!OnAnotherFileSystem(QStringLiteral("/dev/shm"))) {
+        GTEST_SKIP() << "no second writable file system (/dev/shm)";
+    }
+    QTemporaryDir other(QStringLiteral("/dev/shm/korvane-move-XXXXXX"));
+    ASSERT_TRUE(other.isValid());
+    const QString source = tree.AddFolder("src/album");
+    ASSERT_TRUE(tree.AddSpecial("src/album/pipe", S_IFIFO | 0644));
+    ASSERT_TRUE(tree.AddSpecial("src/album/socket", S_IFSOCK | 0600));
+    tree.AddFile("src/album/cover.jpg", "jpeg");
+    tree.SetAttribute("src/album/cover.jpg", "user.xdg.comment", "front");
+    tree.AddFile("src/album/a.flac", "flac");
+    tree.AddHardLink("src/album/disc 2/a.flac", "src/album/a.flac");
+    tree.AddHardLink("src/outside.flac", "src/album/a.flac");
+    const bool privileged = ::geteuid() == 0;
+    if (privileged) {
+        tree.SetOwner("src/album", 1234, 5678);
+        tree.SetOwner("src/album/cover.jpg", 1234, 5678);
+    }
+    const QString away = other.path() + "/album";
+    EXPECT_EQ(Move(source, away, false), ObjectOutcome::Done);
+    EXPECT_EQ(Entries(), QStringList({" Moved to the trash: " + source,
+                                      " Move " + source + " -- to -- " + away +
+                                          " forcedby copying and deleting."}));
+    EXPECT_EQ(trash.tried, std::vector<QString>{source});
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(away + "/pipe").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat(QFile::encodeName(away + "/socket").constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(test::AttributeOf(away + "/cover.jpg", "user.xdg.comment"), "front");
+    if (privileged) {
+        for (const QString& name : {QString(), QStringLiteral("/cover.jpg")}) {
+            ASSERT_EQ(::lstat(QFile::encodeName(away + name).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, 1234u);
+            EXPECT_EQ(st.st_gid, 5678u);
+        }
+    }
+    EXPECT_TRUE(fs.SameObject(away + "/a.flac", away + "/disc 2/a.flac"));
+    EXPECT_EQ(Read(away + "/disc 2/a.flac"), "flac");
+    EXPECT_EQ(Read(tree.path("src/outside.flac")), "flac");
+    EXPECT_FALSE(fs.SameObject(away + "/a.flac", tree.path("src/outside.flac")));
+}
+
+// Across file systems, a pipe that cannot be made at the destination fails the folder's move with
+// its reason: the folder stays whole where it was and nothing is left at the destination. What
+// the destination cannot hold (owners, extended attributes, second names of a file) is noted
+// once for each object moved, however many objects inside it lost it.
+TEST_F(MoveObjectTest,
+       AcrossFileSystemsAPipeThatCannotBeMadeKeepsTheFolderAndNotesComeOncePerObject) {
+    state.options.blnAutoMode = true;
+    const QString source = tree.AddFolder("src/album");
+    ASSERT_TRUE(tree.AddSpecial("src/album/pipe", S_IFIFO | 0644));
+    tree.AddFile("src/album/a.flac", "flac");
+    tree.AddFolder("dst");
+    fs.FailNth(FsStep::Rename, 1, EXDEV);
+    fs.FailFrom(FsStep::MakeSpecial, 1, EPERM);
+    const QString destination = tree.path("dst/album");
+    EXPECT_EQ(Move(source, destination, false), ObjectOutcome::Failed);
+    EXPECT_EQ(Entries().back(), " Move " + source + " -- to -- " + destination +
+                                    " did not occur. The pipe could not be made at the "
+                                    "destination (Operation not permitted): " +
+                                    source + "/pipe");
+    EXPECT_TRUE(trash.tried.empty());
+    EXPECT_TRUE(fs.Exists(source + "/pipe"));
+    EXPECT_EQ(Read(source + "/a.flac"), "flac");
+    EXPECT_TRUE(fs.ListFolder(tree.path("dst")).empty());
+
+    // Two folders of tagged files, with a second name each, to a destination that holds neither
+    // owners, extended attributes nor hard links.
+    fs.Reset();
+    fs.FailFrom(FsStep::SetOwner, 1, ENOSYS);
+    fs.FailFrom(FsStep::CopyAttributes, 1, ENOTSUP);
+    fs.FailFrom(FsStep::MakeHardLink, 1, EPERM);
+    for (const QString name : {"one", "two"}) {
+        for (const QString file : {"a", "b", "c"}) {
+            tree.AddFile(name + "/" + file, "x");
+            tree.SetAttribute(name + "/" + file, "user.k", "v");
+        }
+        tree.AddHardLink(name + "/d", name + "/a");
+        fs.FailNth(FsStep::Rename, fs.Calls(FsStep::Rename) + 1, EXDEV);
+        const qsizetype before = Entries().size();
+        EXPECT_EQ(Move(tree.path(name), tree.path("dst/" + name), false), ObjectOutcome::Done);
+        const QStringList written = Entries().mid(before);
+        SCOPED_TRACE(written.join('\n').toStdString());
+        ASSERT_EQ(written.size(), 5);
+        QStringList notes = written.mid(0, 3);
+        for (QString& note : notes) {
+            EXPECT_TRUE(note.startsWith(" Could not keep the "));
+            EXPECT_TRUE(note.endsWith(": the destination does not hold it."));
+            note = note.section(" of ", 0, 0);
+        }
+        notes.sort();
+        EXPECT_EQ(notes, QStringList({" Could not keep the extended attributes",
+                                      " Could not keep the hard links",
+                                      " Could not keep the owner and group"}));
+        EXPECT_TRUE(written.back().endsWith(" forcedby copying and deleting."));
+        EXPECT_EQ(Read(tree.path("dst/" + name + "/d")), "x");
+    }
+}
+
 }  // namespace
 }  // namespace korvane

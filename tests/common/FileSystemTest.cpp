@@ -15,11 +15,14 @@
 
 #include "common/platform/FileSystem.h"
 #include "support/ChangingSource.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TempTree.h"
 
 namespace korvane {
 namespace {
 
+using test::AttributeOf;
+using test::FsStep;
 using test::TempTree;
 
 QByteArray ReadBytes(const QString& path) {
@@ -686,6 +689,166 @@ TEST(FileSystemTemporaries, AbandonedOnesGoWhenARunNextWritesThere) {
     std::set<QString> expected(staying.begin(), staying.end());
     expected.insert(made.mid(made.lastIndexOf('/') + 1));
     EXPECT_EQ(left, expected);
+}
+
+struct stat LookAt(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// What a copy keeps beyond the data. A move's copy stands in for its source, which then goes: it
+// makes the pipes, sockets and devices of a folder again, keeps the owners, and keeps a file with
+// two names in the folder one file. A plain copy leaves the special files out, with a note each,
+// and is owned by whoever copies. Both keep the extended attributes, access lists included.
+TEST(FileSystemCopy, AMoveKeepsWhatAFolderHoldsAndBothKeepExtendedAttributes) {
+    const bool privileged = ::geteuid() == 0;
+    TempTree tree;
+    tree.AddFolder(QStringLiteral("src/sub"));
+    ASSERT_TRUE(tree.AddSpecial(QStringLiteral("src/pipe"), S_IFIFO | 0666));
+    tree.SetModified(QStringLiteral("src/pipe"), QDateTime::fromSecsSinceEpoch(1'500'000'000));
+    ASSERT_TRUE(tree.AddSpecial(QStringLiteral("src/sub/socket"), S_IFSOCK | 0600));
+    const bool device = tree.AddSpecial(QStringLiteral("src/null"), S_IFCHR | 0620, makedev(1, 3));
+    tree.AddFile(QStringLiteral("src/tagged.txt"), "tagged");
+    tree.SetMode(QStringLiteral("src/tagged.txt"), 0640);
+    tree.SetAttribute(QStringLiteral("src/tagged.txt"), "user.kind", "photo");
+    const QByteArray list = test::AccessList({{test::kAclUserObj, 6},
+                                              {test::kAclUser, 4, 1234},
+                                              {test::kAclGroupObj, 4},
+                                              {test::kAclMask, 4},
+                                              {test::kAclOther, 0}});
+    tree.SetAttribute(QStringLiteral("src/tagged.txt"), "system.posix_acl_access", list);
+    tree.AddFile(QStringLiteral("src/one"), "linked");
+    tree.AddHardLink(QStringLiteral("src/sub/two"), QStringLiteral("src/one"));
+    tree.AddLink(QStringLiteral("src/link"), QStringLiteral("one"));
+    tree.SetAttribute(QStringLiteral("src/sub"), "user.empty", "");
+    tree.SetAttribute(QStringLiteral("src/sub"), "system.posix_acl_default", list);
+    tree.AddFile(QStringLiteral("src/tool"), "#!/bin/sh\n");
+    const QStringList owned = {"src/sub",  "src/pipe", "src/tagged.txt",
+                               "src/link", "src/one",  "src/tool"};
+    if (privileged) {
+        for (const QString& name : owned)
+            tree.SetOwner(name, 1234, 5678);
+    }
+    tree.SetMode(QStringLiteral("src/tool"), 04755);  // a new owner would clear the bit
+
+    for (const bool moving : {true, false}) {
+        SCOPED_TRACE(moving ? "moving" : "copying");
+        FileSystem fs;
+        CopyOptions options;
+        options.moving = moving;
+        QStringList skipped;
+        QStringList unkept;
+        options.skipped = [&](const QString& path) { skipped.push_back(path); };
+        options.unkept = [&](const QString& path, const QString& what) {
+            unkept.push_back(what + " of " + path);
+        };
+        QString made;
+        const FsResult result = fs.CopyToTemporary(
+            tree.path("src"), tree.AddFolder(moving ? "moved" : "copied"), options, &made);
+        ASSERT_TRUE(result.ok()) << result.description.toStdString();
+        EXPECT_TRUE(unkept.isEmpty()) << unkept.join(", ").toStdString();
+        const auto at = [&made](const char* name) { return made + '/' + name; };
+
+        if (moving) {
+            EXPECT_TRUE(skipped.isEmpty());
+            EXPECT_TRUE(S_ISFIFO(LookAt(at("pipe")).st_mode));
+            EXPECT_EQ(ModeOf(at("pipe")), 0666u);  // beyond the creation mask
+            EXPECT_EQ(fs.Stat(at("pipe")).modified, QDateTime::fromSecsSinceEpoch(1'500'000'000));
+            EXPECT_TRUE(S_ISSOCK(LookAt(at("sub/socket")).st_mode));
+            EXPECT_EQ(ModeOf(at("sub/socket")), 0600u);
+            if (device) {
+                EXPECT_TRUE(S_ISCHR(LookAt(at("null")).st_mode));
+                EXPECT_EQ(LookAt(at("null")).st_rdev, makedev(1, 3));
+            }
+        } else {
+            QStringList expected = {tree.path("src/pipe"), tree.path("src/sub/socket")};
+            if (device)
+                expected.push_back(tree.path("src/null"));
+            skipped.sort();
+            expected.sort();
+            EXPECT_EQ(skipped, expected);
+            for (const char* name : {"pipe", "sub/socket", "null"})
+                EXPECT_FALSE(fs.Exists(at(name))) << name;
+        }
+        EXPECT_EQ(AttributeOf(at("tagged.txt"), "user.kind"), "photo");
+        EXPECT_EQ(AttributeOf(at("tagged.txt"), "system.posix_acl_access"), list);
+        EXPECT_EQ(ModeOf(at("tagged.txt")), 0640u);
+        EXPECT_EQ(ModeOf(at("tool")), 04755u);
+        EXPECT_EQ(AttributeOf(at("sub"), "user.empty"), "");
+        EXPECT_EQ(AttributeOf(at("sub"), "system.posix_acl_default"), list);
+        if (privileged) {
+            for (const QString& name : owned) {
+                if (!moving && name == "src/pipe")
+                    continue;
+                const struct stat st = LookAt(made + name.mid(3));
+                EXPECT_EQ(st.st_uid, moving ? 1234u : 0u) << name.toStdString();
+                EXPECT_EQ(st.st_gid, moving ? 5678u : 0u) << name.toStdString();
+            }
+        }
+        EXPECT_EQ(ReadBytes(at("sub/two")), "linked");
+        EXPECT_EQ(LookAt(at("one")).st_ino == LookAt(at("sub/two")).st_ino, moving);
+        EXPECT_EQ(fs.Stat(at("link")).kind, ObjectKind::Link);
+    }
+}
+
+// What the destination cannot make or hold. A pipe (socket, device) it cannot make fails the
+// copy, saying which and why, and nothing is left; the owners, the extended attributes and the
+// second names of files it cannot take are noted, and the copy goes on without them (a second
+// name gets a copy of its own).
+TEST(FileSystemCopy, AMoveFailsOnAPipeItCannotMakeAndNotesWhatItCannotHold) {
+    TempTree tree;
+    ASSERT_TRUE(tree.AddSpecial(QStringLiteral("src/pipe"), S_IFIFO | 0644));
+    tree.AddFile(QStringLiteral("src/a"), "same");
+    tree.AddHardLink(QStringLiteral("src/b"), QStringLiteral("src/a"));
+    tree.AddFile(QStringLiteral("src/tagged"), "t");
+    tree.SetAttribute(QStringLiteral("src/tagged"), "user.k", "v");
+    const QString pipe = tree.path(QStringLiteral("src/pipe"));
+    struct Case {
+        const char* what;
+        FsStep step;
+        int err;
+        int number;        // the failure's, or 0 when the copy is made
+        QString failure;   // how it begins
+        const char* note;  // what is noted
+    };
+    const Case cases[] = {
+        {"a pipe that cannot be made", FsStep::MakeSpecial, EPERM, kErrPermissionDenied,
+         "The pipe could not be made at the destination (Operation not permitted): " + pipe,
+         nullptr},
+        {"a disk that fails", FsStep::MakeSpecial, EIO, kErrDeviceIO,
+         "The pipe could not be made at the destination (Input/output error): " + pipe, nullptr},
+        {"no hard links", FsStep::MakeHardLink, EPERM, 0, {}, "the hard links"},
+        {"a hard link that fails", FsStep::MakeHardLink, ENOSPC, kErrDiskFull,
+         "No space left on device: ", nullptr},
+        {"no owners", FsStep::SetOwner, ENOSYS, 0, {}, "the owner and group"},
+        {"no attributes", FsStep::CopyAttributes, ENOTSUP, 0, {}, "the extended attributes"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FaultyFileSystem fs;
+        fs.FailFrom(c.step, 1, c.err);
+        CopyOptions options;
+        options.moving = true;
+        std::set<QString> notes;
+        options.unkept = [&](const QString&, const QString& what) { notes.insert(what); };
+        const QString folder = tree.AddFolder(QStringLiteral("to%1").arg(++n));
+        QString made;
+        const FsResult result = fs.CopyToTemporary(tree.path("src"), folder, options, &made);
+        EXPECT_EQ(result.number, c.number);
+        EXPECT_TRUE(result.description.startsWith(c.failure)) << result.description.toStdString();
+        EXPECT_EQ(notes, c.note ? std::set<QString>{c.note} : std::set<QString>{});
+        if (c.number != 0) {
+            EXPECT_TRUE(fs.ListFolder(folder).empty());
+            continue;
+        }
+        EXPECT_EQ(ReadBytes(made + "/a"), "same");
+        EXPECT_EQ(ReadBytes(made + "/b"), "same");
+        EXPECT_EQ(LookAt(made + "/a").st_ino == LookAt(made + "/b").st_ino,
+                  c.step != FsStep::MakeHardLink);
+        EXPECT_TRUE(S_ISFIFO(LookAt(made + "/pipe").st_mode));
+    }
 }
 
 }  // namespace

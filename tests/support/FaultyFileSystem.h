@@ -29,6 +29,10 @@ enum class FsStep {
     MakeFolder,
     ReadLink,
     MakeLink,
+    MakeHardLink,
+    MakeSpecial,  // a pipe, socket or device
+    SetOwner,
+    CopyAttributes,  // the extended attributes
     kCount
 };
 
@@ -67,7 +71,8 @@ public:
         static const char* const kNames[] = {
             "Stat",     "List",            "OpenForReading", "CreateTemporary", "CreateExclusive",
             "CopyData", "SetModeAndTimes", "Flush",          "Close",           "Rename",
-            "RemoveTemporary", "MakeFolder", "ReadLink",     "MakeLink"};
+            "RemoveTemporary", "MakeFolder", "ReadLink",     "MakeLink",
+            "MakeHardLink",    "MakeSpecial",     "SetOwner",       "CopyAttributes"};
         static_assert(std::size(kNames) == kSteps);
         return QString::fromLatin1(kNames[Index(step)]);
     }
@@ -208,6 +213,33 @@ public:
             return FsErrorFromErrno(err, false, path);
         }
         return FileSystem::CreateLink(target, path);
+    }
+    FsResult SetOwner(int fd, const QString& path, std::uint32_t owner,
+                      std::uint32_t group) override {
+        if (const int err = Hit(FsStep::SetOwner)) {
+            return FsErrorFromErrno(err, false, path);
+        }
+        return FileSystem::SetOwner(fd, path, owner, group);
+    }
+    FsResult CopyExtendedAttributes(int from, const QString& source, int to, const QString& target,
+                                    std::uint32_t mode) override {
+        if (const int err = Hit(FsStep::CopyAttributes)) {
+            return FsErrorFromErrno(err, false, target);
+        }
+        return FileSystem::CopyExtendedAttributes(from, source, to, target, mode);
+    }
+    FsResult CreateHardLink(const QString& existing, const QString& path) override {
+        if (const int err = Hit(FsStep::MakeHardLink)) {
+            return FsErrorFromErrno(err, false, path);
+        }
+        return FileSystem::CreateHardLink(existing, path);
+    }
+    FsResult CreateSpecialFile(const QString& path, std::uint32_t mode,
+                               std::uint64_t device) override {
+        if (const int err = Hit(FsStep::MakeSpecial)) {
+            return FsErrorFromErrno(err, false, path);
+        }
+        return FileSystem::CreateSpecialFile(path, mode, device);
     }
 
 private:

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -67,6 +68,58 @@ void TempTree::SetModified(const QString& relative, const QDateTime& when) {
 
 void TempTree::SetMode(const QString& relative, unsigned mode) {
     EXPECT_EQ(::chmod(QFile::encodeName(path(relative)).constData(), mode), 0);
+}
+
+bool TempTree::AddSpecial(const QString& relative, unsigned mode, unsigned long long device) {
+    const QString full = path(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    return ::mknod(QFile::encodeName(full).constData(), mode, device) == 0 &&
+           ::chmod(QFile::encodeName(full).constData(), mode & 07777) == 0;
+}
+
+QString TempTree::AddHardLink(const QString& relative, const QString& existingRelative) {
+    const QString full = path(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    EXPECT_EQ(::link(QFile::encodeName(path(existingRelative)).constData(),
+                     QFile::encodeName(full).constData()),
+              0);
+    return full;
+}
+
+void TempTree::SetAttribute(const QString& relative, const char* name, const QByteArray& value) {
+    EXPECT_EQ(::lsetxattr(QFile::encodeName(path(relative)).constData(), name, value.constData(),
+                          size_t(value.size()), 0),
+              0)
+        << name << ": " << strerror(errno);
+}
+
+void TempTree::SetOwner(const QString& relative, unsigned owner, unsigned group) {
+    EXPECT_EQ(::lchown(QFile::encodeName(path(relative)).constData(), owner, group), 0);
+}
+
+QByteArray AttributeOf(const QString& path, const char* name) {
+    const QByteArray encoded = QFile::encodeName(path);
+    const ssize_t size = ::lgetxattr(encoded.constData(), name, nullptr, 0);
+    if (size < 0)
+        return "<none>";
+    QByteArray value(size, '\0');
+    const ssize_t got = ::lgetxattr(encoded.constData(), name, value.data(), size_t(size));
+    return got < 0 ? QByteArray("<none>") : value.left(got);
+}
+
+QByteArray AccessList(std::initializer_list<AclEntry> entries) {
+    QByteArray bytes;
+    const auto put = [&bytes](quint64 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(char((value >> (8 * i)) & 0xFF));
+    };
+    put(2, 4);  // the version
+    for (const AclEntry& entry : entries) {
+        put(entry.tag, 2);
+        put(entry.permissions, 2);
+        put(entry.id, 4);
+    }
+    return bytes;
 }
 
 }  // namespace korvane::test

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <initializer_list>
+
 namespace korvane::test {
 
 // A temporary folder tree for a test: files with contents, sizes, dates and modes, folders and
@@ -23,9 +25,38 @@ public:
     QString AddLink(const QString& relative, const QString& target);
     void SetModified(const QString& relative, const QDateTime& when);
     void SetMode(const QString& relative, unsigned mode);
+    // A pipe, socket or device (`mode` gives the type); false where the system refuses it, as it
+    // refuses a device to a user without the privilege.
+    bool AddSpecial(const QString& relative, unsigned mode, unsigned long long device = 0);
+    QString AddHardLink(const QString& relative, const QString& existingRelative);
+    // An extended attribute, set without following a link.
+    void SetAttribute(const QString& relative, const char* name, const QByteArray& value);
+    void SetOwner(const QString& relative, unsigned owner, unsigned group);
 
 private:
     QTemporaryDir dir_;
 };
+
+// The value of an extended attribute of the object at `path` (a link is not followed), or
+// "<none>".
+QByteArray AttributeOf(const QString& path, const char* name);
+
+// An entry of a POSIX access list: a tag (kAclUserObj ...), read 4 / write 2 / run 1, an id.
+struct AclEntry {
+    unsigned short tag;
+    unsigned short permissions;
+    unsigned id = 0xFFFFFFFFu;
+};
+enum : unsigned short {
+    kAclUserObj = 0x01,
+    kAclUser = 0x02,
+    kAclGroupObj = 0x04,
+    kAclGroup = 0x08,
+    kAclMask = 0x10,
+    kAclOther = 0x20
+};
+// A POSIX access list as the system keeps it in "system.posix_acl_access" (or "_default"); the
+// entries in the system's order: by tag, then by id.
+QByteArray AccessList(std::initializer_list<AclEntry> entries);
 
 }  // namespace korvane::test

@@ -10,10 +10,13 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace korvane {
 
@@ -50,6 +53,11 @@ ObjectKind KindOfMode(mode_t mode) {
     return ObjectKind::Other;
 }
 
+// A pipe, a socket or a device.
+bool IsSpecialFile(mode_t mode) {
+    return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode);
+}
+
 // The attribute bits of an object, from its mode, name and what the file system reports.
 int MapAttributes(const QString& name, mode_t mode, std::int64_t size, std::int64_t blocks,
                   bool compressed) {
@@ -59,7 +67,7 @@ int MapAttributes(const QString& name, mode_t mode, std::int64_t size, std::int6
     if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
         name != QLatin1String(".."))
         attributes |= kAttrHidden;
-    if (S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode))
+    if (IsSpecialFile(mode))
         attributes |= kAttrSystem;
     if (S_ISCHR(mode) || S_ISBLK(mode))
         attributes |= kAttrDevice;
@@ -386,6 +394,9 @@ FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus
         status->changedNs = Nanoseconds(st.st_ctim);
         status->device = st.st_dev;
         status->inode = st.st_ino;
+        status->owner = st.st_uid;
+        status->group = st.st_gid;
+        status->links = st.st_nlink;
     }
     *fd = in;
     return FsResult::Success();
@@ -553,6 +564,136 @@ FsResult FileSystem::CreateLink(const QByteArray& target, const QString& path) {
     return FsResult::Success();
 }
 
+FsResult FileSystem::CreateHardLink(const QString& existing, const QString& path) {
+    if (::link(Encode(existing).constData(), Encode(path).constData()) != 0)
+        return FsErrorFromErrno(errno, false, path);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::CreateSpecialFile(const QString& path, std::uint32_t mode,
+                                       std::uint64_t device) {
+    if (::mknod(Encode(path).constData(), static_cast<mode_t>(mode), static_cast<dev_t>(device)) !=
+        0)
+        return FsErrorFromErrno(errno, false, path);
+    return FsResult::Success();
+}
+
+namespace {
+
+// The extended attributes a copy takes: the user's, the security labels, the trusted ones (which
+// only a privileged run sees) and the access lists that go with the mode. An integrity signature
+// holds only for its own object, and other systems' access lists mean nothing to this one.
+bool KeptAttribute(const char* name) {
+    const auto startsWith = [name](const char* prefix) {
+        return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+    };
+    if (std::strcmp(name, "security.evm") == 0)
+        return false;
+    return startsWith("user.") || startsWith("security.") || startsWith("trusted.") ||
+           std::strcmp(name, "system.posix_acl_access") == 0 ||
+           std::strcmp(name, "system.posix_acl_default") == 0;
+}
+
+// Reads what `read` gives (a list of names or a value) into `bytes`, asking its size first and
+// again when it grew in between. False, with errno set, when it cannot be read.
+template <typename Read>
+bool ReadSized(const Read& read, QByteArray* bytes) {
+    for (;;) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0)
+            return false;
+        bytes->resize(size);
+        const ssize_t got = read(bytes->data(), static_cast<size_t>(size));
+        if (got >= 0) {
+            bytes->truncate(got);
+            return true;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+}
+
+}  // namespace
+
+FsResult FileSystem::SetOwner(int fd, const QString& path, std::uint32_t owner,
+                              std::uint32_t group) {
+    const QByteArray name = fd >= 0 ? QByteArray() : Encode(path);
+    const auto change = [fd, &name](uid_t user, gid_t to) {
+        return fd >= 0 ? ::fchown(fd, user, to) : ::lchown(name.constData(), user, to);
+    };
+    if (change(owner, group) == 0)
+        return FsResult::Success();
+    const int err = errno;
+    if (err == EPERM && ::geteuid() != 0) {
+        change(static_cast<uid_t>(-1), group);
+        return FsResult::Success();
+    }
+    // A file system without owners of its own may show the wanted ones already.
+    struct stat st {};
+    const int looked = fd >= 0 ? ::fstat(fd, &st) : ::lstat(name.constData(), &st);
+    if (looked == 0 && st.st_uid == owner && st.st_gid == group)
+        return FsResult::Success();
+    return FsErrorFromErrno(err, false, path);
+}
+
+FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int to,
+                                            const QString& target, std::uint32_t mode) {
+    const QByteArray sourceName = from >= 0 ? QByteArray() : Encode(source);
+    const auto list = [from, &sourceName](char* names, size_t size) {
+        return from >= 0 ? ::flistxattr(from, names, size)
+                         : ::llistxattr(sourceName.constData(), names, size);
+    };
+    // Most objects have none, which this one call tells; a file system without extended
+    // attributes has none to copy.
+    const ssize_t size = list(nullptr, 0);
+    if (size == 0 || (size < 0 && errno == ENOTSUP))
+        return FsResult::Success();
+    const QByteArray targetName = to >= 0 ? QByteArray() : Encode(target);
+    QByteArray names;
+    int failed = ReadSized(list, &names) ? 0 : errno;
+    bool widened = false;
+    for (qsizetype at = 0; at < names.size();) {
+        const char* name = names.constData() + at;
+        at += qsizetype(std::strlen(name)) + 1;
+        if (!KeptAttribute(name))
+            continue;
+        QByteArray value;
+        const bool read = ReadSized(
+            [from, &sourceName, name](char* bytes, size_t length) {
+                return from >= 0 ? ::fgetxattr(from, name, bytes, length)
+                                 : ::lgetxattr(sourceName.constData(), name, bytes, length);
+            },
+            &value);
+        if (!read) {
+            if (errno != ENODATA)  // one taken away meanwhile is not lost
+                failed = errno;
+            continue;
+        }
+        const auto set = [to, &targetName, name, &value] {
+            const auto length = static_cast<size_t>(value.size());
+            return to >= 0
+                       ? ::fsetxattr(to, name, value.constData(), length, 0)
+                       : ::lsetxattr(targetName.constData(), name, value.constData(), length, 0);
+        };
+        int done = set();
+        int err = errno;
+        // The owner of a read-only file may set its user's attributes only while it can be
+        // written.
+        if (done != 0 && err == EACCES && to >= 0 && (mode & S_IWUSR) == 0 && !widened) {
+            widened = ::fchmod(to, (mode | S_IWUSR) & 07777) == 0;
+            if (widened) {
+                done = set();
+                err = errno;
+            }
+        }
+        if (done != 0)
+            failed = err;
+    }
+    if (widened)
+        ::fchmod(to, mode & 07777);
+    return failed != 0 ? FsErrorFromErrno(failed, false, target) : FsResult::Success();
+}
+
 FsResult FileSystem::RemoveTemporary(const QString& path) {
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     const QString folder = FolderOf(path);
@@ -623,6 +764,16 @@ QString FirstChanged(const std::vector<CopiedState>& copied) {
     return {};
 }
 
+// What a copy made by name (a folder, a link, a pipe, a socket or a device) keeps of its source
+// besides its mode and times; what the destination cannot take is noted.
+void KeepOwnerAndAttributes(FileSystem& fs, const QString& from, const QString& to,
+                            const struct stat& st, const CopyOptions& options) {
+    if (options.moving && !fs.SetOwner(-1, to, st.st_uid, st.st_gid).ok() && options.unkept)
+        options.unkept(from, QStringLiteral("the owner and group"));
+    if (!fs.CopyExtendedAttributes(-1, from, -1, to, st.st_mode).ok() && options.unkept)
+        options.unkept(from, QStringLiteral("the extended attributes"));
+}
+
 // An open regular file copied into a file that `create` makes with its mode: data, times and,
 // when asked, the flush, each through its own step. Closes `in`. `changed`, when given, tells
 // whether the source changed meanwhile; it is asked after the flush, so what is found unchanged
@@ -637,8 +788,16 @@ FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, cons
         return result;
     }
     result = fs.CopyData(in, out, status.size, source, *made);
+    // Handing the copy to its owner clears a set-user-ID bit: the mode is set afterwards.
+    if (result.ok() && options.moving &&
+        !fs.SetOwner(out, *made, status.owner, status.group).ok() && options.unkept)
+        options.unkept(source, QStringLiteral("the owner and group"));
     if (result.ok())
         result = fs.SetModeAndTimes(out, status.mode, status.accessedNs, status.modifiedNs, *made);
+    // ... and drops file capabilities: the attributes come last.
+    if (result.ok() && !fs.CopyExtendedAttributes(in, source, out, *made, status.mode).ok() &&
+        options.unkept)
+        options.unkept(source, QStringLiteral("the extended attributes"));
     if (result.ok() && options.flush)
         result = fs.Flush(out, *made);
     if (result.ok() && changed)
@@ -677,14 +836,45 @@ FsResult CopyOneFile(FileSystem& fs, const QString& source, const CopyOptions& o
     }
 }
 
+// The copies made of files with more than one name, by the device and inode of their source.
+using CopiedLinks = std::map<std::pair<std::uint64_t, std::uint64_t>, QString>;
+
+// True for an error by which a file system says it has no second names for files.
+bool NoHardLinksHere(int err) {
+    return err == EPERM || err == EMLINK || err == ENOTSUP || err == ENOSYS;
+}
+
+// A pipe, socket or device made again at `to`, with the mode, times, owner and extended
+// attributes of the one at `from`. One that cannot be made fails the copy, which says what it is.
+FsResult CopySpecialFile(FileSystem& fs, const QString& from, const QString& to,
+                         const struct stat& st, const CopyOptions& options) {
+    FsResult result = fs.CreateSpecialFile(to, st.st_mode, st.st_rdev);
+    if (!result.ok()) {
+        const QString what = S_ISFIFO(st.st_mode)   ? QStringLiteral("pipe")
+                             : S_ISSOCK(st.st_mode) ? QStringLiteral("socket")
+                                                    : QStringLiteral("device");
+        const QString why = result.sysErrno != 0
+                                ? QString::fromLocal8Bit(std::strerror(result.sysErrno))
+                                : result.description;
+        result.description = QStringLiteral("The ") + what +
+                             QStringLiteral(" could not be made at the destination (") + why +
+                             QStringLiteral("): ") + from;
+        return result;
+    }
+    KeepOwnerAndAttributes(fs, from, to, st, options);
+    return fs.SetFolderModeAndTimes(to, st.st_mode, Nanoseconds(st.st_atim),
+                                    Nanoseconds(st.st_mtim));
+}
+
 // Copies the contents of the folder `source` into the new folder `target`, then gives `target`
 // the mode and times of `source`; `looked` is the record of `source`, taken before it is read.
 // `copied` receives the record of every source object as it was when it was copied (a file's
 // when it was opened, a folder's before it was read): compared with the records once the whole
-// tree is copied, they tell whether anything changed meanwhile.
+// tree is copied, they tell whether anything changed meanwhile. With `links`, a file met under a
+// second name inside the tree becomes a second name of its copy.
 FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& looked,
                   const QString& target, const CopyOptions& options,
-                  std::vector<CopiedState>* copied) {
+                  std::vector<CopiedState>* copied, CopiedLinks* links) {
     FsResult result;
     copied->push_back(StateOf(EncodePathBytes(source), looked));
     const std::vector<FolderEntry> entries = fs.ListFolder(source, &result);
@@ -702,7 +892,7 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
                 }
                 result = fs.CreateFolder(to);
                 if (result.ok())
-                    result = CopyTree(fs, from, st, to, options, copied);
+                    result = CopyTree(fs, from, st, to, options, copied, links);
                 break;
             }
             case ObjectKind::File: {
@@ -710,6 +900,25 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
                 int in = -1;
                 OpenFileStatus status;
                 result = fs.OpenForReading(from, &in, &status);
+                const bool named = result.ok() && links && status.links > 1;
+                const auto earlier =
+                    named ? links->find({status.device, status.inode}) : CopiedLinks::iterator();
+                if (named && earlier != links->end()) {
+                    result = fs.CreateHardLink(earlier->second, to);
+                    if (result.ok()) {
+                        ::close(in);
+                        copied->push_back(StateOf(EncodePathBytes(from), status));
+                        break;
+                    }
+                    if (!NoHardLinksHere(result.sysErrno)) {
+                        ::close(in);
+                        break;
+                    }
+                    // Where there are no second names, the name gets a copy of its own.
+                    if (options.unkept)
+                        options.unkept(from, QStringLiteral("the hard links"));
+                    result = FsResult::Success();
+                }
                 QString made;
                 if (result.ok()) {
                     result = CopyOpenFile(
@@ -722,6 +931,8 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
                 }
                 if (result.ok())
                     copied->push_back(StateOf(EncodePathBytes(from), status));
+                if (result.ok() && named && earlier == links->end())
+                    links->emplace(std::make_pair(status.device, status.inode), to);
                 break;
             }
             case ObjectKind::Link: {
@@ -735,21 +946,41 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
                 result = fs.ReadLink(from, &linkTarget);
                 if (result.ok())
                     result = fs.CreateLink(linkTarget, to);
+                if (result.ok()) {
+                    KeepOwnerAndAttributes(fs, from, to, st, options);
+                    copied->push_back(StateOf(path, st));
+                }
+                break;
+            }
+            default: {
+                // Pipes, sockets and devices are no data to copy; a move makes them again.
+                if (!options.moving) {
+                    if (options.skipped)
+                        options.skipped(from);
+                    break;
+                }
+                const QByteArray path = EncodePathBytes(from);
+                struct stat st {};
+                if (::lstat(path.constData(), &st) != 0) {
+                    result = FsErrorFromErrno(errno, false, from);
+                    break;
+                }
+                // Replaced since the folder was read: the folder's record tells, and the tree is
+                // copied again.
+                if (!IsSpecialFile(st.st_mode))
+                    break;
+                result = CopySpecialFile(fs, from, to, st, options);
                 if (result.ok())
                     copied->push_back(StateOf(path, st));
                 break;
             }
-            default:
-                // Pipes, sockets and devices are no data to copy.
-                if (options.skipped)
-                    options.skipped(from);
-                break;
         }
         if (!result.ok())
             return result;
         if (options.progress)
             options.progress();
     }
+    KeepOwnerAndAttributes(fs, source, target, looked, options);
     result = fs.SetFolderModeAndTimes(target, looked.st_mode, Nanoseconds(looked.st_atim),
                                       Nanoseconds(looked.st_mtim));
     if (result.ok() && options.flush)
@@ -798,9 +1029,14 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
         case ObjectKind::Link: {
             // A link is copied as a link: what it points to is not this object.
             QByteArray linkTarget;
+            struct stat st {};
+            if (::lstat(Encode(source).constData(), &st) != 0)
+                return FsErrorFromErrno(errno, false, source);
             result = ReadLink(source, &linkTarget);
             if (result.ok())
                 result = CreateTemporaryLink(folder, linkTarget, &made);
+            if (result.ok())
+                KeepOwnerAndAttributes(*this, source, made, st, options);
             break;
         }
         case ObjectKind::Folder:
@@ -814,12 +1050,14 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
             // folder afresh: its copy takes the mode and times the folder has then.
             for (int attempt = 1;; ++attempt) {
                 std::vector<CopiedState> copied;
+                CopiedLinks links;
                 result = CreateTemporaryFolder(folder, &made);
                 struct stat looked {};
                 if (result.ok() && ::lstat(Encode(source).constData(), &looked) != 0)
                     result = FsErrorFromErrno(errno, true, source);
                 if (result.ok())
-                    result = CopyTree(*this, source, looked, made, options, &copied);
+                    result = CopyTree(*this, source, looked, made, options, &copied,
+                                      options.moving ? &links : nullptr);
                 if (!result.ok())
                     break;
                 const QString changed = FirstChanged(copied);

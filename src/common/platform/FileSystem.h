@@ -62,6 +62,9 @@ struct OpenFileStatus {
     std::int64_t changedNs = 0;  // the time its record last changed (ctime)
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::uint64_t links = 1;  // how many names the file has
 };
 
 // How a copy to a temporary is made.
@@ -69,7 +72,11 @@ struct CopyOptions {
     // Every file of the copy is flushed to the disk, and its folders after it: asked for only
     // when an old object is about to leave its place for the copy.
     bool flush = false;
-    // Told of every pipe, socket or device met inside a folder; such objects are not copied.
+    // The copy stands in for its source, which then goes: besides data, mode, times and extended
+    // attributes it keeps the owner and group, makes the pipes, sockets and devices inside a
+    // folder again, and keeps two names of one file inside a folder as two names of one file.
+    bool moving = false;
+    // Told of every pipe, socket or device met inside a folder that a copy leaves out.
     std::function<void(const QString& path)> skipped;
     // Told of what the destination could not hold of an object it copied (its mode, its times,
     // its extended attributes, its owner), which the copy then goes on without. `what` names it
@@ -157,6 +164,7 @@ public:
     // the object it copies.
     virtual FsResult SetModeAndTimes(int fd, std::uint32_t mode, std::int64_t accessedNs,
                                      std::int64_t modifiedNs, const QString& path);
+    // By name: a folder, or a pipe, socket or device, which is never opened.
     virtual FsResult SetFolderModeAndTimes(const QString& path, std::uint32_t mode,
                                            std::int64_t accessedNs, std::int64_t modifiedNs);
     // Writes what the system still holds of an open file (or folder) to the disk.
@@ -165,6 +173,23 @@ public:
     // What a link points to, and a new link.
     virtual FsResult ReadLink(const QString& path, QByteArray* target);
     virtual FsResult CreateLink(const QByteArray& target, const QString& path);
+    // Gives a copy the owner and group of its source. The copy is the open file `fd`, or else the
+    // object named `path` (a link there is not followed). A run that may not give objects away
+    // keeps what it may (the group, where the user belongs to it), and that is no failure.
+    virtual FsResult SetOwner(int fd, const QString& path, std::uint32_t owner,
+                              std::uint32_t group);
+    // Gives a copy the extended attributes of its source (the user's, the security labels, the
+    // trusted ones and the access lists), each side an open file or else -1 and a name whose
+    // link is not followed; `mode` is the copy's. What the copy cannot take is left out, and then
+    // the call fails, with the last reason.
+    virtual FsResult CopyExtendedAttributes(int from, const QString& source, int to,
+                                            const QString& target, std::uint32_t mode);
+    // A new name for the file at `existing`.
+    virtual FsResult CreateHardLink(const QString& existing, const QString& path);
+    // A new pipe, socket or device: `mode` gives its type and permissions (as far as the
+    // creation mask lets them), `device` a device's number.
+    virtual FsResult CreateSpecialFile(const QString& path, std::uint32_t mode,
+                                       std::uint64_t device);
     // Removes a temporary object this program made (a file, a link, or a folder with all it
     // holds). Never for anything else.
     virtual FsResult RemoveTemporary(const QString& path);
