@@ -725,8 +725,10 @@ void frmDialog::ApplyActionLayout(Column column) {
     }
 
     if (n) {
+        // The number of folder names is typed into the box an earlier action may have disabled.
         lblFolderTree_->show();
         txtFolderTree_->show();
+        txtFolderTree_->setEnabled(true);
     }
 }
 
