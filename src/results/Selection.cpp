@@ -167,6 +167,60 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
     return shown;
 }
 
+SelectionTally::Counts SelectionTally::Count(const ResultListModel& model,
+                                             const QItemSelectionModel* selection) {
+    Counts counts;
+    if (!selection || !selection->hasSelection())
+        return counts;
+    const int rowCount = model.RowCount();
+    if (model_ != &model || changeCount_ != model.ChangeCount() ||
+        before_.size() != size_t(rowCount) + 1) {
+        before_.assign(size_t(rowCount) + 1, Before());
+        Before running;
+        for (int row = 0; row < rowCount; ++row) {
+            switch (model.Kind(row)) {
+                case RowKind::File:
+                    ++running.files;
+                    if (IsShortcutRow(model, row))
+                        ++running.shortcuts;
+                    break;
+                case RowKind::Folder:
+                    ++running.folders;
+                    break;
+                default:
+                    break;  // spacer rows and rows of no kind give no entry
+            }
+            before_[size_t(row) + 1] = running;
+        }
+        model_ = &model;
+        changeCount_ = model.ChangeCount();
+    }
+    // The selected rows as runs, each row once however the ranges overlap.
+    std::vector<std::pair<int, int>> runs;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        const int top = std::max(0, range.top());
+        const int bottom = std::min(range.bottom(), rowCount - 1);
+        if (top <= bottom)
+            runs.emplace_back(top, bottom);
+    }
+    std::sort(runs.begin(), runs.end());
+    int next = 0;  // the first row not counted yet
+    long shortcuts = 0;
+    for (const auto& [top, bottom] : runs) {
+        const int from = std::max(top, next);
+        if (from > bottom)
+            continue;
+        const Before& above = before_[size_t(from)];
+        const Before& through = before_[size_t(bottom) + 1];
+        counts.files += through.files - above.files;
+        counts.folders += through.folders - above.folders;
+        shortcuts += through.shortcuts - above.shortcuts;
+        next = bottom + 1;
+    }
+    counts.hasShortcut = shortcuts > 0;
+    return counts;
+}
+
 std::vector<char> RowsToSelect(const ResultListModel& model, SelectCommand command,
                                const std::vector<char>& selectedNow, bool playlistMode) {
     const int rowCount = model.RowCount();
