@@ -160,7 +160,10 @@ TEST_F(ActionLaunchersTest, TheLevelBoxTakesTheNumberTypedFromAFreshStart) {
         typeInto(dialog->txtFolderTree(), QStringLiteral("3"));
         EXPECT_EQ(dialog->txtFolderTree().text(), QStringLiteral("3"));
         dialog->findChild<QCheckBox*>(QStringLiteral("chkFolderRename"))->setChecked(false);
+        prompter.Answer(vbOK);  // the confirmation
         dialog->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        EXPECT_TRUE(prompter.Last().text.startsWith(
+            QStringLiteral("Are you sure you want to move object(s) up folder tree 3 folder(s)?")));
         if (QApplication::activeModalWidget() == dialog)
             dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
     });
