@@ -231,14 +231,14 @@ int main(int argc, char* argv[]) {
     timer.start();
     for (int i = 0; i < 100; ++i)
         key(Qt::Key_Up, Qt::ShiftModifier);
-    report("Shift+Up, 100 times", 200);
+    report("Shift+Up, 100 times", 0);
     std::printf("files selected shown: %s\n", qPrintable(filesSelected->text()));
     timer.start();
     for (int i = 0; i < 100; ++i) {
         key(Qt::Key_Down, Qt::ControlModifier);
         key(Qt::Key_Space);
     }
-    report("Ctrl+Down and Space, 100 times", 200);
+    report("Ctrl+Down and Space, 100 times", 0);
     std::printf("files selected shown: %s\n", qPrintable(filesSelected->text()));
 
     char figure[128];
