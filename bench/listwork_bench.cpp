@@ -216,9 +216,11 @@ int main(int argc, char* argv[]) {
     // the counters follow: Home and Shift+End over every row, then Shift+Up and Space row by row.
     const QLabel* filesSelected = window.ResultList().Counters().lblNumOfFilesSelected;
     auto key = [&](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        // Space carries its text, as a keyboard's does: the list looks rows up by what is typed.
+        const QString text = code == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
         QApplication::sendEvent(list, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
         QApplication::sendEvent(list, &release);
         QApplication::processEvents();
     };
