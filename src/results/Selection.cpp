@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <string_view>
 
 #include "common/ErrorHandler.h"
 #include "common/PathHelpers.h"
@@ -27,6 +28,25 @@ bool HoldsShortComponent(const QString& text) {
     return text.contains(QLatin1Char('~'));
 }
 
+// The name ends in ".lnk" or ".url", letter case ignored. Read for every row when the counters
+// are worked out, so the common ASCII ending is compared directly; only letters beyond ASCII,
+// which may fold to these, take the full comparison.
+bool EndsWithShortcutExtension(const QString& name) {
+    const qsizetype size = name.size();
+    if (size < 4 || name.at(size - 4) != QLatin1Char('.'))
+        return false;
+    char ending[3];
+    for (qsizetype i = 0; i < 3; ++i) {
+        const char16_t c = name.at(size - 3 + i).unicode();
+        if (c >= 0x80) {
+            return name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive) ||
+                   name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
+        }
+        ending[i] = char(c | 0x20);  // ASCII upper-case letters to lower case
+    }
+    return std::string_view(ending, 3) == "lnk" || std::string_view(ending, 3) == "url";
+}
+
 // The Ext cell reads "lnk" or "url": the lower-cased extension of the name.
 bool IsShortcutRow(const ResultListModel& model, int row) {
     const ResultRow& r = model.Row(row);
@@ -34,8 +54,7 @@ bool IsShortcutRow(const ResultListModel& model, int row) {
         const QString ext = model.CellText(row, ExtSubItem);
         return ext == QLatin1String("lnk") || ext == QLatin1String("url");
     }
-    return r.name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive) ||
-           r.name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
+    return EndsWithShortcutExtension(r.name);
 }
 
 // The Short Path cell; where the folder has no other short form it is the same text as the
