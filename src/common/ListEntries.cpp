@@ -1,13 +1,12 @@
 #include "common/ListEntries.h"
 
 #include "common/ActionLog.h"
-#include "common/platform/LineBreaks.h"
 #include "state/AppState.h"
 
 namespace korvane {
 
 bool HoldsLineBreak(const QString& text) {
-    return FindLineBreak(text, 0).at >= 0;
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
 QString ListEntryRefusal(const QString& text, ListForm form) {
