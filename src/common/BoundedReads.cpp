@@ -9,6 +9,7 @@
 
 #include "common/ActionLog.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/LineBreaks.h"
 #include "common/platform/Prompter.h"
 #include "state/AppState.h"
 
@@ -115,6 +116,7 @@ void LineReader::Close() {
     bytesRead_ = 0;
     atEnd_ = false;
     inLongLine_ = false;
+    crEnded_ = false;
     tooLarge_ = false;
 }
 
@@ -144,7 +146,19 @@ bool LineReader::Fill() {
 
 bool LineReader::Next(QString* line, bool* continued) {
     for (;;) {
-        const qsizetype lineEnd = buffer_.indexOf('\n', start_);
+        if (crEnded_) {
+            // The line before ended with a CR: a LF right after it belongs to that line end.
+            if (start_ == buffer_.size() && !atEnd_ && fd_ >= 0) {
+                if (!Fill())
+                    return false;
+                continue;
+            }
+            if (start_ < buffer_.size() && buffer_.at(start_) == '\n')
+                ++start_;
+            crEnded_ = false;
+        }
+        const LineBreak lineBreak = FindLineBreak(buffer_, start_);
+        const qsizetype lineEnd = lineBreak.at;
         const qsizetype available = (lineEnd >= 0 ? lineEnd : buffer_.size()) - start_;
         const bool continues = inLongLine_;
         if (available > kMaxLinePieceBytes) {
@@ -159,19 +173,14 @@ bool LineReader::Next(QString* line, bool* continued) {
             start_ += piece;
             inLongLine_ = true;
         } else if (lineEnd >= 0) {
-            QByteArray bytes = buffer_.mid(start_, available);
-            if (bytes.endsWith('\r'))
-                bytes.chop(1);
-            *line = DecodeText(bytes);
-            start_ = lineEnd + 1;
+            *line = DecodeText(buffer_.mid(start_, available));
+            start_ = lineEnd + lineBreak.width;
+            crEnded_ = lineBreak.crAtEnd;
             inLongLine_ = false;
         } else if (atEnd_ || fd_ < 0) {
             if (available == 0)
                 return false;
-            QByteArray bytes = buffer_.mid(start_);
-            if (bytes.endsWith('\r'))
-                bytes.chop(1);
-            *line = DecodeText(bytes);
+            *line = DecodeText(buffer_.mid(start_));
             start_ = buffer_.size();
             inLongLine_ = false;
         } else {

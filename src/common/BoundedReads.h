@@ -26,10 +26,11 @@ inline constexpr qint64 kMaxListBytes = qint64(64) << 20;
 // a failure.
 FsResult ReadPage(FileSystem& fs, const QString& path, QString* text, bool* tooBig);
 
-// Reads a text file one line at a time; a line ends with LF or CR LF, and the last line may
-// lack its end. A line longer than kMaxLinePieceBytes comes in pieces, each after the first
-// marked as continuing its line; a piece never ends inside a UTF-8 character. With a bound, a file larger than `maxBytes` fails to open and
-// one that grows past it while it is read ends with the same failure; TooLarge() tells.
+// Reads a text file one line at a time; a line ends with LF, CR LF or CR alone (FindLineBreak),
+// and the last line may lack its end. A line longer than kMaxLinePieceBytes comes in pieces, each
+// after the first marked as continuing its line; a piece never ends inside a UTF-8 character. With
+// a bound, a file larger than `maxBytes` fails to open and one that grows past it while it is read
+// ends with the same failure; TooLarge() tells.
 class LineReader {
 public:
     explicit LineReader(FileSystem& fs, qint64 maxBytes = 0) : fs_(fs), maxBytes_(maxBytes) {}
@@ -59,6 +60,7 @@ private:
     qint64 bytesRead_ = 0;
     bool atEnd_ = false;
     bool inLongLine_ = false;  // the last piece ended inside a line
+    bool crEnded_ = false;     // the last line ended with a CR that ended the buffer
     bool tooLarge_ = false;
     FsResult failure_;
 };

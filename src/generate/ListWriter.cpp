@@ -223,11 +223,10 @@ private:
                     line = entry == EntryKind::FullPath ? path : selection.strSelName[size_t(i)];
                     if (!FitsList(state_, run_.outputPath, line, kind_.form))
                         continue;
-                    if (entry == EntryKind::Name && kind_.playlist)
-                        line = LocalPlaylistEntry(line);
+                    const QString written = kind_.playlist ? PlaylistEntryLine(line, path) : line;
                     run_.context.playlist.BeforeEntry(run_, i);
-                    run_.ShowWriting(line);
-                    run_.WriteLine(line);
+                    run_.ShowWriting(written);
+                    run_.WriteLine(written);
                     if (companion_)
                         companion_->WriteLine(GetParentFolder(path));
                     break;
@@ -416,12 +415,18 @@ void LongPathNotice(AppState& state, const QString& path) {
     state.actionWindow.blnActionHadErrors = true;
 }
 
-QString LocalPlaylistEntry(const QString& name) {
-    // Players read a line beginning "#" as a comment and trim blanks off the line's ends; "./"
-    // keeps the name whole and still names the file beside the playlist.
-    const bool comment = name.startsWith(QLatin1Char('#'));
-    const bool blankFirst = !name.isEmpty() && name.front().isSpace();
-    return comment || blankFirst ? QStringLiteral("./") + name : name;
+QString PlaylistEntryLine(const QString& entry, const QString& path) {
+    // Players trim blanks and tabs off both ends of a line. At the end nothing but an address
+    // keeps them: its percent-encoded blank is no blank to a player.
+    if (!entry.isEmpty() && entry.back().isSpace()) {
+        QString file = path;
+        return ConvertPathToURL(file);
+    }
+    // A line beginning "#" reads as a comment; "./" keeps such a name, and one beginning with a
+    // blank, whole, and still names the file beside the playlist.
+    const bool comment = entry.startsWith(QLatin1Char('#'));
+    const bool blankFirst = !entry.isEmpty() && entry.front().isSpace();
+    return comment || blankFirst ? QStringLiteral("./") + entry : entry;
 }
 
 WriteOutcome CopyToTextFile(GenerateContext& context, ReplacePolicy policy) {

@@ -25,6 +25,8 @@ TEST(BoundedReadsTest, ListsAreReadLineByLineUpToTheirMark) {
          "a\r\nb\nc",
          {"a", "b", "c"},
          {}},
+        {"CR alone ends a line too", "cr\ronly\r*EOF\rafter\r", {"cr", "only"}, "*EOF"},
+        {"CR alone, then CR LF: two line ends", "a\r\r\nb\r", {"a", "", "b"}, {}},
         {"the first mark ends the list; the lines after it are never read",
          "a\r\n*REPEAT\r\n*EOF\r\nb\r\n",
          {"a"},
@@ -48,6 +50,21 @@ TEST(BoundedReadsTest, ListsAreReadLineByLineUpToTheirMark) {
         EXPECT_FALSE(read.tooLarge);
         EXPECT_EQ(read.lines, c.lines);
         EXPECT_EQ(read.endMark, c.endMark);
+    }
+}
+
+TEST(BoundedReadsTest, ACrLfAcrossTheReadersBufferIsOneLineEnd) {
+    // The reader takes the file in 64 KiB reads: one of these lines has its CR last in a read and
+    // its LF first in the next.
+    test::TempTree tree;
+    FileSystem fs;
+    for (int length = kMaxLinePieceBytes - 3; length <= kMaxLinePieceBytes; ++length) {
+        SCOPED_TRACE(length);
+        const QByteArray first(length, 'x');
+        const QString path = tree.AddFile(QStringLiteral("list.txt"), first + "\r\nb\r\n\r\nc\r\n");
+        const ListLines read = ReadListLines(fs, path);
+        EXPECT_EQ(read.lines, (QStringList{QString::fromLatin1(first), QStringLiteral("b"),
+                                           QString(), QStringLiteral("c")}));
     }
 }
 

@@ -398,13 +398,19 @@ TEST(TextDecoding, KeepsUtf8AndReadsOtherBytesAsLatin1) {
         EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes.toHex().constData();
 }
 
-TEST(TextFiles, ReadLinesAtCrLfOrLf) {
+TEST(TextFiles, ReadLinesAtLfCrLfOrCr) {
     const std::pair<QString, QStringList> cases[] = {
         {QString(), {}},
         {QStringLiteral("a\r\nb\nc"),
          {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
         {QStringLiteral("a\r\n\r\n"), {QStringLiteral("a"), QString()}},
-        {QStringLiteral("a\rb\n"), {QStringLiteral("a\rb")}},
+        {QStringLiteral("a\rb\n"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("cr\ronly\r*EOF"),
+         {QStringLiteral("cr"), QStringLiteral("only"), QStringLiteral("*EOF")}},
+        {QStringLiteral("a\r"), {QStringLiteral("a")}},
+        // CR alone, then CR LF: two line ends.
+        {QStringLiteral("a\r\r\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {QStringLiteral("\n\r"), {QString(), QString()}},
     };
     for (const auto& [text, lines] : cases)
         EXPECT_EQ(SplitTextLines(text), lines) << text.toStdString();

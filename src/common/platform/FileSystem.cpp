@@ -15,6 +15,8 @@
 #include <climits>
 #include <cstring>
 
+#include "common/platform/LineBreaks.h"
+
 namespace korvane {
 
 namespace {
@@ -1122,15 +1124,13 @@ QStringList SplitTextLines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0) {
+        const LineBreak end = FindLineBreak(text, start);
+        if (end.at < 0) {
             lines.append(text.mid(start));
             break;
         }
-        const qsizetype lineEnd =
-            (end > start && text.at(end - 1) == QLatin1Char('\r')) ? end - 1 : end;
-        lines.append(text.mid(start, lineEnd - start));
-        start = end + 1;
+        lines.append(text.mid(start, end.at - start));
+        start = end.at + end.width;
     }
     return lines;
 }

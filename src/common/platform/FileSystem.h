@@ -183,7 +183,7 @@ public:
 
     // Reads a whole text file leniently: UTF-8, with Latin-1 for bytes that are not UTF-8.
     virtual FsResult ReadTextFile(const QString& path, QString* text) const;
-    // Reads the lines of a text file, split at CR LF or LF, without the line ends.
+    // Reads the lines of a text file, split at LF, CR LF or CR alone, without the line ends.
     virtual FsResult ReadTextLines(const QString& path, QStringList* lines) const;
     // Writes a text file as UTF-8 through a temporary file renamed into place; the text is
     // written as given (CR LF and "*EOF" rules are the caller's). A read-only file is refused
@@ -230,8 +230,8 @@ FsResult ReadAll(int fd, const QString& path, QByteArray* bytes);
 // refuses an existing target on file systems whose rename cannot (58 when the target exists).
 FsResult RenameFileByLink(const QString& source, const QString& target);
 
-// Splits text into lines at CR LF or LF, without the line ends; a final line end does not start
-// another line ("a\r\nb\n" gives "a", "b").
+// Splits text into lines at LF, CR LF or CR alone (FindLineBreak), without the line ends; a
+// final line end does not start another line ("a\r\nb\rc\n" gives "a", "b", "c").
 QStringList SplitTextLines(const QString& text);
 
 }  // namespace korvane
