@@ -230,6 +230,15 @@ void Tell(AppState& state, const QString& text) {
         state.platform.prompter->MsgBox(text, vbOKOnly + vbExclamation);
 }
 
+// A notice of the start-up waits until the logs are open and Automatic Mode is known.
+void TellOwnFileNotice(AppState& state, const QString& text) {
+    if (state.logs.strLogsReady != QStringLiteral("Yes")) {
+        state.logs.waitingNotices.push_back(text);
+        return;
+    }
+    Tell(state, text);
+}
+
 // "64 MiB", "1.5 MiB", "512 KiB".
 QString SizeText(qint64 bytes) {
     if (bytes >= (qint64(1) << 20))
@@ -281,14 +290,6 @@ OwnFileLines ReadOwnFileLines(AppState& state, FileSystem& fs, const QString& pa
                 QStringLiteral(") and is left as it is. ");
     TellOwnFileNotice(state, text + whatFollows);
     return own;
-}
-
-void TellOwnFileNotice(AppState& state, const QString& text) {
-    if (state.logs.strLogsReady != QStringLiteral("Yes")) {
-        state.logs.waitingNotices.push_back(text);
-        return;
-    }
-    Tell(state, text);
 }
 
 void TellWaitingNotices(AppState& state) {

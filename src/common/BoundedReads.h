@@ -90,13 +90,11 @@ struct OwnFileLines : ListLines {
     bool setAside = false;  // a file over its bound was renamed out of the way
 };
 // Reads every line of such a file. `whatFollows` ends the notice: what the program does without
-// the file ("The Search For history starts empty.").
+// the file ("The Search For history starts empty."). The notice is an action-log line and a box
+// unless in Automatic Mode; before the logs are open (the start-up reads the Search For history
+// and the options first) it waits for TellWaitingNotices.
 OwnFileLines ReadOwnFileLines(AppState& state, FileSystem& fs, const QString& path, qint64 maxBytes,
                               const QString& whatFollows);
-// Tells the notice of a file set aside: an action-log line, and a box unless in Automatic Mode.
-// Before the logs are open (the start-up reads the Search For history and the options first)
-// the notice waits for TellWaitingNotices.
-void TellOwnFileNotice(AppState& state, const QString& text);
 // Tells the notices that waited; the start-up calls it once both logs are open.
 void TellWaitingNotices(AppState& state);
 

@@ -35,6 +35,10 @@ constexpr long kErrInvalidValue = 380;
 // never written by the program.
 constexpr qint64 kMaxHistoryFileBytes = qint64(1) << 20;
 static_assert(201 * (3 * (kHistoryMaxLength - 1) + 2 + 64) + 6 < kMaxHistoryFileBytes);
+// Each pair read is weighed against every listed entry, so a hand-made file of short pairs
+// (tens of thousands fit in 1 MiB) would hold up the start for many seconds; the readers and
+// the merge look at the first 500 pairs, more than twice what the program ever writes.
+constexpr qsizetype kMaxHistoryPairs = 500;
 
 // Everything that tells the three files apart.
 struct HistoryFile {
@@ -316,7 +320,8 @@ bool ReadHistoryFile(AppState& state, const HistoryFile& file, HelpMenuCommands*
     const QDateTime now = CurrentTime(state);
     // Lines pair by position: an entry may hold "/" (every location does), so only a line in the
     // place of a date tells a damaged file. A file cut short ends the reading quietly.
-    for (qsizetype i = 0; i + 1 < lines.size() && lines[i] != kEndMark; i += 2) {
+    for (qsizetype i = 0; i + 1 < lines.size() && i < 2 * kMaxHistoryPairs && lines[i] != kEndMark;
+         i += 2) {
         const QString& entry = lines[i];
         QDateTime date;
         if (ReadHistoryDate(lines[i + 1], state.platform.locale, &date) != HistoryDateLine::Date) {
@@ -352,7 +357,8 @@ void SaveHistoryFile(AppState& state, const HistoryFile& file) {
             return;  // the file keeps its content
         }
         // A merge that reaches the end without "*EOF" ends there; the file is rewritten.
-        for (qsizetype i = 0; i + 1 < lines.size() && lines[i] != kEndMark; i += 2) {
+        for (qsizetype i = 0;
+             i + 1 < lines.size() && i < 2 * kMaxHistoryPairs && lines[i] != kEndMark; i += 2) {
             const QString& entry = lines[i];
             QDateTime date;
             const HistoryDateLine kind =

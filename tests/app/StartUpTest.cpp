@@ -242,11 +242,10 @@ TEST_F(StartUpTest, FilesTooLargeToBeItsOwnAreSetAsideAndToldOnceEach) {
             ASSERT_EQ(prompter.asked.size(), autoMode ? 0u : size_t(told.size()));
             for (int i = 0; i < told.size(); ++i) {
                 SCOPED_TRACE(told[i].toStdString());
-                const qsizetype at = log.indexOf(told[i]);
-                EXPECT_GE(at, 0);
                 EXPECT_EQ(log.count(told[i]), 1);
-                if (!autoMode)
+                if (!autoMode) {
                     EXPECT_TRUE(prompter.asked[size_t(i)].text.endsWith(told[i]));
+                }
             }
             window.close();
         }
@@ -257,9 +256,10 @@ TEST_F(StartUpTest, FilesTooLargeToBeItsOwnAreSetAsideAndToldOnceEach) {
             EXPECT_EQ(QFileInfo(tree.path(name + aside)).size(), history);
             EXPECT_LT(QFileInfo(tree.path(name + QStringLiteral(".txt"))).size(), 100);
         }
-        if (!autoMode)
+        if (!autoMode) {
             EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("KVOptionFile (too large).txt"))).size(),
                       (qint64(8) << 20) + 1);
+        }
     }
 }
 

@@ -147,9 +147,10 @@ TEST_F(OwnFileTest, AFileOverItsBoundIsSetAsideUnreadAndToldOnce) {
         EXPECT_EQ(read.lines.size(), over ? 0 : 2);
         const QString aside = c.asideName[0] ? folder.path(QString::fromUtf8(c.asideName)) : path;
         EXPECT_EQ(test::LogFixture::Read(aside).toUtf8(), bytes) << "never lost";
-        if (c.asideTaken)
+        if (c.asideTaken) {
             EXPECT_EQ(test::LogFixture::Read(folder.path(QStringLiteral("own (too large).txt"))),
                       QStringLiteral("kept"));
+        }
         if (!c.logsOpenFirst) {
             EXPECT_TRUE(prompter.asked.empty());
             OpenLogs();
@@ -174,10 +175,11 @@ TEST_F(OwnFileTest, AFileOverItsBoundIsSetAsideUnreadAndToldOnce) {
             EXPECT_EQ(prompter.Last().style, vbOKOnly + vbExclamation);
         }
         const QString log = test::LogFixture::Read(state.paths.strActionLogFile);
-        if (over)
+        if (over) {
             EXPECT_EQ(log.count(QStringLiteral("12/13/2026 22:45:10 ") + text), 1);
-        else
+        } else {
             EXPECT_FALSE(log.contains(QStringLiteral("larger than")));
+        }
         // Told once: nothing waits any more.
         TellWaitingNotices(state);
         EXPECT_EQ(prompter.asked.size(), over && !c.autoMode ? 1U : 0U);

@@ -660,8 +660,9 @@ TEST(PathNames, BuiltNamesFitNameMaxAndStayApart) {
             // The stem's beginning stays, whole characters only; the tail stays when it can.
             EXPECT_TRUE(name.startsWith(c.stem.left(40)));
             EXPECT_EQ(DecodePathBytes(bytes), name);
-            if (c.tail.size() < 100)
+            if (c.tail.size() < 100) {
                 EXPECT_TRUE(name.endsWith(c.tail));
+            }
         }
         EXPECT_TRUE(fs.WriteTextFile(tree.path(name), QStringLiteral("x")).ok());
     }

@@ -360,6 +360,22 @@ TEST_F(HistoryFilesTest, ALongLocationFileFillsTheListThenOnlyNewerPairsComeIn) 
     ASSERT_TRUE(OpenSearchHistoryFile(state, firstRunHelp));
     EXPECT_EQ(state.histories.searchFor.items.size(), 200u);
     EXPECT_EQ(state.histories.searchFor.items[0], QStringLiteral("  *.lnk"));
+
+    // Past the first 500 pairs of a hand-made file nothing is weighed: the newest pair there
+    // stays out.
+    QByteArray many;
+    for (int i = 0; i <= 500; ++i) {
+        many += "/m" + QByteArray::number(i) + "\r\n" +
+                QDate(2020, 1, 1).addDays(i).toString(QStringLiteral("M/d/yyyy")).toUtf8() + "\r\n";
+    }
+    Write(DestFile(), many + "*EOF\r\n");
+    ASSERT_TRUE(OpenFolderHistoryFile2(state, FolderHistoryOwner::frmDialog));
+    const std::vector<QString> destinations = Items(state.histories.destinations);
+    EXPECT_EQ(destinations.size(), 200u);
+    EXPECT_NE(std::find(destinations.begin(), destinations.end(), QStringLiteral("/m499")),
+              destinations.end());
+    EXPECT_EQ(std::find(destinations.begin(), destinations.end(), QStringLiteral("/m500")),
+              destinations.end());
 }
 
 TEST_F(HistoryFilesTest, SaversRewriteFilesCutShortOrDamagedAndKeepTheOldFileOnFailure) {
