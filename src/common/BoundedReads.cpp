@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <unistd.h>
 
@@ -204,9 +205,10 @@ bool LineReader::NextLine(QString* line) {
     return failure_.ok();
 }
 
-ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks) {
+ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks,
+                        qint64 maxBytes) {
     ListLines list;
-    LineReader reader(fs, kMaxListBytes);
+    LineReader reader(fs, maxBytes);
     // A list that failed to open gives no line, and its failure stays the reader's.
     reader.Open(path);
     QString line;
@@ -229,11 +231,80 @@ QString ListTooLargeText(const QString& path) {
                       .arg(kMaxListBytes >> 20);
 }
 
-void TellListTooLarge(AppState& state, const QString& path) {
-    const QString text = ListTooLargeText(path);
+namespace {
+
+void Tell(AppState& state, const QString& text) {
     WriteToActionLog(state, LogTime(state) + QLatin1Char(' ') + text);
     if (!state.options.blnAutoMode && state.platform.prompter)
         state.platform.prompter->MsgBox(text, vbOKOnly + vbExclamation);
+}
+
+// A notice of the start-up waits until the logs are open and Automatic Mode is known.
+void TellOwnFileNotice(AppState& state, const QString& text) {
+    if (state.logs.strLogsReady != QStringLiteral("Yes")) {
+        state.logs.waitingNotices.push_back(text);
+        return;
+    }
+    Tell(state, text);
+}
+
+// "64 MiB", "1.5 MiB", "512 KiB".
+QString SizeText(qint64 bytes) {
+    if (bytes >= (qint64(1) << 20))
+        return QString::number(double(bytes) / double(qint64(1) << 20), 'g', 4) +
+               QStringLiteral(" MiB");
+    return QString::number(double(bytes) / 1024.0, 'g', 4) + QStringLiteral(" KiB");
+}
+
+// Renames the file to a free name beside it; the new path, or empty with the failure.
+QString SetAside(FileSystem& fs, const QString& path, FsResult* failure) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash)
+        dot = path.size();
+    const QString wanted = path.left(dot) + QStringLiteral(" (too large)") + path.mid(dot);
+    // A name taken between the look and the rename, which never replaces, is another try.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const QString free = UniqueFileName(wanted);
+        *failure = fs.Rename(path, free);
+        if (failure->ok())
+            return free;
+        if (failure->number != kErrFileAlreadyExists && failure->number != kErrPathFileAccess)
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+void TellListTooLarge(AppState& state, const QString& path) {
+    Tell(state, ListTooLargeText(path));
+}
+
+OwnFileLines ReadOwnFileLines(AppState& state, FileSystem& fs, const QString& path, qint64 maxBytes,
+                              const QString& whatFollows) {
+    OwnFileLines own;
+    static_cast<ListLines&>(own) = ReadListLines(fs, path, {}, maxBytes);
+    if (!own.tooLarge)
+        return own;
+    FsResult failure;
+    const QString aside = SetAside(fs, path, &failure);
+    own.setAside = !aside.isEmpty();
+    QString text = path + QStringLiteral(" is larger than ") + SizeText(maxBytes) +
+                   QStringLiteral(", more than Korvane ever writes there, and was not read. ");
+    if (own.setAside)
+        text += QStringLiteral("It was renamed ") + aside + QStringLiteral(". ");
+    else
+        text += QStringLiteral("It could not be renamed out of the way (") + failure.description +
+                QStringLiteral(") and is left as it is. ");
+    TellOwnFileNotice(state, text + whatFollows);
+    return own;
+}
+
+void TellWaitingNotices(AppState& state) {
+    const QStringList waiting = std::exchange(state.logs.waitingNotices, {});
+    for (const QString& text : waiting)
+        Tell(state, text);
 }
 
 }  // namespace korvane

@@ -73,13 +73,31 @@ struct ListLines {
     bool tooLarge = false;
 };
 
-// Reads a list of at most kMaxListBytes up to the first line that equals one of `marks`
+// Reads a list of at most `maxBytes` up to the first line that equals one of `marks`
 // (compared exactly); the lines after it are never read. A larger list is refused unread.
-ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks = {});
+ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks = {},
+                        qint64 maxBytes = kMaxListBytes);
 
 // What the user is told of a list over kMaxListBytes.
 QString ListTooLargeText(const QString& path);
 // Tells it: an action-log line, and a box unless in Automatic Mode.
 void TellListTooLarge(AppState& state, const QString& path);
+
+// The program's own files (its options, its histories, the shortcut edit file) are read within
+// a bound of their own that no file the program writes comes near. One over it is not read: it
+// is renamed out of the way beside itself, "<name> (too large)<.ext>" or the first free
+// "<name> (too large)_N<.ext>", never deleted, and the user is told once; the caller goes on as
+// if the file were missing.
+struct OwnFileLines : ListLines {
+    bool setAside = false;  // a file over its bound was renamed out of the way
+};
+// Reads every line of such a file. `whatFollows` ends the notice: what the program does without
+// the file ("The Search For history starts empty."). The notice is an action-log line and a box
+// unless in Automatic Mode; before the logs are open (the start-up reads the Search For history
+// and the options first) it waits for TellWaitingNotices.
+OwnFileLines ReadOwnFileLines(AppState& state, FileSystem& fs, const QString& path, qint64 maxBytes,
+                              const QString& whatFollows);
+// Tells the notices that waited; the start-up calls it once both logs are open.
+void TellWaitingNotices(AppState& state);
 
 }  // namespace korvane

@@ -13,6 +13,7 @@
 #include "common/TemporaryTextFile.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "generate/ActionNames.h"
 #include "generate/HtmlPage.h"
@@ -134,7 +135,8 @@ bool EnsureOutputFolder(ListWriterRun& run) {
 // The companion's path, within the path limit; empty when the user skipped or nothing fits.
 QString CheckedCompanionPath(ListWriterRun& run) {
     AppState& state = run.state;
-    QString companion = CompanionPath(state.actionWindow, run.outputPath);
+    QString companion =
+        CompanionPath(state.actionWindow, run.outputPath, state.platform.limits.nameMax);
     if (companion.size() <= state.platform.limits.maxPath)
         return companion;
     NotifyPathTooLong(state, companion, companion, kRoutine, kWindow, true);
@@ -381,14 +383,13 @@ QString ListOutputPath(const QString& destinationText, const QString& action) {
     return GetParentFolderWithSlash(text) + RemoveButLastDot(GetObjectName(text));
 }
 
-QString CompanionPath(ActionWindowState& window, const QString& outputPath) {
+QString CompanionPath(ActionWindowState& window, const QString& outputPath, int nameMax) {
     const qsizetype slash = outputPath.lastIndexOf(QLatin1Char('/'));
     FindNameAndExtension(window, outputPath.mid(slash + 1));
-    QString companion =
-        outputPath.left(slash + 1) + window.strBaseName + QStringLiteral(" Extra Path Only");
-    if (!window.strExtension.isEmpty())
-        companion += QLatin1Char('.') + window.strExtension;
-    return companion;
+    const QString extension =
+        window.strExtension.isEmpty() ? QString() : QLatin1Char('.') + window.strExtension;
+    return outputPath.left(slash + 1) +
+           FitName(window.strBaseName + QStringLiteral(" Extra Path Only"), extension, nameMax);
 }
 
 bool EndMarkWanted(const QString& outputPath, bool addEofTicked) {

@@ -63,8 +63,9 @@ WriteOutcome CopyToTextFile(GenerateContext& context, ReplacePolicy policy);
 QString ListOutputPath(const QString& destinationText, const QString& action);
 
 // The companion list of a full-path list: its name with " Extra Path Only" before the
-// extension; only the file name is split, and a name without an extension gets no dot.
-QString CompanionPath(ActionWindowState& window, const QString& outputPath);
+// extension; only the file name is split, and a name without an extension gets no dot. A name
+// that would pass `nameMax` bytes is cut to fit (FitName).
+QString CompanionPath(ActionWindowState& window, const QString& outputPath, int nameMax);
 
 // The end mark "*EOF" ends the file: always for a name ending ".mpl", else when "Add EOF" is
 // ticked and the name does not end ".m3u" (both exact in case).

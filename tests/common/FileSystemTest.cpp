@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "support/ChangingSource.h"
 #include "support/TempTree.h"
 
@@ -622,6 +623,59 @@ TEST(FileSystemList, NamesThatAreNotUtf8AreKeptByteForByte) {
     // Qt's own removal would leave such names behind.
     EXPECT_TRUE(fs.DeleteFolder(to).ok());
     EXPECT_TRUE(fs.DeleteFolder(from).ok());
+}
+
+// Names the program builds from outside text fit one name of the file system: as they stand
+// when they fit, else cut at a character boundary and marked, and every such name can be made.
+TEST(PathNames, BuiltNamesFitNameMaxAndStayApart) {
+    const QString a251(251, QLatin1Char('a'));
+    struct Case {
+        const char* what;
+        QString stem;
+        QString tail;
+        QString whole;  // the name when it is kept as it stands
+    };
+    const Case cases[] = {
+        {"fits exactly", a251, QStringLiteral(".txt"), a251 + QStringLiteral(".txt")},
+        {"one byte over", a251 + QLatin1Char('b'), QStringLiteral(".txt"), {}},
+        {"two-byte characters", QString(200, QChar(0xe9)), QStringLiteral(".txt"), {}},
+        {"four-byte characters",
+         QString::fromUtf8("\xf0\x9f\x98\x80").repeated(100),
+         QStringLiteral(".mpl"),
+         {}},
+        {"bytes that are not UTF-8",
+         DecodePathBytes(QByteArray(300, '\xe9')),
+         QStringLiteral(".txt"),
+         {}},
+        {"a tail that leaves no room", QStringLiteral("x"), QString(300, QLatin1Char('t')), {}},
+        {"slash and NUL", QStringLiteral("KVOptionFile_../up/x") + QChar(0), QStringLiteral(".txt"),
+         QStringLiteral("KVOptionFile_.._up_x_.txt")},
+    };
+    TempTree tree;
+    FileSystem fs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = FitName(c.stem, c.tail, 255);
+        const QByteArray bytes = EncodePathBytes(name);
+        EXPECT_LE(bytes.size(), 255);
+        EXPECT_GE(bytes.size(), c.whole.isEmpty() ? 252 : 1);
+        EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QChar(0)));
+        if (!c.whole.isEmpty()) {
+            EXPECT_EQ(name, c.whole);
+        } else {
+            // The stem's beginning stays, whole characters only; the tail stays when it can.
+            EXPECT_TRUE(name.startsWith(c.stem.left(40)));
+            EXPECT_EQ(DecodePathBytes(bytes), name);
+            if (c.tail.size() < 100) {
+                EXPECT_TRUE(name.endsWith(c.tail));
+            }
+        }
+        EXPECT_TRUE(fs.WriteTextFile(tree.path(name), QStringLiteral("x")).ok());
+    }
+    // Two long stems that differ only past the cut get two names.
+    EXPECT_NE(
+        FitName(QString(300, QLatin1Char('a')) + QLatin1Char('1'), QStringLiteral(".txt"), 255),
+        FitName(QString(300, QLatin1Char('a')) + QLatin1Char('2'), QStringLiteral(".txt"), 255));
 }
 
 // What a run left behind when it was killed is removed when a later run next writes into that
