@@ -31,10 +31,6 @@ QString OwnName(const QString& path) {
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
-bool EndsWithBlank(const QString& name) {
-    return name.endsWith(QLatin1Char(' '));
-}
-
 bool IsShortcutName(const QString& name) {
     return name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive) ||
            name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
@@ -302,9 +298,6 @@ bool SearchEngine::DetectRecycleBin(const QString& path) const {
 }
 
 bool SearchEngine::AddToFolderArray(qint32 parent, const QString& name) {
-    // A folder whose name ends in a blank is never tabled.
-    if (EndsWithBlank(name))
-        return false;
     const QString path = JoinPath(table_[size_t(parent)].path, name);
     if (IsAllUsersJunction(path)) {
         ReportAllUsersFolder(state_, host_, path);
@@ -411,12 +404,8 @@ SearchEngine::Step SearchEngine::WalkFolder(qint32 index, bool fullWalk, const Q
     const QString folderName = OwnName(folderPath);
     // Names the folder gave that cannot be listed: told once per run, logged every time.
     const std::vector<QByteArray> improper = folder->improperNames;
-    for (const QByteArray& bytes : improper) {
-        const QString shown = ShownName(bytes);
-        if (EndsWithBlank(shown))
-            ReportTrailingSpaces(state_, host_, folderPath, shown);
+    for (const QByteArray& bytes : improper)
         IsNameValid(state_, host_, bytes, folderPath);
-    }
     const bool nestedRecoveryParent =
         folderName.compare(QLatin1String("recovery-mode"), Qt::CaseInsensitive) == 0;
     const size_t count = folder->entries.size();
@@ -425,8 +414,6 @@ SearchEngine::Step SearchEngine::WalkFolder(qint32 index, bool fullWalk, const Q
         if (YieldAndCheck())
             return Step::EndRoutine;
         strDirEntry = entry.name;
-        if (EndsWithBlank(entry.name))
-            ReportTrailingSpaces(state_, host_, folderPath, entry.name);
         if (entry.kind == ObjectKind::Folder) {
             // A recovery folder inside a recovery folder of the same name is left alone.
             if (fullWalk && nestedRecoveryParent &&
