@@ -69,6 +69,9 @@ void SearchEngine::CloseStatFolder() {
 void SearchEngine::SetCriteria(const SearchCriteria& newCriteria) {
     criteria = newCriteria;
     masks = BuildSelectedAttributesVariable(criteria.attributeStates);
+    // Whether a file has a hole is asked as it is looked up only when the boxes decide on the
+    // sparse bit; otherwise only of the files listed.
+    holes_ = (DecidingAttributeBits(masks) & kAttrSparse) != 0 ? HoleLook::Ask : HoleLook::Leave;
 }
 
 void SearchEngine::ResetFound() {
@@ -474,8 +477,8 @@ void SearchEngine::BuildTable(bool fullWalk) {
     if (fullWalk && intReadAheadThreads > 0) {
         const bool examinesFiles = criteria.kind == FindFiles || criteria.kind == FindAllObjects ||
                                    criteria.kind == FindEmptyFiles;
-        readAhead_ =
-            std::make_unique<FolderReadAhead>(intReadAheadThreads, nameTest_, examinesFiles);
+        readAhead_ = std::make_unique<FolderReadAhead>(intReadAheadThreads, nameTest_,
+                                                       examinesFiles, holes_);
     }
     if (!fullWalk) {
         WalkFolder(0, false, routine);
@@ -561,7 +564,7 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
             break;
         }
         const FsResult result =
-            StatObjectIn(StatFolder(folderIndex), entry.name, found.path, &found.info);
+            StatObjectIn(StatFolder(folderIndex), entry.name, found.path, &found.info, holes_);
         if (result.ok())
             break;
         // An object that went away since the folder was read is passed over quietly.
@@ -604,6 +607,12 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
                               : criteria.targetFilter.isEmpty())) {
             return Step::Continue;
         }
+    }
+    // A file listed shows its sparse bit, also when the boxes left it undecided.
+    if (found.info.holeNotAsked) {
+        found.info.holeNotAsked = false;
+        if (FileHasHoleIn(StatFolder(folderIndex), entry.name, found.path))
+            found.info.attributes |= kAttrSparse;
     }
     found.searchForIndex = intSearchForIndex;
     found.searchFolderIndex = intSearchFolderIndex;
