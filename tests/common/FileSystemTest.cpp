@@ -16,6 +16,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/PathBytes.h"
 #include "support/ChangingSource.h"
+#include "support/PermissionsBind.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -112,6 +113,82 @@ TEST(FileSystemStat, MapsAttributesOfRealObjects) {
     }
     EXPECT_TRUE(fs.Stat(tree.path(QStringLiteral("link to folder"))).linkToFolder);
     EXPECT_FALSE(fs.Stat(tree.path(QStringLiteral("link to file"))).linkToFolder);
+}
+
+// A file is sparse when it has a hole. Whether it has one is asked only of a regular file whose
+// allocated blocks fall short of its size, so a file that a compressing or remote file system
+// keeps in fewer blocks is not sparse unless the file system finds a hole in it.
+TEST(SparseFiles, AHoleIsAskedForOnlyWhenTheBlocksFallShortOfTheSize) {
+    struct Case {
+        const char* what;
+        std::uint32_t mode;
+        std::int64_t size;
+        std::int64_t blocks;
+        bool hole;  // the file system's answer, when asked
+        bool asked;
+        bool sparse;
+    };
+    const Case cases[] = {
+        {"a hole", S_IFREG | 0644, 10 << 20, 0, true, true, true},
+        {"compressed, no hole", S_IFREG | 0644, 200'000, 96, false, true, false},
+        {"remote, no blocks reported", S_IFREG | 0644, 5'000, 0, false, true, false},
+        {"kept inline, no blocks of its own", S_IFREG | 0644, 60, 0, false, true, false},
+        {"one byte beyond its blocks", S_IFREG | 0644, 4'097, 8, true, true, true},
+        {"fully allocated", S_IFREG | 0644, 8'192, 16, true, false, false},
+        {"allocated beyond its end", S_IFREG | 0644, 100, 8, true, false, false},
+        {"empty", S_IFREG | 0644, 0, 0, true, false, false},
+        {"a folder", S_IFDIR | 0755, 4'096, 0, true, false, false},
+        {"a link", S_IFLNK | 0777, 20, 0, true, false, false},
+        {"a device", S_IFBLK | 0660, 1 << 30, 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool asked = false;
+        const bool sparse = IsSparseFile(c.mode, c.size, c.blocks, [&] {
+            asked = true;
+            return c.hole;
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(sparse, c.sparse);
+        EXPECT_EQ(MapAttributes(QStringLiteral("x"), c.mode, sparse, false) & kAttrSparse,
+                  c.sparse ? kAttrSparse : 0);
+    }
+}
+
+TEST(SparseFiles, RealHolesAreFoundAndAFileThatCannotBeOpenedHasNone) {
+    TempTree tree;
+    const QString holes = tree.AddFile(QStringLiteral("holes.bin"));
+    const QString tail = tree.AddFile(QStringLiteral("data then hole.bin"), QByteArray(65536, 'd'));
+    const QString full = tree.AddFile(QStringLiteral("full.bin"), QByteArray(65536, 'f'));
+    for (const QString& path : {holes, tail}) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 10 << 20), 0);
+        ::close(fd);
+    }
+    FileSystem fs;
+    struct Case {
+        QString path;
+        bool sparse;
+    };
+    for (const Case& c : {Case{holes, true}, Case{tail, true}, Case{full, false}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(FileHasHole(AT_FDCWD, QFile::encodeName(c.path).constData()), c.sparse);
+        EXPECT_EQ(fs.Stat(c.path).attributes, kAttrArchive | (c.sparse ? kAttrSparse : 0));
+    }
+
+    // Without read permission the file cannot be asked: it is not called sparse.
+    tree.SetMode(QStringLiteral("holes.bin"), 0);
+    {
+        test::PermissionsBind bind;
+        const int probe = ::open(QFile::encodeName(holes).constData(), O_RDONLY);
+        if (probe >= 0) {
+            ::close(probe);
+            GTEST_SKIP() << "permissions do not bind here";
+        }
+        EXPECT_FALSE(FileHasHole(AT_FDCWD, QFile::encodeName(holes).constData()));
+        EXPECT_EQ(fs.Stat(holes).attributes, kAttrArchive | kAttrReadOnly);
+    }
 }
 
 TEST(FileSystemStat, ReportsSizeDatesIdentityAndMissingObjects) {

@@ -108,7 +108,6 @@ frmDialog::frmDialog(AppState& state, ActionWindowHost* host, QWidget* parent)
     setModal(true);
     BuildWindow();
     ConnectHandlers();
-    Form_Initialize();
 }
 
 frmDialog::~frmDialog() = default;
@@ -407,10 +406,6 @@ void frmDialog::BuildWindow() {
     bottom->addWidget(OKButton_, 0, 4);
     bottom->addWidget(CancelButton_, 0, 5);
     layout->addLayout(bottom);
-}
-
-void frmDialog::Form_Initialize() {
-    window_.blnTrailingSpNoticeShown = false;
 }
 
 bool frmDialog::Form_Load() {

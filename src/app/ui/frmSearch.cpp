@@ -122,7 +122,6 @@ frmOptions* frmSearch::OptionsWindow() const {
 
 void frmSearch::Form_Initialize() {
     state_.notices.blnNameWarningShown = false;
-    state_.notices.blnTrailingSpWarningShown = false;
 }
 
 bool frmSearch::Form_Load(const QString& commandLine) {
