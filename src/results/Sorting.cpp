@@ -2,17 +2,18 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 #include "common/Collation.h"
 #include "common/PathHelpers.h"
@@ -47,26 +48,30 @@ int WorkThreads(size_t jobs) {
 }
 
 // Runs work(job, thread) for every job in [0, jobs) on `threads` threads, the calling one (thread
-// 0) among them, each taking the next job as it finishes one; returns when all are done. A
-// helper thread the system will not start leaves its share to the others.
+// 0) among them, each taking the next job as it finishes one; returns when all are done.
+//
+// The helpers come from the program's pool of threads, which keeps them between calls. One that
+// starts only after the jobs are all taken (the system was busy, or the pool is) finds none and
+// is not waited for: it then touches nothing but the shared count, which it keeps alive.
 template <class Work>
 void RunJobs(size_t jobs, int threads, const Work& work) {
-    std::atomic<size_t> next{0};
-    auto run = [&](int thread) {
-        for (size_t job = next++; job < jobs; job = next++)
-            work(job, thread);
+    struct Shared {
+        std::atomic<size_t> next{0};
+        QSemaphore done;  // one for every job done
+        std::function<void(size_t, int)> work;
     };
-    std::vector<std::thread> helpers;
-    for (int thread = 1; thread < threads; ++thread) {
-        try {
-            helpers.emplace_back(run, thread);
-        } catch (const std::system_error&) {
-            break;
+    const auto shared = std::make_shared<Shared>();
+    shared->work = [&work](size_t job, int thread) { work(job, thread); };
+    auto run = [jobs](Shared& state, int thread) {
+        for (size_t job = state.next++; job < jobs; job = state.next++) {
+            state.work(job, thread);
+            state.done.release();
         }
-    }
-    run(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    };
+    for (int thread = 1; thread < threads; ++thread)
+        QThreadPool::globalInstance()->start([shared, run, thread] { run(*shared, thread); });
+    run(*shared, 0);
+    shared->done.acquire(int(jobs));
 }
 
 // How many threads work on `rows` rows a block at a time.
@@ -185,46 +190,34 @@ std::array<quint64, 3> SplitKey(const Collation& collation, QStringView text,
     return PackedPrefix(scratch.data(), scratch.size());
 }
 
-// The collation keys of a column's texts, each made once: a column of types or extensions
-// holds few texts many times over. A column whose texts mostly differ soon stops keeping them.
-class TextKeys {
-public:
-    explicit TextKeys(const Collation& collation) : collation_(collation) {}
-
-    // The key of `key.text`, made from its characters from `cut` on (those before it are the
-    // same in every text of the column).
-    void Set(CellKey& key, qsizetype cut) {
-        if (keeping_) {
-            if (const auto found = known_.constFind(key.text); found != known_.constEnd()) {
-                key.orderTail = found->orderTail;
-                key.prefix = found->prefix;
-                return;
-            }
+// Numbers the distinct texts of a column that holds few of them (types, extensions, folders):
+// each row's `text` gets the place of its first row among `firstRows`. A column whose texts
+// mostly differ is soon given up: its keys then stay unnumbered and `firstRows` empty.
+void NumberTexts(std::vector<CellKey>& keys, std::vector<size_t>& firstRows) {
+    constexpr size_t kTrial = 16384;
+    QHash<QString, std::int32_t> known;
+    size_t seen = 0;
+    for (size_t row = 0; row < keys.size(); ++row) {
+        CellKey& key = keys[row];
+        if (key.numeric)
+            continue;
+        const qsizetype before = known.size();
+        std::int32_t& number = known[key.text];
+        if (known.size() != before) {
+            number = std::int32_t(firstRows.size());
+            firstRows.push_back(row);
         }
-        key.orderTail.clear();
-        key.prefix = SplitKey(collation_, QStringView(key.text).mid(std::min(cut, key.text.size())),
-                              order_, key.orderTail);
-        if (keeping_) {
-            known_.insert(key.text, {key.orderTail, key.prefix});
-            if (++made_ == kTrial && known_.size() * 4 > kTrial * 3) {
-                keeping_ = false;
-                known_.clear();
-            }
+        key.textNumber = number;
+        // Empty texts (spacer rows among them) are one text and left out of the count.
+        if (!key.text.isEmpty() && ++seen == kTrial && firstRows.size() * 4 > kTrial * 3) {
+            for (size_t numbered = 0; numbered <= row; ++numbered)
+                keys[numbered].textNumber = -1;
+            firstRows.clear();
+            return;
         }
+        YieldEvery(int(row));
     }
-
-private:
-    static constexpr int kTrial = 16384;
-    struct Known {
-        std::string orderTail;
-        std::array<quint64, 3> prefix;
-    };
-    const Collation& collation_;
-    std::string order_;
-    QHash<QString, Known> known_;
-    bool keeping_ = true;
-    int made_ = 0;
-};
+}
 
 // How many leading characters every text of `keys` shares, cut back to just after a "/": the
 // texts of a path column begin with the search folder, and keys made from the rest compare as
@@ -702,32 +695,50 @@ std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column) {
     }
     if (column == NameColumn || IsNumericColumn(column))
         return keys;
-    // The collation keys are made on every core, each thread keeping the keys of its own texts.
-    // Only the texts are read here, so the window's thread lets events in between its blocks.
+    // The collation keys are made on every core: once for each text of a column of few texts
+    // (then handed to the other rows that hold it), else for every row. Only the keys are read
+    // and written here, so the window's thread lets events in between its blocks.
     // A text whose rest would begin with a mark that joins the character before it has its
     // whole text's key, as has every other then: the keys are made again without the cut.
-    const int threads = RowBlockThreads(n);
-    const ThreadCollations collations(threads);
+    std::vector<size_t> firstRows;
+    NumberTexts(keys, firstRows);
+    const bool numbered = !firstRows.empty();
+    const ThreadCollations collations(RowBlockThreads(numbered ? firstRows.size() : n));
     for (qsizetype cut = SharedPathPart(keys);; cut = 0) {
-        std::vector<std::unique_ptr<TextKeys>> textKeys;
-        for (int thread = 0; thread < threads; ++thread)
-            textKeys.push_back(std::make_unique<TextKeys>(collations.For(thread)));
         std::atomic<bool> joiningMark{false};
-        RunOnRowBlocks(n, [&](size_t first, size_t last, int thread) {
-            for (size_t row = first; row < last && !joiningMark; ++row) {
-                CellKey& key = keys[row];
+        auto make = [&](size_t first, size_t last, int thread) {
+            std::string scratch;
+            for (size_t i = first; i < last && !joiningMark; ++i) {
+                CellKey& key = keys[numbered ? firstRows[i] : i];
                 if (key.numeric)
                     continue;
-                if (cut > 0 && cut < key.text.size() && key.text[cut].combiningClass() != 0)
+                if (cut > 0 && cut < key.text.size() && key.text[cut].combiningClass() != 0) {
                     joiningMark = true;
-                else
-                    textKeys[size_t(thread)]->Set(key, cut);
+                } else {
+                    key.orderTail.clear();
+                    key.prefix = SplitKey(collations.For(thread),
+                                          QStringView(key.text).mid(std::min(cut, key.text.size())),
+                                          scratch, key.orderTail);
+                }
             }
             if (thread == 0)
                 YieldToEvents();
-        });
+        };
+        RunOnRowBlocks(numbered ? firstRows.size() : n, make);
         if (cut == 0 || !joiningMark)
             break;
+    }
+    if (numbered) {
+        RunOnRowBlocks(n, [&](size_t first, size_t last, int) {
+            for (size_t row = first; row < last; ++row) {
+                CellKey& key = keys[row];
+                if (key.numeric || firstRows[size_t(key.textNumber)] == row)
+                    continue;
+                const CellKey& made = keys[firstRows[size_t(key.textNumber)]];
+                key.prefix = made.prefix;
+                key.orderTail = made.orderTail;
+            }
+        });
     }
     return keys;
 }
@@ -736,6 +747,9 @@ int CompareKeys(const CellKey& a, const CellKey& b) {
     if (a.numeric && b.numeric) {
         return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
     }
+    // Texts numbered alike are the same text.
+    if (a.textNumber >= 0 && a.textNumber == b.textNumber)
+        return 0;
     if (a.prefix != b.prefix)
         return a.prefix < b.prefix ? -1 : 1;
     // Keys that agree on the prefix go on in their tails (a key never goes on with the zeros
@@ -762,34 +776,39 @@ namespace {
 
 // The place of each row's text key among the column's distinct keys, when a column holds few
 // of them (types, extensions, versions): equal long texts then compare as two numbers instead
-// of character by character. Empty when most keys differ or the keys are numbers.
+// of character by character. Empty when most keys differ (or ColumnKeys did not number them)
+// or the keys are numbers.
 std::vector<int> KeyRanks(const std::vector<CellKey>& keys, const std::vector<int>& rows) {
     if (rows.empty() || keys[size_t(rows.front())].numeric)
         return {};
-    QHash<QString, int> distinct;
     std::vector<int> firstRow;  // a row holding each distinct key
     for (const int row : rows) {
-        const QString& text = keys[size_t(row)].text;
-        if (!distinct.contains(text)) {
-            distinct.insert(text, int(firstRow.size()));
-            firstRow.push_back(row);
+        const std::int32_t number = keys[size_t(row)].textNumber;
+        if (number < 0)
+            return {};
+        if (size_t(number) >= firstRow.size()) {
+            firstRow.resize(size_t(number) + 1, -1);
             if (firstRow.size() * 4 > rows.size())
                 return {};
         }
+        if (firstRow[size_t(number)] < 0)
+            firstRow[size_t(number)] = row;
     }
-    std::vector<int> byKey(firstRow.size());
-    for (size_t i = 0; i < byKey.size(); ++i)
-        byKey[i] = int(i);
+    std::vector<int> byKey;
+    for (size_t i = 0; i < firstRow.size(); ++i) {
+        if (firstRow[i] >= 0)
+            byKey.push_back(int(i));
+    }
     std::sort(byKey.begin(), byKey.end(), [&](int x, int y) {
         return CompareKeys(keys[size_t(firstRow[size_t(x)])], keys[size_t(firstRow[size_t(y)])]) <
                0;
     });
-    std::vector<int> rankOfKey(byKey.size());
+    std::vector<int> rankOfKey(firstRow.size());
     for (size_t i = 0; i < byKey.size(); ++i)
         rankOfKey[size_t(byKey[i])] = int(i);
     std::vector<int> ranks(keys.size(), 0);
     for (const int row : rows)
-        ranks[size_t(row)] = rankOfKey[size_t(*distinct.constFind(keys[size_t(row)].text))];
+        ranks[size_t(row)] = rankOfKey[size_t(keys[size_t(row)].textNumber)];
     return ranks;
 }
 
