@@ -32,6 +32,8 @@ constexpr size_t kRowsPerBlock = 4096;
 // Rows between two looks at the clock of the event pump: reading the clock costs more than
 // the work on one row.
 constexpr int kRowsPerYield = 2048;
+// The system's smallest page.
+constexpr size_t kPageBytes = 4096;
 
 void YieldEvery(int row) {
     if ((row & (kRowsPerYield - 1)) == 0) {
@@ -643,7 +645,21 @@ std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column) {
     if (column == NameColumn)
         EnsureNameOrder(model);
     const size_t n = size_t(model.RowCount());
-    std::vector<CellKey> keys(n);
+    // The keys of a list longer than any before take pages the process has not used yet, and
+    // on a virtual machine a page costs most when it is first touched: the helper threads touch
+    // them side by side before the keys are made in them.
+    std::vector<CellKey> keys;
+    keys.reserve(n);
+    auto* room = reinterpret_cast<volatile char*>(keys.data());
+    const size_t pages = (n * sizeof(CellKey) + kPageBytes - 1) / kPageBytes;
+    constexpr size_t kPagesPerJob = 256;
+    const size_t jobs = (pages + kPagesPerJob - 1) / kPagesPerJob;
+    RunJobs(jobs, WorkThreads(jobs), [&](size_t job, int) {
+        for (size_t page = job * kPagesPerJob; page < std::min(pages, (job + 1) * kPagesPerJob);
+             ++page)
+            room[page * kPageBytes] = 0;
+    });
+    keys.resize(n);
     // A file row's path cells are its folder's path, "/" and its name: the folder part is
     // folded once per folder instead of joining and folding the whole text on every row.
     // Folding goes character by character, so the joined folded parts are the folded cell.
