@@ -755,6 +755,30 @@ TEST(PathNames, BuiltNamesFitNameMaxAndStayApart) {
         FitName(QString(300, QLatin1Char('a')) + QLatin1Char('2'), QStringLiteral(".txt"), 255));
 }
 
+// Folding a name to one letter case leaves its bytes that are not UTF-8 as they are, wherever
+// they stand: two names that differ only there stay apart, and a name folds as the same name in
+// small letters does. Letters and character pairs fold as they do in any text.
+TEST(PathBytesCase, BytesThatAreNotUtf8FoldAsThemselves) {
+    struct Case {
+        QByteArray name;
+        QByteArray folded;
+    };
+    const Case cases[] = {
+        {"Caf\xe9.MP3", "caf\xe9.mp3"},
+        {"caf\xe9.mp3", "caf\xe9.mp3"},
+        {"CAF\xe8", "caf\xe8"},
+        {"X\xff\xfe-ABC\xe9", "x\xff\xfe-abc\xe9"},
+        {"cut \xe2\x82", "cut \xe2\x82"},
+        {"Édith \xe9 Ä", "édith \xe9 ä"},
+        {"𐐀-\xe9", "𐐨-\xe9"},
+        {"Édith", "édith"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toHex().toStdString());
+        EXPECT_EQ(EncodePathBytes(CaseFolded(DecodePathBytes(c.name))), c.folded);
+    }
+}
+
 // What a run left behind when it was killed is removed when a later run next writes into that
 // folder. A live run's temporaries stay, and so do another program's files, objects put out of
 // the way under a temporary name, and temporaries made on another system (another machine or
