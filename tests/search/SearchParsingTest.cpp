@@ -129,6 +129,37 @@ TEST_F(SearchParsingTest, LocationsAreSplitExpandedAndTidied) {
     }
 }
 
+TEST_F(SearchParsingTest, BlanksAtTheEndsOfAPieceStayWhereTheyNameAnExistingFolder) {
+    tree.AddFolder(QStringLiteral("dir "));
+    tree.AddFolder(QStringLiteral("dir"));
+    tree.AddFolder(QStringLiteral(" lead"));
+    struct Case {
+        QString text;
+        QStringList folders;
+    };
+    const QString r = tree.root();
+    const Case cases[] = {
+        // Each of two folders side by side names its own.
+        {r + QStringLiteral("/dir "), {QStringLiteral("/dir ")}},
+        {r + QStringLiteral("/dir"), {QStringLiteral("/dir")}},
+        {r + QStringLiteral("/dir |") + r + QStringLiteral("/dir"),
+         {QStringLiteral("/dir "), QStringLiteral("/dir")}},
+        {r + QStringLiteral("/ lead"), {QStringLiteral("/ lead")}},
+        // Blanks typed around a piece are stray ones: no path begins with a blank.
+        {QStringLiteral(" ") + r + QStringLiteral("/dir "), {QStringLiteral("/dir")}},
+        {r + QStringLiteral("/Data2  | ") + r + QStringLiteral("/ lead |") + r +
+             QStringLiteral("/dir |"),
+         {QStringLiteral("/Data2"), QStringLiteral("/ lead"), QStringLiteral("/dir ")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Parse(c.text);
+        EXPECT_FALSE(search.blnErrorPreparingForSearch);
+        EXPECT_EQ(Folders(), c.folders);
+        EXPECT_TRUE(prompter.asked.empty());
+    }
+}
+
 TEST_F(SearchParsingTest, RefusedLocationsLeaveNoFolders) {
     struct Case {
         QString text;
