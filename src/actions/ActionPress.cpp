@@ -7,6 +7,7 @@
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
 #include "common/LongPaths.h"
+#include "common/PathCase.h"
 #include "common/PathHelpers.h"
 #include "common/RecycleBin.h"
 #include "common/TextHelpers.h"
@@ -542,7 +543,7 @@ void RunActionPress(AppState& state, ActionPressWindow& window, HandOffRoads* ha
     w.blnNameWarningShown = false;
 
     QString text = window.DestinationText();
-    TrimPathSpaces(text, true);
+    TrimLocationSpaces(FileSystemOf(state), text, true);
     window.SetDestinationText(text);
     if (text.size() > limits.maxPath) {
         const QString limit = QString::number(limits.maxPath);
