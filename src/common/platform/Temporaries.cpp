@@ -179,22 +179,55 @@ void RemoveAbandonedTemporaries(const QByteArray& folder) {
 }
 
 int RemoveOwnTree(const QByteArray& path) {
+    return RemoveOwnTreeAt(AT_FDCWD, path);
+}
+
+int RemoveOwnTreeAt(int folder, const QByteArray& name) {
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? 0 : errno;
     if (!S_ISDIR(st.st_mode))
-        return ::unlink(path.constData()) == 0 || errno == ENOENT ? 0 : errno;
+        return ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT ? 0 : errno;
     if ((st.st_mode & 0700) != 0700)
-        ::chmod(path.constData(), 0700);
-    if (DIR* dir = ::opendir(path.constData())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-                continue;
-            RemoveOwnTree(path + '/' + entry->d_name);
+        ::fchmodat(folder, name.constData(), 0700, 0);
+    const int inner =
+        ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner >= 0) {
+        if (DIR* dir = ::fdopendir(inner)) {
+            while (const dirent* entry = ::readdir(dir)) {
+                if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                    continue;
+                RemoveOwnTreeAt(::dirfd(dir), QByteArray(entry->d_name));
+            }
+            ::closedir(dir);
+        } else {
+            ::close(inner);
         }
-        ::closedir(dir);
     }
-    return ::rmdir(path.constData()) == 0 || errno == ENOENT ? 0 : errno;
+    return ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+TemporaryPlaces::~TemporaryPlaces() {
+    for (const Place& place : std::as_const(kept_))
+        ::close(place.folder);
+}
+
+void TemporaryPlaces::Keep(const QString& path, int folder, const QByteArray& name) {
+    Forget(path);
+    kept_.insert(path, Place{folder, name});
+}
+
+TemporaryPlaces::Place TemporaryPlaces::Find(const QString& path, const QByteArray& encoded) const {
+    const auto it = kept_.constFind(path);
+    return it == kept_.cend() ? Place{AT_FDCWD, encoded} : *it;
+}
+
+void TemporaryPlaces::Forget(const QString& path) {
+    const auto it = kept_.constFind(path);
+    if (it == kept_.cend())
+        return;
+    ::close(it->folder);
+    kept_.erase(it);
 }
 
 }  // namespace korvane

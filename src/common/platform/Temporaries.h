@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <fcntl.h>
 
 #include <functional>
 #include <set>
@@ -48,7 +52,38 @@ private:
 };
 
 // Removes a file, link or folder tree of our own making, making its folders writable first so
-// that a copy of a read-only folder can go too. 0, or the errno of the failure.
+// that a copy of a read-only folder can go too. 0, or the errno of the failure. `name` is a path,
+// or a name in the folder open as `folder`.
 int RemoveOwnTree(const QByteArray& path);
+int RemoveOwnTreeAt(int folder, const QByteArray& name);
+
+// The temporaries a writer made and has neither renamed on nor removed yet, each with the folder
+// it was made in, held open: should another program rename that folder meanwhile, the temporary
+// is still found where it is now, and never left behind under a name nobody looks for.
+class TemporaryPlaces {
+public:
+    // Where an object is: a kept temporary's folder and its name there, or for any other object
+    // AT_FDCWD and its path.
+    struct Place {
+        int folder = AT_FDCWD;
+        QByteArray name;
+    };
+
+    TemporaryPlaces() = default;
+    ~TemporaryPlaces();
+    TemporaryPlaces(const TemporaryPlaces&) = delete;
+    TemporaryPlaces& operator=(const TemporaryPlaces&) = delete;
+
+    // Keeps the temporary `path`, made as `name` in the folder open as `folder` (the descriptor
+    // is kept and closed with it).
+    void Keep(const QString& path, int folder, const QByteArray& name);
+    // Where `path` is now; `encoded` is its bytes, for an object that is not kept.
+    Place Find(const QString& path, const QByteArray& encoded) const;
+    // The temporary `path` was renamed on or removed.
+    void Forget(const QString& path);
+
+private:
+    QHash<QString, Place> kept_;
+};
 
 }  // namespace korvane
