@@ -466,36 +466,40 @@ TEST_F(CopyObjectTest, ASourceChangedDuringTheCopyIsCopiedAgainOrFailsWithItsRea
 
 // Another program renames the destination folder while a copy is written into it: nothing of
 // the copy stays behind in the folder under its new name. The copy then finds its folder
-// missing, makes it once and is made there.
+// missing, makes it once and is made there. Also while the action holds its folders open.
 TEST_F(CopyObjectTest, ADestinationFolderRenamedDuringTheCopyKeepsNoTemporary) {
     test::ChangingSourceFileSystem changing;
     state.platform.fs = &changing;
     state.options.blnAutoMode = true;
     int n = 0;
-    for (const bool folder : {false, true}) {
-        SCOPED_TRACE(folder ? "a folder" : "a file");
-        const QString base = QString::number(++n);
-        const QString file = tree.AddFile(base + "/src/x/a.txt", "a");
-        tree.AddFile(base + "/src/x/b.txt", "b");
-        const QString source = folder ? tree.path(base + "/src/x") : file;
-        const QString destination = tree.AddFolder(base + "/dst") + "/x";
-        const QString renamed = tree.path(base + "/renamed");
-        bool moved = false;
-        changing.beforeCopyData = [&](int, const QString&) {
-            if (!moved) {
-                moved = true;
-                QDir().rename(tree.path(base + "/dst"), renamed);
-            }
-        };
-        EXPECT_EQ(Copy(source, destination, !folder), ObjectOutcome::Done);
-        EXPECT_TRUE(moved);
-        EXPECT_EQ(Read(folder ? destination + "/b.txt" : destination), folder ? "b" : "a");
-        EXPECT_EQ(QDir(renamed).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                          QDir::NoDotAndDotDot),
-                  QStringList());
-        EXPECT_EQ(Entries().mid(Entries().size() - 2),
-                  QStringList({" Created " + tree.path(base + "/dst"),
-                               " Copy " + source + " -- to -- " + destination + " "}));
+    for (const bool held : {false, true}) {
+        for (const bool folder : {false, true}) {
+            SCOPED_TRACE(std::string(folder ? "a folder" : "a file") +
+                         (held ? ", folders held" : ""));
+            const FoldersHeld holding(held ? &changing : nullptr);
+            const QString base = QString::number(++n);
+            const QString file = tree.AddFile(base + "/src/x/a.txt", "a");
+            tree.AddFile(base + "/src/x/b.txt", "b");
+            const QString source = folder ? tree.path(base + "/src/x") : file;
+            const QString destination = tree.AddFolder(base + "/dst") + "/x";
+            const QString renamed = tree.path(base + "/renamed");
+            bool moved = false;
+            changing.beforeCopyData = [&](int, const QString&) {
+                if (!moved) {
+                    moved = true;
+                    QDir().rename(tree.path(base + "/dst"), renamed);
+                }
+            };
+            EXPECT_EQ(Copy(source, destination, !folder), ObjectOutcome::Done);
+            EXPECT_TRUE(moved);
+            EXPECT_EQ(Read(folder ? destination + "/b.txt" : destination), folder ? "b" : "a");
+            EXPECT_EQ(QDir(renamed).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot),
+                      QStringList());
+            EXPECT_EQ(Entries().mid(Entries().size() - 2),
+                      QStringList({" Created " + tree.path(base + "/dst"),
+                                   " Copy " + source + " -- to -- " + destination + " "}));
+        }
     }
 }
 

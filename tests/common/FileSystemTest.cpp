@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -760,6 +761,45 @@ TEST(FileSystemTemporaries, AFolderRenamedMeanwhileKeepsNothingOfOurs) {
         }
         EXPECT_TRUE(fs.ListFolder(tree.path(base + "/renamed")).empty());
     }
+}
+
+// Held folders (a command copying many objects) stay open from one temporary to the next; a
+// folder removed and made again meanwhile is opened afresh, and once let go no folder stays open
+// to keep its file system busy.
+TEST(FileSystemTemporaries, HeldFoldersAreOpenedAfreshAndLetGo) {
+    TempTree tree;
+    FileSystem fs;
+    const QString folder = tree.AddFolder(QStringLiteral("dst"));
+    const auto openFolders = [&] {
+        int count = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System)) {
+            if (QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + fd) == folder)
+                ++count;
+        }
+        return count;
+    };
+    const auto copyIn = [&](const QString& name) {
+        QString made;
+        int fd = -1;
+        const FsResult created = fs.CreateTemporaryFile(folder, 0644, &made, &fd);
+        ::close(fd);
+        return created.ok() && fs.Rename(made, folder + "/" + name).ok();
+    };
+    {
+        const FoldersHeld held(&fs);
+        EXPECT_TRUE(copyIn(QStringLiteral("a")));
+        EXPECT_EQ(openFolders(), 1);
+        EXPECT_TRUE(copyIn(QStringLiteral("b")));
+        EXPECT_EQ(openFolders(), 1);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        tree.AddFolder(QStringLiteral("dst"));
+        EXPECT_TRUE(copyIn(QStringLiteral("c")));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"c"});
+    }
+    EXPECT_EQ(openFolders(), 0);
+    EXPECT_TRUE(copyIn(QStringLiteral("d")));
+    EXPECT_EQ(openFolders(), 0);
 }
 
 // A FAT file system through FUSE, as on a USB stick: no hard links, no rename that refuses a

@@ -355,6 +355,39 @@ FsResult LinkThenUnlink(int fromFolder, const QByteArray& from, const QString& s
     return FsResult::Success();
 }
 
+// Renames `from` (a path, or a name in the folder open as `fromFolder`) to `target`, never
+// replacing what has that name: see FileSystem::Rename.
+FsResult RenameWithoutReplacing(int fromFolder, const QByteArray& from, const QString& source,
+                                const QString& target) {
+    const QByteArray to = EncodePathBytes(target);
+    int err = RenameRefusingTaken(from, to, fromFolder);
+    if (err == 0)
+        return FsResult::Success();
+    // Only a failure needs to know what the source is.
+    struct stat st {};
+    if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return FsErrorFromErrno(errno, false, source);
+    const bool isFolder = S_ISDIR(st.st_mode);
+    if (err > 0)
+        return FsErrorFromErrno(err, isFolder, target);
+    // The file system cannot refuse a taken name itself: a new link can, for a file; without
+    // links, a look first.
+    if (!isFolder) {
+        bool noLinks = false;
+        const FsResult linked = LinkThenUnlink(fromFolder, from, source, to, target, &noLinks);
+        if (!noLinks)
+            return linked;
+    }
+    err = RenameAfterLook(from, to, fromFolder);
+    if (err == 0)
+        return FsResult::Success();
+    if (isFolder && err == EINVAL) {
+        return FsFailure(kErrPathFileAccess, QStringLiteral("The folder cannot go into itself"),
+                         target);
+    }
+    return FsErrorFromErrno(err, isFolder, target);
+}
+
 // The folder that holds a path; "/" for a name in the root.
 QString FolderOf(const QString& path) {
     qsizetype end = path.size();
@@ -426,21 +459,27 @@ FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus
 
 FsResult FileSystem::CreateTemporaryObject(const QString& folder, QString* path,
                                            const std::function<int(int, const char*)>& makeAt,
-                                           int* made) {
+                                           int* made, bool afresh) {
     const QByteArray bytes = Encode(folder);
     abandoned_.RemoveOnce(bytes);
     // The temporary is made in the folder held open, and stays found through it.
-    const int place = ::open(bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (place < 0)
-        return FsErrorFromErrno(errno, true, folder);
     QByteArray madePath;
-    const int result = MakeUnderTemporaryName(bytes, &madePath, [&](const char* candidate) {
-        return makeAt(place, std::strrchr(candidate, '/') + 1);
-    });
-    if (result < 0) {
+    int place = -1;
+    int result = -1;
+    for (bool again = afresh;; again = true) {
+        place = temporaries_.OpenFolder(bytes, again);
+        if (place < 0)
+            return FsErrorFromErrno(errno, true, folder);
+        result = MakeUnderTemporaryName(bytes, &madePath, [&](const char* candidate) {
+            return makeAt(place, std::strrchr(candidate, '/') + 1);
+        });
         const int err = errno;
-        ::close(place);
-        return FsErrorFromErrno(err, true, folder);
+        if (result >= 0)
+            break;
+        temporaries_.Drop(place);
+        // A folder held open since an earlier temporary may have gone since: opened again once.
+        if (err != ENOENT || again)
+            return FsErrorFromErrno(err, true, folder);
     }
     *path = DecodePathBytes(madePath);
     temporaries_.Keep(*path, place, madePath.mid(madePath.lastIndexOf('/') + 1));
@@ -461,8 +500,11 @@ FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mo
 }
 
 FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path) {
+    // What goes into a temporary folder is made through its path: the folder must be made
+    // where that path leads now.
     return CreateTemporaryObject(
-        folder, path, [](int place, const char* name) { return ::mkdirat(place, name, 0700); });
+        folder, path, [](int place, const char* name) { return ::mkdirat(place, name, 0700); },
+        nullptr, true);
 }
 
 FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray& target,
@@ -606,6 +648,8 @@ FsResult FileSystem::RemoveTemporary(const QString& path) {
     // Removed where it is now, in the folder it was made in, whatever that folder is called by
     // now.
     const TemporaryPlaces::Place place = temporaries_.Find(path, Encode(path));
+    // A temporary removed is one that failed: its folder is opened afresh for the next one.
+    temporaries_.Drop(place.folder);
     const int err = RemoveOwnTreeAt(place.folder, place.name);
     if (err != 0)
         return FsErrorFromErrno(err, false, path);
@@ -953,40 +997,15 @@ FsResult FileSystem::CopyIntoPlace(const QString& source, const QString& target)
 FsResult FileSystem::Rename(const QString& source, const QString& target) {
     // A temporary of ours goes from where it is now.
     const TemporaryPlaces::Place from = temporaries_.Find(source, Encode(source));
-    const QByteArray to = Encode(target);
-    int err = RenameRefusingTaken(from.name, to, from.folder);
-    if (err == 0) {
+    const FsResult renamed = RenameWithoutReplacing(from.folder, from.name, source, target);
+    if (renamed.ok()) {
         temporaries_.Forget(source);
-        return FsResult::Success();
+    } else {
+        // A temporary that cannot go on may be in a folder renamed or removed since it was
+        // made: the next temporary opens its folder afresh.
+        temporaries_.Drop(from.folder);
     }
-    // Only a failure needs to know what the source is.
-    struct stat st {};
-    if (::fstatat(from.folder, from.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return FsErrorFromErrno(errno, false, source);
-    const bool isFolder = S_ISDIR(st.st_mode);
-    if (err > 0)
-        return FsErrorFromErrno(err, isFolder, target);
-    // The file system cannot refuse a taken name itself: a new link can, for a file; without
-    // links, a look first.
-    if (!isFolder) {
-        bool noLinks = false;
-        const FsResult linked =
-            LinkThenUnlink(from.folder, from.name, source, to, target, &noLinks);
-        if (linked.ok())
-            temporaries_.Forget(source);
-        if (!noLinks)
-            return linked;
-    }
-    err = RenameAfterLook(from.name, to, from.folder);
-    if (err == 0) {
-        temporaries_.Forget(source);
-        return FsResult::Success();
-    }
-    if (isFolder && err == EINVAL) {
-        return FsFailure(kErrPathFileAccess, QStringLiteral("The folder cannot go into itself"),
-                         target);
-    }
-    return FsErrorFromErrno(err, isFolder, target);
+    return renamed;
 }
 
 FsResult FileSystem::RenameTemporaryOver(const QString& temporary, const QString& target) {
@@ -999,8 +1018,7 @@ FsResult FileSystem::RenameTemporaryOver(const QString& temporary, const QString
 
 FsResult FileSystem::MoveAsideToTemporary(const QString& source, const QString& folder,
                                           QString* temporary) {
-    const QByteArray bytes = Encode(folder);
-    const int place = ::open(bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int place = temporaries_.OpenFolder(Encode(folder), true);
     if (place < 0)
         return FsErrorFromErrno(errno, true, folder);
     // A name of the program's, without the mark of a run: what waits there is the object itself.
@@ -1016,18 +1034,17 @@ FsResult FileSystem::MoveAsideToTemporary(const QString& source, const QString& 
         if (result.ok()) {
             // Kept with the folder it went to, unless that folder was renamed at this very moment.
             struct stat st {};
-            if (::fstatat(place, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (::fstatat(place, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
                 temporaries_.Keep(candidate, place, name);
-            } else {
-                ::close(place);
-            }
+            else
+                temporaries_.Drop(place);
             *temporary = candidate;
             return result;
         }
         if (result.sysErrno != EEXIST && result.sysErrno != ENOTEMPTY)
             break;
     }
-    ::close(place);
+    temporaries_.Drop(place);
     return result;
 }
 

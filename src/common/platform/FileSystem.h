@@ -219,6 +219,13 @@ public:
     // Writes a folder's entries to the disk, so a rename into it outlives a crash.
     FsResult FlushFolder(const QString& path);
 
+    // While folders are held, the folder the last temporary was made in stays open for the next
+    // one, so a command copying many objects into a folder opens it once. An open folder keeps
+    // its file system busy (it could not be unmounted), so the command lets go when it ends
+    // (FoldersHeld).
+    void HoldFolders() { temporaries_.Hold(); }
+    void LetFoldersGo() { temporaries_.LetGo(); }
+
     // Creates one folder (75 when it exists) or a folder with its missing levels.
     virtual FsResult CreateFolder(const QString& path);
     virtual FsResult CreateFolderPath(const QString& path);
@@ -247,9 +254,11 @@ private:
     // A new object under a temporary name in `folder`, once the folder is cleared of abandoned
     // temporaries: `makeAt` makes it as a name in the folder open as its first argument (see
     // MakeUnderTemporaryName); what it returned in `made`. The temporary is kept with its folder.
+    // `afresh` opens the folder anew rather than the one held (see TemporaryPlaces): for a
+    // temporary that is then filled through its path.
     FsResult CreateTemporaryObject(const QString& folder, QString* path,
                                    const std::function<int(int, const char*)>& makeAt,
-                                   int* made = nullptr);
+                                   int* made = nullptr, bool afresh = false);
 
     AbandonedTemporaries abandoned_;
     TemporaryPlaces temporaries_;
@@ -258,6 +267,24 @@ private:
     // between them does not ask again for every file.
     QString noCloneFrom_;
     QString noCloneTo_;
+};
+
+// Holds the folders of a file system (see FileSystem::HoldFolders) for as long as it lives.
+class FoldersHeld {
+public:
+    explicit FoldersHeld(FileSystem* fs) : fs_(fs) {
+        if (fs_)
+            fs_->HoldFolders();
+    }
+    ~FoldersHeld() {
+        if (fs_)
+            fs_->LetFoldersGo();
+    }
+    FoldersHeld(const FoldersHeld&) = delete;
+    FoldersHeld& operator=(const FoldersHeld&) = delete;
+
+private:
+    FileSystem* fs_;
 };
 
 // Decodes bytes read from a text file: UTF-8 where valid, Latin-1 for the other bytes. A

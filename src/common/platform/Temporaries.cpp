@@ -208,13 +208,50 @@ int RemoveOwnTreeAt(int folder, const QByteArray& name) {
 }
 
 TemporaryPlaces::~TemporaryPlaces() {
-    for (const Place& place : std::as_const(kept_))
-        ::close(place.folder);
+    for (auto it = users_.cbegin(); it != users_.cend(); ++it)
+        ::close(it.key());
+    if (heldFolder_ >= 0 && !users_.contains(heldFolder_))
+        ::close(heldFolder_);
+}
+
+int TemporaryPlaces::OpenFolder(const QByteArray& folder, bool afresh) {
+    if (!afresh && heldFolder_ >= 0 && heldPath_ == folder)
+        return heldFolder_;
+    const int opened = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (opened >= 0 && holds_ > 0) {
+        const int before = heldFolder_;
+        heldFolder_ = opened;
+        heldPath_ = folder;
+        if (before >= 0)
+            Release(before);
+    }
+    return opened;
+}
+
+void TemporaryPlaces::LetGo() {
+    if (holds_ > 0 && --holds_ == 0)
+        Drop(heldFolder_);
+}
+
+void TemporaryPlaces::Drop(int folder) {
+    if (folder >= 0 && folder == heldFolder_) {
+        heldFolder_ = -1;
+        heldPath_.clear();
+    }
+    Release(folder);
+}
+
+void TemporaryPlaces::Release(int folder) {
+    if (folder >= 0 && folder != heldFolder_ && users_.value(folder) == 0) {
+        users_.remove(folder);
+        ::close(folder);
+    }
 }
 
 void TemporaryPlaces::Keep(const QString& path, int folder, const QByteArray& name) {
     Forget(path);
     kept_.insert(path, Place{folder, name});
+    ++users_[folder];
 }
 
 TemporaryPlaces::Place TemporaryPlaces::Find(const QString& path, const QByteArray& encoded) const {
@@ -226,8 +263,11 @@ void TemporaryPlaces::Forget(const QString& path) {
     const auto it = kept_.constFind(path);
     if (it == kept_.cend())
         return;
-    ::close(it->folder);
+    const int folder = it->folder;
     kept_.erase(it);
+    if (--users_[folder] <= 0)
+        users_[folder] = 0;
+    Release(folder);
 }
 
 }  // namespace korvane

@@ -74,8 +74,21 @@ public:
     TemporaryPlaces(const TemporaryPlaces&) = delete;
     TemporaryPlaces& operator=(const TemporaryPlaces&) = delete;
 
-    // Keeps the temporary `path`, made as `name` in the folder open as `folder` (the descriptor
-    // is kept and closed with it).
+    // The folder `folder` open for making a temporary in: -1 with errno set when it cannot be
+    // opened. While folders are held, the one last opened stays open for the next temporary made
+    // there, so a command copying many objects into one folder opens it once; `afresh` opens it
+    // again all the same (the one held may have been renamed or removed since).
+    int OpenFolder(const QByteArray& folder, bool afresh = false);
+    // Folders are held from the first Hold to the last LetGo: an open folder keeps its file
+    // system busy, so a command lets go when it ends.
+    void Hold() { ++holds_; }
+    void LetGo();
+    // The open folder `folder` (from OpenFolder) is wanted for no new temporary: one that failed
+    // to be made there, or a folder that may be out of date. It is closed once no kept temporary
+    // is in it.
+    void Drop(int folder);
+
+    // Keeps the temporary `path`, made as `name` in the folder from OpenFolder.
     void Keep(const QString& path, int folder, const QByteArray& name);
     // Where `path` is now; `encoded` is its bytes, for an object that is not kept.
     Place Find(const QString& path, const QByteArray& encoded) const;
@@ -83,7 +96,14 @@ public:
     void Forget(const QString& path);
 
 private:
+    // Closes an open folder that no kept temporary is in and that is not held.
+    void Release(int folder);
+
     QHash<QString, Place> kept_;
+    QHash<int, int> users_;  // open folder -> the temporaries kept in it
+    int holds_ = 0;
+    int heldFolder_ = -1;
+    QByteArray heldPath_;
 };
 
 }  // namespace korvane
