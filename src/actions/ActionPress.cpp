@@ -508,6 +508,8 @@ bool IsCopyMoveAction(const QString& action) {
 }
 
 RoadEnding CopyMoveRoad(AppState& state, ActionPressWindow& window, LoopFailureHandler& failures) {
+    // Each destination folder is opened once for all the temporaries made in it.
+    const FoldersHeld held(state.platform.fs);
     const QString& action = state.action.strAction;
     if (action == kAutomatedMove)
         return AutomatedMoveRoad(state, window, failures);
