@@ -1,10 +1,9 @@
 #include "generate/RenameStep.h"
 
-#include <QRandomGenerator>
-
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/ListEntries.h"
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"
 #include "common/YieldToEvents.h"
@@ -21,23 +20,6 @@ namespace korvane {
 namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
-
-// A free temporary name beside `path` for the detour of a rename that changes only case.
-FsResult RenameToTemporary(FileSystem& fs, const QString& path, QString* temporary) {
-    const QString folder = GetParentFolderWithSlash(path);
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    FsResult result;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        QString name = QString::fromLatin1(kTemporaryPrefix);
-        for (int k = 0; k < 6; ++k)
-            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(36)]);
-        *temporary = folder + name;
-        result = fs.Rename(path, *temporary);
-        if (result.ok() || result.number != kErrFileAlreadyExists)
-            return result;
-    }
-    return result;
-}
 
 }  // namespace
 
@@ -57,6 +39,9 @@ QString UnusableNameReason(const QString& name) {
         return QStringLiteral("the new name is empty");
     if (tidy == QLatin1String(".") || tidy == QLatin1String(".."))
         return QStringLiteral("the new name is \".\" or \"..\"");
+    // Lists and logs could not name the object on one line.
+    if (HoldsLineBreak(name))
+        return QStringLiteral("the new name holds a line break");
     if (name.contains(QLatin1Char('/')))
         return QStringLiteral("the new name holds a \"/\"");
     if (name.contains(QChar(0)))
@@ -71,7 +56,7 @@ bool CheckNewName(AppState& state, const QString& displayPath, const QString& na
     if (reason.isEmpty())
         return true;
     WriteToActionLog(state, LogTime(state) + QStringLiteral(" Was unable to rename ") +
-                                displayPath + QStringLiteral(" as ") + name +
+                                displayPath + QStringLiteral(" as ") + ShownOnOneLine(name) +
                                 QStringLiteral(" since ") + reason + QLatin1Char('.'));
     return false;
 }
@@ -173,7 +158,8 @@ ObjectOutcome MoveInPlace(RenameContext& context, TakenNames& names, const QStri
     // The mount ignores case: the name is the object's own to it, so the object leaves it for
     // a moment.
     QString temporary;
-    const FsResult away = RenameToTemporary(fs, workingPath, &temporary);
+    const FsResult away =
+        fs.MoveAsideToTemporary(workingPath, GetParentFolder(workingPath), &temporary);
     if (!away.ok()) {
         state.actionWindow.blnActionHadErrors = true;
         WriteToActionLog(state, LogTime(state) + QStringLiteral(" Renamed ") + displayPath +

@@ -188,6 +188,42 @@ TEST_F(CopyMoveRunTest, DestinationRefusals) {
               tree.path("afile") + " is a file, you can not copy objects inside it.");
 }
 
+TEST_F(CopyMoveRunTest, ADestinationWhoseNameEndsInABlankIsTheFolderItNames) {
+    struct Case {
+        const char* text;    // below the tree, as the box holds it
+        const char* folder;  // the folder that receives the copy
+    };
+    const Case cases[] = {
+        {"to/out ", "to/out "},
+        {"to/out", "to/out"},
+        {"to/out /", "to/out "},
+        {"to/ lead", "to/ lead"},
+        // Blanks typed after a folder that has no such name are stray ones.
+        {"to/plain  ", "to/plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QDir(tree.path(QStringLiteral("to"))).removeRecursively();
+        for (const char* name : {"to/out ", "to/out", "to/ lead", "to/plain"})
+            tree.AddFolder(QString::fromUtf8(name));
+        const QString folder = tree.path(QString::fromUtf8(c.folder));
+        window.controls.strDirText = tree.path(QString::fromUtf8(c.text));
+        Press(QStringLiteral("Copy"), &PolicyBoxes::chkAsk);
+        EXPECT_EQ(window.controls.strDirText, folder);
+        EXPECT_EQ(Read(folder + QStringLiteral("/a.txt")), "a");
+        EXPECT_EQ(Read(folder + QStringLiteral("/Docs/d.txt")), "d");
+        // Nothing went to the folder the name would be without its blank.
+        EXPECT_EQ(QDir(tree.path(QStringLiteral("to")))
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                      .size(),
+                  4);
+        int filled = 0;
+        for (const char* name : {"to/out ", "to/out", "to/ lead", "to/plain"})
+            filled += !QDir(tree.path(QString::fromUtf8(name))).isEmpty();
+        EXPECT_EQ(filled, 1);
+    }
+}
+
 TEST_F(CopyMoveRunTest, MoveWithSkipAllMovesAndMarksTheActionDone) {
     tree.AddFile(QStringLiteral("dest/a.txt"), "there");
     window.caption = QStringLiteral("Move Files and\\or Folders to:");
@@ -268,6 +304,26 @@ TEST_F(CopyMoveRunTest, RenamedNamesKeepTheLastExtension) {
     prompter.Answer(vbOK);
     RunActionPress(state, window, nullptr);
     EXPECT_EQ(Read(Dest("_1b.txt")), "new");
+}
+
+// A rename text holding a line break would give the copy a name no list or log line could hold:
+// the duplicate is left where it is, with a log line.
+TEST_F(CopyMoveRunTest, ARenameTextWithALineBreakRenamesNothing) {
+    state.selection = {};
+    tree.AddFile(QStringLiteral("src/b.txt"), "new");
+    tree.AddFile(QStringLiteral("dest/b.txt"), "old");
+    Select(source + QStringLiteral("/b.txt"), true);
+    window.boxes = {};
+    window.boxes.chkRename = 1;
+    window.boxes.rule.text = QStringLiteral("_\n");
+    prompter.Answer(vbOK);
+    RunActionPress(state, window, nullptr);
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("dest"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("b.txt")});
+    EXPECT_EQ(Read(Dest("b.txt")), "old");
+    EXPECT_TRUE(Entries().contains(QStringLiteral(" Did not rename ") + source +
+                                   QStringLiteral("/b.txt at ") + Dest("b.txt") +
+                                   QStringLiteral(": the new name b_\\n.txt is no name.")));
 }
 
 // Blanks are ordinary name characters: the duplicate test looks up the very name that is

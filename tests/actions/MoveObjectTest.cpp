@@ -8,6 +8,7 @@
 #include "common/platform/FreedesktopTrash.h"
 #include "support/ActionFixture.h"
 #include "support/ChangingSource.h"
+#include "support/FatMount.h"
 
 namespace korvane {
 namespace {
@@ -213,6 +214,111 @@ TEST_F(MoveObjectTest, AcrossFileSystemsAChangingSourceIsNeverTrashed) {
     }
 }
 
+// The real trash, after which another program makes a new object under the name the trash
+// freed.
+class NameTakenAfterTrash : public Trash {
+public:
+    NameTakenAfterTrash(Trash& trash, QString name) : trash_(trash), name_(std::move(name)) {}
+    TrashOutcome MoveToTrash(const QString& path) override {
+        const TrashOutcome outcome = trash_.MoveToTrash(path);
+        if (path == name_) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::NewOnly) && file.write("another program's") > 0);
+        }
+        return outcome;
+    }
+    FsResult PutBack(const QString& trashedAs, const QString& path) override {
+        return trash_.PutBack(trashedAs, path);
+    }
+
+private:
+    Trash& trash_;
+    QString name_;
+};
+
+// Across file systems, a write that lands after the copy was made (here when the copy takes its
+// final name) is never left in the trash alone: once in the trash, the source is compared with
+// what was copied once more, and one that changed is put back where it was, out of the trash and
+// its list; the copy stays and the move fails with its reason. Where the name was taken again
+// meanwhile, the source stays in the trash and the line says where. For a move and a Recycle
+// and Replace of a file or a folder.
+TEST_F(MoveObjectTest, AcrossFileSystemsAWriteAfterTheCopyPutsTheSourceBack) {
+    test::ChangingSourceFileSystem changing;
+    state.platform.fs = &changing;
+    state.options.blnAutoMode = true;
+    FreedesktopTrash realTrash(mounts, tree.AddFolder("xdg-data"));
+    const QString trashFiles = tree.path("xdg-data/Trash/files");
+    const QString trashInfo = tree.path("xdg-data/Trash/info");
+    const auto inTrash = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    int n = 0;
+    for (const bool folder : {false, true}) {
+        for (const bool replace : {false, true}) {
+            for (const bool nameTaken : {false, true}) {
+                SCOPED_TRACE(std::string(folder ? "a folder" : "a file") +
+                             (replace ? ", recycle and replace" : ", move") +
+                             (nameTaken ? ", its name taken again" : ""));
+                const QString base = QString::number(++n);
+                const QString file = tree.AddFile(base + "/src/a.txt", "copied");
+                const QString source = folder ? tree.path(base + "/src") : file;
+                const QString destination = tree.path(base + "/dst/moved");
+                if (replace)
+                    tree.AddFile(base + "/dst/moved", "duplicate");
+                else
+                    tree.AddFolder(base + "/dst");
+                // Another program appends to the file when the copy takes its name.
+                changing.beforeRename = [&](const QString& from, const QString& to) {
+                    if (to == destination && from.contains("/.korvane-"))
+                        test::ChangeFile(file, test::SourceChange::Grows);
+                };
+                changing.Reset();
+                changing.FailNth(FsStep::Rename, 1, EXDEV);
+                NameTakenAfterTrash takingTrash(realTrash, nameTaken ? source : QString());
+                state.platform.trash = &takingTrash;
+                state.actionWindow.blnActionHadErrors = false;
+                QString target = destination;
+                const ObjectOutcome outcome =
+                    replace ? ReplaceDuplicate(action, source, source, target, !folder, true, {})
+                            : Move(source, destination, !folder);
+                changing.beforeRename = nullptr;
+
+                EXPECT_EQ(outcome, ObjectOutcome::Failed);
+                EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+                EXPECT_EQ(Read(folder ? destination + "/a.txt" : destination), "copied");
+                const QString line = " Move " + source + " -- to -- " + destination +
+                                     " did not occur. " + file + " changed after it was copied";
+                const QString kept =
+                    ", and " + destination + " holds the copy made before the change.";
+                QStringList trashed = replace ? QStringList{"moved"} : QStringList();
+                if (nameTaken) {
+                    const QString as = trashFiles + "/" + (folder ? "src" : "a.txt");
+                    EXPECT_EQ(Read(folder ? as + "/a.txt" : as), "copied+more");
+                    EXPECT_EQ(Read(source), "another program's");
+                    EXPECT_EQ(Entries().back(),
+                              line + ", and " + source +
+                                  " could not be put back from the trash (File exists: " + source +
+                                  "): it is there as " + as + kept);
+                    trashed.push_back(folder ? "src" : "a.txt");
+                } else {
+                    EXPECT_EQ(Read(file), "copied+more");
+                    EXPECT_EQ(Entries().back(), line + ": " +
+                                                    (folder ? source : QStringLiteral("it")) +
+                                                    " was put back from the trash" + kept);
+                }
+                // The trash lists what it holds, and nothing else.
+                trashed.sort();
+                EXPECT_EQ(inTrash(trashFiles), trashed);
+                for (QString& name : trashed)
+                    name += ".trashinfo";
+                EXPECT_EQ(inTrash(trashInfo), trashed);
+                QDir(tree.path("xdg-data/Trash")).removeRecursively();
+            }
+        }
+    }
+    state.platform.trash = &trash;
+}
+
 // Names that are not UTF-8 inside a folder moved to another real file system arrive byte for
 // byte, and the source goes to the trash only then.
 TEST_F(MoveObjectTest, ToAnotherFileSystemNamesThatAreNotUtf8ArriveAsTheyAre) {
@@ -302,6 +408,48 @@ TEST_F(MoveObjectTest, ToAnotherFileSystemAFolderKeepsItsPipesAttributesOwnersAn
     EXPECT_EQ(Read(away + "/disc 2/a.flac"), "flac");
     EXPECT_EQ(Read(tree.path("src/outside.flac")), "flac");
     EXPECT_FALSE(fs.SameObject(away + "/a.flac", tree.path("src/outside.flac")));
+}
+
+// Onto a FAT file system, as on a USB stick. A folder holding a pipe cannot go there: its move
+// fails with the reason, and the folder stays whole where it was. A folder of tagged files, one
+// of them with a second name, arrives as plain copies, with one note for each thing the stick
+// cannot hold however many of its objects lost it.
+TEST_F(MoveObjectTest, OntoFatAPipeKeepsItsFolderAndWhatCannotBeHeldIsNotedOnce) {
+    test::FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.reason().toStdString();
+    state.options.blnAutoMode = true;
+    const QString piped = tree.AddFolder("src/piped");
+    ASSERT_TRUE(tree.AddSpecial("src/piped/pipe", S_IFIFO | 0644));
+    tree.AddFile("src/piped/a.flac", "flac");
+    const QString away = fat.root() + "/piped";
+    EXPECT_EQ(Move(piped, away, false), ObjectOutcome::Failed);
+    EXPECT_TRUE(Entries().back().startsWith(" Move " + piped + " -- to -- " + away +
+                                            " did not occur. The pipe could not be made at the "
+                                            "destination ("))
+        << Entries().back().toStdString();
+    EXPECT_TRUE(trash.tried.empty());
+    EXPECT_TRUE(fs.Exists(piped + "/pipe"));
+    EXPECT_EQ(Read(piped + "/a.flac"), "flac");
+    EXPECT_TRUE(fs.ListFolder(fat.root()).empty());
+
+    const QString tagged = tree.AddFolder("src/tagged");
+    for (const QString name : {"a", "b"}) {
+        tree.AddFile("src/tagged/" + name, name.toUtf8());
+        tree.SetAttribute("src/tagged/" + name, "user.k", "v");
+    }
+    tree.AddHardLink("src/tagged/c", "src/tagged/a");
+    const qsizetype before = Entries().size();
+    EXPECT_EQ(Move(tagged, fat.root() + "/tagged", false), ObjectOutcome::Done);
+    const QStringList written = Entries().mid(before);
+    SCOPED_TRACE(written.join('\n').toStdString());
+    for (const QString what : {"the extended attributes", "the hard links"}) {
+        EXPECT_EQ(written.filter(" Could not keep " + what + " of ").size(), 1) << what.toStdString();
+    }
+    EXPECT_TRUE(written.back().endsWith(" forcedby copying and deleting."));
+    EXPECT_EQ(Read(fat.root() + "/tagged/a"), "a");
+    EXPECT_EQ(Read(fat.root() + "/tagged/c"), "a");
+    EXPECT_EQ(trash.tried, std::vector<QString>{tagged});
 }
 
 // Across file systems, a pipe that cannot be made at the destination fails the folder's move with

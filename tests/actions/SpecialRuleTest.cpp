@@ -146,6 +146,24 @@ TEST_F(SpecialRuleTest, ConvertReplacesMarksAndCountsEachOutcome) {
     EXPECT_EQ(w.strRuleTooFarPosition, QString());  // cleared with the counters
 }
 
+// A blank the path gives the built folder stays where that folder exists.
+TEST_F(SpecialRuleTest, ConvertKeepsABlankThatEndsAnExistingFolder) {
+    tree.AddFolder(QStringLiteral("to/a "));
+    tree.AddFolder(QStringLiteral("to/a"));
+    const QString rule = tree.path(QStringLiteral("to/*2**3*"));
+    ASSERT_TRUE(Check(rule).isEmpty());
+    const std::pair<const char*, const char*> cases[] = {
+        {"/a /x.jpg", "to/a "},
+        {"/a/x.jpg", "to/a"},
+        {"/b /x.jpg", "to/b"},  // a folder yet to be made loses it, as before
+    };
+    for (const auto& [path, folder] : cases) {
+        SCOPED_TRACE(path);
+        ResetSpecialRuleCounters(w);
+        EXPECT_EQ(Convert(QString::fromUtf8(path), rule), tree.path(QString::fromUtf8(folder)));
+    }
+}
+
 // The search set: the first folder, in name order, whose name holds the path's characters.
 TEST_F(SpecialRuleTest, ConvertSearchesTheFolderBeforeTheSet) {
     for (const char* folder : {"Jazz", "Music", "Museum", "Amuse"})
@@ -198,6 +216,39 @@ TEST_F(SpecialRuleTest, ConvertSearchesTheFolderBeforeTheSet) {
             << Entries().back().toStdString();
     }
     EXPECT_EQ(w.strLastFailedSearchPath, root + QStringLiteral("/sorted/x/*yza*"));
+}
+
+// The worked example of the help page gives the folders the page names; /home/anna stands in
+// the test's tree.
+TEST_F(SpecialRuleTest, TheHelpPagesWorkedExampleGivesTheFoldersItNames) {
+    class HomeInTree : public FileSystem {
+    public:
+        explicit HomeInTree(QString root) : root_(std::move(root)) {}
+        std::vector<FolderEntry> ListFolder(const QString& path, FsResult* error) const override {
+            return FileSystem::ListFolder(InTree(path), error);
+        }
+        bool FolderExists(const QString& path) const override {
+            return FileSystem::FolderExists(InTree(path));
+        }
+
+    private:
+        QString InTree(const QString& path) const {
+            const QString home = QStringLiteral("/home/anna");
+            return path.startsWith(home + QLatin1Char('/')) ? root_ + path.mid(home.size()) : path;
+        }
+        QString root_;
+    } home(tree.root());
+    for (const char* folder : {"Sorted/A/ABBA Singles", "Sorted/A/Abba Gold", "Sorted/A/Aerosmith",
+                               "Sorted/Q/Queen Live"}) {
+        tree.AddFolder(QString::fromUtf8(folder));
+    }
+    state.platform.fs = &home;
+    const QString rule = QStringLiteral("/home/anna/Sorted/*18*/|18,4|");
+    ASSERT_TRUE(Check(rule).isEmpty());
+    EXPECT_EQ(Convert(QStringLiteral("/home/anna/Music/Abba/Waterloo.mp3"), rule),
+              QStringLiteral("/home/anna/Sorted/A/Abba Gold"));
+    EXPECT_EQ(Convert(QStringLiteral("/home/anna/Music/Queen/Innuendo.mp3"), rule),
+              QStringLiteral("/home/anna/Sorted/Q/Queen Live"));
 }
 
 // A search path over the warning limit is asked about: Skip gives no folder, Continue searches.

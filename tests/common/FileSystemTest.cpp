@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -10,12 +11,16 @@
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "support/ChangingSource.h"
+#include "support/FatMount.h"
 #include "support/FaultyFileSystem.h"
+#include "support/PermissionsBind.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -114,6 +119,82 @@ TEST(FileSystemStat, MapsAttributesOfRealObjects) {
     }
     EXPECT_TRUE(fs.Stat(tree.path(QStringLiteral("link to folder"))).linkToFolder);
     EXPECT_FALSE(fs.Stat(tree.path(QStringLiteral("link to file"))).linkToFolder);
+}
+
+// A file is sparse when it has a hole. Whether it has one is asked only of a regular file whose
+// allocated blocks fall short of its size, so a file that a compressing or remote file system
+// keeps in fewer blocks is not sparse unless the file system finds a hole in it.
+TEST(SparseFiles, AHoleIsAskedForOnlyWhenTheBlocksFallShortOfTheSize) {
+    struct Case {
+        const char* what;
+        std::uint32_t mode;
+        std::int64_t size;
+        std::int64_t blocks;
+        bool hole;  // the file system's answer, when asked
+        bool asked;
+        bool sparse;
+    };
+    const Case cases[] = {
+        {"a hole", S_IFREG | 0644, 10 << 20, 0, true, true, true},
+        {"compressed, no hole", S_IFREG | 0644, 200'000, 96, false, true, false},
+        {"remote, no blocks reported", S_IFREG | 0644, 5'000, 0, false, true, false},
+        {"kept inline, no blocks of its own", S_IFREG | 0644, 60, 0, false, true, false},
+        {"one byte beyond its blocks", S_IFREG | 0644, 4'097, 8, true, true, true},
+        {"fully allocated", S_IFREG | 0644, 8'192, 16, true, false, false},
+        {"allocated beyond its end", S_IFREG | 0644, 100, 8, true, false, false},
+        {"empty", S_IFREG | 0644, 0, 0, true, false, false},
+        {"a folder", S_IFDIR | 0755, 4'096, 0, true, false, false},
+        {"a link", S_IFLNK | 0777, 20, 0, true, false, false},
+        {"a device", S_IFBLK | 0660, 1 << 30, 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool asked = false;
+        const bool sparse = IsSparseFile(c.mode, c.size, c.blocks, [&] {
+            asked = true;
+            return c.hole;
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(sparse, c.sparse);
+        EXPECT_EQ(MapAttributes(QStringLiteral("x"), c.mode, sparse, false) & kAttrSparse,
+                  c.sparse ? kAttrSparse : 0);
+    }
+}
+
+TEST(SparseFiles, RealHolesAreFoundAndAFileThatCannotBeOpenedHasNone) {
+    TempTree tree;
+    const QString holes = tree.AddFile(QStringLiteral("holes.bin"));
+    const QString tail = tree.AddFile(QStringLiteral("data then hole.bin"), QByteArray(65536, 'd'));
+    const QString full = tree.AddFile(QStringLiteral("full.bin"), QByteArray(65536, 'f'));
+    for (const QString& path : {holes, tail}) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 10 << 20), 0);
+        ::close(fd);
+    }
+    FileSystem fs;
+    struct Case {
+        QString path;
+        bool sparse;
+    };
+    for (const Case& c : {Case{holes, true}, Case{tail, true}, Case{full, false}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(FileHasHole(AT_FDCWD, QFile::encodeName(c.path).constData()), c.sparse);
+        EXPECT_EQ(fs.Stat(c.path).attributes, kAttrArchive | (c.sparse ? kAttrSparse : 0));
+    }
+
+    // Without read permission the file cannot be asked: it is not called sparse.
+    tree.SetMode(QStringLiteral("holes.bin"), 0);
+    {
+        test::PermissionsBind bind;
+        const int probe = ::open(QFile::encodeName(holes).constData(), O_RDONLY);
+        if (probe >= 0) {
+            ::close(probe);
+            GTEST_SKIP() << "permissions do not bind here";
+        }
+        EXPECT_FALSE(FileHasHole(AT_FDCWD, QFile::encodeName(holes).constData()));
+        EXPECT_EQ(fs.Stat(holes).attributes, kAttrArchive | kAttrReadOnly);
+    }
 }
 
 TEST(FileSystemStat, ReportsSizeDatesIdentityAndMissingObjects) {
@@ -401,13 +482,19 @@ TEST(TextDecoding, KeepsUtf8AndReadsOtherBytesAsLatin1) {
         EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes.toHex().constData();
 }
 
-TEST(TextFiles, ReadLinesAtCrLfOrLf) {
+TEST(TextFiles, ReadLinesAtLfCrLfOrCr) {
     const std::pair<QString, QStringList> cases[] = {
         {QString(), {}},
         {QStringLiteral("a\r\nb\nc"),
          {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
         {QStringLiteral("a\r\n\r\n"), {QStringLiteral("a"), QString()}},
-        {QStringLiteral("a\rb\n"), {QStringLiteral("a\rb")}},
+        {QStringLiteral("a\rb\n"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("cr\ronly\r*EOF"),
+         {QStringLiteral("cr"), QStringLiteral("only"), QStringLiteral("*EOF")}},
+        {QStringLiteral("a\r"), {QStringLiteral("a")}},
+        // CR alone, then CR LF: two line ends.
+        {QStringLiteral("a\r\r\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {QStringLiteral("\n\r"), {QString(), QString()}},
     };
     for (const auto& [text, lines] : cases)
         EXPECT_EQ(SplitTextLines(text), lines) << text.toStdString();
@@ -621,6 +708,83 @@ TEST(FileSystemList, NamesThatAreNotUtf8AreKeptByteForByte) {
     EXPECT_TRUE(fs.DeleteFolder(from).ok());
 }
 
+// Names the program builds from outside text fit one name of the file system: as they stand
+// when they fit, else cut at a character boundary and marked, and every such name can be made.
+TEST(PathNames, BuiltNamesFitNameMaxAndStayApart) {
+    const QString a251(251, QLatin1Char('a'));
+    struct Case {
+        const char* what;
+        QString stem;
+        QString tail;
+        QString whole;  // the name when it is kept as it stands
+    };
+    const Case cases[] = {
+        {"fits exactly", a251, QStringLiteral(".txt"), a251 + QStringLiteral(".txt")},
+        {"one byte over", a251 + QLatin1Char('b'), QStringLiteral(".txt"), {}},
+        {"two-byte characters", QString(200, QChar(0xe9)), QStringLiteral(".txt"), {}},
+        {"four-byte characters",
+         QString::fromUtf8("\xf0\x9f\x98\x80").repeated(100),
+         QStringLiteral(".mpl"),
+         {}},
+        {"bytes that are not UTF-8",
+         DecodePathBytes(QByteArray(300, '\xe9')),
+         QStringLiteral(".txt"),
+         {}},
+        {"a tail that leaves no room", QStringLiteral("x"), QString(300, QLatin1Char('t')), {}},
+        {"slash and NUL", QStringLiteral("KVOptionFile_../up/x") + QChar(0), QStringLiteral(".txt"),
+         QStringLiteral("KVOptionFile_.._up_x_.txt")},
+    };
+    TempTree tree;
+    FileSystem fs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = FitName(c.stem, c.tail, 255);
+        const QByteArray bytes = EncodePathBytes(name);
+        EXPECT_LE(bytes.size(), 255);
+        EXPECT_GE(bytes.size(), c.whole.isEmpty() ? 252 : 1);
+        EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QChar(0)));
+        if (!c.whole.isEmpty()) {
+            EXPECT_EQ(name, c.whole);
+        } else {
+            // The stem's beginning stays, whole characters only; the tail stays when it can.
+            EXPECT_TRUE(name.startsWith(c.stem.left(40)));
+            EXPECT_EQ(DecodePathBytes(bytes), name);
+            if (c.tail.size() < 100) {
+                EXPECT_TRUE(name.endsWith(c.tail));
+            }
+        }
+        EXPECT_TRUE(fs.WriteTextFile(tree.path(name), QStringLiteral("x")).ok());
+    }
+    // Two long stems that differ only past the cut get two names.
+    EXPECT_NE(
+        FitName(QString(300, QLatin1Char('a')) + QLatin1Char('1'), QStringLiteral(".txt"), 255),
+        FitName(QString(300, QLatin1Char('a')) + QLatin1Char('2'), QStringLiteral(".txt"), 255));
+}
+
+// Folding a name to one letter case leaves its bytes that are not UTF-8 as they are, wherever
+// they stand: two names that differ only there stay apart, and a name folds as the same name in
+// small letters does. Letters and character pairs fold as they do in any text.
+TEST(PathBytesCase, BytesThatAreNotUtf8FoldAsThemselves) {
+    struct Case {
+        QByteArray name;
+        QByteArray folded;
+    };
+    const Case cases[] = {
+        {"Caf\xe9.MP3", "caf\xe9.mp3"},
+        {"caf\xe9.mp3", "caf\xe9.mp3"},
+        {"CAF\xe8", "caf\xe8"},
+        {"X\xff\xfe-ABC\xe9", "x\xff\xfe-abc\xe9"},
+        {"cut \xe2\x82", "cut \xe2\x82"},
+        {"Édith \xe9 Ä", "édith \xe9 ä"},
+        {"𐐀-\xe9", "𐐨-\xe9"},
+        {"Édith", "édith"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toHex().toStdString());
+        EXPECT_EQ(EncodePathBytes(CaseFolded(DecodePathBytes(c.name))), c.folded);
+    }
+}
+
 // What a run left behind when it was killed is removed when a later run next writes into that
 // folder. A live run's temporaries stay, and so do another program's files, objects put out of
 // the way under a temporary name, and temporaries made on another system (another machine or
@@ -689,6 +853,162 @@ TEST(FileSystemTemporaries, AbandonedOnesGoWhenARunNextWritesThere) {
     std::set<QString> expected(staying.begin(), staying.end());
     expected.insert(made.mid(made.lastIndexOf('/') + 1));
     EXPECT_EQ(left, expected);
+}
+
+// A temporary is removed, or renamed on, where it is now: another program may rename the folder
+// it was made in meanwhile, and nothing of ours is left behind there under a name nobody looks
+// for. An object moved aside into that folder comes back from where it is.
+TEST(FileSystemTemporaries, AFolderRenamedMeanwhileKeepsNothingOfOurs) {
+    TempTree tree;
+    FileSystem fs;
+    enum class End { Removed, RenamedOn, RenamedIntoTheNewFolder };
+    struct Case {
+        const char* what;
+        std::function<FsResult(const QString& folder, const QString& object, QString* made)> make;
+        End end;
+    };
+    const auto file = [&](const QString& folder, const QString&, QString* made) {
+        int fd = -1;
+        const FsResult result = fs.CreateTemporaryFile(folder, 0644, made, &fd);
+        ::close(fd);
+        return result;
+    };
+    const Case cases[] = {
+        {"a file", file, End::Removed},
+        {"a folder with a file in it",
+         [&](const QString& folder, const QString&, QString* made) {
+             FsResult result = fs.CreateTemporaryFolder(folder, made);
+             int fd = -1;
+             if (result.ok())
+                 result = fs.CreateFileExclusive(*made + "/inner", 0644, &fd);
+             ::close(fd);
+             return result;
+         },
+         End::Removed},
+        {"a link",
+         [&](const QString& folder, const QString&, QString* made) {
+             return fs.CreateTemporaryLink(folder, "somewhere", made);
+         },
+         End::Removed},
+        {"a file renamed into place", file, End::RenamedIntoTheNewFolder},
+        {"an object moved aside",
+         [&](const QString& folder, const QString& object, QString* made) {
+             return fs.MoveAsideToTemporary(object, folder, made);
+         },
+         End::RenamedOn},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString base = QString::number(++n);
+        const QString object = tree.AddFile(base + "/object", "mine");
+        const QString folder = tree.AddFolder(base + "/dst");
+        QString made;
+        ASSERT_TRUE(c.make(folder, object, &made).ok());
+        ASSERT_TRUE(made.startsWith(folder + "/.korvane-"));
+        ASSERT_EQ(::rename(QFile::encodeName(folder).constData(),
+                           QFile::encodeName(tree.path(base + "/renamed")).constData()),
+                  0);
+        switch (c.end) {
+            case End::Removed:
+                EXPECT_TRUE(fs.RemoveTemporary(made).ok());
+                break;
+            case End::RenamedOn:
+                EXPECT_TRUE(fs.Rename(made, object).ok());
+                EXPECT_EQ(ReadBytes(object), "mine");
+                break;
+            case End::RenamedIntoTheNewFolder:
+                tree.AddFolder(base + "/dst");
+                EXPECT_TRUE(fs.Rename(made, folder + "/placed").ok());
+                EXPECT_TRUE(fs.FileExists(folder + "/placed"));
+                break;
+        }
+        EXPECT_TRUE(fs.ListFolder(tree.path(base + "/renamed")).empty());
+    }
+}
+
+// Held folders (a command copying many objects) stay open from one temporary to the next; a
+// folder removed and made again meanwhile is opened afresh, and once let go no folder stays open
+// to keep its file system busy.
+TEST(FileSystemTemporaries, HeldFoldersAreOpenedAfreshAndLetGo) {
+    TempTree tree;
+    FileSystem fs;
+    const QString folder = tree.AddFolder(QStringLiteral("dst"));
+    const auto openFolders = [&] {
+        int count = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System)) {
+            if (QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + fd) == folder)
+                ++count;
+        }
+        return count;
+    };
+    const auto copyIn = [&](const QString& name) {
+        QString made;
+        int fd = -1;
+        const FsResult created = fs.CreateTemporaryFile(folder, 0644, &made, &fd);
+        ::close(fd);
+        return created.ok() && fs.Rename(made, folder + "/" + name).ok();
+    };
+    {
+        const FoldersHeld held(&fs);
+        EXPECT_TRUE(copyIn(QStringLiteral("a")));
+        EXPECT_EQ(openFolders(), 1);
+        EXPECT_TRUE(copyIn(QStringLiteral("b")));
+        EXPECT_EQ(openFolders(), 1);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        tree.AddFolder(QStringLiteral("dst"));
+        EXPECT_TRUE(copyIn(QStringLiteral("c")));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"c"});
+    }
+    EXPECT_EQ(openFolders(), 0);
+    EXPECT_TRUE(copyIn(QStringLiteral("d")));
+    EXPECT_EQ(openFolders(), 0);
+}
+
+// A FAT file system through FUSE, as on a USB stick: no hard links, no rename that refuses a
+// taken name, no Unix modes. Files and folders are copied and renamed there all the same, never
+// over a taken name, and a mode it cannot hold is named rather than failing the copy.
+TEST(FileSystemFat, CopiesAndRenamesWithoutLinksOrModes) {
+    test::FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.reason().toStdString();
+    TempTree tree;
+    tree.AddFile(QStringLiteral("src/a.txt"), "a");
+    tree.AddFile(QStringLiteral("src/sub/b.txt"), "b");
+    FileSystem fs;
+    const QString root = fat.root();
+    ASSERT_TRUE(fs.CopyFile(tree.path(QStringLiteral("src/a.txt")), root + "/a.txt").ok());
+    EXPECT_EQ(ReadBytes(root + "/a.txt"), "a");
+
+    QStringList notes;
+    CopyOptions options;
+    options.unkept = [&](const QString& path, const QString& what) {
+        notes.push_back(path + " " + what);
+    };
+    QString temporary;
+    ASSERT_TRUE(
+        fs.CopyToTemporary(tree.path(QStringLiteral("src")), root, options, &temporary).ok());
+    ASSERT_TRUE(fs.Rename(temporary, root + "/src").ok());
+    EXPECT_EQ(ReadBytes(root + "/src/sub/b.txt"), "b");
+    EXPECT_TRUE(notes.contains(tree.path(QStringLiteral("src/sub")) + " the mode"))
+        << notes.join(", ").toStdString();
+    EXPECT_TRUE(notes.contains(tree.path(QStringLiteral("src")) + " the mode"));
+    EXPECT_TRUE(fs.ListFolder(root + "/src").size() == 2u);
+
+    // Without a way to refuse a taken name, a look refuses it.
+    EXPECT_EQ(fs.CopyFile(tree.path(QStringLiteral("src/a.txt")), root + "/a.txt").number, 58);
+    EXPECT_EQ(fs.Rename(root + "/a.txt", root + "/src/sub/b.txt").number, 58);
+    EXPECT_EQ(fs.Rename(root + "/src/sub", root + "/src").number, 75);
+    EXPECT_EQ(ReadBytes(root + "/src/sub/b.txt"), "b");
+    EXPECT_TRUE(fs.Rename(root + "/a.txt", root + "/src/c.txt").ok());
+    EXPECT_TRUE(fs.Rename(root + "/src/sub", root + "/sub").ok());
+    EXPECT_EQ(ReadBytes(root + "/src/c.txt"), "a");
+    EXPECT_EQ(ReadBytes(root + "/sub/b.txt"), "b");
+    QString aside;
+    ASSERT_TRUE(fs.MoveAsideToTemporary(root + "/src/c.txt", root, &aside).ok());
+    EXPECT_TRUE(fs.Rename(aside, root + "/src/c.txt").ok());
+    EXPECT_EQ(ReadBytes(root + "/src/c.txt"), "a");
 }
 
 struct stat LookAt(const QString& path) {
