@@ -20,8 +20,6 @@ namespace korvane {
 
 namespace {
 
-const QString kBreak = QStringLiteral("\r\n");
-
 // A free temporary name beside `path` for the detour of a rename that changes only case.
 FsResult RenameToTemporary(FileSystem& fs, const QString& path, QString* temporary) {
     const QString folder = GetParentFolderWithSlash(path);
@@ -76,17 +74,6 @@ bool CheckNewName(AppState& state, const QString& displayPath, const QString& na
     return false;
 }
 
-QString NoShortPathText(const AppState& state, const QString& path, bool withLength) {
-    QString text = path + QStringLiteral("'s path exceeds ") +
-                   QString::number(state.platform.limits.maxPath) +
-                   QStringLiteral(" characters in length AND the folder portion does not exist. ");
-    if (withLength) {
-        text += kBreak + kBreak + QStringLiteral("It's actual length is : ") +
-                QString::number(path.size()) + QStringLiteral(" characters.") + kBreak + kBreak;
-    }
-    return text + QStringLiteral("Was unable to calculate a short path to substitute. ");
-}
-
 void BoxOrLog(AppState& state, const QString& text, bool alwaysLog) {
     if (state.options.blnAutoMode) {
         WriteToActionLog(state, LogTime(state) + text);
@@ -133,23 +120,9 @@ LongPathStep CheckLongNewPath(AppState& state, const QString& displayPath, QStri
     newPath = GetShortPathNameReturnCodes(state, newPath, false, code);
     if (code >= ShortPathUnderMaxPath)
         return LongPathStep::Go;
-    return GiveUpLongPath(state, NoShortPathText(state, newPath, withLength));
-}
-
-LongPathStep GiveUpLongPath(AppState& state, const QString& text) {
-    if (state.options.blnAutoMode) {
-        WriteToActionLog(state,
-                         LogTime(state) + text + QStringLiteral("Canceling the entire operation."));
-        state.answers.bytLongPathAnswer = LongPathCancel;
-        return LongPathStep::End;
-    }
-    if (state.platform.prompter) {
-        state.platform.prompter->MsgBox(text + QStringLiteral("Skipping this object."),
-                                        vbOKOnly + vbCritical);
-    }
-    WriteToActionLog(state, LogTime(state) + text + QStringLiteral("Skipping this object."));
-    state.answers.bytLongPathAnswer = LongPathSkip;
-    return LongPathStep::Skip;
+    return GiveUpPathWithoutShortForm(state, newPath, state.platform.limits.maxPath, withLength)
+               ? LongPathStep::End
+               : LongPathStep::Skip;
 }
 
 ObjectOutcome MoveInPlace(RenameContext& context, TakenNames& names, const QString& displayPath,

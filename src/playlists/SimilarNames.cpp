@@ -331,24 +331,25 @@ bool SimilarNameSearch::ReportNoAccess(const FsResult& failure, const QString& p
     const QString type = mount.fsType.toLower();
     const bool ntfs = type == QLatin1String("ntfs") || type == QLatin1String("ntfs3") ||
                       type == QLatin1String("fuseblk");
-    QString message;
+    QStringList lines;
     if (ntfs) {
         const bool subFolderSearch = routine == QLatin1String("FindFilesInSubFolders");
-        message =
-            path + kBreak + kBreak +
-            (subFolderSearch && !rootSearch
-                 ? QStringLiteral("you do not have security access and is NTFS filesystem.")
-                 : QStringLiteral("you do not have security access and may be NTFS filesystem or "
-                                  "share."));
+        lines = {path, QString(),
+                 subFolderSearch && !rootSearch
+                     ? QStringLiteral("you do not have security access and is NTFS filesystem.")
+                     : QStringLiteral("you do not have security access and may be NTFS "
+                                      "filesystem or share.")};
     } else {
-        message = failure.description + QStringLiteral(" FAT Drive or other non-NTFS ") + path;
+        lines = {failure.description + QStringLiteral(" FAT Drive or other non-NTFS ") + path};
     }
+    const QString message = lines.join(kBreak);
     if (!state_.options.blnSkipNTFS) {
         if (!state_.options.blnAutoMode) {
             if (state_.platform.prompter)
                 state_.platform.prompter->MsgBox(message, vbOKOnly, {});
         } else {
-            WriteToActionLog(state_, LogTime(state_) + QLatin1Char(' ') + message);
+            lines.first().prepend(QLatin1Char(' '));
+            WriteToActionLog(state_, TimedLines(state_, lines));
         }
     }
     LogError(state_, failure.number, failure.description, routine, kModule, path, path,
@@ -949,14 +950,15 @@ void SimilarNameSearch::ReportAllUsersFolder(const QString& strPath) {
 
 void SimilarNameSearch::ReportTrailingSpaces(const QString& strFolder, const QString& strName) {
     const QString path = strFolder + QLatin1Char('/') + strName;
-    const QString detail = TrailingSpacesReport(path);
+    QStringList detail = TrailingSpacesReport(path);
     if (!state_.options.blnAutoMode && !state_.actionWindow.blnTrailingSpNoticeShown &&
         state_.platform.prompter) {
         ShowOkNotice(*state_.platform.prompter, QStringLiteral("frmTrailingSp"),
                      QStringLiteral("Trailing Spaces in an Object Name"),
                      TrailingSpacesNotice(path));
     }
-    WriteToActionLog(state_, LogTime(state_) + QLatin1Char(' ') + detail);
+    detail.first().prepend(QLatin1Char(' '));
+    WriteToActionLog(state_, TimedLines(state_, detail));
     state_.actionWindow.blnTrailingSpNoticeShown = true;
 }
 

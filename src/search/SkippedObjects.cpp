@@ -9,6 +9,7 @@ namespace korvane {
 
 namespace {
 
+const QString kBreak = QStringLiteral("\r\n");
 const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
 const QString kFourBreaks = QStringLiteral("\r\n\r\n\r\n\r\n");
 
@@ -103,16 +104,25 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
                  const QString& folder) {
     const QString shown = ShownName(name);
     const qsizetype characters = shown.toUcs4().size();
-    const QString description =
-        kTwoBreaks + QStringLiteral("A file or folder was found in ") + kTwoBreaks + folder +
-        QStringLiteral(".") + kTwoBreaks + QStringLiteral("It contains ") +
-        QString::number(characters) + QStringLiteral(" characters in its name. ") + kTwoBreaks +
-        QStringLiteral("The name is: ") + kTwoBreaks + shown + kTwoBreaks +
-        QStringLiteral("where '?' - represents non-Western Europe character encoding.");
+    const QStringList description = {
+        QString(),
+        QString(),
+        QStringLiteral("A file or folder was found in "),
+        QString(),
+        folder + QStringLiteral("."),
+        QString(),
+        QStringLiteral("It contains ") + QString::number(characters) +
+            QStringLiteral(" characters in its name. "),
+        QString(),
+        QStringLiteral("The name is: "),
+        QString(),
+        shown,
+        QString(),
+        QStringLiteral("where '?' - represents non-Western Europe character encoding.")};
     SkippedObjectNotices& notices = state.notices;
     if (!state.options.blnAutoMode && !notices.blnNameWarningShown) {
         const QString notice =
-            description + kTwoBreaks +
+            description.join(kBreak) + kTwoBreaks +
             QStringLiteral("This file/folder will be not displayed or included in totals.") +
             kFourBreaks +
             QStringLiteral(
@@ -126,35 +136,37 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
         notices.blnNameWarningShown = true;
     }
     if (!notices.blnQuietNameCheck)
-        WriteToActionLog(state, LogTime(state) + description);
+        WriteToActionLog(state, TimedLines(state, description));
 }
 
 namespace {
 
-QString TrailingSpacesLead(const QString& path) {
-    return QStringLiteral("Skipped: ") + kTwoBreaks + QLatin1Char('"') + path + QLatin1Char('"') +
-           kTwoBreaks +
-           QStringLiteral(" as it has trailing spaces in the object name. This is a very ") +
-           QStringLiteral("serious error. ");
+QStringList TrailingSpacesLead(const QString& path) {
+    return {QStringLiteral("Skipped: "), QString(), QLatin1Char('"') + path + QLatin1Char('"'),
+            QString(),
+            QStringLiteral(" as it has trailing spaces in the object name. This is a very ") +
+                QStringLiteral("serious error. ")};
 }
 
 }  // namespace
 
 // Names Windows on purpose: the action log keeps the report as it was first written.
-QString TrailingSpacesReport(const QString& path) {
-    return TrailingSpacesLead(path) +
-           QStringLiteral("If you attempt to delete it in Explorer nothing will ") +
-           QStringLiteral("happen or worse Explorer will delete the object with the same name ") +
-           QStringLiteral("minus the trailing space(s). If this object is a directory, ") +
-           QStringLiteral("contents can only be displayed in Explorer if and only if ") +
-           QStringLiteral("no object exists with the same name minus the trailing space(s). ") +
-           kTwoBreaks +
-           QStringLiteral("Only solution I know of involves wiping everything off the ") +
-           QStringLiteral("partition or drive. Backup everything before you attempt this.");
+QStringList TrailingSpacesReport(const QString& path) {
+    QStringList report = TrailingSpacesLead(path);
+    report.last() +=
+        QStringLiteral("If you attempt to delete it in Explorer nothing will ") +
+        QStringLiteral("happen or worse Explorer will delete the object with the same name ") +
+        QStringLiteral("minus the trailing space(s). If this object is a directory, ") +
+        QStringLiteral("contents can only be displayed in Explorer if and only if ") +
+        QStringLiteral("no object exists with the same name minus the trailing space(s). ");
+    report << QString()
+           << QStringLiteral("Only solution I know of involves wiping everything off the ") +
+                  QStringLiteral("partition or drive. Backup everything before you attempt this.");
+    return report;
 }
 
 QString TrailingSpacesNotice(const QString& path) {
-    return TrailingSpacesLead(path) + kFourBreaks +
+    return TrailingSpacesLead(path).join(kBreak) + kFourBreaks +
            QStringLiteral(
                "For this session, you will get no more warnings about names like "
                "this on this form.") +
@@ -166,12 +178,13 @@ QString TrailingSpacesNotice(const QString& path) {
 
 void ReportTrailingSpaces(AppState& state, SkippedNoticeWindows& windows, const QString& folder,
                           const QString& name) {
-    const QString report = TrailingSpacesReport(JoinPath(folder, name));
+    QStringList report = TrailingSpacesReport(JoinPath(folder, name));
     SkippedObjectNotices& notices = state.notices;
     if (!state.options.blnAutoMode && !notices.blnTrailingSpWarningShown)
         windows.ShowSkippedNotice(SkippedNotice::TrailingSpaces,
                                   TrailingSpacesNotice(JoinPath(folder, name)));
-    WriteToActionLog(state, LogTime(state) + QLatin1Char(' ') + report);
+    report.first().prepend(QLatin1Char(' '));
+    WriteToActionLog(state, TimedLines(state, report));
     notices.blnTrailingSpWarningShown = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
@@ -57,9 +58,10 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
 void ReportTrailingSpaces(AppState& state, SkippedNoticeWindows& windows, const QString& folder,
                           const QString& name);
 
-// The trailing-space report on the object at `path` as the action log keeps it; and the notice's
-// whole text, which leaves out the report's advice on deleting such objects elsewhere.
-QString TrailingSpacesReport(const QString& path);
+// The trailing-space report on the object at `path` as the action log keeps it, by its lines; and
+// the notice's whole text, which leaves out the report's advice on deleting such objects
+// elsewhere.
+QStringList TrailingSpacesReport(const QString& path);
 QString TrailingSpacesNotice(const QString& path);
 
 // The All Users notice for `path`, every time, also in Automatic Mode; nothing is logged.
