@@ -1,12 +1,15 @@
 // Times the result-list work at the list's limit of 250,000 rows: a column sort with regrouping
-// (through the main window, as a header click runs it), the version sort, and the selection
-// rebuild over every row selected. Run by hand:  build/.../bench/listwork_bench [rows]
+// (through the main window, as a header click runs it), the version sort, the selection rebuild
+// over every row selected, and selecting by keys with the counters following. Run by hand:
+// build/.../bench/listwork_bench [rows]
 // With LISTWORK_STAGES=<column> it first times each stage of one sort on its own.
 // On a machine shared with other work, run it several times and take the median.
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QThread>
 #include <QTreeView>
@@ -208,6 +211,37 @@ int main(int argc, char* argv[]) {
     window.ResultList().cmdSelectReverse_Click();
     window.ResultList().cmdSelectAllFiles_Click();
     report("Reverse, then All Files", 500);
+
+    // The selection by keys, each key with the events that follow it, where the list paints and
+    // the counters follow: Home and Shift+End over every row, then Shift+Up and Space row by row.
+    const QLabel* filesSelected = window.ResultList().Counters().lblNumOfFilesSelected;
+    auto key = [&](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        // Space carries its text, as a keyboard's does: the list looks rows up by what is typed.
+        const QString text = code == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(list, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+        QApplication::sendEvent(list, &release);
+        QApplication::processEvents();
+    };
+    list->setFocus();
+    key(Qt::Key_Home);
+    timer.start();
+    key(Qt::Key_End, Qt::ShiftModifier);
+    report("Shift+End over every row", 200);
+    std::printf("files selected shown: %s\n", qPrintable(filesSelected->text()));
+    timer.start();
+    for (int i = 0; i < 100; ++i)
+        key(Qt::Key_Up, Qt::ShiftModifier);
+    report("Shift+Up, 100 times", 0);
+    std::printf("files selected shown: %s\n", qPrintable(filesSelected->text()));
+    timer.start();
+    for (int i = 0; i < 100; ++i) {
+        key(Qt::Key_Down, Qt::ControlModifier);
+        key(Qt::Key_Space);
+    }
+    report("Ctrl+Down and Space, 100 times", 0);
+    std::printf("files selected shown: %s\n", qPrintable(filesSelected->text()));
 
     char figure[128];
     korvane::bench::PrintTableHeader();

@@ -34,3 +34,21 @@ else()
     set(applications "${CMAKE_INSTALL_PREFIX}/${korvane_applications_dir}")
 endif()
 file(INSTALL DESTINATION "${applications}" TYPE FILE FILES "${korvane_desktop_entry}")
+
+# File managers built on GLib find the programs that open a kind of file (here: folders) in the
+# folder's mimeinfo.cache alone, so the cache is brought up to date. A package build (DESTDIR)
+# leaves that to the system's own trigger.
+if("$ENV{DESTDIR}" STREQUAL "")
+    find_program(korvane_update_desktop_database update-desktop-database)
+    if(korvane_update_desktop_database)
+        execute_process(COMMAND "${korvane_update_desktop_database}" -q "${applications}"
+                        RESULT_VARIABLE updated)
+        if(NOT updated EQUAL 0)
+            message(WARNING "update-desktop-database failed for ${applications}: file managers "
+                            "may not offer Korvane for folders until it is run.")
+        endif()
+    else()
+        message(STATUS "update-desktop-database not found: file managers may not offer Korvane "
+                       "for folders until it is run on ${applications}.")
+    endif()
+endif()

@@ -7,6 +7,7 @@
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
+#include "common/ListEntries.h"
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
@@ -684,7 +685,8 @@ ObjectOutcome DuplicateRun::RenameObjForDuplicate() {
         if (object.isFile && !window.strExtension.isEmpty())
             leaf += QLatin1Char('.') + window.strExtension;
         // One name in the object's destination folder, nothing that leads elsewhere.
-        if (leaf.contains(QLatin1Char('/')) || leaf.contains(QChar(0)) ||
+        // A line break would make a name that no list or log line could hold.
+        if (leaf.contains(QLatin1Char('/')) || leaf.contains(QChar(0)) || HoldsLineBreak(leaf) ||
             leaf == QLatin1String(".") || leaf == QLatin1String(".."))
             return leave(QStringLiteral("the new name ") + leaf + QStringLiteral(" is no name."));
         if (leaf.toUtf8().size() > state.platform.limits.nameMax) {

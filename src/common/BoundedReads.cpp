@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <unistd.h>
 
 #include "common/ActionLog.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/LineBreaks.h"
 #include "common/platform/Prompter.h"
 #include "state/AppState.h"
 
@@ -115,6 +117,7 @@ void LineReader::Close() {
     bytesRead_ = 0;
     atEnd_ = false;
     inLongLine_ = false;
+    crEnded_ = false;
     tooLarge_ = false;
 }
 
@@ -144,7 +147,19 @@ bool LineReader::Fill() {
 
 bool LineReader::Next(QString* line, bool* continued) {
     for (;;) {
-        const qsizetype lineEnd = buffer_.indexOf('\n', start_);
+        if (crEnded_) {
+            // The line before ended with a CR: a LF right after it belongs to that line end.
+            if (start_ == buffer_.size() && !atEnd_ && fd_ >= 0) {
+                if (!Fill())
+                    return false;
+                continue;
+            }
+            if (start_ < buffer_.size() && buffer_.at(start_) == '\n')
+                ++start_;
+            crEnded_ = false;
+        }
+        const LineBreak lineBreak = FindLineBreak(buffer_, start_);
+        const qsizetype lineEnd = lineBreak.at;
         const qsizetype available = (lineEnd >= 0 ? lineEnd : buffer_.size()) - start_;
         const bool continues = inLongLine_;
         if (available > kMaxLinePieceBytes) {
@@ -159,19 +174,14 @@ bool LineReader::Next(QString* line, bool* continued) {
             start_ += piece;
             inLongLine_ = true;
         } else if (lineEnd >= 0) {
-            QByteArray bytes = buffer_.mid(start_, available);
-            if (bytes.endsWith('\r'))
-                bytes.chop(1);
-            *line = DecodeText(bytes);
-            start_ = lineEnd + 1;
+            *line = DecodeText(buffer_.mid(start_, available));
+            start_ = lineEnd + lineBreak.width;
+            crEnded_ = lineBreak.crAtEnd;
             inLongLine_ = false;
         } else if (atEnd_ || fd_ < 0) {
             if (available == 0)
                 return false;
-            QByteArray bytes = buffer_.mid(start_);
-            if (bytes.endsWith('\r'))
-                bytes.chop(1);
-            *line = DecodeText(bytes);
+            *line = DecodeText(buffer_.mid(start_));
             start_ = buffer_.size();
             inLongLine_ = false;
         } else {
@@ -195,9 +205,10 @@ bool LineReader::NextLine(QString* line) {
     return failure_.ok();
 }
 
-ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks) {
+ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks,
+                        qint64 maxBytes) {
     ListLines list;
-    LineReader reader(fs, kMaxListBytes);
+    LineReader reader(fs, maxBytes);
     // A list that failed to open gives no line, and its failure stays the reader's.
     reader.Open(path);
     QString line;
@@ -220,11 +231,80 @@ QString ListTooLargeText(const QString& path) {
                       .arg(kMaxListBytes >> 20);
 }
 
-void TellListTooLarge(AppState& state, const QString& path) {
-    const QString text = ListTooLargeText(path);
+namespace {
+
+void Tell(AppState& state, const QString& text) {
     WriteToActionLog(state, LogTime(state) + QLatin1Char(' ') + text);
     if (!state.options.blnAutoMode && state.platform.prompter)
         state.platform.prompter->MsgBox(text, vbOKOnly + vbExclamation);
+}
+
+// A notice of the start-up waits until the logs are open and Automatic Mode is known.
+void TellOwnFileNotice(AppState& state, const QString& text) {
+    if (state.logs.strLogsReady != QStringLiteral("Yes")) {
+        state.logs.waitingNotices.push_back(text);
+        return;
+    }
+    Tell(state, text);
+}
+
+// "64 MiB", "1.5 MiB", "512 KiB".
+QString SizeText(qint64 bytes) {
+    if (bytes >= (qint64(1) << 20))
+        return QString::number(double(bytes) / double(qint64(1) << 20), 'g', 4) +
+               QStringLiteral(" MiB");
+    return QString::number(double(bytes) / 1024.0, 'g', 4) + QStringLiteral(" KiB");
+}
+
+// Renames the file to a free name beside it; the new path, or empty with the failure.
+QString SetAside(FileSystem& fs, const QString& path, FsResult* failure) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash)
+        dot = path.size();
+    const QString wanted = path.left(dot) + QStringLiteral(" (too large)") + path.mid(dot);
+    // A name taken between the look and the rename, which never replaces, is another try.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const QString free = UniqueFileName(wanted);
+        *failure = fs.Rename(path, free);
+        if (failure->ok())
+            return free;
+        if (failure->number != kErrFileAlreadyExists && failure->number != kErrPathFileAccess)
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+void TellListTooLarge(AppState& state, const QString& path) {
+    Tell(state, ListTooLargeText(path));
+}
+
+OwnFileLines ReadOwnFileLines(AppState& state, FileSystem& fs, const QString& path, qint64 maxBytes,
+                              const QString& whatFollows) {
+    OwnFileLines own;
+    static_cast<ListLines&>(own) = ReadListLines(fs, path, {}, maxBytes);
+    if (!own.tooLarge)
+        return own;
+    FsResult failure;
+    const QString aside = SetAside(fs, path, &failure);
+    own.setAside = !aside.isEmpty();
+    QString text = path + QStringLiteral(" is larger than ") + SizeText(maxBytes) +
+                   QStringLiteral(", more than Korvane ever writes there, and was not read. ");
+    if (own.setAside)
+        text += QStringLiteral("It was renamed ") + aside + QStringLiteral(". ");
+    else
+        text += QStringLiteral("It could not be renamed out of the way (") + failure.description +
+                QStringLiteral(") and is left as it is. ");
+    TellOwnFileNotice(state, text + whatFollows);
+    return own;
+}
+
+void TellWaitingNotices(AppState& state) {
+    const QStringList waiting = std::exchange(state.logs.waitingNotices, {});
+    for (const QString& text : waiting)
+        Tell(state, text);
 }
 
 }  // namespace korvane

@@ -26,10 +26,11 @@ inline constexpr qint64 kMaxListBytes = qint64(64) << 20;
 // a failure.
 FsResult ReadPage(FileSystem& fs, const QString& path, QString* text, bool* tooBig);
 
-// Reads a text file one line at a time; a line ends with LF or CR LF, and the last line may
-// lack its end. A line longer than kMaxLinePieceBytes comes in pieces, each after the first
-// marked as continuing its line; a piece never ends inside a UTF-8 character. With a bound, a file larger than `maxBytes` fails to open and
-// one that grows past it while it is read ends with the same failure; TooLarge() tells.
+// Reads a text file one line at a time; a line ends with LF, CR LF or CR alone (FindLineBreak),
+// and the last line may lack its end. A line longer than kMaxLinePieceBytes comes in pieces, each
+// after the first marked as continuing its line; a piece never ends inside a UTF-8 character. With
+// a bound, a file larger than `maxBytes` fails to open and one that grows past it while it is read
+// ends with the same failure; TooLarge() tells.
 class LineReader {
 public:
     explicit LineReader(FileSystem& fs, qint64 maxBytes = 0) : fs_(fs), maxBytes_(maxBytes) {}
@@ -59,6 +60,7 @@ private:
     qint64 bytesRead_ = 0;
     bool atEnd_ = false;
     bool inLongLine_ = false;  // the last piece ended inside a line
+    bool crEnded_ = false;     // the last line ended with a CR that ended the buffer
     bool tooLarge_ = false;
     FsResult failure_;
 };
@@ -71,13 +73,31 @@ struct ListLines {
     bool tooLarge = false;
 };
 
-// Reads a list of at most kMaxListBytes up to the first line that equals one of `marks`
+// Reads a list of at most `maxBytes` up to the first line that equals one of `marks`
 // (compared exactly); the lines after it are never read. A larger list is refused unread.
-ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks = {});
+ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks = {},
+                        qint64 maxBytes = kMaxListBytes);
 
 // What the user is told of a list over kMaxListBytes.
 QString ListTooLargeText(const QString& path);
 // Tells it: an action-log line, and a box unless in Automatic Mode.
 void TellListTooLarge(AppState& state, const QString& path);
+
+// The program's own files (its options, its histories, the shortcut edit file) are read within
+// a bound of their own that no file the program writes comes near. One over it is not read: it
+// is renamed out of the way beside itself, "<name> (too large)<.ext>" or the first free
+// "<name> (too large)_N<.ext>", never deleted, and the user is told once; the caller goes on as
+// if the file were missing.
+struct OwnFileLines : ListLines {
+    bool setAside = false;  // a file over its bound was renamed out of the way
+};
+// Reads every line of such a file. `whatFollows` ends the notice: what the program does without
+// the file ("The Search For history starts empty."). The notice is an action-log line and a box
+// unless in Automatic Mode; before the logs are open (the start-up reads the Search For history
+// and the options first) it waits for TellWaitingNotices.
+OwnFileLines ReadOwnFileLines(AppState& state, FileSystem& fs, const QString& path, qint64 maxBytes,
+                              const QString& whatFollows);
+// Tells the notices that waited; the start-up calls it once both logs are open.
+void TellWaitingNotices(AppState& state);
 
 }  // namespace korvane

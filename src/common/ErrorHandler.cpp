@@ -355,6 +355,14 @@ void LogError(AppState& state, long number, const QString& description, const QS
     if (number == kErrBadFileName && state.options.blnSkipNTFS) {
         return;
     }
+    LogErrorEvenIfSkipped(state, number, description, routine, module, object, path, recovery,
+                          message, searchOrDestination, objectKind);
+}
+
+void LogErrorEvenIfSkipped(AppState& state, long number, const QString& description,
+                           const QString& routine, const QString& module, const QString& object,
+                           const QString& path, int recovery, const QString& message,
+                           const QString& searchOrDestination, int objectKind) {
     LogStreams& logs = state.logs;
     if (logs.strLogsReady != QStringLiteral("Yes") || !logs.objErrorLog || logs.blnErrorLogFailed) {
         return;

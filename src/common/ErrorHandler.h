@@ -33,6 +33,12 @@ int ErrorTail(AppState& state, const FsResult& failure, const QString& procedure
 void LogError(AppState& state, long number, const QString& description, const QString& routine,
               const QString& module, const QString& object, const QString& path, int recovery,
               const QString& message, const QString& searchOrDestination, int objectKind);
+// The same for a failure that is written whatever "Skip security access warnings" says, which
+// keeps every other error 52 out of the log.
+void LogErrorEvenIfSkipped(AppState& state, long number, const QString& description,
+                           const QString& routine, const QString& module, const QString& object,
+                           const QString& path, int recovery, const QString& message,
+                           const QString& searchOrDestination, int objectKind);
 
 // The kind text of an object kind: " folder ", " file ", " no type" or " unknown".
 QString KindText(int objectKind);

@@ -5,8 +5,12 @@
 
 namespace korvane {
 
+bool HoldsLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
 QString ListEntryRefusal(const QString& text, ListForm form) {
-    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+    if (HoldsLineBreak(text))
         return QStringLiteral("a name with a line break cannot stand on one line.");
     if (form == ListForm::BarList && text.contains(QLatin1Char('|')))
         return QStringLiteral("a name with \"|\" would be read back as two entries of a "

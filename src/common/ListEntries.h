@@ -17,6 +17,9 @@ enum class ListForm { Lines, BarList };
 // How the log names the "|"-list of the main window's Search Location(s) box.
 inline const QString kLocationBoxList = QStringLiteral("the Search Location(s) box");
 
+// True when the text holds a CR or a LF: it cannot stand on one line of a list, nor be a new name.
+bool HoldsLineBreak(const QString& text);
+
 // Why the text cannot be one entry of a list of that form; empty when it can.
 QString ListEntryRefusal(const QString& text, ListForm form);
 

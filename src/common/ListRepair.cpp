@@ -44,7 +44,7 @@ FsResult RepairListEndMark(FileSystem& fs, const QString& path) {
     if (!failure.ok())
         return failure;
 
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
         bytes.append("\r\n");
     bytes.append("*EOF");
 

@@ -6,6 +6,7 @@
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "generate/ActionNames.h"
 #include "state/AppState.h"
@@ -404,16 +405,21 @@ QString AutomatedPlaylistPath(AppState& state, const QString& folder, const QStr
     ReturnLegalName(name);
     while (name.startsWith(QLatin1Char('.')))
         name.remove(0, 1);
-    const QString time =
+    const QString stamp =
+        QLatin1Char('_') +
         FormatDate(CurrentTime(state), QStringLiteral("hhmmss"), state.platform.locale);
-    // The name as the writer will keep it: only its last ".".
+    // The name as the writer will keep it: only its last "."; a long pattern is cut to a name
+    // the file system takes, keeping the time and the number.
     const QString base =
-        RemoveButLastDot(name + QLatin1Char('_') + time + QStringLiteral(".m3u")).chopped(4);
-    QString path = JoinPath(folder, base + QStringLiteral(".m3u"));
+        RemoveButLastDot(name + stamp + QStringLiteral(".m3u")).chopped(4 + stamp.size());
+    const int nameMax = state.platform.limits.nameMax;
+    QString path = JoinPath(folder, FitName(base, stamp + QStringLiteral(".m3u"), nameMax));
     const FileSystem* fs = state.platform.fs;
     for (int n = 1; fs && fs->Exists(path) && n <= kMaxNameTries; ++n)
-        path =
-            JoinPath(folder, base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".m3u"));
+        path = JoinPath(
+            folder,
+            FitName(base, stamp + QLatin1Char('_') + QString::number(n) + QStringLiteral(".m3u"),
+                    nameMax));
     return path;
 }
 

@@ -13,6 +13,7 @@
 #include "common/TemporaryTextFile.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "generate/ActionNames.h"
 #include "generate/HtmlPage.h"
@@ -134,7 +135,8 @@ bool EnsureOutputFolder(ListWriterRun& run) {
 // The companion's path, within the path limit; empty when the user skipped or nothing fits.
 QString CheckedCompanionPath(ListWriterRun& run) {
     AppState& state = run.state;
-    QString companion = CompanionPath(state.actionWindow, run.outputPath);
+    QString companion =
+        CompanionPath(state.actionWindow, run.outputPath, state.platform.limits.nameMax);
     if (companion.size() <= state.platform.limits.maxPath)
         return companion;
     NotifyPathTooLong(state, companion, companion, kRoutine, kWindow, true);
@@ -223,11 +225,10 @@ private:
                     line = entry == EntryKind::FullPath ? path : selection.strSelName[size_t(i)];
                     if (!FitsList(state_, run_.outputPath, line, kind_.form))
                         continue;
-                    if (entry == EntryKind::Name && kind_.playlist)
-                        line = LocalPlaylistEntry(line);
+                    const QString written = kind_.playlist ? PlaylistEntryLine(line, path) : line;
                     run_.context.playlist.BeforeEntry(run_, i);
-                    run_.ShowWriting(line);
-                    run_.WriteLine(line);
+                    run_.ShowWriting(written);
+                    run_.WriteLine(written);
                     if (companion_)
                         companion_->WriteLine(GetParentFolder(path));
                     break;
@@ -382,14 +383,13 @@ QString ListOutputPath(const QString& destinationText, const QString& action) {
     return GetParentFolderWithSlash(text) + RemoveButLastDot(GetObjectName(text));
 }
 
-QString CompanionPath(ActionWindowState& window, const QString& outputPath) {
+QString CompanionPath(ActionWindowState& window, const QString& outputPath, int nameMax) {
     const qsizetype slash = outputPath.lastIndexOf(QLatin1Char('/'));
     FindNameAndExtension(window, outputPath.mid(slash + 1));
-    QString companion =
-        outputPath.left(slash + 1) + window.strBaseName + QStringLiteral(" Extra Path Only");
-    if (!window.strExtension.isEmpty())
-        companion += QLatin1Char('.') + window.strExtension;
-    return companion;
+    const QString extension =
+        window.strExtension.isEmpty() ? QString() : QLatin1Char('.') + window.strExtension;
+    return outputPath.left(slash + 1) +
+           FitName(window.strBaseName + QStringLiteral(" Extra Path Only"), extension, nameMax);
 }
 
 bool EndMarkWanted(const QString& outputPath, bool addEofTicked) {
@@ -402,12 +402,18 @@ void LongPathNotice(AppState& state, const QString& path) {
     state.actionWindow.blnActionHadErrors = true;
 }
 
-QString LocalPlaylistEntry(const QString& name) {
-    // Players read a line beginning "#" as a comment and trim blanks off the line's ends; "./"
-    // keeps the name whole and still names the file beside the playlist.
-    const bool comment = name.startsWith(QLatin1Char('#'));
-    const bool blankFirst = !name.isEmpty() && name.front().isSpace();
-    return comment || blankFirst ? QStringLiteral("./") + name : name;
+QString PlaylistEntryLine(const QString& entry, const QString& path) {
+    // Players trim blanks and tabs off both ends of a line. At the end nothing but an address
+    // keeps them: its percent-encoded blank is no blank to a player.
+    if (!entry.isEmpty() && entry.back().isSpace()) {
+        QString file = path;
+        return ConvertPathToURL(file);
+    }
+    // A line beginning "#" reads as a comment; "./" keeps such a name, and one beginning with a
+    // blank, whole, and still names the file beside the playlist.
+    const bool comment = entry.startsWith(QLatin1Char('#'));
+    const bool blankFirst = !entry.isEmpty() && entry.front().isSpace();
+    return comment || blankFirst ? QStringLiteral("./") + entry : entry;
 }
 
 WriteOutcome CopyToTextFile(GenerateContext& context, ReplacePolicy policy) {

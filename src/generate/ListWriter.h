@@ -63,8 +63,9 @@ WriteOutcome CopyToTextFile(GenerateContext& context, ReplacePolicy policy);
 QString ListOutputPath(const QString& destinationText, const QString& action);
 
 // The companion list of a full-path list: its name with " Extra Path Only" before the
-// extension; only the file name is split, and a name without an extension gets no dot.
-QString CompanionPath(ActionWindowState& window, const QString& outputPath);
+// extension; only the file name is split, and a name without an extension gets no dot. A name
+// that would pass `nameMax` bytes is cut to fit (FitName).
+QString CompanionPath(ActionWindowState& window, const QString& outputPath, int nameMax);
 
 // The end mark "*EOF" ends the file: always for a name ending ".mpl", else when "Add EOF" is
 // ticked and the name does not end ".m3u" (both exact in case).
@@ -75,9 +76,14 @@ bool EndMarkWanted(const QString& outputPath, bool addEofTicked);
 // blnActionHadErrors.
 void LongPathNotice(AppState& state, const QString& path);
 
-// The line of a local playlist's entry: a name beginning with "#" would read as a comment to
-// every player and to the playlist reader, and one beginning with a blank would lose it, so
-// such a name is written "./" and the name.
-QString LocalPlaylistEntry(const QString& name);
+// The line of a playlist's entry: `entry` is the name (a local playlist) or the full path, `path`
+// the object's full path. Players read a line beginning with "#" as a comment and trim white
+// space off both ends of a line, so:
+// - an entry ending in a blank or a tab is written as the file address of `path` (ConvertPathToURL:
+//   "file://" and the percent-encoded path), which players read whole; in a local playlist that
+//   entry thus names its file by its full path, wherever the playlist is;
+// - a name beginning with "#" or a blank is written "./" and the name.
+// Every other entry is written as it is.
+QString PlaylistEntryLine(const QString& entry, const QString& path);
 
 }  // namespace korvane

@@ -13,7 +13,8 @@ struct GenerateContext;
 // names: one for each line of a chosen text file (up to its "*EOF"), or a range of numbers with
 // leading zeros, or a range of one- to three-character names counted in base 36 ("0" to "ZZZ").
 // Every answer is taken before the first folder is made. The window is hidden on every ending
-// but the general error exit; the two log lines of the Part name what was made.
+// but the general error exit; its action-log line ("User selected to create folders ...")
+// names what was made.
 void MakeFolders(GenerateContext& context);
 
 // The digit pattern of numbered names: W - 1 "0"s and one "#", W being the digits of

@@ -5,6 +5,7 @@
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/ListEntries.h"
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"
 #include "common/YieldToEvents.h"
@@ -55,6 +56,9 @@ QString UnusableNameReason(const QString& name) {
         return QStringLiteral("the new name is empty");
     if (tidy == QLatin1String(".") || tidy == QLatin1String(".."))
         return QStringLiteral("the new name is \".\" or \"..\"");
+    // Lists and logs could not name the object on one line.
+    if (HoldsLineBreak(name))
+        return QStringLiteral("the new name holds a line break");
     if (name.contains(QLatin1Char('/')))
         return QStringLiteral("the new name holds a \"/\"");
     if (name.contains(QChar(0)))

@@ -20,8 +20,8 @@ class TakenNames;
 QString TrimBlanks(const QString& text);
 
 // Why `name` cannot be a new name, or the empty text when it can: it must be one name, not
-// empty (also after the blanks around it, which the rename drops), not "." or "..", without
-// "/" or NUL, and at most 255 bytes long.
+// empty (also after the blanks around it, which the rename drops), not "." or "..", without a
+// line break (CR or LF), "/" or NUL, and at most 255 bytes long.
 QString UnusableNameReason(const QString& name);
 
 // True when `name` can be a new name; otherwise logs why the object keeps its name.

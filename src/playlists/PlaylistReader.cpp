@@ -7,6 +7,7 @@
 #include "common/LongPaths.h"
 #include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "results/ResultList.h"
 #include "results/YearRank.h"
@@ -17,6 +18,9 @@ namespace korvane {
 namespace {
 
 const QString kDuplicatePrefix = QStringLiteral("# Possible Duplicate - ");
+// The beginning of the address of a file on this computer: "file://", an empty host, then the
+// path from its first "/".
+const QString kFileAddress = QStringLiteral("file:///");
 const QString kSizePattern = QStringLiteral("0,000,000,000");
 
 bool IsAsciiDigit(QChar c) {
@@ -56,6 +60,13 @@ void LogPassedOver(AppState& state, const QString& playlistPath, long lineNumber
     WriteToActionLog(state, LogTime(state) + QStringLiteral(" Passed over line ") +
                                 QString::number(lineNumber) + QStringLiteral(" of the playlist ") +
                                 playlistPath + QStringLiteral(" as ") + reason);
+}
+
+void LogTooLong(AppState& state, const QString& playlistPath, long lineNumber) {
+    LogPassedOver(state, playlistPath, lineNumber,
+                  QStringLiteral("it is longer than ") +
+                      QString::number(state.platform.limits.maxPath) +
+                      QStringLiteral(" characters."));
 }
 
 // The object's date for the Date cell, of the kind the date window chose, read as the search
@@ -151,11 +162,10 @@ std::vector<PlaylistItem> ReadPlaylistItems(AppState& state, const QStringList& 
             LogPassedOver(state, playlistPath, number, QStringLiteral("it holds a NUL character."));
             continue;
         }
-        if (line.size() > state.platform.limits.maxPath) {
-            LogPassedOver(state, playlistPath, number,
-                          QStringLiteral("it is longer than ") +
-                              QString::number(state.platform.limits.maxPath) +
-                              QStringLiteral(" characters."));
+        const bool address = line.startsWith(kFileAddress, Qt::CaseInsensitive);
+        // An address is longer than the path it spells: its path is measured instead.
+        if (!address && line.size() > state.platform.limits.maxPath) {
+            LogTooLong(state, playlistPath, number);
             continue;
         }
         // Empty and blank lines name nothing (players pass over them too).
@@ -179,7 +189,21 @@ std::vector<PlaylistItem> ReadPlaylistItems(AppState& state, const QStringList& 
         }
         inHeader = false;
         QString path;
-        if (line.startsWith(QLatin1Char('/'))) {
+        if (address) {
+            // The writer's form of an entry that ends in a blank; any file address of this
+            // computer reads the same.
+            path = DecodePathBytes(QByteArray::fromPercentEncoding(
+                EncodePathBytes(line.mid(kFileAddress.size() - 1))));
+            if (path.contains(QChar(0))) {
+                LogPassedOver(state, playlistPath, number,
+                              QStringLiteral("its address holds a NUL character."));
+                continue;
+            }
+            if (path.size() > state.platform.limits.maxPath) {
+                LogTooLong(state, playlistPath, number);
+                continue;
+            }
+        } else if (line.startsWith(QLatin1Char('/'))) {
             path = line;
         } else {
             QString relative = line;

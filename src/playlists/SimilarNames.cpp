@@ -49,10 +49,6 @@ void ShowOkNotice(Prompter& prompter, const QString& window, const QString& capt
     prompter.ShowPrompt(notice);
 }
 
-bool EndsWithBlank(const QString& name) {
-    return name.endsWith(QLatin1Char(' '));
-}
-
 // The text of a word from `from` to `to` (1-based, inclusive), empty when the range is.
 QString Mid1(const QString& text, int from, int to) {
     if (to < from || from < 1)
@@ -207,7 +203,7 @@ SimilarNamePatterns MakeSimilarNamePatterns(const QString& strName) {
 // ---------------------------------------------------------------- the walk and its index
 
 struct SimilarNameSearch::WalkEvent {
-    enum Kind { TrailingSpaces, NestedRecovery, ImproperName, SameFolder, AllUsers } kind;
+    enum Kind { NestedRecovery, ImproperName, SameFolder, AllUsers } kind;
     QString folder;
     QString name;
 };
@@ -476,8 +472,7 @@ void SimilarNameSearch::FindFilesAtRoot(const QString& strPattern, long& lngHitI
             IsNameValid(name, root, true);
             continue;
         }
-        // A name ending in a blank (noticed by the walk) is left out, as the search leaves it.
-        if (entry.playlist || EndsWithBlank(entry.name))
+        if (entry.playlist)
             continue;
         TakeCandidate(root, entry.name, lngHitIndex, strEntryPath);
     }
@@ -548,7 +543,7 @@ void SimilarNameSearch::FindFilesInSubFolders(long& lngFolderIndex, const QStrin
                 IsNameValid(name, folder, true);
                 continue;
             }
-            if (lngHitIndex >= kSubFolderHitLimit || entry.playlist || EndsWithBlank(entry.name))
+            if (lngHitIndex >= kSubFolderHitLimit || entry.playlist)
                 continue;
             TakeCandidate(folder, entry.name, lngHitIndex, strEntryPath);
         }
@@ -658,10 +653,6 @@ void SimilarNameSearch::BuildWalkOnDisk(Walk& walk) {
                                               Qt::CaseInsensitive) == 0;
             for (const SimilarEntry& entry : listing->entries) {
                 strDirResult = entry.name;
-                if (EndsWithBlank(entry.name)) {
-                    record(WalkEvent::TrailingSpaces, folder, entry.name);
-                    ReportTrailingSpaces(folder, entry.name);
-                }
                 if (recoveryFolder && entry.kind == ObjectKind::Folder &&
                     entry.name.compare(QLatin1String("recovery-mode"), Qt::CaseInsensitive) == 0) {
                     const QString path = JoinPath(folder, entry.name);
@@ -691,8 +682,6 @@ void SimilarNameSearch::BuildWalkOnDisk(Walk& walk) {
 
 void SimilarNameSearch::AddToFolderArray(Walk& walk, long lngNextIndex, long lngParentIndex,
                                          const QString& strName) {
-    if (EndsWithBlank(strName))
-        return;
     const QString& parent = walk.folders[size_t(lngParentIndex)];
     const QString path = JoinPath(parent, strName);
     if (IsAllUsersFolder(GetFolderWithSlash(parent), strName)) {
@@ -712,9 +701,6 @@ void SimilarNameSearch::AddToFolderArray(Walk& walk, long lngNextIndex, long lng
 void SimilarNameSearch::ReplayWalk(const Walk& walk) {
     for (const WalkEvent& event : walk.events) {
         switch (event.kind) {
-            case WalkEvent::TrailingSpaces:
-                ReportTrailingSpaces(event.folder, event.name);
-                break;
             case WalkEvent::NestedRecovery:
                 WriteToActionLog(state_, LogTime(state_) + QStringLiteral(" Skipped ") +
                                              event.folder +
@@ -857,8 +843,7 @@ bool SimilarNameSearch::FindInKeptWalk(const QString& strPattern, long& lngHitIn
             IsNameValid(name, folder, true);
             return;
         }
-        if ((folderIndex != 0 && lngHitIndex >= kSubFolderHitLimit) || entry.playlist ||
-            EndsWithBlank(entry.name))
+        if ((folderIndex != 0 && lngHitIndex >= kSubFolderHitLimit) || entry.playlist)
             return;
         TakeCandidate(folder, entry.name, lngHitIndex, strEntryPath);
     };
@@ -946,20 +931,6 @@ void SimilarNameSearch::ReportAllUsersFolder(const QString& strPath) {
                      QStringLiteral("\\Users\\All Users"), message);
     }
     state_.actionWindow.blnAllUsersNoticeShown = true;
-}
-
-void SimilarNameSearch::ReportTrailingSpaces(const QString& strFolder, const QString& strName) {
-    const QString path = strFolder + QLatin1Char('/') + strName;
-    QStringList detail = TrailingSpacesReport(path);
-    if (!state_.options.blnAutoMode && !state_.actionWindow.blnTrailingSpNoticeShown &&
-        state_.platform.prompter) {
-        ShowOkNotice(*state_.platform.prompter, QStringLiteral("frmTrailingSp"),
-                     QStringLiteral("Trailing Spaces in an Object Name"),
-                     TrailingSpacesNotice(path));
-    }
-    detail.first().prepend(QLatin1Char(' '));
-    WriteToActionLog(state_, TimedLines(state_, detail));
-    state_.actionWindow.blnTrailingSpNoticeShown = true;
 }
 
 }  // namespace korvane

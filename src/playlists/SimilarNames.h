@@ -106,7 +106,6 @@ public:
     // rule, lifted while a search folder of the main window is itself in the trash.
     void DetermineIfRecycleBin(const QString& strPath, bool& blnExclude) const;
     void ReportAllUsersFolder(const QString& strPath);
-    void ReportTrailingSpaces(const QString& strFolder, const QString& strName);
     // There is no All Users junction here: always "not this".
     static bool IsAllUsersFolder(const QString& parentWithSlash, const QString& name);
 

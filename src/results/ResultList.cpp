@@ -382,6 +382,7 @@ void ResultListModel::Rearrange(const std::vector<int>& order) {
     const QModelIndexList from = persistentIndexList();
     rearranged.resize(order_.size(), kSpacerSlot);
     order_.swap(rearranged);
+    ++changeCount_;
     StoreInListOrder();
     InvalidateIndex();
     QModelIndexList to;
@@ -457,6 +458,7 @@ void ResultListModel::InsertSpacerRow(int row) {
     row = std::clamp(row, 0, RowCount());
     beginInsertRows({}, row, row);
     order_.insert(order_.begin() + row, kSpacerSlot);
+    ++changeCount_;
     shown_ = RowCount();
     InvalidateIndex();
     endInsertRows();

@@ -196,6 +196,10 @@ public:
     // cell is not empty, as lblTotalSize shows it; kept between changes of the rows.
     qint64 TotalFileSize() const;
 
+    // Changes whenever a row is added, removed, moved or changed: what was worked out from the
+    // rows in list order is current while this stays the same.
+    std::uint64_t ChangeCount() const { return changeCount_; }
+
     // The full path and name of a file or folder row (cell 9 unless over the limit: the long
     // path the row stands for).
     QString FullPath(int row) const;
@@ -274,7 +278,10 @@ private:
     static constexpr std::uint32_t kSpacerSlot = 0xFFFFFFFFu;
     bool SizeValue(int row, qint64& size) const;
     void StoreInListOrder();
-    void RowsChanged() { totalKnown_ = false; }
+    void RowsChanged() {
+        totalKnown_ = false;
+        ++changeCount_;
+    }
 
     // The rows as stored, in the order they were added, and the list's order over them: a place
     // in the storage for each row, kSpacerSlot for a spacer row. Sorting and grouping rebuild
@@ -284,6 +291,7 @@ private:
     int shown_ = 0;  // rows the views know of
     mutable qint64 total_ = 0;
     mutable bool totalKnown_ = false;
+    std::uint64_t changeCount_ = 0;
     std::vector<ResultFolder> folders_;
     QHash<QString, std::uint32_t> folderIndex_;
     std::uint32_t lastFolder_ = std::uint32_t(-1);

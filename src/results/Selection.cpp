@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <string_view>
 
 #include "common/ErrorHandler.h"
 #include "common/PathHelpers.h"
@@ -27,6 +28,25 @@ bool HoldsShortComponent(const QString& text) {
     return text.contains(QLatin1Char('~'));
 }
 
+// The name ends in ".lnk" or ".url", letter case ignored. Read for every row when the counters
+// are worked out, so the common ASCII ending is compared directly; only letters beyond ASCII,
+// which may fold to these, take the full comparison.
+bool EndsWithShortcutExtension(const QString& name) {
+    const qsizetype size = name.size();
+    if (size < 4 || name.at(size - 4) != QLatin1Char('.'))
+        return false;
+    char ending[3];
+    for (qsizetype i = 0; i < 3; ++i) {
+        const char16_t c = name.at(size - 3 + i).unicode();
+        if (c >= 0x80) {
+            return name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive) ||
+                   name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
+        }
+        ending[i] = char(c | 0x20);  // ASCII upper-case letters to lower case
+    }
+    return std::string_view(ending, 3) == "lnk" || std::string_view(ending, 3) == "url";
+}
+
 // The Ext cell reads "lnk" or "url": the lower-cased extension of the name.
 bool IsShortcutRow(const ResultListModel& model, int row) {
     const ResultRow& r = model.Row(row);
@@ -34,8 +54,7 @@ bool IsShortcutRow(const ResultListModel& model, int row) {
         const QString ext = model.CellText(row, ExtSubItem);
         return ext == QLatin1String("lnk") || ext == QLatin1String("url");
     }
-    return r.name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive) ||
-           r.name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
+    return EndsWithShortcutExtension(r.name);
 }
 
 // The Short Path cell; where the folder has no other short form it is the same text as the
@@ -165,6 +184,60 @@ SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
     sel.lngSelUBound = j - 1;
     shown.completed = true;
     return shown;
+}
+
+SelectionTally::Counts SelectionTally::Count(const ResultListModel& model,
+                                             const QItemSelectionModel* selection) {
+    Counts counts;
+    if (!selection || !selection->hasSelection())
+        return counts;
+    const int rowCount = model.RowCount();
+    if (model_ != &model || changeCount_ != model.ChangeCount() ||
+        before_.size() != size_t(rowCount) + 1) {
+        before_.assign(size_t(rowCount) + 1, Before());
+        Before running;
+        for (int row = 0; row < rowCount; ++row) {
+            switch (model.Kind(row)) {
+                case RowKind::File:
+                    ++running.files;
+                    if (IsShortcutRow(model, row))
+                        ++running.shortcuts;
+                    break;
+                case RowKind::Folder:
+                    ++running.folders;
+                    break;
+                default:
+                    break;  // spacer rows and rows of no kind give no entry
+            }
+            before_[size_t(row) + 1] = running;
+        }
+        model_ = &model;
+        changeCount_ = model.ChangeCount();
+    }
+    // The selected rows as runs, each row once however the ranges overlap.
+    std::vector<std::pair<int, int>> runs;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        const int top = std::max(0, range.top());
+        const int bottom = std::min(range.bottom(), rowCount - 1);
+        if (top <= bottom)
+            runs.emplace_back(top, bottom);
+    }
+    std::sort(runs.begin(), runs.end());
+    int next = 0;  // the first row not counted yet
+    long shortcuts = 0;
+    for (const auto& [top, bottom] : runs) {
+        const int from = std::max(top, next);
+        if (from > bottom)
+            continue;
+        const Before& above = before_[size_t(from)];
+        const Before& through = before_[size_t(bottom) + 1];
+        counts.files += through.files - above.files;
+        counts.folders += through.folders - above.folders;
+        shortcuts += through.shortcuts - above.shortcuts;
+        next = bottom + 1;
+    }
+    counts.hasShortcut = shortcuts > 0;
+    return counts;
 }
 
 std::vector<char> RowsToSelect(const ResultListModel& model, SelectCommand command,

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class QItemSelectionModel;
@@ -26,6 +27,32 @@ struct SelectionDisplay {
 // and never looks at the disk.
 SelectionDisplay BuildFileArray(AppState& state, const ResultListModel& model,
                                 QItemSelectionModel* selection);
+
+// What the selection counters and the Edit Links button show of the rows selected now: how
+// many are files and folders, and whether a file among them is a shortcut; the same as
+// BuildFileArray finds, without building the arrays. Counted from the selection's ranges over
+// running counts of the rows, which are worked out again only after the list changed, so that
+// selecting all of 250,000 rows or extending a selection row by row costs no pass over the
+// rows.
+class SelectionTally {
+public:
+    struct Counts {
+        long files = 0;
+        long folders = 0;
+        bool hasShortcut = false;
+    };
+    Counts Count(const ResultListModel& model, const QItemSelectionModel* selection);
+
+private:
+    struct Before {
+        std::int32_t files = 0;
+        std::int32_t folders = 0;
+        std::int32_t shortcuts = 0;
+    };
+    const ResultListModel* model_ = nullptr;
+    std::uint64_t changeCount_ = 0;
+    std::vector<Before> before_;  // of the rows above each row; one more entry than rows
+};
 
 // The rows the selection commands leave selected, one flag per row.
 enum class SelectCommand { All, AllFolders, AllFiles, Reverse };

@@ -8,8 +8,9 @@
 
 namespace korvane {
 
-FolderReadAhead::FolderReadAhead(int threads, const NameTest& nameTest, bool lookUpFiles)
-    : nameTest_(nameTest), lookUpFiles_(lookUpFiles) {
+FolderReadAhead::FolderReadAhead(int threads, const NameTest& nameTest, bool lookUpFiles,
+                                 HoleLook holes)
+    : nameTest_(nameTest), lookUpFiles_(lookUpFiles), holes_(holes) {
     workers_.reserve(size_t(std::max(threads, 0)));
     for (int i = 0; i < threads; ++i)
         workers_.emplace_back([this] { Work(); });
@@ -112,7 +113,8 @@ std::unique_ptr<FolderAhead> FolderReadAhead::Read(const Job& job) {
         }
         EntryInfoAhead ahead;
         ahead.entry = std::uint32_t(e);
-        if (StatObjectIn(folderFd, entry.name, JoinPath(job.path, entry.name), &ahead.info).ok())
+        if (StatObjectIn(folderFd, entry.name, JoinPath(job.path, entry.name), &ahead.info, holes_)
+                .ok())
             folder->infos.push_back(std::move(ahead));
     }
     ::close(folderFd);

@@ -43,8 +43,10 @@ struct FolderAhead {
 // the walk.
 class FolderReadAhead {
 public:
-    // `nameTest` decides which files are looked up ahead; `lookUpFiles` false looks up none.
-    FolderReadAhead(int threads, const NameTest& nameTest, bool lookUpFiles);
+    // `nameTest` decides which files are looked up ahead; `lookUpFiles` false looks up none;
+    // `holes` is passed on to every look-up.
+    FolderReadAhead(int threads, const NameTest& nameTest, bool lookUpFiles,
+                    HoleLook holes = HoleLook::Ask);
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead&) = delete;
     FolderReadAhead& operator=(const FolderReadAhead&) = delete;
@@ -71,6 +73,7 @@ private:
 
     const NameTest nameTest_;
     const bool lookUpFiles_;
+    const HoleLook holes_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> queue_;

@@ -127,53 +127,22 @@ FsResult ReadFolder(const QString& path, FolderListing* listing, bool followLink
     return FsResult::Success();
 }
 
-int AttributeWordOf(const QString& name, ObjectKind kind, std::uint32_t mode, bool sparse,
-                    bool compressed) {
-    int word = 0;
-    if (mode != 0 && (mode & S_IWUSR) == 0 && kind != ObjectKind::Link)
-        word |= kAttrReadOnly;
-    if (name.startsWith(QLatin1Char('.')))
-        word |= kAttrHidden;
-    switch (kind) {
-        case ObjectKind::Folder:
-            word |= kAttrDirectory;
-            break;
-        case ObjectKind::File:
-            word |= kAttrArchive;
-            break;
-        case ObjectKind::Link:
-            word |= kAttrAlias;
-            break;
-        case ObjectKind::Other:
-            word |= kAttrSystem;
-            if (S_ISCHR(mode) || S_ISBLK(mode))
-                word |= kAttrDevice;
-            break;
-        case ObjectKind::Missing:
-            break;
-    }
-    if (sparse)
-        word |= kAttrSparse;
-    if (compressed)
-        word |= kAttrCompressed;
-    return word;
-}
-
 int AttributeBitsWithoutStat() {
     // Hidden comes from the name, system, archive and alias from the listed kind. Device needs
     // the mode (a FIFO is system but not device); read-only, sparse and compressed need a stat.
     return kAttrHidden | kAttrSystem | kAttrArchive | kAttrAlias | kAttrNormal | kAttrTemporary;
 }
 
-FsResult StatObject(const QString& path, ObjectInfo* info) {
-    return StatObjectIn(-1, QString(), path, info);
+FsResult StatObject(const QString& path, ObjectInfo* info, HoleLook holes) {
+    return StatObjectIn(-1, QString(), path, info, holes);
 }
 
 int OpenFolderForStat(const QString& path) {
     return ::open(EncodePathBytes(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-FsResult StatObjectIn(int folderFd, const QString& name, const QString& path, ObjectInfo* info) {
+FsResult StatObjectIn(int folderFd, const QString& name, const QString& path, ObjectInfo* info,
+                      HoleLook holes) {
     *info = ObjectInfo{};
     // Relative to the open folder the system looks up one name instead of the whole path.
     const int dirFd = folderFd >= 0 ? folderFd : AT_FDCWD;
@@ -197,16 +166,23 @@ FsResult StatObjectIn(int folderFd, const QString& name, const QString& path, Ob
         info->linkToFolder =
             ::fstatat(dirFd, encoded.constData(), &target, 0) == 0 && S_ISDIR(target.st_mode);
     }
-    // A hole of at least a page: small files kept inline by the file system have no blocks
-    // of their own and are not sparse.
-    const bool sparse =
-        info->kind == ObjectKind::File && qint64(sx.stx_blocks) * 512 + 4096 <= qint64(sx.stx_size);
+    const bool sparse = IsSparseFile(sx.stx_mode, info->size, std::int64_t(sx.stx_blocks), [&] {
+        if (holes == HoleLook::Leave) {
+            info->holeNotAsked = true;
+            return false;
+        }
+        return FileHasHole(dirFd, encoded.constData());
+    });
     const bool compressed = (sx.stx_attributes_mask & STATX_ATTR_COMPRESSED) &&
                             (sx.stx_attributes & STATX_ATTR_COMPRESSED);
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    info->attributes =
-        AttributeWordOf(path.mid(slash + 1), info->kind, sx.stx_mode, sparse, compressed);
+    info->attributes = MapAttributes(path.mid(slash + 1), sx.stx_mode, sparse, compressed);
     return FsResult::Success();
+}
+
+bool FileHasHoleIn(int folderFd, const QString& name, const QString& path) {
+    return folderFd >= 0 ? FileHasHole(folderFd, EncodePathBytes(name).constData())
+                         : FileHasHole(AT_FDCWD, EncodePathBytes(path).constData());
 }
 
 }  // namespace korvane

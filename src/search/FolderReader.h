@@ -34,20 +34,24 @@ struct FolderListing {
 // search folder the user named); the walk below it never follows one.
 FsResult ReadFolder(const QString& path, FolderListing* listing, bool followLink = false);
 
+// Whether a look-up asks a file whose blocks fall short of its size for a hole, to decide the
+// sparse bit (IsSparseFile), or leaves the bit clear and marks the file (ObjectInfo::holeNotAsked)
+// for the caller to ask later (FileHasHoleIn), when it needs the bit at all.
+enum class HoleLook { Ask, Leave };
+
 // lstat-based look-up of one object (links described, not followed), with its attribute word
-// in the program's bits. Dates are kept in UTC; the caller shows them in local time.
-FsResult StatObject(const QString& path, ObjectInfo* info);
+// in the program's bits (MapAttributes). Dates are kept in UTC; the caller shows them in local
+// time.
+FsResult StatObject(const QString& path, ObjectInfo* info, HoleLook holes = HoleLook::Ask);
 // The same for the entry `name` of a folder opened with OpenFolderForStat (`path` is its full
 // path, for the attribute word and the reports); folderFd -1 looks the path up whole.
-FsResult StatObjectIn(int folderFd, const QString& name, const QString& path, ObjectInfo* info);
+FsResult StatObjectIn(int folderFd, const QString& name, const QString& path, ObjectInfo* info,
+                      HoleLook holes = HoleLook::Ask);
 // Opens a folder for StatObjectIn (O_PATH); -1 when it cannot be opened.
 int OpenFolderForStat(const QString& path);
-
-// The attribute word of an object as the program compares it: read-only (owner may not write),
-// hidden (name begins with "."), system (FIFO, socket, device), archive (regular file), device
-// 64, sparse 512, alias 1024 (symbolic link), compressed 2048; directory 16 for folders.
-int AttributeWordOf(const QString& name, ObjectKind kind, std::uint32_t mode, bool sparse,
-                    bool compressed);
+// FileHasHole for the entry `name` of a folder opened with OpenFolderForStat, or for `path`
+// whole when folderFd is -1.
+bool FileHasHoleIn(int folderFd, const QString& name, const QString& path);
 
 // The attribute bits that the name and the listed kind alone decide, without a stat.
 int AttributeBitsWithoutStat();

@@ -31,10 +31,6 @@ QString OwnName(const QString& path) {
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
-bool EndsWithBlank(const QString& name) {
-    return name.endsWith(QLatin1Char(' '));
-}
-
 bool IsShortcutName(const QString& name) {
     return name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive) ||
            name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
@@ -73,6 +69,9 @@ void SearchEngine::CloseStatFolder() {
 void SearchEngine::SetCriteria(const SearchCriteria& newCriteria) {
     criteria = newCriteria;
     masks = BuildSelectedAttributesVariable(criteria.attributeStates);
+    // Whether a file has a hole is asked as it is looked up only when the boxes decide on the
+    // sparse bit; otherwise only of the files listed.
+    holes_ = (DecidingAttributeBits(masks) & kAttrSparse) != 0 ? HoleLook::Ask : HoleLook::Leave;
 }
 
 void SearchEngine::ResetFound() {
@@ -302,9 +301,6 @@ bool SearchEngine::DetectRecycleBin(const QString& path) const {
 }
 
 bool SearchEngine::AddToFolderArray(qint32 parent, const QString& name) {
-    // A folder whose name ends in a blank is never tabled.
-    if (EndsWithBlank(name))
-        return false;
     const QString path = JoinPath(table_[size_t(parent)].path, name);
     if (IsAllUsersJunction(path)) {
         ReportAllUsersFolder(state_, host_, path);
@@ -411,12 +407,8 @@ SearchEngine::Step SearchEngine::WalkFolder(qint32 index, bool fullWalk, const Q
     const QString folderName = OwnName(folderPath);
     // Names the folder gave that cannot be listed: told once per run, logged every time.
     const std::vector<QByteArray> improper = folder->improperNames;
-    for (const QByteArray& bytes : improper) {
-        const QString shown = ShownName(bytes);
-        if (EndsWithBlank(shown))
-            ReportTrailingSpaces(state_, host_, folderPath, shown);
+    for (const QByteArray& bytes : improper)
         IsNameValid(state_, host_, bytes, folderPath);
-    }
     const bool nestedRecoveryParent =
         folderName.compare(QLatin1String("recovery-mode"), Qt::CaseInsensitive) == 0;
     const size_t count = folder->entries.size();
@@ -425,8 +417,6 @@ SearchEngine::Step SearchEngine::WalkFolder(qint32 index, bool fullWalk, const Q
         if (YieldAndCheck())
             return Step::EndRoutine;
         strDirEntry = entry.name;
-        if (EndsWithBlank(entry.name))
-            ReportTrailingSpaces(state_, host_, folderPath, entry.name);
         if (entry.kind == ObjectKind::Folder) {
             // A recovery folder inside a recovery folder of the same name is left alone.
             if (fullWalk && nestedRecoveryParent &&
@@ -487,8 +477,8 @@ void SearchEngine::BuildTable(bool fullWalk) {
     if (fullWalk && intReadAheadThreads > 0) {
         const bool examinesFiles = criteria.kind == FindFiles || criteria.kind == FindAllObjects ||
                                    criteria.kind == FindEmptyFiles;
-        readAhead_ =
-            std::make_unique<FolderReadAhead>(intReadAheadThreads, nameTest_, examinesFiles);
+        readAhead_ = std::make_unique<FolderReadAhead>(intReadAheadThreads, nameTest_,
+                                                       examinesFiles, holes_);
     }
     if (!fullWalk) {
         WalkFolder(0, false, routine);
@@ -574,7 +564,7 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
             break;
         }
         const FsResult result =
-            StatObjectIn(StatFolder(folderIndex), entry.name, found.path, &found.info);
+            StatObjectIn(StatFolder(folderIndex), entry.name, found.path, &found.info, holes_);
         if (result.ok())
             break;
         // An object that went away since the folder was read is passed over quietly.
@@ -617,6 +607,12 @@ SearchEngine::Step SearchEngine::ExamineFile(qint32 folderIndex, size_t entryInd
                               : criteria.targetFilter.isEmpty())) {
             return Step::Continue;
         }
+    }
+    // A file listed shows its sparse bit, also when the boxes left it undecided.
+    if (found.info.holeNotAsked) {
+        found.info.holeNotAsked = false;
+        if (FileHasHoleIn(StatFolder(folderIndex), entry.name, found.path))
+            found.info.attributes |= kAttrSparse;
     }
     found.searchForIndex = intSearchForIndex;
     found.searchFolderIndex = intSearchFolderIndex;

@@ -239,6 +239,8 @@ private:
     AppState& state_;
     SearchHost& host_;
     LinkTargetTest* linkTargetTest_ = nullptr;
+    // Whether the look-ups of files decide the sparse bit (the boxes decide on it).
+    HoleLook holes_ = HoleLook::Ask;
     int statFolderFd_ = -1;
     qint32 statFolderIndex_ = -1;
     NameTest nameTest_;

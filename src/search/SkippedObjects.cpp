@@ -139,55 +139,6 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
         WriteToActionLog(state, TimedLines(state, description));
 }
 
-namespace {
-
-QStringList TrailingSpacesLead(const QString& path) {
-    return {QStringLiteral("Skipped: "), QString(), QLatin1Char('"') + path + QLatin1Char('"'),
-            QString(),
-            QStringLiteral(" as it has trailing spaces in the object name. This is a very ") +
-                QStringLiteral("serious error. ")};
-}
-
-}  // namespace
-
-// Names Windows on purpose: the action log keeps the report as it was first written.
-QStringList TrailingSpacesReport(const QString& path) {
-    QStringList report = TrailingSpacesLead(path);
-    report.last() +=
-        QStringLiteral("If you attempt to delete it in Explorer nothing will ") +
-        QStringLiteral("happen or worse Explorer will delete the object with the same name ") +
-        QStringLiteral("minus the trailing space(s). If this object is a directory, ") +
-        QStringLiteral("contents can only be displayed in Explorer if and only if ") +
-        QStringLiteral("no object exists with the same name minus the trailing space(s). ");
-    report << QString()
-           << QStringLiteral("Only solution I know of involves wiping everything off the ") +
-                  QStringLiteral("partition or drive. Backup everything before you attempt this.");
-    return report;
-}
-
-QString TrailingSpacesNotice(const QString& path) {
-    return TrailingSpacesLead(path).join(kBreak) + kFourBreaks +
-           QStringLiteral(
-               "For this session, you will get no more warnings about names like "
-               "this on this form.") +
-           kTwoBreaks +
-           QStringLiteral("The warnings are placed in the Action Log, if you have turned it on.") +
-           kFourBreaks +
-           QStringLiteral("Turning on 'Automatic Mode' will stop this message completely.");
-}
-
-void ReportTrailingSpaces(AppState& state, SkippedNoticeWindows& windows, const QString& folder,
-                          const QString& name) {
-    QStringList report = TrailingSpacesReport(JoinPath(folder, name));
-    SkippedObjectNotices& notices = state.notices;
-    if (!state.options.blnAutoMode && !notices.blnTrailingSpWarningShown)
-        windows.ShowSkippedNotice(SkippedNotice::TrailingSpaces,
-                                  TrailingSpacesNotice(JoinPath(folder, name)));
-    report.first().prepend(QLatin1Char(' '));
-    WriteToActionLog(state, TimedLines(state, report));
-    notices.blnTrailingSpWarningShown = true;
-}
-
 QString AllUsersNotice(AppState& state, const QString& path) {
     const QString drive =
         state.platform.mounts ? GetDriveOrShare(path, *state.platform.mounts) : QStringLiteral("/");

@@ -10,11 +10,11 @@ namespace korvane {
 
 struct AppState;
 
-// The three notices about objects a folder walk leaves out. They never block: the walk goes on
-// while they are open.
+// The notices about objects a folder walk leaves out. They never block: the walk goes on while
+// they are open. A name ending in a blank is an ordinary name here: it is walked and listed like
+// any other and brings no notice.
 enum class SkippedNotice {
     ForeignCharacters,  // frmForChar: a name that cannot be shown or kept as it is
-    TrailingSpaces,     // frmTrailingSp: a name ending in a blank
     AllUsers,           // frmAllUsers: the All Users profile junction
 };
 
@@ -51,18 +51,6 @@ QString ShownName(const QByteArray& bytes);
 // state.notices.blnQuietNameCheck is set. The walk leaves the object out.
 void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArray& name,
                  const QString& folder);
-
-// A name ending in a blank: the notice once per program run (never in Automatic Mode) and the
-// action-log line every time. A folder so named is not walked: boxes and lists trim blanks, so
-// it could not be named again.
-void ReportTrailingSpaces(AppState& state, SkippedNoticeWindows& windows, const QString& folder,
-                          const QString& name);
-
-// The trailing-space report on the object at `path` as the action log keeps it, by its lines; and
-// the notice's whole text, which leaves out the report's advice on deleting such objects
-// elsewhere.
-QStringList TrailingSpacesReport(const QString& path);
-QString TrailingSpacesNotice(const QString& path);
 
 // The All Users notice for `path`, every time, also in Automatic Mode; nothing is logged.
 // The All Users notice's text: the folder the junction stands for lies at the top of the path's

@@ -15,6 +15,7 @@
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/PathBytes.h"
 #include "settings/HistoryLists.h"
 #include "state/AppState.h"
 
@@ -324,7 +325,9 @@ int UpdateDefSearchFolders(AppState& state, LocationListParser* parser) {
 
 void CreateMPLFromDefaultSearch(AppState& state, LocationListParser& parser, const QString& name) {
     const int index = state.defaultSearch.bytDefSearchIndex;
-    const QString file = JoinPath(state.paths.strDataFolder, name + QStringLiteral(".mpl"));
+    const QString file =
+        JoinPath(state.paths.strDataFolder,
+                 FitName(name, QStringLiteral(".mpl"), state.platform.limits.nameMax));
     const OptionSettings& options = state.options;
     FileSystem* fs = state.platform.fs;
     // Without a title there is no name to give the file.

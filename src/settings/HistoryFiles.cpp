@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
 #include "common/ListEntries.h"
@@ -29,6 +30,16 @@ const QString kEndMark = QStringLiteral("*EOF");
 constexpr int kAttempts = 3;  // a failing step is tried again at most this often
 constexpr long kErrInvalidValue = 380;
 
+// A history file holds at most the 201 pairs of the longest list, each an entry shorter than
+// kHistoryMaxLength (three bytes a character at most) and a date line; a file over 1 MiB was
+// never written by the program.
+constexpr qint64 kMaxHistoryFileBytes = qint64(1) << 20;
+static_assert(201 * (3 * (kHistoryMaxLength - 1) + 2 + 64) + 6 < kMaxHistoryFileBytes);
+// Each pair read is weighed against every listed entry, so a hand-made file of short pairs
+// (tens of thousands fit in 1 MiB) would hold up the start for many seconds; the readers and
+// the merge look at the first 500 pairs, more than twice what the program ever writes.
+constexpr qsizetype kMaxHistoryPairs = 500;
+
 // Everything that tells the three files apart.
 struct HistoryFile {
     HistoryList& list;
@@ -38,6 +49,7 @@ struct HistoryFile {
     QString module;       // the window the routines belong to
     QString reader;
     QString saver;
+    QString startsEmpty;  // what follows when the file is set aside for its size
     // Search For: the built-in patterns are no entries, and equal texts ignore case.
     bool patterns;
     // Search Location(s): the default search entries are compared (and tidied).
@@ -52,6 +64,7 @@ HistoryFile SearchForFile(AppState& state) {
             QStringLiteral("frmSearch"),
             QStringLiteral("OpenSearchHistoryFile"),
             QStringLiteral("SaveSearchHistoryFile"),
+            QStringLiteral("The Search For history starts empty."),
             true,
             false};
 }
@@ -65,6 +78,7 @@ HistoryFile FolderFile(AppState& state, FolderHistoryOwner owner) {
                 QStringLiteral("frmDialog"),
                 QStringLiteral("OpenFolderHistoryFile2"),
                 QStringLiteral("SaveFolderHistoryFile2"),
+                QStringLiteral("The destination history starts empty."),
                 false,
                 false};
     }
@@ -75,6 +89,7 @@ HistoryFile FolderFile(AppState& state, FolderHistoryOwner owner) {
             QStringLiteral("frmSearch"),
             QStringLiteral("OpenFolderHistoryFile2"),
             QStringLiteral("SaveFolderHistoryFile2"),
+            QStringLiteral("The Search Location(s) history starts empty."),
             false,
             true};
 }
@@ -98,16 +113,27 @@ int HistoryErrorTail(AppState& state, const HistoryFile& file, const QString& pr
     return ErrorTail(state, failure, procedure, file.module, {}, {}, file.path, kKindFile);
 }
 
-// Reads the file's lines; false when the routine is to go on without them.
+// Reads the file's lines; false when the routine is to go on without them. A file over its
+// bound is set aside (`setAside`) or, when it cannot be, left where it is for the routine to
+// leave alone.
 bool ReadLines(AppState& state, const HistoryFile& file, const QString& procedure,
-               QStringList* lines, bool* leave) {
+               QStringList* lines, bool* leave, bool* setAside = nullptr) {
     *leave = false;
     for (int attempt = 1;; ++attempt) {
-        const FsResult read = state.platform.fs->ReadTextLines(file.path, lines);
-        if (read.ok()) {
+        OwnFileLines read = ReadOwnFileLines(state, *state.platform.fs, file.path,
+                                             kMaxHistoryFileBytes, file.startsEmpty);
+        if (read.result.ok()) {
+            *lines = std::move(read.lines);
             return true;
         }
-        const int action = HistoryErrorTail(state, file, procedure, read);
+        if (read.tooLarge) {
+            *leave = !read.setAside;
+            if (setAside) {
+                *setAside = read.setAside;
+            }
+            return false;
+        }
+        const int action = HistoryErrorTail(state, file, procedure, read.result);
         if (action == Retry && attempt < kAttempts) {
             continue;
         }
@@ -283,13 +309,19 @@ bool ReadHistoryFile(AppState& state, const HistoryFile& file, HelpMenuCommands*
     }
     QStringList lines;
     bool leave = false;
-    if (!ReadLines(state, file, file.reader, &lines, &leave)) {
+    bool setAside = false;
+    if (!ReadLines(state, file, file.reader, &lines, &leave, &setAside)) {
+        // Like the first run's, an empty file tells the next start that this is no first run.
+        if (setAside) {
+            CreateEmptyFile(state, file, file.reader);
+        }
         return true;
     }
     const QDateTime now = CurrentTime(state);
     // Lines pair by position: an entry may hold "/" (every location does), so only a line in the
     // place of a date tells a damaged file. A file cut short ends the reading quietly.
-    for (qsizetype i = 0; i + 1 < lines.size() && lines[i] != kEndMark; i += 2) {
+    for (qsizetype i = 0; i + 1 < lines.size() && i < 2 * kMaxHistoryPairs && lines[i] != kEndMark;
+         i += 2) {
         const QString& entry = lines[i];
         QDateTime date;
         if (ReadHistoryDate(lines[i + 1], state.platform.locale, &date) != HistoryDateLine::Date) {
@@ -325,7 +357,8 @@ void SaveHistoryFile(AppState& state, const HistoryFile& file) {
             return;  // the file keeps its content
         }
         // A merge that reaches the end without "*EOF" ends there; the file is rewritten.
-        for (qsizetype i = 0; i + 1 < lines.size() && lines[i] != kEndMark; i += 2) {
+        for (qsizetype i = 0;
+             i + 1 < lines.size() && i < 2 * kMaxHistoryPairs && lines[i] != kEndMark; i += 2) {
             const QString& entry = lines[i];
             QDateTime date;
             const HistoryDateLine kind =

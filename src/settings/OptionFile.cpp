@@ -5,10 +5,13 @@
 
 #include <cmath>
 
+#include "common/BoundedReads.h"
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
 #include "common/ListEntries.h"
+#include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "settings/OptionDefaults.h"
 #include "state/AppState.h"
@@ -27,9 +30,24 @@ constexpr long kErrSubscriptOutOfRange = 9;
 constexpr long kErrTypeMismatch = 13;
 constexpr long kErrInvalidValue = 380;
 
+// The option file has fewer than two hundred lines. Its longest are the 19 default search
+// entries, each two texts of at most 32,767 characters (the options window's boxes): under
+// 4 MiB together, so a file over 8 MiB never came from the program.
+constexpr qint64 kMaxOptionFileBytes = qint64(8) << 20;
+
+void WriteRecord(AppState& state, const PendingErrorRecord& r) {
+    if (r.evenIfSkipped) {
+        LogErrorEvenIfSkipped(state, r.number, r.description, r.routine, r.module, r.object, r.path,
+                              r.recovery, r.message, r.searchOrDestination, r.objectKind);
+    } else {
+        LogError(state, r.number, r.description, r.routine, r.module, r.object, r.path, r.recovery,
+                 r.message, r.searchOrDestination, r.objectKind);
+    }
+}
+
 // The reader runs before the logs are open at start-up; its records wait for them then.
 void RecordReaderError(AppState& state, long number, const QString& description,
-                       const QString& path) {
+                       const QString& path, bool evenIfSkipped = false) {
     PendingErrorRecord record{number,
                               description,
                               kReaderName,
@@ -39,11 +57,10 @@ void RecordReaderError(AppState& state, long number, const QString& description,
                               ResumeNext,
                               kReaderName + QStringLiteral(" has not proceeded as expected."),
                               state.paths.strOptionFile,
-                              kKindFile};
+                              kKindFile,
+                              evenIfSkipped};
     if (state.logs.strLogsReady == QStringLiteral("Yes")) {
-        LogError(state, record.number, record.description, record.routine, record.module,
-                 record.object, record.path, record.recovery, record.message,
-                 record.searchOrDestination, record.objectKind);
+        WriteRecord(state, record);
     } else {
         state.options.readerMarks.pendingRecords.push_back(std::move(record));
     }
@@ -352,27 +369,14 @@ private:
     int lineNumber_ = 0;
 };
 
-QStringList SplitLines(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n'))) {
-        lines.removeLast();  // a final line end starts no line of its own
-    }
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
-        }
-    }
-    return lines;
-}
-
 // The copy made when the file comes from another version: "KVOptionFile_<line 2>.txt" beside
-// it. Line 2 is outside input, so it can only name a file in that folder.
-QString UpgradeCopyPath(const QString& optionFile, const QString& versionLine) {
-    QString name = versionLine;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    name.replace(QChar(0), QLatin1Char('_'));
-    return QFileInfo(optionFile).path() + QStringLiteral("/KVOptionFile_") + name +
-           QStringLiteral(".txt");
+// it. Line 2 is outside input, so it can only name a file in that folder, and a long one is cut
+// to a name the file system takes.
+QString UpgradeCopyPath(const AppState& state, const QString& optionFile,
+                        const QString& versionLine) {
+    return JoinPath(QFileInfo(optionFile).path(),
+                    FitName(QStringLiteral("KVOptionFile_") + versionLine, QStringLiteral(".txt"),
+                            state.platform.limits.nameMax));
 }
 
 void ApplyListSort(AppState& state) {
@@ -387,8 +391,7 @@ void WritePendingOptionFileRecords(AppState& state) {
     auto records = std::move(state.options.readerMarks.pendingRecords);
     state.options.readerMarks.pendingRecords.clear();
     for (const PendingErrorRecord& r : records) {
-        LogError(state, r.number, r.description, r.routine, r.module, r.object, r.path, r.recovery,
-                 r.message, r.searchOrDestination, r.objectKind);
+        WriteRecord(state, r);
     }
 }
 
@@ -512,16 +515,18 @@ void OpenOptionFile(AppState& state) {
     FileSystem* fs = state.platform.fs;
     const QString& file = state.paths.strOptionFile;
 
-    QString text;
+    OwnFileLines read;
     bool readable = false;
     if (fs != nullptr && fs->Exists(file)) {
         // Read again only when the user asks; otherwise the program runs on the defaults of a
-        // first start.
+        // first start, as it does when the file is too large to be one of its own.
         for (;;) {
-            const FsResult read = fs->ReadTextFile(file, &text);
-            readable = read.ok();
-            if (readable ||
-                ErrorTail(state, read, kReaderName, kModule, {}, {}, file, kKindFile) != Retry) {
+            read = ReadOwnFileLines(state, *fs, file, kMaxOptionFileBytes,
+                                    QStringLiteral("Korvane starts with its default options."));
+            readable = read.result.ok();
+            if (readable || read.tooLarge ||
+                ErrorTail(state, read.result, kReaderName, kModule, {}, {}, file, kKindFile) !=
+                    Retry) {
                 break;
             }
         }
@@ -534,10 +539,11 @@ void OpenOptionFile(AppState& state) {
     }
     options.readerMarks.blnOptionFileFound = true;
 
-    const QStringList lines = SplitLines(text);
-    bool clean = true;
+    const QStringList& lines = read.lines;
+    // The copies hold the lines as they were read, with the writer's line ends.
+    const QString text = lines.join(kCrLf);
     if (lines.size() >= 2 && lines[1] != OptionFileVersionText()) {
-        const QString copy = UpgradeCopyPath(file, lines[1]);
+        const QString copy = UpgradeCopyPath(state, file, lines[1]);
         const FsResult copied = fs->WriteTextFile(copy, text);
         if (copied.ok() && state.platform.prompter != nullptr) {
             // Shown in Automatic mode too.
@@ -548,13 +554,18 @@ void OpenOptionFile(AppState& state) {
                     QStringLiteral(" was created."),
                 vbOKOnly);
         } else if (!copied.ok()) {
-            clean = false;
-            RecordReaderError(state, copied.number, copied.description, copy);
+            // The file is rewritten at exit, so a copy that failed is always logged; the file
+            // itself read well, and its backup is still made.
+            RecordReaderError(state, copied.number,
+                              QStringLiteral("The copy of the option file from another version "
+                                             "could not be made: ") +
+                                  copied.description,
+                              copy, true);
         }
     }
 
     OptionFileReader reader(state);
-    clean = reader.Read(lines) && clean;
+    const bool clean = reader.Read(lines);
     KeyMissingDefaults(options, reader.found());
     ApplyListSort(state);
     BuildEnvVarTable(state, reader.saved());

@@ -15,7 +15,6 @@ constexpr qsizetype kLinkInfoUnicodeHeader = 0x24;
 constexpr qsizetype kEnvironmentBlockSize = 0x314;
 constexpr qsizetype kEnvironmentAnsiSize = 260;
 constexpr qsizetype kEnvironmentUnicodeSize = 520;
-constexpr int kMaxTextLength = 0xFFFF;
 
 // Offsets inside the header.
 constexpr qsizetype kFlagsAt = 20;

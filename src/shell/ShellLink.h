@@ -27,6 +27,8 @@ class ShellLink {
 public:
     // The most bytes a link may have; a longer file is not read.
     static constexpr qsizetype kMaxFileSize = 1024 * 1024;
+    // The most characters one of its texts may have.
+    static constexpr int kMaxTextLength = 0xFFFF;
 
     // Link flags of the header, as far as the program reads or changes them.
     enum Flag : std::uint32_t {

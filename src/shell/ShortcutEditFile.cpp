@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
 #include "common/ListEntries.h"
 #include "common/LogFile.h"
@@ -14,6 +15,7 @@
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
 #include "shell/OpeningObjects.h"
+#include "shell/ShellLink.h"
 #include "shell/ShortcutSupport.h"
 #include "shell/ShortcutWriter.h"
 #include "state/AppState.h"
@@ -148,6 +150,18 @@ bool RunEditStep(AppState& state, ShortcutEditSession& session, const QString& r
         session.blnLinkEditError = true;
         return false;
     }
+}
+
+// The most bytes the edit file may have for `records` records: every value at the longest a
+// shortcut holds (its texts 65,535 characters, its paths up to the path limit with an icon
+// index, its name NAME_MAX bytes), three bytes a character, with labels and line ends. A larger
+// file never came from the program.
+qint64 MaxEditFileBytes(const AppState& state, qint64 records) {
+    const PathLimits& limits = state.platform.limits;
+    const qint64 texts = 3 * qint64(ShellLink::kMaxTextLength);  // arguments, description, hot key
+    const qint64 paths = 3 * (qint64(limits.maxPath) + 12);      // target, start in, icon
+    const qint64 record = 3 * (texts + paths) + limits.nameMax + 1024;
+    return std::max<qint64>(records, 1) * record;
 }
 
 FsResult StartTextEditor(AppState& state, const QString& file) {
@@ -327,10 +341,23 @@ void SaveTargetPathFile(AppState& state, std::vector<ShortcutRow>& rows,
         session.strEditOrigPathName.assign(rows.size(), QString());
         session.strEditOrigName.assign(rows.size(), QString());
         session.recordEdited.assign(rows.size(), false);
-        QStringList lines;
-        if (!RunEditStep(state, session, QStringLiteral("SaveTargetPathFile"),
-                         [&] { return ShortcutFileSystem(state).ReadTextLines(file, &lines); }))
+        const qint64 records = std::count_if(rows.begin(), rows.end(), [](const ShortcutRow& row) {
+            return row.selected && row.IsShortcut();
+        });
+        OwnFileLines read;
+        if (!RunEditStep(state, session, QStringLiteral("SaveTargetPathFile"), [&] {
+                read = ReadOwnFileLines(state, ShortcutFileSystem(state), file,
+                                        MaxEditFileBytes(state, records),
+                                        QStringLiteral("No shortcut files have been updated."));
+                return read.tooLarge ? FsResult::Success() : read.result;
+            }))
             return;
+        // A file over its bound was set aside and told of: it counts as missing.
+        if (read.tooLarge) {
+            session.blnLinkEditError = true;
+            return;
+        }
+        const QStringList& lines = read.lines;
         const bool empty = std::all_of(lines.begin(), lines.end(), [](const QString& line) {
             return line.trimmed().isEmpty();
         });

@@ -10,6 +10,7 @@
 #include "common/ErrorHandler.h"
 #include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "shell/InternetShortcut.h"
 #include "shell/ShellLink.h"
@@ -32,13 +33,15 @@ bool HasEnvironmentMarker(const QString& text) {
     return marker.match(text).hasMatch();
 }
 
-// The name with "_1" before its extension (the text after its last "."), or at its end.
-QString WithCounter(const QString& path) {
+// The name with "_1" before its extension (the text after its last "."), or at its end; a name
+// that would pass `nameMax` bytes is cut to fit (FitName).
+QString WithCounter(const QString& path, int nameMax) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot > slash + 1)
-        return path.left(dot) + QStringLiteral("_1") + path.mid(dot);
-    return path + QStringLiteral("_1");
+    const QString name = path.mid(slash + 1);
+    const qsizetype stem = dot > slash + 1 ? dot - slash - 1 : name.size();
+    return path.left(slash + 1) +
+           FitName(name.left(stem) + QStringLiteral("_1"), name.mid(stem), nameMax);
 }
 
 // Cell 11 for another name: the old relative path with its last name replaced.
@@ -280,7 +283,7 @@ bool ShortcutWriter::ReNameLink(const QString& oldPath, QString& newPath) {
             return true;
         }
         if (moved.number == kErrFileAlreadyExists) {
-            candidate = WithCounter(candidate);
+            candidate = WithCounter(candidate, state_.platform.limits.nameMax);
             ++tries;
             continue;
         }

@@ -107,7 +107,6 @@ struct ActionWindowState {
 
     bool blnAllUsersNoticeShown = false;
     bool blnNameWarningShown = false;
-    bool blnTrailingSpNoticeShown = false;
 
     // The similar-name search of the playlist writer: the folder searched, the entry kept out
     // of the hits, and the hits (entries 1 to the hit index - 1) with their sizes.

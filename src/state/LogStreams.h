@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,6 +23,8 @@ struct LogStreams {
     qint64 lngErrorRecords = 0;  // records written to the error log in this run
 
     QString strLogsReady;  // "Yes" once the start-up has opened both logs
+    // Notices the start-up had to give before the logs were open; told once they are.
+    QStringList waitingNotices;
 };
 
 }  // namespace korvane

@@ -36,6 +36,7 @@ struct PendingErrorRecord {
     QString message;
     QString searchOrDestination;
     int objectKind = 0;
+    bool evenIfSkipped = false;  // written whatever "Skip security access warnings" says
 };
 
 // The user's options, one member per option-file key, named by the key. Before the option file

@@ -270,6 +270,26 @@ TEST_F(CopyMoveRunTest, RenamedNamesKeepTheLastExtension) {
     EXPECT_EQ(Read(Dest("_1b.txt")), "new");
 }
 
+// A rename text holding a line break would give the copy a name no list or log line could hold:
+// the duplicate is left where it is, with a log line.
+TEST_F(CopyMoveRunTest, ARenameTextWithALineBreakRenamesNothing) {
+    state.selection = {};
+    tree.AddFile(QStringLiteral("src/b.txt"), "new");
+    tree.AddFile(QStringLiteral("dest/b.txt"), "old");
+    Select(source + QStringLiteral("/b.txt"), true);
+    window.boxes = {};
+    window.boxes.chkRename = 1;
+    window.boxes.rule.text = QStringLiteral("_\n");
+    prompter.Answer(vbOK);
+    RunActionPress(state, window, nullptr);
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("dest"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("b.txt")});
+    EXPECT_EQ(Read(Dest("b.txt")), "old");
+    EXPECT_TRUE(Entries().contains(QStringLiteral(" Did not rename ") + source +
+                                   QStringLiteral("/b.txt at ") + Dest("b.txt") +
+                                   QStringLiteral(": the new name b_\\n.txt is no name.")));
+}
+
 // Blanks are ordinary name characters: the duplicate test looks up the very name that is
 // written, in every folder-structure mode and under every duplicate policy. What differs from it
 // only by blanks - the name without them, a path part without them, or for a name of blanks

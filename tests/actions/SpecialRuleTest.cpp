@@ -200,6 +200,39 @@ TEST_F(SpecialRuleTest, ConvertSearchesTheFolderBeforeTheSet) {
     EXPECT_EQ(w.strLastFailedSearchPath, root + QStringLiteral("/sorted/x/*yza*"));
 }
 
+// The worked example of the help page gives the folders the page names; /home/anna stands in
+// the test's tree.
+TEST_F(SpecialRuleTest, TheHelpPagesWorkedExampleGivesTheFoldersItNames) {
+    class HomeInTree : public FileSystem {
+    public:
+        explicit HomeInTree(QString root) : root_(std::move(root)) {}
+        std::vector<FolderEntry> ListFolder(const QString& path, FsResult* error) const override {
+            return FileSystem::ListFolder(InTree(path), error);
+        }
+        bool FolderExists(const QString& path) const override {
+            return FileSystem::FolderExists(InTree(path));
+        }
+
+    private:
+        QString InTree(const QString& path) const {
+            const QString home = QStringLiteral("/home/anna");
+            return path.startsWith(home + QLatin1Char('/')) ? root_ + path.mid(home.size()) : path;
+        }
+        QString root_;
+    } home(tree.root());
+    for (const char* folder : {"Sorted/A/ABBA Singles", "Sorted/A/Abba Gold", "Sorted/A/Aerosmith",
+                               "Sorted/Q/Queen Live"}) {
+        tree.AddFolder(QString::fromUtf8(folder));
+    }
+    state.platform.fs = &home;
+    const QString rule = QStringLiteral("/home/anna/Sorted/*18*/|18,4|");
+    ASSERT_TRUE(Check(rule).isEmpty());
+    EXPECT_EQ(Convert(QStringLiteral("/home/anna/Music/Abba/Waterloo.mp3"), rule),
+              QStringLiteral("/home/anna/Sorted/A/Abba Gold"));
+    EXPECT_EQ(Convert(QStringLiteral("/home/anna/Music/Queen/Innuendo.mp3"), rule),
+              QStringLiteral("/home/anna/Sorted/Q/Queen Live"));
+}
+
 // A search path over the warning limit is asked about: Skip gives no folder, Continue searches.
 TEST_F(SpecialRuleTest, LongSearchPathIsAskedAbout) {
     state.platform.limits = PathLimits::Windows();

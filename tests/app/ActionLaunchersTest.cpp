@@ -49,13 +49,13 @@ protected:
         return widget;
     }
 
-    void Search() {
+    void Search(const QString& folder = QStringLiteral("docs")) {
         auto* pattern = Find<QComboBox>("cmbSearchFor");
         pattern->lineEdit()->clear();
         QTest::keyClicks(pattern->lineEdit(), QStringLiteral("*.txt"));
         auto* location = Find<QComboBox>("cmbDir");
         location->lineEdit()->clear();
-        QTest::keyClicks(location->lineEdit(), tree.path(QStringLiteral("docs")));
+        QTest::keyClicks(location->lineEdit(), tree.path(folder));
         QTest::mouseClick(Find<QPushButton>("cmdSearch"), Qt::LeftButton);
     }
 
@@ -136,6 +136,59 @@ TEST_F(ActionLaunchersTest, AClosedActionWindowIsLoadedAgainForTheNextAction) {
         EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtRename"))->text(),
                   QStringLiteral("_1"));
     });
+}
+
+// From a fresh start, choosing Up Folder Tree in the Move window lets the number of levels be
+// typed, and the move goes that many levels up; the folder summary's count box takes typing
+// after an action that disabled the box.
+TEST_F(ActionLaunchersTest, TheLevelBoxTakesTheNumberTypedFromAFreshStart) {
+    tree.AddFile(QStringLiteral("docs/rock/live/1999/song.txt"), "s");
+    Search(QStringLiteral("docs/rock/live/1999"));
+    window->ResultList().cmdSelectAll_Click();
+    const auto typeInto = [](QLineEdit& box, const QString& text) {
+        box.selectAll();
+        QTest::keyClicks(&box, text);
+    };
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_FALSE(dialog->txtFolderTree().isEnabled());  // One Location does not read it
+        dialog->optTo(UpFolderTree).click();
+        EXPECT_TRUE(dialog->txtFolderTree().isEnabled());
+        typeInto(dialog->txtFolderTree(), QStringLiteral("3"));
+        EXPECT_EQ(dialog->txtFolderTree().text(), QStringLiteral("3"));
+        dialog->findChild<QCheckBox*>(QStringLiteral("chkFolderRename"))->setChecked(false);
+        prompter.Answer(vbOK);  // the confirmation
+        dialog->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        EXPECT_TRUE(prompter.Last().text.startsWith(
+            QStringLiteral("Are you sure you want to move object(s) up folder tree 3 folder(s)?")));
+        if (QApplication::activeModalWidget() == dialog)
+            dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+    });
+    QTest::mouseClick(Find<QPushButton>("cmdMoveSelected"), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(QFile::exists(tree.path(QStringLiteral("docs/song.txt"))));
+    EXPECT_FALSE(QFile::exists(tree.path(QStringLiteral("docs/rock/live/1999/song.txt"))));
+
+    Search();
+    window->ResultList().cmdSelectAll_Click();
+    Press("cmdCopySelected",
+          [](frmDialog& dialog) { EXPECT_FALSE(dialog.txtFolderTree().isEnabled()); });
+    seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->txtFolderTree().text(), QStringLiteral("10"));
+        EXPECT_TRUE(dialog->txtFolderTree().isEnabled());
+        typeInto(dialog->txtFolderTree(), QStringLiteral("2"));
+        EXPECT_EQ(dialog->txtFolderTree().text(), QStringLiteral("2"));
+        dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+    });
+    window->findChild<QAction*>(QStringLiteral("mnuTools_FolderSummary"))->trigger();
+    EXPECT_TRUE(seen);
 }
 
 // The renames from a source open the action window for their action from the Actions menu, and

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -188,6 +189,78 @@ TEST_F(StartUpTest, StartAndCloseWriteBothLogsAndTrashAnUnwantedActionLog) {
         }
     }
     EXPECT_TRUE(prompter.asked.empty());
+}
+
+// A file of the data folder far larger than the program ever writes (a 150 MB history made the
+// window take 40 s to appear) is not read: the window comes up at once with defaults for it, the
+// file is renamed beside itself, and each is told once, after the logs are open (by a box, or
+// only in the action log in Automatic Mode).
+TEST_F(StartUpTest, FilesTooLargeToBeItsOwnAreSetAsideAndToldOnceEach) {
+    const qint64 history = (qint64(1) << 20) + 1;
+    const QString actionLog = tree.path(QStringLiteral("KVAction 12.13.26 22.45.10.log"));
+    const QStringList histories = {QStringLiteral("KVFSSearchHistoryFile"),
+                                   QStringLiteral("KVFSFolderHistoryFile"),
+                                   QStringLiteral("KVFDFolderHistoryFile")};
+    for (const bool autoMode : {false, true}) {
+        SCOPED_TRACE(autoMode);
+        QFile::remove(actionLog);
+        for (const QString& name : histories)
+            tree.AddFileOfSize(name + QStringLiteral(".txt"), history);
+        QStringList told = {QStringLiteral("The Search For history starts empty."),
+                            QStringLiteral("The Search Location(s) history starts empty."),
+                            QStringLiteral("The destination history starts empty.")};
+        if (autoMode) {
+            // The options the first round saved, with Automatic Mode switched on.
+            QFile options(tree.path(QStringLiteral("KVOptionFile.txt")));
+            ASSERT_TRUE(options.open(QIODevice::ReadOnly));
+            QByteArray text = options.readAll();
+            options.close();
+            ASSERT_TRUE(text.contains("blnAutoMode = False"));
+            text.replace("blnAutoMode = False", "blnAutoMode = True");
+            ASSERT_TRUE(options.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            options.write(text);
+        } else {
+            tree.AddFileOfSize(QStringLiteral("KVOptionFile.txt"), (qint64(8) << 20) + 1);
+            told.insert(1, QStringLiteral("Korvane starts with its default options."));
+        }
+        prompter.asked.clear();
+        for (int i = 0; !autoMode && i < told.size(); ++i)
+            prompter.Answer(vbOK);
+        state.logs.strLogsReady.clear();
+        state.strActiveForm.clear();  // a new run preloads the action window again
+        state.histories = {};
+        {
+            frmSearch window(state);
+            ASSERT_TRUE(window.Form_Load(QString()));
+            EXPECT_EQ(state.options.blnAutoMode, autoMode);
+            EXPECT_EQ(state.histories.searchFor.items.size(), 3u) << "the built-ins alone";
+            EXPECT_EQ(state.histories.folders.intFirstHistoryIndex,
+                      int(state.histories.folders.items.size()))
+                << "the default titles alone";
+            EXPECT_TRUE(state.histories.destinations.items.empty());
+            const QString log = Read(actionLog);
+            ASSERT_EQ(prompter.asked.size(), autoMode ? 0u : size_t(told.size()));
+            for (int i = 0; i < told.size(); ++i) {
+                SCOPED_TRACE(told[i].toStdString());
+                EXPECT_EQ(log.count(told[i]), 1);
+                if (!autoMode) {
+                    EXPECT_TRUE(prompter.asked[size_t(i)].text.endsWith(told[i]));
+                }
+            }
+            window.close();
+        }
+        const QString aside =
+            autoMode ? QStringLiteral(" (too large)_1.txt") : QStringLiteral(" (too large).txt");
+        for (const QString& name : histories) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(QFileInfo(tree.path(name + aside)).size(), history);
+            EXPECT_LT(QFileInfo(tree.path(name + QStringLiteral(".txt"))).size(), 100);
+        }
+        if (!autoMode) {
+            EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("KVOptionFile (too large).txt"))).size(),
+                      (qint64(8) << 20) + 1);
+        }
+    }
 }
 
 TEST_F(StartUpTest, InstalledProgramKeepsItsDataInTheUsersFolderFromTheFirstRunOn) {

@@ -108,7 +108,7 @@ class frmSearchPlaylistWindowTest : public test::ShortcutFixture {
 protected:
     frmSearchPlaylistWindowTest() {
         state.options.blnAutoOptions = false;
-        tree.AddFileOfSize(QStringLiteral("music/Song Title.mp3"), 10);
+        tree.AddFile(QStringLiteral("music/Song Title.mp3"), QByteArray(10, 's'));
         playlist = tree.AddFile(QStringLiteral("music/list.m3u"), "Song Title.mp3\r\n");
         window = std::make_unique<frmSearch>(state);
         window->show();

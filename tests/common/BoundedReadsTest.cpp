@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "LogFixture.h"
 #include "common/BoundedReads.h"
 #include "common/platform/FileSystem.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -25,6 +29,8 @@ TEST(BoundedReadsTest, ListsAreReadLineByLineUpToTheirMark) {
          "a\r\nb\nc",
          {"a", "b", "c"},
          {}},
+        {"CR alone ends a line too", "cr\ronly\r*EOF\rafter\r", {"cr", "only"}, "*EOF"},
+        {"CR alone, then CR LF: two line ends", "a\r\r\nb\r", {"a", "", "b"}, {}},
         {"the first mark ends the list; the lines after it are never read",
          "a\r\n*REPEAT\r\n*EOF\r\nb\r\n",
          {"a"},
@@ -48,6 +54,21 @@ TEST(BoundedReadsTest, ListsAreReadLineByLineUpToTheirMark) {
         EXPECT_FALSE(read.tooLarge);
         EXPECT_EQ(read.lines, c.lines);
         EXPECT_EQ(read.endMark, c.endMark);
+    }
+}
+
+TEST(BoundedReadsTest, ACrLfAcrossTheReadersBufferIsOneLineEnd) {
+    // The reader takes the file in 64 KiB reads: one of these lines has its CR last in a read and
+    // its LF first in the next.
+    test::TempTree tree;
+    FileSystem fs;
+    for (int length = kMaxLinePieceBytes - 3; length <= kMaxLinePieceBytes; ++length) {
+        SCOPED_TRACE(length);
+        const QByteArray first(length, 'x');
+        const QString path = tree.AddFile(QStringLiteral("list.txt"), first + "\r\nb\r\n\r\nc\r\n");
+        const ListLines read = ReadListLines(fs, path);
+        EXPECT_EQ(read.lines, (QStringList{QString::fromLatin1(first), QStringLiteral("b"),
+                                           QString(), QStringLiteral("c")}));
     }
 }
 
@@ -86,6 +107,102 @@ TEST(BoundedReadsTest, AListTooLargeIsRefusedUnreadAndOneThatGrowsIsCutOff) {
         ++lines;
     EXPECT_EQ(lines, 2);
     EXPECT_TRUE(unbounded.Failure().ok());
+}
+
+class OwnFileTest : public test::LogFixture {
+protected:
+    OwnFileTest() { state.options.blnFileLog = true; }
+    test::FaultyFileSystem fs;
+};
+
+TEST_F(OwnFileTest, AFileOverItsBoundIsSetAsideUnreadAndToldOnce) {
+    constexpr qint64 kBound = 2048;
+    struct Case {
+        const char* what;
+        qint64 size;
+        bool asideTaken;  // "own (too large).txt" is there already
+        int renameError;
+        bool autoMode;
+        bool logsOpenFirst;
+        const char* asideName;  // empty: the file stays
+    };
+    const Case cases[] = {
+        {"within its bound: read", kBound, false, 0, false, true, ""},
+        {"over it: renamed and told", kBound + 1, false, 0, false, true, "own (too large).txt"},
+        {"the first free name", kBound + 1, true, 0, false, true, "own (too large)_1.txt"},
+        {"Automatic Mode: the log alone", kBound + 1, false, 0, true, true, "own (too large).txt"},
+        {"before the logs: told once they are open", kBound + 1, false, 0, false, false,
+         "own (too large).txt"},
+        {"cannot be renamed: left as it is", kBound + 1, false, EPERM, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempTree folder;
+        const QByteArray bytes = "a\r\n" + QByteArray(c.size - 3, 'b');
+        const QString path = folder.AddFile(QStringLiteral("own.txt"), bytes);
+        if (c.asideTaken)
+            folder.AddFile(QStringLiteral("own (too large).txt"), "kept");
+        state.paths.strDataFolder = folder.root();
+        state.paths.strActionLogFile = folder.path(QStringLiteral("KVAction.log"));
+        state.paths.strErrorLogFile = folder.path(QStringLiteral("KVProgramError.log"));
+        state.logs = {};
+        state.options.blnAutoMode = c.autoMode;
+        prompter.asked.clear();
+        fs.Reset();
+        if (c.renameError)
+            fs.FailNth(test::FsStep::Rename, 1, c.renameError);
+        if (c.logsOpenFirst)
+            OpenLogs();
+        const bool over = c.size > kBound;
+        if (over && !c.autoMode)
+            prompter.Answer(vbOK);
+
+        const OwnFileLines read =
+            ReadOwnFileLines(state, fs, path, kBound, QStringLiteral("It starts empty."));
+        EXPECT_EQ(read.tooLarge, over);
+        EXPECT_EQ(read.setAside, QString::fromUtf8(c.asideName) != QString());
+        EXPECT_EQ(read.lines.size(), over ? 0 : 2);
+        const QString aside = c.asideName[0] ? folder.path(QString::fromUtf8(c.asideName)) : path;
+        EXPECT_EQ(test::LogFixture::Read(aside).toUtf8(), bytes) << "never lost";
+        if (c.asideTaken) {
+            EXPECT_EQ(test::LogFixture::Read(folder.path(QStringLiteral("own (too large).txt"))),
+                      QStringLiteral("kept"));
+        }
+        if (!c.logsOpenFirst) {
+            EXPECT_TRUE(prompter.asked.empty());
+            OpenLogs();
+            TellWaitingNotices(state);
+        }
+        QString text;
+        if (over) {
+            text = path +
+                   QStringLiteral(
+                       " is larger than 2 KiB, more than Korvane ever writes "
+                       "there, and was not read. ") +
+                   (read.setAside ? QStringLiteral("It was renamed ") + aside + QStringLiteral(". ")
+                                  : QStringLiteral("It could not be renamed out of the way "
+                                                   "(Operation not permitted: ") +
+                                        folder.path(QStringLiteral("own (too large).txt")) +
+                                        QStringLiteral(") and is left as it is. ")) +
+                   QStringLiteral("It starts empty.");
+        }
+        ASSERT_EQ(prompter.asked.size(), over && !c.autoMode ? 1U : 0U);
+        if (!prompter.asked.empty()) {
+            EXPECT_EQ(prompter.Last().text, text);
+            EXPECT_EQ(prompter.Last().style, vbOKOnly + vbExclamation);
+        }
+        const QString log = test::LogFixture::Read(state.paths.strActionLogFile);
+        if (over) {
+            EXPECT_EQ(log.count(QStringLiteral("12/13/2026 22:45:10 ") + text), 1);
+        } else {
+            EXPECT_FALSE(log.contains(QStringLiteral("larger than")));
+        }
+        // Told once: nothing waits any more.
+        TellWaitingNotices(state);
+        EXPECT_EQ(prompter.asked.size(), over && !c.autoMode ? 1U : 0U);
+        CloseActionLog(state);
+        CloseProgramErrorFile(state);
+    }
 }
 
 }  // namespace

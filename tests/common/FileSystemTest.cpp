@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "support/ChangingSource.h"
+#include "support/PermissionsBind.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -111,6 +113,82 @@ TEST(FileSystemStat, MapsAttributesOfRealObjects) {
     }
     EXPECT_TRUE(fs.Stat(tree.path(QStringLiteral("link to folder"))).linkToFolder);
     EXPECT_FALSE(fs.Stat(tree.path(QStringLiteral("link to file"))).linkToFolder);
+}
+
+// A file is sparse when it has a hole. Whether it has one is asked only of a regular file whose
+// allocated blocks fall short of its size, so a file that a compressing or remote file system
+// keeps in fewer blocks is not sparse unless the file system finds a hole in it.
+TEST(SparseFiles, AHoleIsAskedForOnlyWhenTheBlocksFallShortOfTheSize) {
+    struct Case {
+        const char* what;
+        std::uint32_t mode;
+        std::int64_t size;
+        std::int64_t blocks;
+        bool hole;  // the file system's answer, when asked
+        bool asked;
+        bool sparse;
+    };
+    const Case cases[] = {
+        {"a hole", S_IFREG | 0644, 10 << 20, 0, true, true, true},
+        {"compressed, no hole", S_IFREG | 0644, 200'000, 96, false, true, false},
+        {"remote, no blocks reported", S_IFREG | 0644, 5'000, 0, false, true, false},
+        {"kept inline, no blocks of its own", S_IFREG | 0644, 60, 0, false, true, false},
+        {"one byte beyond its blocks", S_IFREG | 0644, 4'097, 8, true, true, true},
+        {"fully allocated", S_IFREG | 0644, 8'192, 16, true, false, false},
+        {"allocated beyond its end", S_IFREG | 0644, 100, 8, true, false, false},
+        {"empty", S_IFREG | 0644, 0, 0, true, false, false},
+        {"a folder", S_IFDIR | 0755, 4'096, 0, true, false, false},
+        {"a link", S_IFLNK | 0777, 20, 0, true, false, false},
+        {"a device", S_IFBLK | 0660, 1 << 30, 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool asked = false;
+        const bool sparse = IsSparseFile(c.mode, c.size, c.blocks, [&] {
+            asked = true;
+            return c.hole;
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(sparse, c.sparse);
+        EXPECT_EQ(MapAttributes(QStringLiteral("x"), c.mode, sparse, false) & kAttrSparse,
+                  c.sparse ? kAttrSparse : 0);
+    }
+}
+
+TEST(SparseFiles, RealHolesAreFoundAndAFileThatCannotBeOpenedHasNone) {
+    TempTree tree;
+    const QString holes = tree.AddFile(QStringLiteral("holes.bin"));
+    const QString tail = tree.AddFile(QStringLiteral("data then hole.bin"), QByteArray(65536, 'd'));
+    const QString full = tree.AddFile(QStringLiteral("full.bin"), QByteArray(65536, 'f'));
+    for (const QString& path : {holes, tail}) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 10 << 20), 0);
+        ::close(fd);
+    }
+    FileSystem fs;
+    struct Case {
+        QString path;
+        bool sparse;
+    };
+    for (const Case& c : {Case{holes, true}, Case{tail, true}, Case{full, false}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(FileHasHole(AT_FDCWD, QFile::encodeName(c.path).constData()), c.sparse);
+        EXPECT_EQ(fs.Stat(c.path).attributes, kAttrArchive | (c.sparse ? kAttrSparse : 0));
+    }
+
+    // Without read permission the file cannot be asked: it is not called sparse.
+    tree.SetMode(QStringLiteral("holes.bin"), 0);
+    {
+        test::PermissionsBind bind;
+        const int probe = ::open(QFile::encodeName(holes).constData(), O_RDONLY);
+        if (probe >= 0) {
+            ::close(probe);
+            GTEST_SKIP() << "permissions do not bind here";
+        }
+        EXPECT_FALSE(FileHasHole(AT_FDCWD, QFile::encodeName(holes).constData()));
+        EXPECT_EQ(fs.Stat(holes).attributes, kAttrArchive | kAttrReadOnly);
+    }
 }
 
 TEST(FileSystemStat, ReportsSizeDatesIdentityAndMissingObjects) {
@@ -398,13 +476,19 @@ TEST(TextDecoding, KeepsUtf8AndReadsOtherBytesAsLatin1) {
         EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes.toHex().constData();
 }
 
-TEST(TextFiles, ReadLinesAtCrLfOrLf) {
+TEST(TextFiles, ReadLinesAtLfCrLfOrCr) {
     const std::pair<QString, QStringList> cases[] = {
         {QString(), {}},
         {QStringLiteral("a\r\nb\nc"),
          {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
         {QStringLiteral("a\r\n\r\n"), {QStringLiteral("a"), QString()}},
-        {QStringLiteral("a\rb\n"), {QStringLiteral("a\rb")}},
+        {QStringLiteral("a\rb\n"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("cr\ronly\r*EOF"),
+         {QStringLiteral("cr"), QStringLiteral("only"), QStringLiteral("*EOF")}},
+        {QStringLiteral("a\r"), {QStringLiteral("a")}},
+        // CR alone, then CR LF: two line ends.
+        {QStringLiteral("a\r\r\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {QStringLiteral("\n\r"), {QString(), QString()}},
     };
     for (const auto& [text, lines] : cases)
         EXPECT_EQ(SplitTextLines(text), lines) << text.toStdString();
@@ -616,6 +700,59 @@ TEST(FileSystemList, NamesThatAreNotUtf8AreKeptByteForByte) {
     // Qt's own removal would leave such names behind.
     EXPECT_TRUE(fs.DeleteFolder(to).ok());
     EXPECT_TRUE(fs.DeleteFolder(from).ok());
+}
+
+// Names the program builds from outside text fit one name of the file system: as they stand
+// when they fit, else cut at a character boundary and marked, and every such name can be made.
+TEST(PathNames, BuiltNamesFitNameMaxAndStayApart) {
+    const QString a251(251, QLatin1Char('a'));
+    struct Case {
+        const char* what;
+        QString stem;
+        QString tail;
+        QString whole;  // the name when it is kept as it stands
+    };
+    const Case cases[] = {
+        {"fits exactly", a251, QStringLiteral(".txt"), a251 + QStringLiteral(".txt")},
+        {"one byte over", a251 + QLatin1Char('b'), QStringLiteral(".txt"), {}},
+        {"two-byte characters", QString(200, QChar(0xe9)), QStringLiteral(".txt"), {}},
+        {"four-byte characters",
+         QString::fromUtf8("\xf0\x9f\x98\x80").repeated(100),
+         QStringLiteral(".mpl"),
+         {}},
+        {"bytes that are not UTF-8",
+         DecodePathBytes(QByteArray(300, '\xe9')),
+         QStringLiteral(".txt"),
+         {}},
+        {"a tail that leaves no room", QStringLiteral("x"), QString(300, QLatin1Char('t')), {}},
+        {"slash and NUL", QStringLiteral("KVOptionFile_../up/x") + QChar(0), QStringLiteral(".txt"),
+         QStringLiteral("KVOptionFile_.._up_x_.txt")},
+    };
+    TempTree tree;
+    FileSystem fs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = FitName(c.stem, c.tail, 255);
+        const QByteArray bytes = EncodePathBytes(name);
+        EXPECT_LE(bytes.size(), 255);
+        EXPECT_GE(bytes.size(), c.whole.isEmpty() ? 252 : 1);
+        EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QChar(0)));
+        if (!c.whole.isEmpty()) {
+            EXPECT_EQ(name, c.whole);
+        } else {
+            // The stem's beginning stays, whole characters only; the tail stays when it can.
+            EXPECT_TRUE(name.startsWith(c.stem.left(40)));
+            EXPECT_EQ(DecodePathBytes(bytes), name);
+            if (c.tail.size() < 100) {
+                EXPECT_TRUE(name.endsWith(c.tail));
+            }
+        }
+        EXPECT_TRUE(fs.WriteTextFile(tree.path(name), QStringLiteral("x")).ok());
+    }
+    // Two long stems that differ only past the cut get two names.
+    EXPECT_NE(
+        FitName(QString(300, QLatin1Char('a')) + QLatin1Char('1'), QStringLiteral(".txt"), 255),
+        FitName(QString(300, QLatin1Char('a')) + QLatin1Char('2'), QStringLiteral(".txt"), 255));
 }
 
 // What a run left behind when it was killed is removed when a later run next writes into that

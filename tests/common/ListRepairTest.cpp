@@ -31,6 +31,8 @@ TEST(ListRepair, AddsTheMarkAndKeepsEveryByte) {
         {"a\r\nb\r\n", "a\r\nb\r\n*EOF"},
         {"a\nb\n", "a\nb\n*EOF"},
         {"a\r\n\r\n", "a\r\n\r\n*EOF"},
+        // A list with CR line ends gets no empty line before its mark.
+        {"a\rb\r", "a\rb\r*EOF"},
         {"\xe9t\xe9\r\n\xff", "\xe9t\xe9\r\n\xff\r\n*EOF"},
         {"", "*EOF"},
     };

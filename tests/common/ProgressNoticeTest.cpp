@@ -41,9 +41,8 @@ TEST(NoticeTest, EachNoticeExistsOnceAndNamesItselfWhenActive) {
     EXPECT_EQ(&frmAllUsers(state, &main), &notice);
     EXPECT_EQ(notice.lbl->text(), QStringLiteral("second"));
     EXPECT_EQ(notice.windowTitle(), QStringLiteral("\\Users\\All Users"));
-    EXPECT_EQ(frmTrailingSp(state, &main).windowTitle(),
-              QStringLiteral("Trailing Spaces in an Object Name"));
-    EXPECT_NE(static_cast<QDialog*>(&frmTrailingSp(state, &main)), &notice);
+    EXPECT_EQ(frmForChar(state, &main).windowTitle(), QStringLiteral("Foreign Character Sets"));
+    EXPECT_NE(static_cast<QDialog*>(&frmForChar(state, &main)), &notice);
 
     // The offscreen platform activates windows too: activation moves to another window and
     // back, and the notice names itself on the way back.

@@ -242,6 +242,14 @@ TEST_F(CreateFileCommandsTest, AutomatedRunsNameTheirPlaylists) {
         EXPECT_EQ(host.shown.back().cmbDir,
                   std::optional<QString>(songs + QLatin1Char('/') + QString::fromUtf8(c.name)));
     }
+    // A long pattern still names a playlist the file system takes, its time kept.
+    state.action.strAction = kAutomatedPlaylistGen;
+    host.searchFor = QString(300, QLatin1Char('x')) + QLatin1Char('*');
+    cmdM3uNamesOnly_Click(state, host);
+    const QString named = host.shown.back().cmbDir.value_or(QString()).mid(songs.size() + 1);
+    EXPECT_LE(named.toUtf8().size(), 255);
+    EXPECT_TRUE(named.startsWith(QString(200, QLatin1Char('x'))));
+    EXPECT_TRUE(named.endsWith(QStringLiteral("_093000.m3u")));
     // The full-path run that writes every playlist into one folder.
     state.automation.blnAutoPlaylistFull = true;
     state.automation.strAutoPlaylistFolder = QStringLiteral("/all");

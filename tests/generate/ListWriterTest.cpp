@@ -138,9 +138,17 @@ TEST_F(ListWriterTest, NamesThePathsItWrites) {
         {"/x/.profile", "/x/ Extra Path Only.profile"},
     };
     for (const Case& c : companions) {
-        EXPECT_EQ(CompanionPath(state.actionWindow, QString::fromUtf8(c.output)),
+        EXPECT_EQ(CompanionPath(state.actionWindow, QString::fromUtf8(c.output), 255),
                   QString::fromUtf8(c.companion));
     }
+    // A list whose name is near the limit still gets a companion the file system takes.
+    const QString longStem(245, QLatin1Char('l'));
+    const QString companion = CompanionPath(
+        state.actionWindow, QStringLiteral("/x/") + longStem + QStringLiteral(".txt"), 255);
+    const QString companionName = companion.mid(3);
+    EXPECT_TRUE(companion.startsWith(QStringLiteral("/x/") + longStem.left(100)));
+    EXPECT_TRUE(companionName.endsWith(QStringLiteral(".txt")));
+    EXPECT_LE(companionName.toUtf8().size(), 255);
     EXPECT_EQ(ListOutputPath(QStringLiteral("/lists/a.b.c.m3u"), kAutomatedPlaylistGen),
               QStringLiteral("/lists/abc.m3u"));
     EXPECT_EQ(ListOutputPath(QStringLiteral("/li.sts/a.b.c.m3u"), kAutomatedPlaylistGenFull),

@@ -306,6 +306,36 @@ TEST_F(RenameOnlyTest, RefusedNamesAndClashesEndEveryLoop) {
                        ".txt since the new name is longer than 255 bytes."));
 }
 
+// A name with a line break could not stand on a line of any list or log: every road refuses it.
+TEST_F(RenameOnlyTest, ANewNameWithALineBreakIsRefused) {
+    struct Case {
+        const char* label;
+        bool insert;
+        QString text;  // the text inserted, or the replacement of "_"
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"insert CR", true, "\r", "\\ra_b.txt"},
+        {"replace by LF", false, "\n", "a\\nb.txt"},
+        {"replace by CR LF", false, "\r\n", "a\\r\\nb.txt"},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ClearSelection();
+        const QString folder = QStringLiteral("case%1").arg(k++);
+        const QString file = SelectFile(folder + "/a_b.txt");
+        if (c.insert)
+            options.Insert(c.text, false);
+        else
+            options.Replace("_", c.text, FirstOccurrence);
+        Run();
+        EXPECT_EQ(Names(folder), QStringList({"a_b.txt"}));
+        EXPECT_TRUE(Logged(" Was unable to rename " + file + " as " + QString::fromUtf8(c.shown) +
+                           " since the new name holds a line break."));
+    }
+}
+
 // Under the Windows limits: a new path of 259 characters passes this step (the rename then
 // asks by its own, shorter limit); one of 260 is asked about here. Skip leaves the object and
 // the next one is renamed.

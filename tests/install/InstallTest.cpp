@@ -20,8 +20,11 @@ namespace {
 const QString kAppId = QStringLiteral("org.example.korvane");
 
 // Runs a program to its end; its exit code and everything it printed.
-std::pair<int, QString> RunToEnd(const QString& program, const QStringList& arguments) {
+std::pair<int, QString> RunToEnd(
+    const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
@@ -61,6 +64,7 @@ TEST(InstallTest, InstalledProgramHasItsHelpPagesAValidDesktopEntryAndItsIcon) {
     QStringList expected = {
         QStringLiteral("bin/korvane"),
         QStringLiteral("share/applications/") + kAppId + QStringLiteral(".desktop"),
+        QStringLiteral("share/applications/mimeinfo.cache"),
         QStringLiteral("share/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg"),
     };
     for (const char* page : kHelpPageFiles) {
@@ -91,6 +95,25 @@ TEST(InstallTest, InstalledProgramHasItsHelpPagesAValidDesktopEntryAndItsIcon) {
               (std::vector<QStringList>{{program, QStringLiteral("/a")},
                                         {program, QStringLiteral("/b")}}));
     EXPECT_EQ(ExpandExec(*entry, {}), (std::vector<QStringList>{{program}}));
+
+    // A file manager offers it to open a folder: the desktop's own look-up, over the installed
+    // folders alone, finds it among the programs for folders.
+    EXPECT_EQ(entry->mimeTypes, QStringList{QStringLiteral("inode/directory")});
+    QProcessEnvironment desktop = QProcessEnvironment::systemEnvironment();
+    const QString empty = scratch.path() + QStringLiteral("/empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    desktop.insert(QStringLiteral("XDG_DATA_HOME"), empty);
+    desktop.insert(QStringLiteral("XDG_DATA_DIRS"), prefix + QStringLiteral("/share"));
+    desktop.insert(QStringLiteral("XDG_CONFIG_HOME"), empty);
+    desktop.insert(QStringLiteral("XDG_CONFIG_DIRS"), empty);
+    desktop.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    const auto [asked, programsForFolders] =
+        RunToEnd(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("inode/directory")},
+                 desktop);
+    EXPECT_EQ(asked, 0) << programsForFolders.toStdString();
+    EXPECT_TRUE(programsForFolders.contains(QStringLiteral("Registered applications:\n\t") +
+                                            kAppId + QStringLiteral(".desktop")))
+        << programsForFolders.toStdString();
 
     // The icon is the scalable one the entry names.
     QFile icon(prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/") + kAppId +

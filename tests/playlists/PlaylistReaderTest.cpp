@@ -63,7 +63,7 @@ TEST_F(PlaylistReaderTest, ALocalPlaylistWithCommentsRoundTrips) {
     QStringList lines;
     auto entry = [&](const QString& name) {
         lines << ranks.Before(state.searchFor.strCurrentSearchFor, GetObjectName(name));
-        lines << LocalPlaylistEntry(name);
+        lines << PlaylistEntryLine(name, tree.path(QStringLiteral("music/") + name));
     };
     entry(QStringLiteral("1999-001 Night Song.mp3"));
     lines << PossibleDuplicateLine(state, odd, 4'000'100, 4'000'000);
@@ -157,6 +157,32 @@ TEST_F(PlaylistReaderTest, AForeignPlaylistWithLineFeeds) {
     OpenPlayListFile(state, model, QStringLiteral("list.m3u"), tree.path(QStringLiteral("m")));
     EXPECT_EQ(Rows(), (QStringList{QString(), QStringLiteral("Song A.mp3|0,000,000,001|") + a,
                                    QString(), QStringLiteral("Song B.ogg|0,000,000,002|") + b}));
+}
+
+// The address form of an entry names the file whose path it percent-encodes; its path, not the
+// longer line, must fit the path limit.
+TEST_F(PlaylistReaderTest, FileAddressesAreReadAsTheirPaths) {
+    const QString blank = tree.AddFileOfSize(QStringLiteral("m/Song A.mp3 "), 1);
+    const QString tab = tree.AddFileOfSize(QStringLiteral("m/50% Song\t"), 2);
+    const QString folder = tree.path(QStringLiteral("m"));
+    state.platform.limits.maxPath = folder.size() + 40;
+    const QString longName = QString(30, QLatin1Char('e'));
+    const QString list =
+        tree.AddFile(QStringLiteral("m/list.m3u"),
+                     (QStringLiteral("file://") + folder + QStringLiteral("/Song%20A.mp3%20\r\n") +
+                      QStringLiteral("FILE://") + folder + QStringLiteral("/50%25%20Song%09\r\n") +
+                      QStringLiteral("file://") + folder + QLatin1Char('/') +
+                      QStringLiteral("%65").repeated(30) + QStringLiteral("\r\n") +
+                      QStringLiteral("file:///x%00y\r\n"))
+                         .toUtf8());
+    OpenPlayListFile(state, model, QStringLiteral("list.m3u"), folder);
+    EXPECT_EQ(Rows(), (QStringList{
+                          QString(), QStringLiteral("Song A.mp3 |0,000,000,001|") + blank,
+                          QString(), QStringLiteral("50% Song\t|0,000,000,002|") + tab, QString(),
+                          longName + QStringLiteral("||") + folder + QLatin1Char('/') + longName}));
+    EXPECT_EQ(LogEntries(),
+              QStringList{QStringLiteral(" Passed over line 4 of the playlist ") + list +
+                          QStringLiteral(" as its address holds a NUL character.")});
 }
 
 TEST_F(PlaylistReaderTest, LinesPassedOverAreLogged) {

@@ -2,6 +2,7 @@
 // with their size window and limits, and the folder question.
 #include <gtest/gtest.h>
 
+#include "common/platform/PathBytes.h"
 #include "generate/ListWriter.h"
 #include "playlists/PlaylistFixture.h"
 #include "playlists/PlaylistWriter.h"
@@ -24,17 +25,29 @@ TEST(PlaylistWriterTextTest, LinesAndNames) {
     EXPECT_EQ(PossibleDuplicateLine(state, QStringLiteral("/a"), 7, 8),
               QStringLiteral("# Possible Duplicate - /a - 0.000.000.007 ~ 0.000.000.008"));
 
-    // A name players would read as a comment or trim at its start is written "./" and the name.
-    const std::pair<const char*, const char*> entries[] = {
-        {"#1 Hit.mp3", "./#1 Hit.mp3"},
-        {" lead blank.mp3", "./ lead blank.mp3"},
-        {"\ttab first.mp3", "./\ttab first.mp3"},
-        {"Hit #1.mp3", "Hit #1.mp3"},
-        {"a b.mp3", "a b.mp3"},
-        {"./dot first.mp3", "./dot first.mp3"},
+    // A name players would read as a comment or trim at its start is written "./" and the name;
+    // an entry players would trim at its end, local or full, as the file's address.
+    struct Entry {
+        QString entry;
+        QString path;
+        QString line;
     };
-    for (const auto& [name, line] : entries)
-        EXPECT_EQ(LocalPlaylistEntry(QString::fromUtf8(name)), QString::fromUtf8(line)) << name;
+    const QString odd = DecodePathBytes("/m/\xff ");  // a name that is no UTF-8
+    const Entry entries[] = {
+        {"#1 Hit.mp3", "/m/#1 Hit.mp3", "./#1 Hit.mp3"},
+        {" lead blank.mp3", "/m/ lead blank.mp3", "./ lead blank.mp3"},
+        {"\ttab first.mp3", "/m/\ttab first.mp3", "./\ttab first.mp3"},
+        {"Hit #1.mp3", "/m/Hit #1.mp3", "Hit #1.mp3"},
+        {"a b.mp3", "/m/a b.mp3", "a b.mp3"},
+        {"./dot first.mp3", "/m/./dot first.mp3", "./dot first.mp3"},
+        {"/m/a b.mp3", "/m/a b.mp3", "/m/a b.mp3"},
+        {"song.mp3 ", "/m/song.mp3 ", "file:///m/song.mp3%20"},
+        {"#1 tab\t", "/m/#1 tab\t", "file:///m/%231%20tab%09"},
+        {"/m/50% off?/\u00e9 ", "/m/50% off?/\u00e9 ", "file:///m/50%25%20off%3F/%C3%A9%20"},
+        {odd, odd, "file:///m/%FF%20"},
+    };
+    for (const Entry& e : entries)
+        EXPECT_EQ(PlaylistEntryLine(e.entry, e.path), e.line) << e.entry.toStdString();
 
     const std::pair<const char*, const char*> bases[] = {
         {"1999-001 Song Title.mp3", "Song Title"},

@@ -189,7 +189,9 @@ TEST_F(SimilarNamesTest, TrashAndRecoveryFoldersAreLeftOutAndLinksNeverWalked) {
         Find(QStringLiteral("Song Title")).contains(QStringLiteral("lost+found/Song Title.mp3")));
 }
 
-TEST_F(SimilarNamesTest, BlankEndedAndImproperNamesAreNoticedAndLeftOut) {
+// A name ending in a blank is ordinary: such a folder is walked and such a file is a hit, with
+// no notice. An improper name is warned of once per action and left out.
+TEST_F(SimilarNamesTest, ImproperNamesAreNoticedAndLeftOutAndBlankEndedNamesAreOrdinary) {
     tree.AddFile(QStringLiteral("Trail /Song Title.mp3"));
     tree.AddFile(QStringLiteral("ok/Song Title.mp3"));
     tree.AddFile(QStringLiteral("ok/Song Title.mp3 "));
@@ -203,26 +205,21 @@ TEST_F(SimilarNamesTest, BlankEndedAndImproperNamesAreNoticedAndLeftOut) {
         std::fclose(made);
     }
 
-    // The trailing-space notice once per run, the improper-name warning once per action.
-    prompter.Answer(1);
+    const QStringList found{QStringLiteral("Trail /Song Title.mp3"),
+                            QStringLiteral("ok/Song Title.mp3"),
+                            QStringLiteral("ok/Song Title.mp3 ")};
     prompter.Answer(vbOK);
-    EXPECT_EQ(Find(QStringLiteral("Song Title")), QStringList{QStringLiteral("ok/Song Title.mp3")});
-    ASSERT_EQ(prompter.asked.size(), 2u);
-    EXPECT_EQ(prompter.asked[0].request.window, QStringLiteral("frmTrailingSp"));
-    EXPECT_TRUE(prompter.asked[0].request.text.startsWith(
-        QStringLiteral("Skipped: \r\n\r\n\"") + tree.root() + QStringLiteral("/Trail \"")));
-    EXPECT_TRUE(prompter.asked[1].text.startsWith(
+    EXPECT_EQ(Find(QStringLiteral("Song Title")), found);
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.asked[0].text.startsWith(
         QStringLiteral("IsNameValid says An improperly named file or folder was found in ")));
-    EXPECT_TRUE(state.actionWindow.blnTrailingSpNoticeShown);
     EXPECT_TRUE(state.actionWindow.blnNameWarningShown);
 
-    // A second entry: no boxes, but every line and record again.
-    EXPECT_EQ(Find(QStringLiteral("Song Title")), QStringList{QStringLiteral("ok/Song Title.mp3")});
-    EXPECT_EQ(prompter.asked.size(), 2u);
-    int trailing = 0;
+    // A second entry: no box, but every record again.
+    EXPECT_EQ(Find(QStringLiteral("Song Title")), found);
+    EXPECT_EQ(prompter.asked.size(), 1u);
     for (const QString& entry : LogEntries())
-        trailing += entry.startsWith(QStringLiteral(" Skipped: ")) ? 1 : 0;
-    EXPECT_EQ(trailing, 12);  // a folder and a file, two entries, three walks each
+        EXPECT_FALSE(entry.contains(QStringLiteral("Skipped"))) << entry.toStdString();
     // Per pass: the walk meets the bad folder and the bad file, the search below the root meets
     // the bad file again as it matches the pattern; three passes, two entries.
     EXPECT_EQ(ErrorRecords(QStringLiteral("IsNameValid")), 18);
@@ -245,7 +242,6 @@ TEST_F(SimilarNamesTest, AWalkFromMemoryEqualsAWalkOnDisk) {
     tree.AddFile(QStringLiteral("f2/g7/What! Now 2.mp3"));
     tree.AddFile(QStringLiteral("f3/Live [1] #2 Take.mp3"));
     tree.AddFile(QStringLiteral("f3/g8/Live 1 32.mp3"));
-    prompter.Answer(1);
     const QStringList names{QStringLiteral("Artist 1 - Song 1"), QStringLiteral("Song"),
                             QStringLiteral("Artist 2 - Song 11 (Live)"),
                             QStringLiteral("What? Now"), QStringLiteral("Live [1] #2 Take")};
@@ -254,9 +250,10 @@ TEST_F(SimilarNamesTest, AWalkFromMemoryEqualsAWalkOnDisk) {
         fromMemory << Find(name).join(QLatin1Char('|'));
     EXPECT_EQ(fromMemory[3], QStringLiteral("f1/g1/What? Now 1.mp3|f2/g7/What! Now 2.mp3"));
     EXPECT_EQ(fromMemory[4], QStringLiteral("f3/Live [1] #2 Take.mp3"));
+    EXPECT_TRUE(fromMemory[0].contains(QStringLiteral("Trail /Artist 1 - Song 1.mp3")));
     const QStringList memoryLog = LogEntries();
     const long listings = search.ListingCount();
-    EXPECT_EQ(listings, 1 + 5 + 30);  // every folder once
+    EXPECT_EQ(listings, 1 + 1 + 5 + 30);  // every folder once
 
     search.SetKeepListings(false);
     search.ForgetListings();

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "common/ActionLog.h"
@@ -447,6 +449,137 @@ TEST_F(ListWorkTest, SelectionCommandsMarkRowsRebuildAndLog) {
                                          " User selected all folders", " User selected all files.",
                                          " User selected to reverse current selection.",
                                          " User selected to reverse current selection."}));
+}
+
+// The counters and the Edit Links button follow the selection however it changes: by the keys,
+// Ctrl+A in the list and a right click, not only by a left click or a selection button.
+TEST_F(ListWorkTest, CountersFollowTheKeysCtrlAAndARightClick) {
+    Add("docs", false);
+    AddFile("a.txt");
+    AddFile("b.lnk");
+    Add("music", false);
+    AddFile("c.txt");
+    state.columns.intSortKey = TypeSubItem;
+    Regroup(TypeSubItem + 1);
+    ASSERT_EQ(Names(), (QStringList{"docs", "", "a.txt", "b.lnk", "", "music", "", "c.txt"}));
+    panel->show();
+    QTreeView* list = List();
+    list->setFocus();
+    const auto rowCentre = [&](int row) {
+        return list->visualRect(Model().index(row, 0)).center();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* files;
+        const char* folders;
+        bool editTargets;
+    };
+    const Step steps[] = {
+        {"Home selects the first row", [&] { QTest::keyClick(list, Qt::Key_Home); }, "0", "1",
+         false},
+        {"Shift+Down over a spacer row to the shortcut",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+         },
+         "2", "1", true},
+        {"Ctrl+Down moves on, Space adds the folder",
+         [&] {
+             QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+             QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+             QTest::keyClick(list, Qt::Key_Space);
+         },
+         "2", "2", true},
+        {"Ctrl+Space takes the shortcut out",
+         [&] {
+             for (int i = 0; i < 2; ++i)
+                 QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+             QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+         },
+         "1", "2", false},
+        {"Ctrl+A", [&] { QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier); }, "3", "2", true},
+        {"Shift+End from the first file",
+         [&] {
+             for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down})
+                 QTest::keyClick(list, key);
+             QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier);
+         },
+         "3", "1", true},
+        {"a right click on an unselected row selects it alone",
+         [&] {
+             list->selectionModel()->select(
+                 Model().index(7, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+             QTest::mousePress(list->viewport(), Qt::RightButton, {}, rowCentre(7));
+             QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, rowCentre(7));
+         },
+         "1", "0", false},
+    };
+    prompter.Answer(vbOK);  // the context menu's warning at the first right click
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QApplication::processEvents();
+        EXPECT_EQ(Label("lblNumOfFilesSelected"), QString::fromLatin1(step.files));
+        EXPECT_EQ(Label("lblNumOfDirsSelected"), QString::fromLatin1(step.folders));
+        EXPECT_EQ(host.editTargetsShown, step.editTargets);
+    }
+}
+
+// The counters count each selected row once, whatever ranges the selection holds, and follow the
+// list through the changes that move, add, remove or change rows; they read what the rebuild of
+// the arrays reads.
+TEST_F(ListWorkTest, CountersAgreeWithTheRebuildAfterTheListChanges) {
+    Add("docs", false);
+    AddFile("b.lnk");
+    AddFile("a.txt", 300);
+    Add("music", false);
+    AddFile("c.txt", 200);
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a sort with regrouping", [&] { panel->lstMain_ColumnClick(SizeSubItem + 1); }},
+        {"the order reversed", [&] { panel->lstMain_ColumnClick(SizeSubItem + 1); }},
+        {"the spacer rows removed", [&] { panel->RemoveUnusedListItems(); }},
+        {"a row added", [&] { AddFile("d.url"); }},
+        {"the shortcut renamed",
+         [&] {
+             for (int row = 0; row < Model().RowCount(); ++row) {
+                 if (Model().RowText(row) == QLatin1String("b.lnk"))
+                     Model().SetCellText(row, ExtSubItem, QStringLiteral("txt"));
+             }
+         }},
+        {"a row made neither file nor folder",
+         [&] { Model().SetCellColour(0, DateSubItem, kColourBlack); }},
+        {"a row removed", [&] { Model().RemoveRowsAt({1}); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        // Every row twice, in ranges that overlap and run over spacer rows.
+        QItemSelection ranges;
+        const int last = Model().RowCount() - 1;
+        const int lastColumn = Model().columnCount() - 1;
+        ranges.append(QItemSelectionRange(Model().index(0, 0), Model().index(last, lastColumn)));
+        for (int row = last; row >= 0; --row)
+            ranges.append(QItemSelectionRange(Model().index(row, 0), Model().index(row, 0)));
+        for (const bool all : {true, false}) {
+            List()->selectionModel()->select(
+                all ? ranges : QItemSelection(Model().index(last, 0), Model().index(last, 0)),
+                QItemSelectionModel::ClearAndSelect);
+            QApplication::processEvents();
+            const QString files = Label("lblNumOfFilesSelected");
+            const QString folders = Label("lblNumOfDirsSelected");
+            const bool editTargets = host.editTargetsShown;
+            panel->BuildFileArray();
+            EXPECT_EQ(files, Label("lblNumOfFilesSelected")) << (all ? "all" : "last");
+            EXPECT_EQ(folders, Label("lblNumOfDirsSelected")) << (all ? "all" : "last");
+            EXPECT_EQ(editTargets, host.editTargetsShown) << (all ? "all" : "last");
+        }
+    }
 }
 
 TEST_F(ListWorkTest, PlaylistModeSelectsOnlyEntriesWhoseFileWasFound) {

@@ -53,5 +53,29 @@ TEST_F(SelectionTest, RebuiltRelativePathsKeepWholeNames) {
     EXPECT_EQ(state.selection.strSelRelPath[2], QStringLiteral("data/a~1.txt"));
 }
 
+// A selected file is a shortcut by its name's ending, whatever the letter case; the rebuild and
+// the counters' tally tell alike.
+TEST_F(SelectionTest, AShortcutIsKnownByItsNamesEnding) {
+    struct Case {
+        const char16_t* name;
+        bool shortcut;
+    };
+    const Case cases[] = {
+        {u"Readme.LNK", true},  {u"a.url", true},      {u"a.Url", true},
+        {u"x.lnkx", false},     {u"lnk", false},       {u"a.txt", false},
+        {u".lnk", true},        {u"a.ln\u212A", true},  // the Kelvin sign folds to "k"
+        {u"a.l\u00F1k", false},
+    };
+    SelectionTally tally;
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(name.toStdString());
+        model.Clear();
+        AddFile(QStringLiteral("/data"), name, 0);
+        EXPECT_EQ(BuildFileArray(state, model, &selection).hasShortcut, c.shortcut);
+        EXPECT_EQ(tally.Count(model, &selection).hasShortcut, c.shortcut);
+    }
+}
+
 }  // namespace
 }  // namespace korvane

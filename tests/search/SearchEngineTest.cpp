@@ -439,6 +439,40 @@ TEST_F(SearchEngineTest, HiddenObjectsFollowTheHiddenBox) {
     EXPECT_EQ(Listed(), QStringList{QStringLiteral(".hidden.txt")});
 }
 
+// The 512 box decides on files with a hole; a file listed carries its sparse bit whether the box
+// decided on it or not, also when the workers looked it up ahead of the walk.
+TEST_F(SearchEngineTest, SparseFilesFollowThe512BoxAndEveryListedFileShowsItsBit) {
+    const int fd = ::open(
+        QFile::encodeName(tree.AddFile(QStringLiteral("Big/holes.bin"))).constData(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 10 << 20), 0);
+    ::close(fd);
+    tree.AddFile(QStringLiteral("Big/full.bin"), QByteArray(65536, 'f'));
+    struct Case {
+        int box;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {AttribUnchecked, {"Big/full.bin"}},
+        {AttribChecked, {"Big/holes.bin"}},
+        {AttribGrey, {"Big/full.bin", "Big/holes.bin"}},
+    };
+    for (const int threads : {0, 4}) {
+        engine.intReadAheadThreads = threads;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "box " << c.box << ", " << threads << " workers");
+            attributes[kBox512] = c.box;
+            host.rows.clear();
+            SearchFor(FindFiles, true, {QStringLiteral("*.bin")});
+            EXPECT_EQ(Listed(), c.listed);
+            for (const SearchHit& row : host.rows) {
+                EXPECT_EQ((row.info.attributes & kAttrSparse) != 0, row.name == "holes.bin")
+                    << row.name.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(SearchEngineTest, RowLimitStopsTheSearchAndKeepsTheRows) {
     engine.lngRowLimit = 3;
     prompter.Answer(vbOK);

@@ -1,4 +1,4 @@
-// The name check, the trailing-blank notice and the All Users notice of the folder walks.
+// The name check and the All Users notice of the folder walks, and names ending in a blank.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -122,33 +122,60 @@ TEST_F(SkippedObjectsTest, AFolderAloneWithAnImproperNameIsNotEmpty) {
     EXPECT_EQ(host.Names(), QStringList{QStringLiteral("Empty/")});
 }
 
-TEST_F(SkippedObjectsTest, TrailingBlanksAreToldOnceLoggedEachTimeAndSuchFoldersAreNotWalked) {
-    tree.AddFile(QStringLiteral("Trail /inside.txt"));
+// A name ending in a blank is an ordinary name: such a folder is walked and listed and such a
+// file is found, by every walk, with no notice and no line in the action log. A name that is
+// improper as well is left out for its bytes alone.
+TEST_F(SkippedObjectsTest, NamesEndingInABlankAreWalkedAndListedWithoutANotice) {
+    tree.AddFile(QStringLiteral("dir /in.wav"));
+    tree.AddFile(QStringLiteral("dir /#1 take.wav"));
+    tree.AddFile(QStringLiteral("dir /deeper  /two blanks.wav "));
     tree.AddFile(QStringLiteral("file.txt "));
     tree.AddFile(QStringLiteral("plain.txt"));
-    Search(FindFiles, QStringLiteral("*"));
-    EXPECT_EQ(host.Names(), (QStringList{"file.txt ", "plain.txt"}));
-    ASSERT_EQ(host.Count(SkippedNotice::TrailingSpaces), 1);
-    EXPECT_TRUE(
-        host.notices[0].second.startsWith(QStringLiteral("Skipped: \r\n\r\n\"") + tree.root()));
-    EXPECT_TRUE(host.notices[0].second.endsWith(
-        QStringLiteral("Turning on 'Automatic Mode' will stop this message completely.")));
-    const QString log = ActionLog();
-    EXPECT_EQ(log.count(QStringLiteral(" Skipped: ")), 2);
-    EXPECT_TRUE(log.contains(QStringLiteral("\"") + tree.path(QStringLiteral("Trail ")) +
-                             QStringLiteral("\"\r\n\r\n as it has trailing spaces in the object "
-                                            "name.")));
-    EXPECT_TRUE(state.notices.blnTrailingSpWarningShown);
-}
-
-TEST_F(SkippedObjectsTest, TheFirstTrailingBlankReportInAutomaticModeEndsTheNoticesForTheRun) {
-    tree.AddFile(QStringLiteral("name "));
-    state.options.blnAutoMode = true;
-    Search(FindFiles, QStringLiteral("*"));
-    state.options.blnAutoMode = false;
-    Search(FindFiles, QStringLiteral("*"));
-    EXPECT_EQ(host.Count(SkippedNotice::TrailingSpaces), 0);
-    EXPECT_EQ(ActionLog().count(QStringLiteral(" Skipped: ")), 2);
+    tree.AddFolder(QStringLiteral("empty "));
+    AddRawFile("bad\xff ");
+    struct Case {
+        const char* what;
+        FilesVsDirs kind;
+        bool subFolders;
+        QString pattern;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"files below",
+         FindFiles,
+         true,
+         QStringLiteral("*.wav*"),
+         {"#1 take.wav", "in.wav", "two blanks.wav "}},
+        {"the pattern holds the blank",
+         FindFiles,
+         true,
+         QStringLiteral("* "),
+         {"file.txt ", "two blanks.wav "}},
+        {"a pattern holding \"#\"", FindAllObjects, true, QStringLiteral("#*"), {"#1 take.wav"}},
+        {"folders", FindFolders, true, QStringLiteral("*"), {"deeper  /", "dir /", "empty /"}},
+        {"folders one level down", FindFolders, false, QStringLiteral("*"), {"dir /", "empty /"}},
+        {"empty folders", FindEmptyFolders, true, QStringLiteral("*"), {"empty /"}},
+        {"everything",
+         FindAllObjects,
+         true,
+         QStringLiteral("*"),
+         {"#1 take.wav", "deeper  /", "dir /", "empty /", "file.txt ", "in.wav", "plain.txt",
+          "two blanks.wav "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SearchCriteria criteria;
+        criteria.kind = c.kind;
+        criteria.includeSubFolders = c.subFolders;
+        criteria.attributeStates[kBoxArchive] = AttribGrey;
+        EXPECT_EQ(SearchFixture::Search(criteria, c.pattern), SearchEnd::Normal);
+        EXPECT_EQ(host.Names(), c.expected);
+    }
+    // The improper name brings its own notice; nothing else is told or logged.
+    EXPECT_EQ(host.notices.size(), 1u);
+    EXPECT_EQ(host.Count(SkippedNotice::ForeignCharacters), 1);
+    EXPECT_FALSE(ActionLog().contains(QStringLiteral("Skipped")));
+    EXPECT_FALSE(ActionLog().contains(QStringLiteral("trailing spaces")));
 }
 
 TEST_F(SkippedObjectsTest, AllUsersNoticeNamesTheProgramDataFolderOfTheDriveEveryTime) {

@@ -227,7 +227,9 @@ TEST_F(frmSearchCriteriaTest, TypedSearchListsRowsAndCountsThem) {
     EXPECT_FALSE(Find<QPushButton>("cmdStop")->isVisible());
 }
 
-TEST_F(frmSearchCriteriaTest, NamesLeftOutAreToldInTheirNoticeWindowsAndTheRestIsFound) {
+// Names that cannot be shown or kept are told in their notice window and left out; a folder or
+// file whose name ends in a blank is an ordinary name, searched and listed without a notice.
+TEST_F(frmSearchCriteriaTest, ImproperNamesAreToldInTheirNoticeWindowAndTheRestIsFound) {
     for (const QByteArray& raw :
          {QByteArray("/docs/bad\xff.txt"), QByteArray("/docs/sub/a\nb.txt")}) {
         const int fd =
@@ -235,9 +237,10 @@ TEST_F(frmSearchCriteriaTest, NamesLeftOutAreToldInTheirNoticeWindowsAndTheRestI
         ASSERT_GE(fd, 0);
         ::close(fd);
     }
-    tree.AddFile(QStringLiteral("docs/ends in a blank.txt "), "b");
+    tree.AddFile(QStringLiteral("docs/dir /in.txt"), "b");
+    tree.AddFile(QStringLiteral("docs/dir /ends in a blank.txt "), "b");
     QTest::mouseClick(Find<QCheckBox>("chkIncludeSubFolders"), Qt::LeftButton);
-    Type("cmbSearchFor", QStringLiteral("*.txt"));
+    Type("cmbSearchFor", QStringLiteral("*.txt*"));
     Type("cmbDir", tree.path(QStringLiteral("docs")));
     ClickSearch();
     EXPECT_TRUE(prompter.asked.empty());
@@ -248,25 +251,22 @@ TEST_F(frmSearchCriteriaTest, NamesLeftOutAreToldInTheirNoticeWindowsAndTheRestI
     EXPECT_TRUE(forChar->findChild<QLabel*>(QStringLiteral("lbl"))
                     ->text()
                     .startsWith(QStringLiteral("Routine IsNameValid - \r\n\r\nA file or folder")));
-    auto* trailing = window->findChild<QDialog*>(QStringLiteral("frmTrailingSp"));
-    ASSERT_NE(trailing, nullptr);
-    EXPECT_TRUE(trailing->isVisible());
-    // The notice leaves out the advice on the other system's file manager; the log keeps it.
-    const QString notice = trailing->findChild<QLabel*>(QStringLiteral("lbl"))->text();
-    EXPECT_TRUE(notice.contains(QStringLiteral("as it has trailing spaces in the object name.")));
-    EXPECT_FALSE(notice.contains(QStringLiteral("Explorer")));
-    EXPECT_TRUE(ActionLog().contains(QStringLiteral("If you attempt to delete it in Explorer")));
+    // Only the one notice window: none for the names ending in a blank.
+    int notices = 0;
+    for (const QDialog* dialog : window->findChildren<QDialog*>())
+        notices += dialog->isVisible() ? 1 : 0;
+    EXPECT_EQ(notices, 1);
     const ResultListModel& model = window->ResultList().ResultModel();
     QStringList names;
     for (int row = 0; row < model.RowCount(); ++row)
         names << model.RowText(row);
     names.sort();
-    EXPECT_EQ(names, (QStringList{"deep.txt", "readme.txt"}));
+    EXPECT_EQ(names, (QStringList{"deep.txt", "ends in a blank.txt ", "in.txt", "readme.txt"}));
     const QString log = ActionLog();
     EXPECT_EQ(log.count(QStringLiteral("A file or folder was found in ")), 2);
     EXPECT_TRUE(log.contains(QStringLiteral("The name is: \r\n\r\nbad?.txt")));
     EXPECT_TRUE(log.contains(QStringLiteral("The name is: \r\n\r\na?b.txt")));
-    EXPECT_EQ(log.count(QStringLiteral(" Skipped: ")), 1);
+    EXPECT_FALSE(log.contains(QStringLiteral(" Skipped: ")));
 }
 
 // A location the user typed that cannot be read at all is a request that failed, also while

@@ -313,6 +313,29 @@ TEST_F(DefaultSearchFoldersTest, ListFilesAreWrittenOnceAndNeverReplaced) {
         << left.join(QLatin1Char(' ')).toStdString();
 }
 
+// A title as long as the options window lets it be still names a list file the file system
+// takes, the same one at every run.
+TEST_F(DefaultSearchFoldersTest, ALongTitleGivesAListFileWhoseNameFits) {
+    const QString title(300, QChar(0xe9));
+    state.options.strDefSearchFolder[5] = QStringLiteral("/x");
+    state.options.strDefSearchFolderTitle[5] = title;
+    state.defaultSearch.bytDefSearchIndex = 5;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        CreateMPLFromDefaultSearch(state, parser, title);
+        const QStringList lists =
+            QDir(state.paths.strDataFolder).entryList({QStringLiteral("*.mpl")}, QDir::Files);
+        ASSERT_EQ(lists.size(), 1);
+        EXPECT_LE(lists.first().toUtf8().size(), 255);
+        EXPECT_TRUE(lists.first().startsWith(title.left(100)));
+        EXPECT_EQ(Mpl(lists.first().chopped(4)), QByteArray("/x\r\n*EOF\r\n"));
+        EXPECT_EQ(ActionLog().count(QStringLiteral(" Korvane selected to Create MPL From Default "
+                                                   "Search list: ") +
+                                    state.paths.strDataFolder + QLatin1Char('/') + lists.first()),
+                  1);
+    }
+}
+
 TEST_F(DefaultSearchFoldersTest, AListTheSearchRefusesOrAnEntryWithoutTitleLogsUnable) {
     const QString unable =
         QStringLiteral(" Korvane was unable to Create MPL From Default Search list: ") +

@@ -1,4 +1,7 @@
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -357,6 +360,22 @@ TEST_F(HistoryFilesTest, ALongLocationFileFillsTheListThenOnlyNewerPairsComeIn) 
     ASSERT_TRUE(OpenSearchHistoryFile(state, firstRunHelp));
     EXPECT_EQ(state.histories.searchFor.items.size(), 200u);
     EXPECT_EQ(state.histories.searchFor.items[0], QStringLiteral("  *.lnk"));
+
+    // Past the first 500 pairs of a hand-made file nothing is weighed: the newest pair there
+    // stays out.
+    QByteArray many;
+    for (int i = 0; i <= 500; ++i) {
+        many += "/m" + QByteArray::number(i) + "\r\n" +
+                QDate(2020, 1, 1).addDays(i).toString(QStringLiteral("M/d/yyyy")).toUtf8() + "\r\n";
+    }
+    Write(DestFile(), many + "*EOF\r\n");
+    ASSERT_TRUE(OpenFolderHistoryFile2(state, FolderHistoryOwner::frmDialog));
+    const std::vector<QString> destinations = Items(state.histories.destinations);
+    EXPECT_EQ(destinations.size(), 200u);
+    EXPECT_NE(std::find(destinations.begin(), destinations.end(), QStringLiteral("/m499")),
+              destinations.end());
+    EXPECT_EQ(std::find(destinations.begin(), destinations.end(), QStringLiteral("/m500")),
+              destinations.end());
 }
 
 TEST_F(HistoryFilesTest, SaversRewriteFilesCutShortOrDamagedAndKeepTheOldFileOnFailure) {
@@ -403,6 +422,61 @@ TEST_F(HistoryFilesTest, TheDestinationSaverSaysFileNotFoundFirst) {
     ASSERT_FALSE(prompter.asked.empty());
     EXPECT_EQ(prompter.asked[0].text, QStringLiteral("File not found."));
     EXPECT_EQ(prompter.asked[0].style, vbOKOnly);
+}
+
+// No history file the program writes comes near 1 MiB; one over it (150 MB made the window take
+// 40 s to appear) is never read: it is renamed beside itself, and the list starts empty.
+TEST_F(HistoryFilesTest, AFileTooLargeToBeOneOfOursIsSetAsideAndItsListStartsEmpty) {
+    constexpr qint64 kTooLarge = (qint64(1) << 20) + 1;
+    struct Case {
+        const char* name;
+        HistoryList* list;
+        std::function<bool()> read;
+        std::function<void()> save;
+        const char* startsEmpty;
+    };
+    const Case cases[] = {
+        {"KVFSSearchHistoryFile", &state.histories.searchFor,
+         [&] { return OpenSearchHistoryFile(state, firstRunHelp); },
+         [&] { SaveSearchHistoryFile(state); }, "The Search For history starts empty."},
+        {"KVFSFolderHistoryFile", &state.histories.folders,
+         [&] { return OpenFolderHistoryFile2(state); }, [&] { SaveFolderHistoryFile2(state); },
+         "The Search Location(s) history starts empty."},
+        {"KVFDFolderHistoryFile", &state.histories.destinations,
+         [&] { return OpenFolderHistoryFile2(state, FolderHistoryOwner::frmDialog); },
+         [&] { SaveFolderHistoryFile2(state, FolderHistoryOwner::frmDialog); },
+         "The destination history starts empty."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        const QString file = tree.AddFileOfSize(name + QStringLiteral(".txt"), kTooLarge);
+        const QString aside = tree.path(name + QStringLiteral(" (too large).txt"));
+        prompter.asked.clear();
+        prompter.Answer(vbOK);
+        EXPECT_TRUE(c.read());
+        EXPECT_TRUE(Items(*c.list).empty());
+        // Told once, and no first-run questions: the file was there.
+        ASSERT_EQ(prompter.asked.size(), 1U);
+        EXPECT_TRUE(
+            prompter.Last().text.startsWith(file + QStringLiteral(" is larger than 1 MiB")));
+        EXPECT_TRUE(prompter.Last().text.endsWith(QString::fromLatin1(c.startsEmpty)));
+        EXPECT_TRUE(
+            QString::fromUtf8(Bytes(state.paths.strActionLogFile)).contains(prompter.Last().text));
+        EXPECT_EQ(QFileInfo(aside).size(), kTooLarge);
+        EXPECT_EQ(Bytes(file), QByteArray()) << "an empty file tells the next start it is no first";
+
+        // One that grew past the bound meanwhile is set aside at exit too, and the list is
+        // written anew.
+        InsertHistoryItem(*c.list, QStringLiteral("/mine"), kNow);
+        tree.AddFileOfSize(name + QStringLiteral(".txt"), kTooLarge);
+        state.options.blnAutoMode = true;
+        c.save();
+        state.options.blnAutoMode = false;
+        EXPECT_EQ(QFileInfo(tree.path(name + QStringLiteral(" (too large)_1.txt"))).size(),
+                  kTooLarge);
+        EXPECT_EQ(Bytes(file), QByteArray("/mine\r\n5/4/2026 10:00:00 AM\r\n*EOF\r\n"));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -349,35 +351,101 @@ TEST_F(OptionFileTest, OnlyTheNamedColumnIsShown) {
 }
 
 TEST_F(OptionFileTest, AnotherVersionIsCopiedAndReportedThenReadCompletely) {
+    const QString v238(238, QLatin1Char('v'));
     struct Case {
         QString versionLine;
-        QString copyName;
+        QString copyName;  // empty: cut to fit, so only its beginning is known
     };
     const std::vector<Case> cases = {
         {QStringLiteral("0.9.3"), QStringLiteral("KVOptionFile_0.9.3.txt")},
         // Line 2 cannot lead the copy out of the data folder.
         {QStringLiteral("../up/x"), QStringLiteral("KVOptionFile_.._up_x.txt")},
+        // The longest line 2 whose name fits keeps it whole; a longer one is cut to fit, at a
+        // character boundary.
+        {v238, QStringLiteral("KVOptionFile_") + v238 + QStringLiteral(".txt")},
+        {v238 + QLatin1Char('w'), {}},
+        {QString(150, QChar(0xe9)), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.versionLine.toStdString());
         prompter.asked.clear();
+        for (const QString& old : QDir(tree.root()).entryList({QStringLiteral("KVOptionFile_*")}))
+            QFile::remove(tree.path(old));
         const QString body =
             QStringLiteral("Korvane Settings - Version\r\n") + c.versionLine +
             QStringLiteral("\r\nold\r\nblnAutoMode = True\r\nbytSortBy = 4\r\n*EOF");
         WriteOptionFile(body);
         prompter.Answer(vbOK);
         OpenOptionFile(state);
+        const QStringList copies =
+            QDir(tree.root()).entryList({QStringLiteral("KVOptionFile_*")}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        const QString copyName = copies.first();
+        if (!c.copyName.isEmpty()) {
+            EXPECT_EQ(copyName, c.copyName);
+        } else {
+            EXPECT_LE(copyName.toUtf8().size(), 255);
+            EXPECT_GE(copyName.toUtf8().size(), 252);
+            EXPECT_TRUE(
+                copyName.startsWith(QStringLiteral("KVOptionFile_") + c.versionLine.left(100)));
+            EXPECT_TRUE(copyName.endsWith(QStringLiteral(".txt")));
+        }
         ASSERT_EQ(prompter.asked.size(), 1U);
         EXPECT_EQ(prompter.Last().text,
                   QStringLiteral("Since you have upgraded Korvane or possibly editted your options "
                                  "manually, a backup named:\r\n\r\n") +
-                      tree.path(c.copyName) + QStringLiteral(" was created."));
+                      tree.path(copyName) + QStringLiteral(" was created."));
         EXPECT_EQ(prompter.Last().style, vbOKOnly);
-        EXPECT_EQ(FileBytes(c.copyName), body.toUtf8());
+        EXPECT_EQ(FileBytes(copyName), body.toUtf8());
         EXPECT_TRUE(state.options.blnAutoMode);
         EXPECT_EQ(state.options.bytSortBy, 4);
         EXPECT_EQ(FileBytes(QStringLiteral("KVOptionFile.bak")), body.toUtf8());
     }
+}
+
+// The file is rewritten at exit, so a copy that cannot be made must be on record, also for error
+// 52, which "Skip security access warnings" keeps out of the log otherwise; the backup is made.
+TEST_F(OptionFileTest, AFailedUpgradeCopyIsLoggedWhateverTheSkipOptionSays) {
+    const QString body =
+        QStringLiteral("Korvane Settings - Version\r\n0.9\r\nold\r\nblnSkipNTFS = True\r\n*EOF");
+    WriteOptionFile(body);
+    fs.failWrite[tree.path(QStringLiteral("KVOptionFile_0.9.txt"))] = kErrBadFileName;
+    OpenOptionFile(state);
+    EXPECT_TRUE(state.options.blnSkipNTFS);
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_EQ(FileBytes(QStringLiteral("KVOptionFile.bak")), body.toUtf8());
+
+    state.paths.strErrorLogFile = tree.path(QStringLiteral("KVProgramError.log"));
+    OpenProgramErrorFile(state);
+    state.logs.strLogsReady = QStringLiteral("Yes");
+    WritePendingOptionFileRecords(state);
+    const QString log = QString::fromUtf8(FileBytes(QStringLiteral("KVProgramError.log")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Error Number = 52\r\nError Desc: The copy of the "
+                                    "option file from another version could not be made")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" Path = ") +
+                             tree.path(QStringLiteral("KVOptionFile_0.9.txt"))));
+    CloseProgramErrorFile(state);
+}
+
+// No option file the program writes comes near 8 MiB: one over it is not read but renamed
+// beside itself, and the program starts as without a file.
+TEST_F(OptionFileTest, AFileTooLargeToBeOneOfOursIsSetAsideAndTheDefaultsApply) {
+    constexpr qint64 kTooLarge = (qint64(8) << 20) + 1;
+    tree.AddFileOfSize(QStringLiteral("KVOptionFile.txt"), kTooLarge);
+    OpenOptionFile(state);
+    EXPECT_FALSE(state.options.readerMarks.blnOptionFileFound);
+    EXPECT_TRUE(state.options.blnAskWebTime);  // the no-file default
+    EXPECT_EQ(state.options.strDefWebSize, QStringLiteral("R - Normal"));
+    EXPECT_FALSE(FileExists(QStringLiteral("KVOptionFile.txt")));
+    EXPECT_FALSE(FileExists(QStringLiteral("KVOptionFile.bak")));
+    EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("KVOptionFile (too large).txt"))).size(),
+              kTooLarge);
+    // Told once the logs are open (and Automatic Mode is known).
+    EXPECT_TRUE(prompter.asked.empty());
+    ASSERT_EQ(state.logs.waitingNotices.size(), 1);
+    EXPECT_TRUE(state.logs.waitingNotices.first().endsWith(
+        QStringLiteral("Korvane starts with its default options.")));
 }
 
 TEST_F(OptionFileTest, DamagedLinesAreSkippedAndTheRestStillApplies) {

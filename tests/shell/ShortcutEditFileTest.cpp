@@ -291,6 +291,30 @@ TEST_F(ShortcutEditFileTest, NoEmptyOrMissingFileChangesNothing) {
     }
 }
 
+// Two records can never take 4 MiB, though blank lines after them would read: such a file did not
+// come from the program. It is set aside unread and the read-back ends as for a missing file.
+TEST_F(ShortcutEditFileTest, AFileFarLargerThanItsRecordsCanBeIsSetAsideAsIfMissing) {
+    Open();
+    const std::vector<ShortcutRow> before = rows;
+    const QByteArray linkBytes = ReadBytes(a);
+    const QByteArray huge = kTwelveLines + QByteArray(4 << 20, '\n');
+    SetEditFile(huge);
+    prompter.Answer(vbYes);
+    prompter.Answer(vbOK);
+    SaveBack();
+    EXPECT_TRUE(SameRows(rows, before));
+    EXPECT_EQ(ReadBytes(a), linkBytes);
+    EXPECT_TRUE(session.blnLinkEditError);
+    EXPECT_EQ(host.unlocks, 0);
+    ASSERT_EQ(prompter.asked.size(), 2u);
+    const QString file = state.paths.strTargetPathFile;
+    EXPECT_TRUE(prompter.Last().text.startsWith(file + QStringLiteral(" is larger than ")));
+    EXPECT_TRUE(
+        prompter.Last().text.endsWith(QStringLiteral("No shortcut files have been updated.")));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(ReadBytes(file.chopped(4) + QStringLiteral(" (too large).txt")), huge);
+}
+
 TEST_F(ShortcutEditFileTest, AFileThatDoesNotFitTheRowsIsRefusedWhole) {
     Open();
     const std::vector<ShortcutRow> before = rows;

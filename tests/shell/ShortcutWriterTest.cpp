@@ -214,6 +214,18 @@ TEST_F(ShortcutWriterTest, RenamesNeverReplaceAndTheRowNamesTheFinalFile) {
         ASSERT_TRUE(writer.ReNameLink(from, to));
         EXPECT_EQ(to, tree.path(QString::fromLatin1(c.result)));
     }
+    // A name at the limit still finds a free one: cut to fit, never past NAME_MAX.
+    const QString longName = QString(251, QLatin1Char('n')) + QStringLiteral(".lnk");
+    tree.AddFile(longName, "taken");
+    const QString from = tree.AddFile(QStringLiteral("m.lnk"), "f");
+    QString to = tree.path(longName);
+    ASSERT_TRUE(writer.ReNameLink(from, to));
+    const QString name = to.mid(to.lastIndexOf(QLatin1Char('/')) + 1);
+    EXPECT_LE(name.toUtf8().size(), 255);
+    EXPECT_TRUE(name.startsWith(QString(200, QLatin1Char('n'))) &&
+                name.endsWith(QStringLiteral(".lnk")));
+    EXPECT_EQ(ReadBytes(to), QByteArray("f"));
+    EXPECT_EQ(ReadBytes(tree.path(longName)), QByteArray("taken"));
 }
 
 TEST_F(ShortcutWriterTest, AFailedRenameLeavesTheRowOnTheOldFile) {

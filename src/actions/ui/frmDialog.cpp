@@ -108,7 +108,6 @@ frmDialog::frmDialog(AppState& state, ActionWindowHost* host, QWidget* parent)
     setModal(true);
     BuildWindow();
     ConnectHandlers();
-    Form_Initialize();
 }
 
 frmDialog::~frmDialog() = default;
@@ -407,10 +406,6 @@ void frmDialog::BuildWindow() {
     bottom->addWidget(OKButton_, 0, 4);
     bottom->addWidget(CancelButton_, 0, 5);
     layout->addLayout(bottom);
-}
-
-void frmDialog::Form_Initialize() {
-    window_.blnTrailingSpNoticeShown = false;
 }
 
 bool frmDialog::Form_Load() {
@@ -725,8 +720,10 @@ void frmDialog::ApplyActionLayout(Column column) {
     }
 
     if (n) {
+        // The number of folder names is typed into the box an earlier action may have disabled.
         lblFolderTree_->show();
         txtFolderTree_->show();
+        txtFolderTree_->setEnabled(true);
     }
 }
 

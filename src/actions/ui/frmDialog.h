@@ -163,7 +163,6 @@ private:
 
     void BuildWindow();
     void ConnectHandlers();
-    void Form_Initialize();
     void ApplyActionLayout(Column column);
     void AutomaticStart();
     void SizeDropDownToForm();

@@ -414,6 +414,9 @@ void frmDialog::optTo_Click(int index) {
                 QStringLiteral("Number of levels to move object up folder tree"));
             txtFolderTree_->setToolTip(QString());
             txtFolderTree_->setText(QStringLiteral("1"));
+            // The launchers disable the box for the actions that do not read it; the levels are
+            // typed here.
+            txtFolderTree_->setEnabled(true);
             SelectStructure(StructureNone);
             fraStructure_->setEnabled(false);
             window_.intDestRootCount = 1;

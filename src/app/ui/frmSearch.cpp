@@ -21,6 +21,7 @@
 #include "app/ui/OptionsWindowHost.h"
 #include "app/ui/frmSearchBatch.h"
 #include "common/ActionLog.h"
+#include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Prompter.h"
 #include "common/platform/Trash.h"
@@ -121,7 +122,6 @@ frmOptions* frmSearch::OptionsWindow() const {
 
 void frmSearch::Form_Initialize() {
     state_.notices.blnNameWarningShown = false;
-    state_.notices.blnTrailingSpWarningShown = false;
 }
 
 bool frmSearch::Form_Load(const QString& commandLine) {
@@ -165,6 +165,7 @@ bool frmSearch::Form_Load(const QString& commandLine) {
     OpenProgramErrorFile(state_);
     state_.logs.strLogsReady = QStringLiteral("Yes");
     WritePendingOptionFileRecords(state_);
+    TellWaitingNotices(state_);
 
     setWindowTitle(MainCaption());
     list_->ShowList(false);

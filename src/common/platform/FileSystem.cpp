@@ -15,6 +15,8 @@
 #include <climits>
 #include <cstring>
 
+#include "common/platform/LineBreaks.h"
+
 namespace korvane {
 
 namespace {
@@ -48,33 +50,6 @@ ObjectKind KindOfMode(mode_t mode) {
     if (S_ISLNK(mode))
         return ObjectKind::Link;
     return ObjectKind::Other;
-}
-
-// The attribute bits of an object, from its mode, name and what the file system reports.
-int MapAttributes(const QString& name, mode_t mode, std::int64_t size, std::int64_t blocks,
-                  bool compressed) {
-    int attributes = 0;
-    if (!S_ISLNK(mode) && (mode & S_IWUSR) == 0)
-        attributes |= kAttrReadOnly;
-    if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
-        name != QLatin1String(".."))
-        attributes |= kAttrHidden;
-    if (S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode))
-        attributes |= kAttrSystem;
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        attributes |= kAttrDevice;
-    if (S_ISDIR(mode))
-        attributes |= kAttrDirectory;
-    if (S_ISREG(mode)) {
-        attributes |= kAttrArchive;
-        if (size > 0 && blocks * 512 < size)
-            attributes |= kAttrSparse;
-    }
-    if (S_ISLNK(mode))
-        attributes |= kAttrAlias;
-    if (compressed)
-        attributes |= kAttrCompressed;
-    return attributes;
 }
 
 bool IsFolderMode(const QString& path, bool follow) {
@@ -147,6 +122,56 @@ int DecodeUtf8Sequence(const unsigned char* bytes, qsizetype available, char32_t
 
 }  // namespace
 
+int MapAttributes(const QString& name, std::uint32_t mode, bool sparse, bool compressed) {
+    int attributes = 0;
+    const std::uint32_t type = mode & S_IFMT;
+    if (type != S_IFLNK && (mode & S_IWUSR) == 0)
+        attributes |= kAttrReadOnly;
+    if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
+        name != QLatin1String(".."))
+        attributes |= kAttrHidden;
+    switch (type) {
+        case S_IFREG:
+            attributes |= kAttrArchive;
+            break;
+        case S_IFDIR:
+            attributes |= kAttrDirectory;
+            break;
+        case S_IFLNK:
+            attributes |= kAttrAlias;
+            break;
+        case S_IFCHR:
+        case S_IFBLK:
+            attributes |= kAttrSystem | kAttrDevice;
+            break;
+        case S_IFIFO:
+        case S_IFSOCK:
+            attributes |= kAttrSystem;
+            break;
+        default:
+            break;
+    }
+    if (sparse)
+        attributes |= kAttrSparse;
+    if (compressed)
+        attributes |= kAttrCompressed;
+    return attributes;
+}
+
+bool FileHasHole(int folderFd, const char* name) {
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool hole = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const off_t at = ::lseek(fd, 0, SEEK_HOLE);
+        hole = at >= 0 && at < st.st_size;
+    }
+    ::close(fd);
+    return hole;
+}
+
 QString DecodeText(const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     qsizetype size = bytes.size();
@@ -197,8 +222,9 @@ ObjectInfo FileSystem::Stat(const QString& path, FsResult* error) const {
                        : info.modified;
     const bool compressed = (stx.stx_attributes_mask & STATX_ATTR_COMPRESSED) &&
                             (stx.stx_attributes & STATX_ATTR_COMPRESSED);
-    info.attributes = MapAttributes(LastName(path), mode, static_cast<std::int64_t>(stx.stx_size),
-                                    static_cast<std::int64_t>(stx.stx_blocks), compressed);
+    const bool sparse = IsSparseFile(mode, info.size, static_cast<std::int64_t>(stx.stx_blocks),
+                                     [&] { return FileHasHole(AT_FDCWD, encoded.constData()); });
+    info.attributes = MapAttributes(LastName(path), mode, sparse, compressed);
     info.device = makedev(stx.stx_dev_major, stx.stx_dev_minor);
     info.inode = stx.stx_ino;
     info.mode = mode;
@@ -1122,15 +1148,13 @@ QStringList SplitTextLines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0) {
+        const LineBreak end = FindLineBreak(text, start);
+        if (end.at < 0) {
             lines.append(text.mid(start));
             break;
         }
-        const qsizetype lineEnd =
-            (end > start && text.at(end - 1) == QLatin1Char('\r')) ? end - 1 : end;
-        lines.append(text.mid(start, lineEnd - start));
-        start = end + 1;
+        lines.append(text.mid(start, end.at - start));
+        start = end.at + end.width;
     }
     return lines;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -32,10 +34,35 @@ enum AttribBit : int {
 
 enum class ObjectKind : std::uint8_t { Missing, File, Folder, Link, Other };
 
+// The attribute word of an object from what the system tells of it: read-only (the owner may not
+// write; never a link), hidden (the name begins with "."), system (a FIFO, socket or device),
+// device 64 (a character or block device), directory, archive (a regular file), sparse (as
+// IsSparseFile decides), alias (a symbolic link) and compressed (as the file system says).
+int MapAttributes(const QString& name, std::uint32_t mode, bool sparse, bool compressed);
+
+// Whether an object counts as sparse: a regular file with a hole before its end. Only a file
+// with fewer 512-byte blocks allocated than its size needs can have one, so `hasHole` is asked
+// of no other; a file that a compressing or remote file system keeps in fewer blocks and that
+// has no hole is not sparse.
+template <typename HasHole>
+bool IsSparseFile(std::uint32_t mode, std::int64_t size, std::int64_t blocks, HasHole&& hasHole) {
+    return (mode & S_IFMT) == S_IFREG && blocks < (size + 511) / 512 && hasHole();
+}
+
+// Whether the file `name` has a hole before its end (lseek SEEK_HOLE), `name` relative to the
+// folder open as `folderFd` (AT_FDCWD for a whole path). The file is opened for reading without
+// following a link or waiting; one that cannot be opened or asked (no read permission, a file
+// system that cannot tell) counts as having none, so a file is only ever called sparse on a hole
+// seen, and a search that leaves sparse files out never hides one it could not look into.
+bool FileHasHole(int folderFd, const char* name);
+
 // What lstat/statx tell of one object; links are described, not followed.
 struct ObjectInfo {
     ObjectKind kind = ObjectKind::Missing;
     bool linkToFolder = false;  // a symbolic link whose target is a folder
+    // A regular file whose blocks fall short of its size, looked up without asking whether it
+    // has a hole: its sparse bit is not decided yet (see IsSparseFile).
+    bool holeNotAsked = false;
     qint64 size = 0;
     QDateTime created;  // birth time, or the modified time where the file system has none
     QDateTime modified;
@@ -183,7 +210,7 @@ public:
 
     // Reads a whole text file leniently: UTF-8, with Latin-1 for bytes that are not UTF-8.
     virtual FsResult ReadTextFile(const QString& path, QString* text) const;
-    // Reads the lines of a text file, split at CR LF or LF, without the line ends.
+    // Reads the lines of a text file, split at LF, CR LF or CR alone, without the line ends.
     virtual FsResult ReadTextLines(const QString& path, QStringList* lines) const;
     // Writes a text file as UTF-8 through a temporary file renamed into place; the text is
     // written as given (CR LF and "*EOF" rules are the caller's). A read-only file is refused
@@ -230,8 +257,8 @@ FsResult ReadAll(int fd, const QString& path, QByteArray* bytes);
 // refuses an existing target on file systems whose rename cannot (58 when the target exists).
 FsResult RenameFileByLink(const QString& source, const QString& target);
 
-// Splits text into lines at CR LF or LF, without the line ends; a final line end does not start
-// another line ("a\r\nb\n" gives "a", "b").
+// Splits text into lines at LF, CR LF or CR alone (FindLineBreak), without the line ends; a
+// final line end does not start another line ("a\r\nb\rc\n" gives "a", "b", "c").
 QStringList SplitTextLines(const QString& text);
 
 }  // namespace korvane

@@ -20,6 +20,7 @@
 
 #include "common/platform/FsResult.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Temporaries.h"
 
 namespace korvane {
@@ -382,10 +383,7 @@ QByteArray TrashNameCandidate(const QByteArray& name, int attempt) {
     const qsizetype room = kNameMax - kInfoSuffix.size() - suffix.size();
     QByteArray base = name;
     if (base.size() > room) {
-        qsizetype cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
+        const qsizetype cut = Utf8CutPoint(base, room);
         base.truncate(cut > 0 ? cut : room);
     }
     return base + suffix;

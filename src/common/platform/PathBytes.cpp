@@ -1,5 +1,9 @@
 #include "common/platform/PathBytes.h"
 
+#include <QCryptographicHash>
+
+#include <algorithm>
+
 namespace korvane {
 
 QByteArray EncodePathBytes(const QString& path) {
@@ -85,6 +89,36 @@ QString DecodePathBytes(const QByteArray& bytes) {
         i += length;
     }
     return out;
+}
+
+qsizetype Utf8CutPoint(const QByteArray& bytes, qsizetype at) {
+    if (at <= 0 || at >= bytes.size())
+        return std::clamp<qsizetype>(at, 0, bytes.size());
+    qsizetype cut = at;
+    while (cut > at - 3 && cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    return (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80 ? at : cut;
+}
+
+QString FitName(QString stem, QString tail, int nameMax) {
+    for (QString* text : {&stem, &tail}) {
+        text->replace(QLatin1Char('/'), QLatin1Char('_'));
+        text->replace(QChar(0), QLatin1Char('_'));
+    }
+    QByteArray stemBytes = EncodePathBytes(stem);
+    QByteArray tailBytes = EncodePathBytes(tail);
+    if (stemBytes.size() + tailBytes.size() <= nameMax)
+        return stem + tail;
+    const QByteArray mark =
+        '~' +
+        QCryptographicHash::hash(stemBytes + tailBytes, QCryptographicHash::Sha1).toHex().left(8);
+    // A tail that leaves the stem no room is cut with it.
+    if (nameMax - tailBytes.size() - mark.size() < 1) {
+        stemBytes += tailBytes;
+        tailBytes.clear();
+    }
+    const qsizetype room = std::max<qsizetype>(nameMax - tailBytes.size() - mark.size(), 0);
+    return DecodePathBytes(stemBytes.left(Utf8CutPoint(stemBytes, room)) + mark + tailBytes);
 }
 
 }  // namespace korvane

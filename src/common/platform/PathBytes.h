@@ -11,4 +11,14 @@ namespace korvane {
 QByteArray EncodePathBytes(const QString& path);
 QString DecodePathBytes(const QByteArray& bytes);
 
+// Where `bytes` may be cut at or before `at` without splitting a UTF-8 character: `at` moved back
+// over at most three continuation bytes (bytes that are not UTF-8 are cut where they stand).
+qsizetype Utf8CutPoint(const QByteArray& bytes, qsizetype at);
+
+// A file name of `stem` and `tail` (an extension, say) that fits `nameMax` bytes. When the two fit
+// as they stand they are the name; otherwise the stem is cut at a character boundary and marked
+// with "~" and eight hexadecimal digits of a digest of the whole name, so two long names that
+// share their beginning still get two names. "/" and NUL, which no name can hold, become "_".
+QString FitName(QString stem, QString tail, int nameMax);
+
 }  // namespace korvane

@@ -64,15 +64,6 @@ frmNotice& frmAllUsers(AppState& state, QWidget* owner) {
                           1935);
 }
 
-frmNotice& frmTrailingSp(AppState& state, QWidget* owner) {
-    if (auto* notice = Existing(owner, QStringLiteral("frmTrailingSp"))) {
-        return *notice;
-    }
-    return *new frmNotice(state, owner, QStringLiteral("frmTrailingSp"),
-                          QStringLiteral("Trailing Spaces in an Object Name"),
-                          QStringLiteral("frmTrailingSp"), 6600, 5655);
-}
-
 frmNotice& frmForChar(AppState& state, QWidget* owner) {
     if (auto* notice = Existing(owner, QStringLiteral("frmForChar"))) {
         return *notice;

@@ -10,8 +10,7 @@ namespace korvane {
 struct AppState;
 
 // A notice with an OK button whose text the caller writes into `lbl` before showing it: the
-// All Users notice (frmAllUsers), the trailing-spaces notice (frmTrailingSp) and the
-// foreign-characters notice (frmForChar).
+// All Users notice (frmAllUsers) and the foreign-characters notice (frmForChar).
 class frmNotice : public QDialog {
     Q_OBJECT
 
@@ -28,7 +27,6 @@ protected:
 
 private:
     friend frmNotice& frmAllUsers(AppState&, QWidget*);
-    friend frmNotice& frmTrailingSp(AppState&, QWidget*);
     friend frmNotice& frmForChar(AppState&, QWidget*);
     frmNotice(AppState& state, QWidget* owner, const QString& name, const QString& caption,
               const QString& activeName, int heightTwips, int labelHeightTwips);
@@ -39,7 +37,6 @@ private:
 
 // The one notice of each kind that belongs to `owner`, made on first use.
 frmNotice& frmAllUsers(AppState& state, QWidget* owner);
-frmNotice& frmTrailingSp(AppState& state, QWidget* owner);
 frmNotice& frmForChar(AppState& state, QWidget* owner);
 
 }  // namespace korvane

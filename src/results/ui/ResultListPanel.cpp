@@ -305,6 +305,8 @@ void ResultListPanel::BuildListWork() {
     });
     connect(lstMain, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { lstMain_DblClick(index.row()); });
+    connect(lstMain->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { SelectionChanged(); });
     // Rows added by a search stand in the order they were found until the next sort.
     connect(lstMainModel_, &QAbstractItemModel::rowsInserted, this,
             [this] { blnListInSortOrder_ = false; });
@@ -499,6 +501,7 @@ void ResultListPanel::ShowColumnAtWidth(int column, int twips) {
 
 void ResultListPanel::ClearList() {
     lstMainModel_->Clear();
+    countersBehind_ = false;  // an emptied list shows empty counters
     strListArray.Clear();
     QLabel* const counters[] = {lblNumOfFilesSelected_, lblNumOfDirsSelected_, lblTotalSize_};
     for (QLabel* label : counters) {
@@ -543,6 +546,8 @@ void ResultListPanel::BuildFileArray() {
     lstMainModel_->FlushPending();
     const SelectionDisplay shown =
         korvane::BuildFileArray(state_, *lstMainModel_, lstMain->selectionModel());
+    // What the counters show now is what the rebuild found (or, after its error exit, stays).
+    countersBehind_ = false;
     if (shown.completed) {
         lblTotalSize_->setText(shown.totalSize);
         lblNumOfFilesSelected_->setText(QString::number(shown.files));
@@ -931,6 +936,29 @@ void ResultListPanel::lstMain_Click() {
     BuildFileArray();
     lblStatus_->clear();
     RepaintWindow();
+}
+
+void ResultListPanel::SelectionChanged() {
+    countersBehind_ = true;
+    if (!countersQueued_) {
+        countersQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { ShowSelectionCounters(); }, Qt::QueuedConnection);
+    }
+}
+
+void ResultListPanel::ShowSelectionCounters() {
+    countersQueued_ = false;
+    // A sort or regroup rebuilds the selection and the arrays at its end.
+    if (!countersBehind_ || blnListBusy_) {
+        return;
+    }
+    countersBehind_ = false;
+    const SelectionTally::Counts counts =
+        selectionTally_.Count(*lstMainModel_, lstMain->selectionModel());
+    lblNumOfFilesSelected_->setText(QString::number(counts.files));
+    lblNumOfDirsSelected_->setText(QString::number(counts.folders));
+    host_.ShowEditTargets(counts.hasShortcut);
 }
 
 void ResultListPanel::lstMain_ItemClick(int row) {

@@ -17,6 +17,7 @@
 #include "results/Grouping.h"
 #include "results/ResultListCommands.h"
 #include "results/ResultRows.h"
+#include "results/Selection.h"
 
 class QAbstractItemView;
 class QAction;
@@ -180,6 +181,11 @@ private:
     // list's events.
     void BuildListWork();
     void lstMain_Click();
+    // The counters and the Edit Links button follow every change of the selection, by the
+    // mouse, the keys, a right click or a command: a burst of changes is shown once, when the
+    // window next handles its events.
+    void SelectionChanged();
+    void ShowSelectionCounters();
     void lstMain_ItemClick(int row);
     void lstMain_KeyDown(int key);
     void lstMain_MouseUp(Qt::MouseButton button, const QPoint& position);
@@ -216,6 +222,9 @@ private:
     QLabel* lblTotalSize_ = nullptr;
 
     ListSnapshot strListArray;
+    SelectionTally selectionTally_;
+    bool countersBehind_ = false;  // the selection changed since the counters were set
+    bool countersQueued_ = false;  // ShowSelectionCounters is on its way
     long intGroupCount_ = 1;
     long lngRightClickCount = 0;
     bool blnLeftButtonDown = false;

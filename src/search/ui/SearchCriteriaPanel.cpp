@@ -124,9 +124,6 @@ public:
             case SkippedNotice::ForeignCharacters:
                 frmForChar(panel_.state_, owner).ShowNotice(text, false);
                 break;
-            case SkippedNotice::TrailingSpaces:
-                frmTrailingSp(panel_.state_, owner).ShowNotice(text, false);
-                break;
             case SkippedNotice::AllUsers:
                 frmAllUsers(panel_.state_, owner).ShowNotice(text, false);
                 break;
