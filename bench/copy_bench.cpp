@@ -204,6 +204,8 @@ int main(int argc, char** argv) {
         objects = Compare(
             "(b) 20,000 objects, Folder to folder", out + QStringLiteral("/b"),
             [&] {
+                // As the action's road holds the destination folders while it runs.
+                const FoldersHeld held(&fs);
                 ActionWindowState& window = state.actionWindow;
                 for (long i = 0; i <= selection.lngSelUBound; ++i) {
                     window.lngObjectIndex = i;

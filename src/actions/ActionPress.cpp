@@ -7,6 +7,7 @@
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
 #include "common/LongPaths.h"
+#include "common/PathCase.h"
 #include "common/PathHelpers.h"
 #include "common/RecycleBin.h"
 #include "common/TextHelpers.h"
@@ -508,6 +509,8 @@ bool IsCopyMoveAction(const QString& action) {
 }
 
 RoadEnding CopyMoveRoad(AppState& state, ActionPressWindow& window, LoopFailureHandler& failures) {
+    // Each destination folder is opened once for all the temporaries made in it.
+    const FoldersHeld held(state.platform.fs);
     const QString& action = state.action.strAction;
     if (action == kAutomatedMove)
         return AutomatedMoveRoad(state, window, failures);
@@ -543,7 +546,7 @@ void RunActionPress(AppState& state, ActionPressWindow& window, HandOffRoads* ha
     w.blnNameWarningShown = false;
 
     QString text = window.DestinationText();
-    TrimPathSpaces(text, true);
+    TrimLocationSpaces(FileSystemOf(state), text, true);
     window.SetDestinationText(text);
     if (text.size() > limits.maxPath) {
         const QString limit = QString::number(limits.maxPath);

@@ -1,7 +1,5 @@
 #include "actions/CopyMove.h"
 
-#include <QRandomGenerator>
-
 #include <cerrno>
 #include <cmath>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "common/YieldToEvents.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/Trash.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -72,20 +71,90 @@ QString SkippedText(const QString& path) {
            QStringLiteral(": pipes, sockets and devices are not copied.");
 }
 
-// After a copy was placed under its new name: the source goes to the trash. False (with its log
-// line) when the trash kept it, so the object now stands in both places.
-bool TrashCopiedSource(AppState& state, const QString& workingPath, const QString& displayPath,
-                       bool isFile) {
-    const RecycleResult recycled =
-        RecycleObjects(state, {{workingPath, displayPath, isFile}}, true);
-    const RecycleOutcome outcome =
-        recycled.outcomes.empty() ? RecycleOutcome::Kept : recycled.outcomes.front();
-    if (outcome != RecycleOutcome::Kept)
-        return true;
-    Log(state, QStringLiteral(" Was unable to delete ") + displayPath +
-                   (isFile ? QStringLiteral(" to recycle bin (file already copied).")
-                           : QStringLiteral(" to recycle bin (folder already copied).")));
-    return false;
+// One object sent to the trash without a question: how it went, and where it went.
+struct Trashed {
+    RecycleOutcome outcome = RecycleOutcome::Kept;
+    QString as;  // where a trashed object is now
+};
+
+Trashed SendToTrash(AppState& state, const QString& path, const QString& displayName, bool isFile) {
+    const RecycleResult recycled = RecycleObjects(state, {{path, displayName, isFile}}, true);
+    Trashed trashed;
+    if (!recycled.outcomes.empty())
+        trashed.outcome = recycled.outcomes.front();
+    if (!recycled.trashedAs.empty())
+        trashed.as = recycled.trashedAs.front();
+    return trashed;
+}
+
+// Takes an object the trash took a moment ago back to `path`, where it was. False when it stays
+// there, `why` telling why.
+bool PutBackFromTrash(AppState& state, const Trashed& trashed, const QString& path, QString* why) {
+    if (trashed.outcome != RecycleOutcome::Trashed || trashed.as.isEmpty() ||
+        state.platform.trash == nullptr) {
+        *why = QStringLiteral("it is not in the trash");
+        return false;
+    }
+    const FsResult back = state.platform.trash->PutBack(trashed.as, path);
+    *why = back.description;
+    return back.ok();
+}
+
+// An old object went to the trash for a replacement that then could not take its name: it comes
+// back, so the name never ends up holding neither. An old object deleted for good (the trash
+// refused it, and a standing answer said so) cannot.
+void PutReplacedBack(AppState& state, const Trashed& trashed, const QString& path) {
+    if (trashed.outcome != RecycleOutcome::Trashed)
+        return;
+    QString why;
+    if (PutBackFromTrash(state, trashed, path, &why)) {
+        Log(state, QStringLiteral(" Put ") + path +
+                       QStringLiteral(" back from the trash, as its replacement could not take "
+                                      "its place."));
+    } else {
+        Log(state, QStringLiteral(" ") + path +
+                       QStringLiteral(" could not be put back from the trash (") + why +
+                       QStringLiteral("): it is there as ") + trashed.as + QStringLiteral("."));
+    }
+}
+
+// How the source of a move across file systems left once its copy had its name.
+enum class SourceLeft { Trashed, Kept, Changed };
+
+// After a copy was placed under its new name: the source goes to the trash, and is compared
+// there once more with what was copied, so that a write landing after the copy was made never
+// ends up in the trash alone. Kept (with its log line) when the trash kept the source, which now
+// stands in both places. Changed when it changed after it was copied: it is put back where it
+// was, the copy stays, and `note` says so for the move's failure line.
+SourceLeft TrashCopiedSource(AppState& state, const QString& workingPath,
+                             const QString& displayPath, bool isFile, const CopiedSource& copied,
+                             const QString& destination, QString* note) {
+    const Trashed trashed = SendToTrash(state, workingPath, displayPath, isFile);
+    if (trashed.outcome == RecycleOutcome::Kept) {
+        Log(state, QStringLiteral(" Was unable to delete ") + displayPath +
+                       (isFile ? QStringLiteral(" to recycle bin (file already copied).")
+                               : QStringLiteral(" to recycle bin (folder already copied).")));
+        return SourceLeft::Kept;
+    }
+    // Gone meanwhile, or deleted for good: nothing is left to compare.
+    if (trashed.outcome != RecycleOutcome::Trashed)
+        return SourceLeft::Trashed;
+    const QString changed = FirstChanged(copied, trashed.as);
+    if (changed.isEmpty())
+        return SourceLeft::Trashed;
+    const QString kept = QStringLiteral(", and ") + destination +
+                         QStringLiteral(" holds the copy made before the change.");
+    QString why;
+    if (PutBackFromTrash(state, trashed, workingPath, &why)) {
+        *note = changed + QStringLiteral(" changed after it was copied: ") +
+                (changed == workingPath ? QStringLiteral("it") : displayPath) +
+                QStringLiteral(" was put back from the trash") + kept;
+    } else {
+        *note = changed + QStringLiteral(" changed after it was copied, and ") + displayPath +
+                QStringLiteral(" could not be put back from the trash (") + why +
+                QStringLiteral("): it is there as ") + trashed.as + kept;
+    }
+    return SourceLeft::Changed;
 }
 
 CopyOptions OptionsFor(AppState& state, bool flush) {
@@ -140,6 +209,7 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
     const bool replacing = old.exists();
 
     QString temporary;
+    Trashed oldTrashed;
     result =
         fs.CopyToTemporary(workingPath, GetParentFolder(destination), OptionsFor(state, replacing),
                            &temporary, overwrite ? &source : nullptr);
@@ -169,17 +239,14 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
             }
         }
         attempt.combined = true;
-        const RecycleResult recycled =
-            RecycleObjects(state, {{destination, destination, !old.isFolder()}}, true);
-        const RecycleOutcome outcome =
-            recycled.outcomes.empty() ? RecycleOutcome::Kept : recycled.outcomes.front();
-        if (outcome == RecycleOutcome::Kept) {
+        oldTrashed = SendToTrash(state, destination, destination, !old.isFolder());
+        if (oldTrashed.outcome == RecycleOutcome::Kept) {
             fs.RemoveTemporary(temporary);
             attempt.kind = CopyTry::TrashRefused;
             return attempt;
         }
         attempt.replaced = true;
-        attempt.trashed = outcome == RecycleOutcome::Trashed;
+        attempt.trashed = oldTrashed.outcome == RecycleOutcome::Trashed;
         if (attempt.trashed) {
             Log(state, QStringLiteral(" Deleted ") + destination +
                            QStringLiteral(" to recycle bin before it was overwritten."));
@@ -187,6 +254,7 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
     }
     result = fs.Rename(temporary, destination);
     if (!result.ok()) {
+        PutReplacedBack(state, oldTrashed, destination);
         fs.RemoveTemporary(temporary);
         attempt.failure = result;
         if (NameTaken(result) && !attempt.replaced)
@@ -421,9 +489,10 @@ namespace {
 
 // How one try of a move ended.
 struct MoveTry {
-    enum Kind { Done, Forced, Skipped, Exists, Failed, CopiedOnly } kind = Failed;
+    enum Kind { Done, Forced, Skipped, Exists, Failed, CopiedOnly, Changed } kind = Failed;
     FsResult failure;
     bool sourceGone = false;
+    QString note;  // why a source that changed after it was copied was not moved
 };
 
 // A move to another file system: the copy is made and flushed, renamed into place, and only
@@ -450,7 +519,9 @@ MoveTry MoveAcross(AppState& state, const QString& displayPath, const QString& w
     }
     const QString folder = GetParentFolder(destination);
     QString temporary;
-    result = fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true), &temporary, &source);
+    CopiedSource copied;
+    result = fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true), &temporary, &source,
+                                &copied);
     if (!result.ok()) {
         attempt.failure = result;
         return attempt;
@@ -463,11 +534,18 @@ MoveTry MoveAcross(AppState& state, const QString& displayPath, const QString& w
         return attempt;
     }
     fs.FlushFolder(folder);  // the copy's name is on the disk before its source leaves
-    if (!TrashCopiedSource(state, workingPath, displayPath, isFile)) {
-        attempt.kind = MoveTry::CopiedOnly;
-        return attempt;
+    switch (TrashCopiedSource(state, workingPath, displayPath, isFile, copied, destination,
+                              &attempt.note)) {
+        case SourceLeft::Trashed:
+            attempt.kind = MoveTry::Forced;
+            break;
+        case SourceLeft::Kept:
+            attempt.kind = MoveTry::CopiedOnly;
+            break;
+        case SourceLeft::Changed:
+            attempt.kind = MoveTry::Changed;
+            break;
     }
-    attempt.kind = MoveTry::Forced;
     return attempt;
 }
 
@@ -529,6 +607,10 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
             case MoveTry::CopiedOnly:
                 window.blnActionHadErrors = true;
                 return ObjectOutcome::Failed;
+            case MoveTry::Changed:
+                window.blnActionHadErrors = true;
+                Log(state, line + QStringLiteral(" did not occur. ") + attempt.note);
+                return ObjectOutcome::Failed;
             case MoveTry::Failed:
                 break;
         }
@@ -553,33 +635,6 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
         return ObjectOutcome::Failed;
     }
 }
-
-namespace {
-
-// A new temporary name in `folder` for an object renamed there (the name is taken by the rename
-// itself, which never replaces, so a name in use is simply another try).
-FsResult RenameToTemporary(FileSystem& fs, const QString& source, const QString& folder,
-                           QString* temporary) {
-    static const QString kLetters =
-        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    FsResult result = FsFailure(kErrFileAlreadyExists, QStringLiteral("No free temporary name"));
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        QString name = QString::fromLatin1(kTemporaryPrefix);
-        for (int i = 0; i < 6; ++i)
-            name += kLetters.at(QRandomGenerator::global()->bounded(int(kLetters.size())));
-        const QString candidate = JoinPath(folder, name);
-        result = fs.Rename(source, candidate);
-        if (result.ok()) {
-            *temporary = candidate;
-            return result;
-        }
-        if (!NameTaken(result))
-            return result;
-    }
-    return result;
-}
-
-}  // namespace
 
 ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath,
                                const QString& workingPath, QString& destination, bool isFile,
@@ -622,16 +677,17 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
     QString temporary;
     bool renamedSource = false;  // the object itself waits under the temporary name
     bool trashSourceAfter = false;
+    CopiedSource copied;  // what the copy of a move across file systems was made from
     for (;;) {
         FsResult result;
         bool sourceGone = false;
         if (moving) {
-            result = RenameToTemporary(fs, workingPath, folder, &temporary);
+            result = fs.MoveAsideToTemporary(workingPath, folder, &temporary);
             renamedSource = result.ok();
             if (result.number == kErrRenameAcrossDisks) {
                 trashSourceAfter = true;
-                result =
-                    fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true), &temporary);
+                result = fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true),
+                                            &temporary, nullptr, &copied);
             }
         } else {
             result = fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true), &temporary);
@@ -673,11 +729,10 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
     };
 
     // The duplicate leaves for the trash only now.
+    Trashed duplicateTrashed;
     for (;;) {
-        const RecycleResult recycled =
-            RecycleObjects(state, {{destination, destination, !duplicate.isFolder()}}, true);
-        const RecycleOutcome outcome =
-            recycled.outcomes.empty() ? RecycleOutcome::Kept : recycled.outcomes.front();
+        duplicateTrashed = SendToTrash(state, destination, destination, !duplicate.isFolder());
+        const RecycleOutcome outcome = duplicateTrashed.outcome;
         if (outcome == RecycleOutcome::Trashed || outcome == RecycleOutcome::Deleted) {
             Log(state, QStringLiteral(" Recycled ") + destination);
             break;
@@ -691,6 +746,7 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
 
     const FsResult placed = fs.Rename(temporary, destination);
     if (!placed.ok()) {
+        PutReplacedBack(state, duplicateTrashed, destination);
         undo();
         window.blnActionHadErrors = true;
         Log(state, failedLine + QStringLiteral(" did not occur. ") + placed.description);
@@ -698,9 +754,18 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
     }
     if (trashSourceAfter) {
         fs.FlushFolder(folder);
-        if (!TrashCopiedSource(state, workingPath, displayPath, isFile)) {
-            window.blnActionHadErrors = true;
-            return ObjectOutcome::Failed;
+        QString note;
+        switch (TrashCopiedSource(state, workingPath, displayPath, isFile, copied, destination,
+                                  &note)) {
+            case SourceLeft::Trashed:
+                break;
+            case SourceLeft::Kept:
+                window.blnActionHadErrors = true;
+                return ObjectOutcome::Failed;
+            case SourceLeft::Changed:
+                window.blnActionHadErrors = true;
+                Log(state, failedLine + QStringLiteral(" did not occur. ") + note);
+                return ObjectOutcome::Failed;
         }
         Log(state,
             failedLine + QStringLiteral(" forced") + QStringLiteral("by copying and deleting."));

@@ -5,6 +5,7 @@
 
 #include "common/ActionLog.h"
 #include "common/LongPaths.h"
+#include "common/PathCase.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
@@ -216,7 +217,7 @@ QString SpecialRuleConvert(AppState& state, const QString& path, QString& rule) 
     }
 
     QString folder = built;
-    TrimPathSpaces(folder, true);
+    TrimLocationSpaces(FileSystemOf(state), folder, true);
     const QString reason = UnusableFolderReason(folder);
     if (!reason.isEmpty()) {
         if (counted) {

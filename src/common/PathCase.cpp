@@ -13,13 +13,6 @@ namespace {
 
 constexpr int kMaxLevels = 100;
 
-// The file system the names are read from: the platform's, or the real one where a caller's
-// state has none set up.
-const FileSystem& FileSystemOf(const AppState& state) {
-    static const FileSystem real;
-    return state.platform.fs ? *state.platform.fs : real;
-}
-
 // Removes one final quote, one leading quote, then a final "/".
 void CleanPath(QString& path) {
     if (path.endsWith(QLatin1Char('"')))
@@ -87,6 +80,11 @@ bool RebuildLevels(const AppState& state, const QString& given, const QString& w
 }
 
 }  // namespace
+
+const FileSystem& FileSystemOf(const AppState& state) {
+    static const FileSystem real;
+    return state.platform.fs ? *state.platform.fs : real;
+}
 
 QString FixPathCase(AppState& state, QString& path) {
     const QString given = path;

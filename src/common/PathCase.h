@@ -5,6 +5,11 @@
 namespace korvane {
 
 struct AppState;
+class FileSystem;
+
+// The file system names are looked up in: the platform's, or the real one where a caller's
+// state has none set up.
+const FileSystem& FileSystemOf(const AppState& state);
 
 // Rebuilds a path with every name after its first part (the root, or a leading %NAME%) as the
 // file system stores it. Removes one final and one leading quote and a final "/" from `path`

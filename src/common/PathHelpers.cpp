@@ -91,7 +91,11 @@ bool IsRootPath(const QString& path, const Mounts& mounts) {
     return mounts.IsRoot(path);
 }
 
-QString TrimPathSpaces(QString& text, bool slashFlag) {
+namespace {
+
+// TrimPathSpaces and TrimLocationSpaces: with `fs`, a piece that names an existing folder as
+// written keeps its blanks.
+QString TidyPathText(QString& text, bool slashFlag, const FileSystem* fs) {
     QString result;
     result.reserve(text.size());
     // Blanks go at both ends and around every "|".
@@ -100,6 +104,10 @@ QString TrimPathSpaces(QString& text, bool slashFlag) {
         if (i > 0)
             result += QLatin1Char('|');
         const QString& part = parts.at(i);
+        if (fs && part.startsWith(kSlash) && fs->FolderExists(part)) {
+            result += part;
+            continue;
+        }
         qsizetype start = 0;
         qsizetype end = part.size();
         while (start < end && part.at(start) == QLatin1Char(' '))
@@ -120,6 +128,16 @@ QString TrimPathSpaces(QString& text, bool slashFlag) {
     }
     text = result;
     return text;
+}
+
+}  // namespace
+
+QString TrimPathSpaces(QString& text, bool slashFlag) {
+    return TidyPathText(text, slashFlag, nullptr);
+}
+
+QString TrimLocationSpaces(const FileSystem& fs, QString& text, bool slashFlag) {
+    return TidyPathText(text, slashFlag, &fs);
 }
 
 std::optional<bool> GetObjectType(const QString& path) {

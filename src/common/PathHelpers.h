@@ -50,6 +50,11 @@ bool IsRootPath(const QString& path, const Mounts& mounts);
 // "/" (never the root "/" itself). Changes `text` and returns it.
 QString TrimPathSpaces(QString& text, bool slashFlag);
 
+// The same for folders the user names (search locations, destinations): a "|"-piece that,
+// blanks and all, is the full path of an existing folder is taken as written, as a folder's own
+// name may begin or end in a blank; every other piece loses the blanks at its ends.
+QString TrimLocationSpaces(const FileSystem& fs, QString& text, bool slashFlag);
+
 // true for a file (a link counts as one), false for a folder, nothing when neither can be told
 // (missing, or the look-up failed).
 std::optional<bool> GetObjectType(const QString& path);

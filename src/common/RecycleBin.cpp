@@ -157,6 +157,7 @@ RecycleResult RecycleEntries(AppState& state, std::vector<Entry>& entries, bool 
                              EntriesHandled* handledOut = nullptr) {
     RecycleResult result;
     result.outcomes.assign(entries.size(), RecycleOutcome::Kept);
+    result.trashedAs.assign(entries.size(), QString());
     for (size_t i = 0; i < entries.size(); ++i) {
         YieldToEvents();
         Entry& entry = entries[i];
@@ -168,6 +169,7 @@ RecycleResult RecycleEntries(AppState& state, std::vector<Entry>& entries, bool 
         if (trashed.kind == TrashOutcome::Trashed) {
             Log(state, QStringLiteral(" Moved to the trash: ") + entry.name);
             result.outcomes[i] = RecycleOutcome::Trashed;
+            result.trashedAs[i] = trashed.trashedAs;
             continue;
         }
         if (trashed.kind == TrashOutcome::NotFound) {

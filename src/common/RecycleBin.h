@@ -35,6 +35,7 @@ enum class RecycleOutcome : std::uint8_t {
 
 struct RecycleResult {
     std::vector<RecycleOutcome> outcomes;  // one per object, in the order given
+    std::vector<QString> trashedAs;        // where each trashed object went; empty for the others
     // 0 when nothing was refused, else the error number of the last refusal.
     std::int32_t resultCode = 0;
     bool anyRefused = false;

@@ -105,12 +105,9 @@ FsResult TemporaryTextFile::PutInPlace() {
 FsResult TemporaryTextFile::ReplaceInPlace() {
     if (!finished_)
         return Unfinished();
-    if (::rename(EncodePathBytes(temporary_).constData(), EncodePathBytes(target_).constData()) !=
-        0) {
-        return FsErrorFromErrno(errno, false, target_);
-    }
-    placed_ = true;
-    return FsResult::Success();
+    const FsResult renamed = fs_.RenameTemporaryOver(temporary_, target_);
+    placed_ = renamed.ok();
+    return renamed;
 }
 
 FsResult TemporaryTextFile::Unfinished() const {

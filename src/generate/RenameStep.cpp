@@ -1,7 +1,5 @@
 #include "generate/RenameStep.h"
 
-#include <QRandomGenerator>
-
 #include "actions/CopyMove.h"
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
@@ -18,27 +16,6 @@
 #include "state/AppState.h"
 
 namespace korvane {
-
-namespace {
-
-// A free temporary name beside `path` for the detour of a rename that changes only case.
-FsResult RenameToTemporary(FileSystem& fs, const QString& path, QString* temporary) {
-    const QString folder = GetParentFolderWithSlash(path);
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    FsResult result;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        QString name = QString::fromLatin1(kTemporaryPrefix);
-        for (int k = 0; k < 6; ++k)
-            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(36)]);
-        *temporary = folder + name;
-        result = fs.Rename(path, *temporary);
-        if (result.ok() || result.number != kErrFileAlreadyExists)
-            return result;
-    }
-    return result;
-}
-
-}  // namespace
 
 QString TrimBlanks(const QString& text) {
     qsizetype start = 0;
@@ -150,7 +127,8 @@ ObjectOutcome MoveInPlace(RenameContext& context, TakenNames& names, const QStri
     // The mount ignores case: the name is the object's own to it, so the object leaves it for
     // a moment.
     QString temporary;
-    const FsResult away = RenameToTemporary(fs, workingPath, &temporary);
+    const FsResult away =
+        fs.MoveAsideToTemporary(workingPath, GetParentFolder(workingPath), &temporary);
     if (!away.ok()) {
         state.actionWindow.blnActionHadErrors = true;
         WriteToActionLog(state, LogTime(state) + QStringLiteral(" Renamed ") + displayPath +

@@ -4,14 +4,11 @@
 
 #include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 
 namespace korvane {
 
 namespace {
-
-QString Folded(const QString& name) {
-    return name.toCaseFolded();
-}
 
 bool IsPageName(const QString& name) {
     return name.contains(QLatin1String(".htm"), Qt::CaseInsensitive);
@@ -51,7 +48,7 @@ TakenNames::Folder* TakenNames::Listed(const QString& folder, FsResult* failure)
 }
 
 void TakenNames::Add(Folder& folder, const QString& name, bool isPage) {
-    QStringList& names = folder.byFolded[Folded(name)];
+    QStringList& names = folder.byFolded[CaseFolded(name)];
     if (!names.contains(name))
         names.push_back(name);
     if (isPage)
@@ -59,7 +56,7 @@ void TakenNames::Add(Folder& folder, const QString& name, bool isPage) {
 }
 
 void TakenNames::Remove(Folder& folder, const QString& name) {
-    const QString folded = Folded(name);
+    const QString folded = CaseFolded(name);
     if (auto it = folder.byFolded.find(folded); it != folder.byFolded.end()) {
         it.value().removeAll(name);
         if (it.value().isEmpty())
@@ -70,7 +67,7 @@ void TakenNames::Remove(Folder& folder, const QString& name) {
 
 QStringList TakenNames::Remembered(Folder& folder, const QString& base, const QString& name) {
     QStringList found;
-    auto it = folder.byFolded.find(Folded(name));
+    auto it = folder.byFolded.find(CaseFolded(name));
     if (it == folder.byFolded.end())
         return found;
     // Names remembered from the listing may have gone meanwhile.

@@ -2,21 +2,23 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 #include "common/Collation.h"
 #include "common/PathHelpers.h"
 #include "common/YieldToEvents.h"
+#include "common/platform/PathBytes.h"
 #include "results/ResultList.h"
 #include "results/VersionOrder.h"
 
@@ -30,12 +32,82 @@ constexpr size_t kRowsPerBlock = 4096;
 // Rows between two looks at the clock of the event pump: reading the clock costs more than
 // the work on one row.
 constexpr int kRowsPerYield = 2048;
+// The system's smallest page.
+constexpr size_t kPageBytes = 4096;
 
 void YieldEvery(int row) {
     if ((row & (kRowsPerYield - 1)) == 0) {
         YieldToEvents();
     }
 }
+
+// How many threads list work on `jobs` jobs may run on: the machine's cores, the calling
+// thread one of them.
+int WorkThreads(size_t jobs) {
+    // The cores this process may run on (a narrower affinity counts).
+    static const size_t cores = std::clamp<size_t>(size_t(QThread::idealThreadCount()), 1, 16);
+    return int(std::clamp<size_t>(jobs, 1, cores));
+}
+
+// Runs work(job, thread) for every job in [0, jobs) on `threads` threads, the calling one (thread
+// 0) among them, each taking the next job as it finishes one; returns when all are done.
+//
+// The helpers come from the program's pool of threads, which keeps them between calls. One that
+// starts only after the jobs are all taken (the system was busy, or the pool is) finds none and
+// is not waited for: it then touches nothing but the shared count, which it keeps alive.
+template <class Work>
+void RunJobs(size_t jobs, int threads, const Work& work) {
+    struct Shared {
+        std::atomic<size_t> next{0};
+        QSemaphore done;  // one for every job done
+        std::function<void(size_t, int)> work;
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->work = [&work](size_t job, int thread) { work(job, thread); };
+    auto run = [jobs](Shared& state, int thread) {
+        for (size_t job = state.next++; job < jobs; job = state.next++) {
+            state.work(job, thread);
+            state.done.release();
+        }
+    };
+    for (int thread = 1; thread < threads; ++thread)
+        QThreadPool::globalInstance()->start([shared, run, thread] { run(*shared, thread); });
+    run(*shared, 0);
+    shared->done.acquire(int(jobs));
+}
+
+// How many threads work on `rows` rows a block at a time.
+int RowBlockThreads(size_t rows) {
+    return WorkThreads((rows + kRowsPerBlock - 1) / kRowsPerBlock);
+}
+
+// Runs work(first, last, thread) on the rows [0, rows) a block at a time, on RowBlockThreads
+// threads.
+template <class Work>
+void RunOnRowBlocks(size_t rows, const Work& work) {
+    const size_t blocks = (rows + kRowsPerBlock - 1) / kRowsPerBlock;
+    RunJobs(blocks, RowBlockThreads(rows), [&](size_t block, int thread) {
+        const size_t first = block * kRowsPerBlock;
+        work(first, std::min(rows, first + kRowsPerBlock), thread);
+    });
+}
+
+// The default locale's collation for each thread of list work: the calling thread's own, and a
+// copy for each helper (a collator serves one thread at a time).
+class ThreadCollations {
+public:
+    explicit ThreadCollations(int threads) : first_(Collation::Current()) {
+        for (int thread = 1; thread < threads; ++thread)
+            copies_.push_back(std::make_unique<Collation>(first_));
+    }
+    const Collation& For(int thread) const {
+        return thread == 0 ? first_ : *copies_[size_t(thread - 1)];
+    }
+
+private:
+    const Collation& first_;
+    std::vector<std::unique_ptr<Collation>> copies_;
+};
 
 // The digits of a cell read as one number, group separators and other marks skipped.
 qint64 NumberFromText(const QString& text) {
@@ -57,7 +129,7 @@ constexpr char16_t LowerAscii(char16_t c) {
     return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-// The name folded as toCaseFolded folds it, when it is plain ASCII: the name itself, or its
+// The name folded as CaseFolded folds it, when it is plain ASCII: the name itself, or its
 // capitals lowered in `lower` (left as it was when there is none). False for any other name.
 bool FoldedAscii(const QString& name, QString& lower, QStringView& folded) {
     const auto* chars = reinterpret_cast<const char16_t*>(name.constData());
@@ -80,13 +152,13 @@ bool FoldedAscii(const QString& name, QString& lower, QStringView& folded) {
     return true;
 }
 
-// The text as toCaseFolded gives it, without that call's copy for the common name that is
+// The text as CaseFolded gives it, without that call's copy for the common name that is
 // plain ASCII (the copy only when it holds a capital letter).
 QString FoldedText(const QString& text) {
     QString lower;
     QStringView folded;
     if (!FoldedAscii(text, lower, folded))
-        return text.toCaseFolded();
+        return CaseFolded(text);
     return lower.isNull() ? text : lower;
 }
 
@@ -120,79 +192,62 @@ std::array<quint64, 3> SplitKey(const Collation& collation, QStringView text,
     return PackedPrefix(scratch.data(), scratch.size());
 }
 
-// The collation keys of a column's texts, each made once: a column of types or extensions
-// holds few texts many times over. A column whose texts mostly differ soon stops keeping them.
-class TextKeys {
-public:
-    explicit TextKeys(const Collation& collation) : collation_(collation) {}
-
-    // The key of `key.text`, made from its characters from `cut` on (those before it are the
-    // same in every text of the column).
-    void Set(CellKey& key, qsizetype cut) {
-        if (keeping_) {
-            if (const auto found = known_.constFind(key.text); found != known_.constEnd()) {
-                key.orderTail = found->orderTail;
-                key.prefix = found->prefix;
-                return;
-            }
+// Numbers the distinct texts of a column that holds few of them (types, extensions, folders):
+// each row's `text` gets the place of its first row among `firstRows`. A column whose texts
+// mostly differ is soon given up: its keys then stay unnumbered and `firstRows` empty.
+void NumberTexts(std::vector<CellKey>& keys, std::vector<size_t>& firstRows) {
+    constexpr size_t kTrial = 16384;
+    QHash<QString, std::int32_t> known;
+    size_t seen = 0;
+    for (size_t row = 0; row < keys.size(); ++row) {
+        CellKey& key = keys[row];
+        if (key.numeric)
+            continue;
+        const qsizetype before = known.size();
+        std::int32_t& number = known[key.text];
+        if (known.size() != before) {
+            number = std::int32_t(firstRows.size());
+            firstRows.push_back(row);
         }
-        key.orderTail.clear();
-        key.prefix = SplitKey(collation_, QStringView(key.text).mid(std::min(cut, key.text.size())),
-                              order_, key.orderTail);
-        if (keeping_) {
-            known_.insert(key.text, {key.orderTail, key.prefix});
-            if (++made_ == kTrial && known_.size() * 4 > kTrial * 3) {
-                keeping_ = false;
-                known_.clear();
-            }
+        key.textNumber = number;
+        // Empty texts (spacer rows among them) are one text and left out of the count.
+        if (!key.text.isEmpty() && ++seen == kTrial && firstRows.size() * 4 > kTrial * 3) {
+            for (size_t numbered = 0; numbered <= row; ++numbered)
+                keys[numbered].textNumber = -1;
+            firstRows.clear();
+            return;
         }
+        YieldEvery(int(row));
     }
-
-private:
-    static constexpr int kTrial = 16384;
-    struct Known {
-        std::string orderTail;
-        std::array<quint64, 3> prefix;
-    };
-    const Collation& collation_;
-    std::string order_;
-    QHash<QString, Known> known_;
-    bool keeping_ = true;
-    int made_ = 0;
-};
+}
 
 // How many leading characters every text of `keys` shares, cut back to just after a "/": the
 // texts of a path column begin with the search folder, and keys made from the rest compare as
-// keys of the whole texts would, in less time. Texts whose rest begins with a mark that joins
-// the character before it are not cut.
+// keys of the whole texts would, in less time (see ColumnKeys for the exception).
 qsizetype SharedPathPart(const std::vector<CellKey>& keys) {
-    const QString* first = nullptr;
-    qsizetype shared = 0;
-    for (const CellKey& key : keys) {
-        // An empty text (a spacer row, an empty cell) sorts first with or without the part.
-        if (key.numeric || key.text.isEmpty())
-            continue;
-        if (!first) {
-            first = &key.text;
-            shared = first->size();
-            continue;
-        }
-        const qsizetype most = std::min(shared, key.text.size());
-        qsizetype same = 0;
-        while (same < most && key.text[same] == (*first)[same])
-            ++same;
-        shared = same;
-        if (shared == 0)
-            return 0;
-    }
-    if (!first)
+    // An empty text (a spacer row, an empty cell) sorts first with or without the part.
+    auto hasText = [](const CellKey& key) { return !key.numeric && !key.text.isEmpty(); };
+    const auto found = std::find_if(keys.begin(), keys.end(), hasText);
+    if (found == keys.end())
         return 0;
-    qsizetype cut = QStringView(*first).left(shared).lastIndexOf(QLatin1Char('/')) + 1;
-    for (const CellKey& key : keys) {
-        if (!key.numeric && cut < key.text.size() && key.text[cut].combiningClass() != 0)
-            return 0;
-    }
-    return cut;
+    const QStringView first = found->text;
+    std::vector<qsizetype> sharedInBlock((keys.size() + kRowsPerBlock - 1) / kRowsPerBlock);
+    RunOnRowBlocks(keys.size(), [&](size_t begin, size_t end, int) {
+        qsizetype shared = first.size();
+        for (size_t row = begin; row < end && shared > 0; ++row) {
+            if (!hasText(keys[row]))
+                continue;
+            const QStringView text = keys[row].text;
+            const qsizetype most = std::min(shared, text.size());
+            qsizetype same = 0;
+            while (same < most && text[same] == first[same])
+                ++same;
+            shared = same;
+        }
+        sharedInBlock[begin / kRowsPerBlock] = shared;
+    });
+    const qsizetype shared = *std::min_element(sharedInBlock.begin(), sharedInBlock.end());
+    return first.left(shared).lastIndexOf(QLatin1Char('/')) + 1;
 }
 
 // A cell's key; a text cell's key holds its folded text only, ColumnKeys makes the rest.
@@ -278,58 +333,97 @@ int CompareText(QStringView a, QStringView b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-// Stable on equal keys only through the comparator's own tie-break, which is total; sorting in
-// chunks and merging lets the window breathe between steps on 250,000 rows.
-template <class T, class Less>
-std::vector<T> ChunkedSort(std::vector<T> order, Less less) {
-    const size_t n = order.size();
-    for (size_t start = 0; start < n; start += kSortChunk) {
-        std::sort(order.begin() + start, order.begin() + std::min(n, start + kSortChunk), less);
-        YieldToEvents();
-    }
-    std::vector<T> buffer(n);
-    for (size_t width = kSortChunk; width < n; width *= 2) {
-        for (size_t left = 0; left < n; left += 2 * width) {
-            const size_t mid = std::min(n, left + width);
-            const size_t right = std::min(n, left + 2 * width);
-            std::merge(order.begin() + left, order.begin() + mid, order.begin() + mid,
-                       order.begin() + right, buffer.begin() + left, less);
+// Sorts `count` entries on `less`, a total order (so the outcome is the one of any sort), and
+// returns where they stand sorted: in `entries`, or in `spare`, made here to merge into.
+//
+// On one core the entries are sorted in chunks that are then merged, the window breathing
+// between steps. On several, as many parts as threads are sorted side by side, then cut at the
+// same entries (taken from a sample of every part) into slices that merge side by side into
+// their places in the whole; no events are let in while helper threads run, as `less` may read
+// the model.
+template <class Entry, class Less>
+Entry* SortOnCores(Entry* entries, size_t count, std::unique_ptr<Entry[]>& spare,
+                   const Less& less) {
+    const auto parts = size_t(WorkThreads(count / kRowsPerBlock));
+    if (parts == 1) {
+        for (size_t start = 0; start < count; start += kSortChunk) {
+            std::sort(entries + start, entries + std::min(count, start + kSortChunk), less);
             YieldToEvents();
         }
-        order.swap(buffer);
+        if (count <= kSortChunk)
+            return entries;
+        spare.reset(new Entry[count]);
+        Entry* from = entries;
+        Entry* to = spare.get();
+        for (size_t width = kSortChunk; width < count; width *= 2) {
+            for (size_t left = 0; left < count; left += 2 * width) {
+                const size_t mid = std::min(count, left + width);
+                const size_t right = std::min(count, left + 2 * width);
+                std::merge(from + left, from + mid, from + mid, from + right, to + left, less);
+                YieldToEvents();
+            }
+            std::swap(from, to);
+        }
+        return from;
     }
-    return order;
-}
-
-// How many threads list work on `jobs` jobs may run on: the machine's cores, the calling
-// thread one of them.
-int WorkThreads(size_t jobs) {
-    // The cores this process may run on (a narrower affinity counts).
-    static const size_t cores = std::clamp<size_t>(size_t(QThread::idealThreadCount()), 1, 16);
-    return int(std::clamp<size_t>(jobs, 1, cores));
-}
-
-// Runs work(job, thread) for every job in [0, jobs) on `threads` threads, the calling one (thread
-// 0) among them, each taking the next job as it finishes one; returns when all are done. A
-// helper thread the system will not start leaves its share to the others.
-template <class Work>
-void RunJobs(size_t jobs, int threads, const Work& work) {
-    std::atomic<size_t> next{0};
-    auto run = [&](int thread) {
-        for (size_t job = next++; job < jobs; job = next++)
-            work(job, thread);
-    };
-    std::vector<std::thread> helpers;
-    for (int thread = 1; thread < threads; ++thread) {
-        try {
-            helpers.emplace_back(run, thread);
-        } catch (const std::system_error&) {
-            break;
+    std::vector<size_t> bounds;
+    for (size_t part = 0; part <= parts; ++part)
+        bounds.push_back(count * part / parts);
+    RunJobs(parts, int(parts), [&](size_t part, int) {
+        std::sort(entries + bounds[part], entries + bounds[part + 1], less);
+    });
+    std::vector<Entry> sample;
+    constexpr size_t kSamplesPerPart = 64;
+    for (size_t part = 0; part < parts; ++part) {
+        const size_t size = bounds[part + 1] - bounds[part];
+        for (size_t i = 0; i < kSamplesPerPart; ++i)
+            sample.push_back(entries[bounds[part] + size * (2 * i + 1) / (2 * kSamplesPerPart)]);
+    }
+    std::sort(sample.begin(), sample.end(), less);
+    // cut[slice][part]: where the slice begins in the part; start[slice]: in the whole.
+    std::vector<std::vector<size_t>> cut(parts + 1, std::vector<size_t>(parts));
+    std::vector<size_t> start(parts + 1, 0);
+    for (size_t part = 0; part < parts; ++part) {
+        cut[0][part] = bounds[part];
+        cut[parts][part] = bounds[part + 1];
+    }
+    for (size_t slice = 1; slice < parts; ++slice) {
+        const Entry& at = sample[sample.size() * slice / parts];
+        for (size_t part = 0; part < parts; ++part) {
+            cut[slice][part] = size_t(
+                std::lower_bound(entries + bounds[part], entries + bounds[part + 1], at, less) -
+                entries);
         }
     }
-    run(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    for (size_t slice = 0; slice < parts; ++slice) {
+        start[slice + 1] = start[slice];
+        for (size_t part = 0; part < parts; ++part)
+            start[slice + 1] += cut[slice + 1][part] - cut[slice][part];
+    }
+    spare.reset(new Entry[count]);
+    RunJobs(parts, int(parts), [&](size_t slice, int) {
+        // The parts whose next entry comes first on top.
+        std::vector<size_t> head = cut[slice];
+        const std::vector<size_t>& end = cut[slice + 1];
+        std::vector<size_t> heap;
+        auto later = [&](size_t a, size_t b) { return less(entries[head[b]], entries[head[a]]); };
+        for (size_t part = 0; part < parts; ++part) {
+            if (head[part] < end[part])
+                heap.push_back(part);
+        }
+        std::make_heap(heap.begin(), heap.end(), later);
+        Entry* out = spare.get() + start[slice];
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            const size_t part = heap.back();
+            *out++ = entries[head[part]++];
+            if (head[part] < end[part])
+                std::push_heap(heap.begin(), heap.end(), later);
+            else
+                heap.pop_back();
+        }
+    });
+    return spare.get();
 }
 
 // CompareText of two folded names, a side marked `lowerX` being an ASCII name to fold on the
@@ -377,22 +471,17 @@ void EnsureNameOrder(const ResultListModel& model) {
     // Kept by the model: made first, below the work space, which then frees in one piece.
     std::vector<std::uint32_t> groupOfRank;
     groupOfRank.reserve(n);
-    const Collation& collation = Collation::Current();
     const size_t blocks = (n + kRowsPerBlock - 1) / kRowsPerBlock;
-    const int threads = WorkThreads(blocks);
-    std::vector<std::unique_ptr<Collation>> copies;
-    for (int thread = 1; thread < threads; ++thread)
-        copies.push_back(std::make_unique<Collation>(collation));
+    const int threads = RowBlockThreads(n);
+    const ThreadCollations collations(threads);
     std::unique_ptr<Entry[]> entries(new Entry[n]);
     std::unique_ptr<std::uint32_t[]> tailStart(new std::uint32_t[n + 1]);
     std::vector<Block> made(blocks);
-    RunJobs(blocks, threads, [&](size_t block, int thread) {
-        const Collation& mine = thread == 0 ? collation : *copies[size_t(thread - 1)];
-        Block& out = made[block];
+    RunOnRowBlocks(n, [&](size_t first, size_t last, int thread) {
+        const Collation& mine = collations.For(thread);
+        Block& out = made[first / kRowsPerBlock];
         std::string key;
         QString lower;
-        const size_t first = block * kRowsPerBlock;
-        const size_t last = std::min(n, first + kRowsPerBlock);
         Entry* next = entries.get() + first;
         for (size_t row = first; row < last; ++row) {
             tailStart[row] = std::uint32_t(out.tails.size());
@@ -403,7 +492,7 @@ void EnsureNameOrder(const ResultListModel& model) {
             QStringView folded;
             std::uint32_t fold = 0;
             if (!FoldedAscii(r.name, lower, folded)) {
-                out.folds.push_back(r.name.toCaseFolded());
+                out.folds.push_back(CaseFolded(r.name));
                 fold = std::uint32_t(out.folds.size());
                 folded = out.folds.back();
             }
@@ -483,81 +572,13 @@ void EnsureNameOrder(const ResultListModel& model) {
         const int c = compare(x, y);
         return c != 0 ? c < 0 : x.row < y.row;
     };
-    // As many parts as threads, each sorted on its own, then cut at the same entries (taken from
-    // a sample of every part) into slices that merge side by side into their places in the
-    // whole (`less` is a total order, so the outcome is one sort's).
-    const auto parts = size_t(WorkThreads(count / kRowsPerBlock));
-    std::vector<size_t> bounds;
-    for (size_t part = 0; part <= parts; ++part)
-        bounds.push_back(count * part / parts);
-    RunJobs(parts, int(parts), [&](size_t part, int) {
-        std::sort(entries.get() + bounds[part], entries.get() + bounds[part + 1], less);
-    });
-    std::unique_ptr<Entry[]> merged;
-    const Entry* sorted = entries.get();
-    if (parts > 1) {
-        std::vector<Entry> sample;
-        constexpr size_t kSamplesPerPart = 64;
-        for (size_t part = 0; part < parts; ++part) {
-            const size_t size = bounds[part + 1] - bounds[part];
-            for (size_t i = 0; i < kSamplesPerPart; ++i)
-                sample.push_back(
-                    entries[bounds[part] + size * (2 * i + 1) / (2 * kSamplesPerPart)]);
-        }
-        std::sort(sample.begin(), sample.end(), less);
-        // cut[slice][part]: where the slice begins in the part; start[slice]: in the whole.
-        std::vector<std::vector<size_t>> cut(parts + 1, std::vector<size_t>(parts));
-        std::vector<size_t> start(parts + 1, 0);
-        for (size_t part = 0; part < parts; ++part) {
-            cut[0][part] = bounds[part];
-            cut[parts][part] = bounds[part + 1];
-        }
-        for (size_t slice = 1; slice < parts; ++slice) {
-            const Entry& at = sample[sample.size() * slice / parts];
-            for (size_t part = 0; part < parts; ++part) {
-                cut[slice][part] =
-                    size_t(std::lower_bound(entries.get() + bounds[part],
-                                            entries.get() + bounds[part + 1], at, less) -
-                           entries.get());
-            }
-        }
-        for (size_t slice = 0; slice < parts; ++slice) {
-            start[slice + 1] = start[slice];
-            for (size_t part = 0; part < parts; ++part)
-                start[slice + 1] += cut[slice + 1][part] - cut[slice][part];
-        }
-        merged.reset(new Entry[count]);
-        RunJobs(parts, int(parts), [&](size_t slice, int) {
-            // The parts whose next entry comes first on top.
-            std::vector<size_t> head = cut[slice];
-            const std::vector<size_t>& end = cut[slice + 1];
-            std::vector<size_t> heap;
-            auto later = [&](size_t a, size_t b) {
-                return less(entries[head[b]], entries[head[a]]);
-            };
-            for (size_t part = 0; part < parts; ++part) {
-                if (head[part] < end[part])
-                    heap.push_back(part);
-            }
-            std::make_heap(heap.begin(), heap.end(), later);
-            Entry* out = merged.get() + start[slice];
-            while (!heap.empty()) {
-                std::pop_heap(heap.begin(), heap.end(), later);
-                const size_t part = heap.back();
-                *out++ = entries[head[part]++];
-                if (head[part] < end[part])
-                    std::push_heap(heap.begin(), heap.end(), later);
-                else
-                    heap.pop_back();
-            }
-        });
-        sorted = merged.get();
-    }
+    std::unique_ptr<Entry[]> spare;
+    const Entry* sorted = SortOnCores(entries.get(), count, spare, less);
     // Where each entry parts from the one before it: 2 a new group (another folded name), 1 a
     // new place in the order (the same folded name written otherwise, or another folder).
     std::vector<std::uint8_t> step(count, 0);
-    RunJobs(parts, int(parts), [&](size_t part, int) {
-        for (size_t i = std::max<size_t>(1, bounds[part]); i < bounds[part + 1]; ++i) {
+    RunOnRowBlocks(count, [&](size_t first, size_t last, int) {
+        for (size_t i = std::max<size_t>(1, first); i < last; ++i) {
             if (compareFolded(sorted[i - 1], sorted[i]) != 0)
                 step[i] = 2;
             else if (compare(sorted[i - 1], sorted[i]) != 0)
@@ -623,15 +644,31 @@ bool IsNumericColumn(int column) {
 std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column) {
     if (column == NameColumn)
         EnsureNameOrder(model);
-    std::vector<CellKey> keys(static_cast<size_t>(model.RowCount()));
+    const size_t n = size_t(model.RowCount());
+    // The keys of a list longer than any before take pages the process has not used yet, and
+    // on a virtual machine a page costs most when it is first touched: the helper threads touch
+    // them side by side before the keys are made in them.
+    std::vector<CellKey> keys;
+    keys.reserve(n);
+    auto* room = reinterpret_cast<volatile char*>(keys.data());
+    const size_t pages = (n * sizeof(CellKey) + kPageBytes - 1) / kPageBytes;
+    constexpr size_t kPagesPerJob = 256;
+    const size_t jobs = (pages + kPagesPerJob - 1) / kPagesPerJob;
+    RunJobs(jobs, WorkThreads(jobs), [&](size_t job, int) {
+        for (size_t page = job * kPagesPerJob; page < std::min(pages, (job + 1) * kPagesPerJob);
+             ++page)
+            room[page * kPageBytes] = 0;
+    });
+    keys.resize(n);
     // A file row's path cells are its folder's path, "/" and its name: the folder part is
     // folded once per folder instead of joining and folding the whole text on every row.
     // Folding goes character by character, so the joined folded parts are the folded cell.
+    // The folders are folded here, the rows joined on every core below.
     const bool pathColumn = column == PathNameSubItem || column == PathNameNoSrchSubItem;
     std::vector<QString> foldedFolders;
     std::vector<char> folderFolded;
+    std::vector<char> joined(pathColumn ? n : 0, 0);
     for (int row = 0; row < model.RowCount(); ++row) {
-        CellKey& key = keys[static_cast<size_t>(row)];
         const ResultRow& r = model.Row(row);
         if (pathColumn && r.kind == ResultRow::kFile && !HasExplicitCell(r, column) &&
             !(column == PathNameNoSrchSubItem && r.relativeFromShort)) {
@@ -647,25 +684,77 @@ std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column) {
             const qsizetype cut = column == PathNameNoSrchSubItem ? r.relativeCut : 0;
             // A cut inside the folder part that does not split a character pair.
             if (cut <= folder.size() && !(cut < folder.size() && folder[cut].isLowSurrogate())) {
-                const QString name = FoldedText(r.name);
-                QString text;
-                text.reserve(folder.size() - cut + name.size());
-                text.append(QStringView(folder).mid(cut)).append(name);
-                key.text = std::move(text);
+                joined[size_t(row)] = 1;
                 YieldEvery(row);
                 continue;
             }
         }
-        key = KeyOf(model, row, column);
+        keys[size_t(row)] = KeyOf(model, row, column);
         YieldEvery(row);
     }
-    const qsizetype shared = SharedPathPart(keys);
-    TextKeys textKeys(Collation::Current());
-    for (size_t row = 0; row < keys.size(); ++row) {
-        if (!keys[row].numeric) {
-            textKeys.Set(keys[row], shared);
-            YieldEvery(int(row));
-        }
+    if (pathColumn) {
+        // The helpers read the model's rows: no events are let in until they are done.
+        RunOnRowBlocks(n, [&](size_t first, size_t last, int) {
+            for (size_t row = first; row < last; ++row) {
+                if (!joined[row])
+                    continue;
+                const ResultRow& r = model.Row(int(row));
+                const QString& folder = foldedFolders[r.folder];
+                const qsizetype cut = column == PathNameNoSrchSubItem ? r.relativeCut : 0;
+                const QString name = FoldedText(r.name);
+                QString text;
+                text.reserve(folder.size() - cut + name.size());
+                text.append(QStringView(folder).mid(cut)).append(name);
+                keys[row].text = std::move(text);
+            }
+        });
+    }
+    if (column == NameColumn || IsNumericColumn(column))
+        return keys;
+    // The collation keys are made on every core: once for each text of a column of few texts
+    // (then handed to the other rows that hold it), else for every row. Only the keys are read
+    // and written here, so the window's thread lets events in between its blocks.
+    // A text whose rest would begin with a mark that joins the character before it has its
+    // whole text's key, as has every other then: the keys are made again without the cut.
+    std::vector<size_t> firstRows;
+    NumberTexts(keys, firstRows);
+    const bool numbered = !firstRows.empty();
+    const ThreadCollations collations(RowBlockThreads(numbered ? firstRows.size() : n));
+    for (qsizetype cut = SharedPathPart(keys);; cut = 0) {
+        std::atomic<bool> joiningMark{false};
+        auto make = [&](size_t first, size_t last, int thread) {
+            std::string scratch;
+            for (size_t i = first; i < last && !joiningMark; ++i) {
+                CellKey& key = keys[numbered ? firstRows[i] : i];
+                if (key.numeric)
+                    continue;
+                if (cut > 0 && cut < key.text.size() && key.text[cut].combiningClass() != 0) {
+                    joiningMark = true;
+                } else {
+                    key.orderTail.clear();
+                    key.prefix = SplitKey(collations.For(thread),
+                                          QStringView(key.text).mid(std::min(cut, key.text.size())),
+                                          scratch, key.orderTail);
+                }
+            }
+            if (thread == 0)
+                YieldToEvents();
+        };
+        RunOnRowBlocks(numbered ? firstRows.size() : n, make);
+        if (cut == 0 || !joiningMark)
+            break;
+    }
+    if (numbered) {
+        RunOnRowBlocks(n, [&](size_t first, size_t last, int) {
+            for (size_t row = first; row < last; ++row) {
+                CellKey& key = keys[row];
+                if (key.numeric || firstRows[size_t(key.textNumber)] == row)
+                    continue;
+                const CellKey& made = keys[firstRows[size_t(key.textNumber)]];
+                key.prefix = made.prefix;
+                key.orderTail = made.orderTail;
+            }
+        });
     }
     return keys;
 }
@@ -674,6 +763,9 @@ int CompareKeys(const CellKey& a, const CellKey& b) {
     if (a.numeric && b.numeric) {
         return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
     }
+    // Texts numbered alike are the same text.
+    if (a.textNumber >= 0 && a.textNumber == b.textNumber)
+        return 0;
     if (a.prefix != b.prefix)
         return a.prefix < b.prefix ? -1 : 1;
     // Keys that agree on the prefix go on in their tails (a key never goes on with the zeros
@@ -700,34 +792,39 @@ namespace {
 
 // The place of each row's text key among the column's distinct keys, when a column holds few
 // of them (types, extensions, versions): equal long texts then compare as two numbers instead
-// of character by character. Empty when most keys differ or the keys are numbers.
+// of character by character. Empty when most keys differ (or ColumnKeys did not number them)
+// or the keys are numbers.
 std::vector<int> KeyRanks(const std::vector<CellKey>& keys, const std::vector<int>& rows) {
     if (rows.empty() || keys[size_t(rows.front())].numeric)
         return {};
-    QHash<QString, int> distinct;
     std::vector<int> firstRow;  // a row holding each distinct key
     for (const int row : rows) {
-        const QString& text = keys[size_t(row)].text;
-        if (!distinct.contains(text)) {
-            distinct.insert(text, int(firstRow.size()));
-            firstRow.push_back(row);
+        const std::int32_t number = keys[size_t(row)].textNumber;
+        if (number < 0)
+            return {};
+        if (size_t(number) >= firstRow.size()) {
+            firstRow.resize(size_t(number) + 1, -1);
             if (firstRow.size() * 4 > rows.size())
                 return {};
         }
+        if (firstRow[size_t(number)] < 0)
+            firstRow[size_t(number)] = row;
     }
-    std::vector<int> byKey(firstRow.size());
-    for (size_t i = 0; i < byKey.size(); ++i)
-        byKey[i] = int(i);
+    std::vector<int> byKey;
+    for (size_t i = 0; i < firstRow.size(); ++i) {
+        if (firstRow[i] >= 0)
+            byKey.push_back(int(i));
+    }
     std::sort(byKey.begin(), byKey.end(), [&](int x, int y) {
         return CompareKeys(keys[size_t(firstRow[size_t(x)])], keys[size_t(firstRow[size_t(y)])]) <
                0;
     });
-    std::vector<int> rankOfKey(byKey.size());
+    std::vector<int> rankOfKey(firstRow.size());
     for (size_t i = 0; i < byKey.size(); ++i)
         rankOfKey[size_t(byKey[i])] = int(i);
     std::vector<int> ranks(keys.size(), 0);
     for (const int row : rows)
-        ranks[size_t(row)] = rankOfKey[size_t(*distinct.constFind(keys[size_t(row)].text))];
+        ranks[size_t(row)] = rankOfKey[size_t(keys[size_t(row)].textNumber)];
     return ranks;
 }
 
@@ -747,22 +844,24 @@ std::vector<int> SortedRowOrder(const ResultListModel& model, int /*column*/, bo
             std::uint32_t rank;
             int row;
         };
-        std::vector<Entry> entries;
-        entries.reserve(rows.size());
-        for (const int row : rows) {
+        std::unique_ptr<Entry[]> entries(new Entry[rows.size()]);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int row = rows[i];
             const qint64 number = keys[size_t(row)].number;
-            entries.push_back({descending ? ~number : number, model.NameRank(row), row});
+            entries[i] = {descending ? ~number : number, model.NameRank(row), row};
         }
         YieldToEvents();
-        std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
-            if (x.key != y.key)
-                return x.key < y.key;
-            if (x.rank != y.rank)
-                return x.rank < y.rank;
-            return x.row < y.row;
-        });
-        for (size_t i = 0; i < entries.size(); ++i)
-            rows[i] = entries[i].row;
+        std::unique_ptr<Entry[]> spare;
+        const Entry* sorted =
+            SortOnCores(entries.get(), rows.size(), spare, [](const Entry& x, const Entry& y) {
+                if (x.key != y.key)
+                    return x.key < y.key;
+                if (x.rank != y.rank)
+                    return x.rank < y.rank;
+                return x.row < y.row;
+            });
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = sorted[i].row;
         return rows;
     }
     const std::vector<int> ranks = KeyRanks(keys, rows);
@@ -772,22 +871,23 @@ std::vector<int> SortedRowOrder(const ResultListModel& model, int /*column*/, bo
             std::array<quint64, 3> prefix;
             int row;
         };
-        std::vector<Entry> entries;
-        entries.reserve(rows.size());
-        for (const int row : rows)
-            entries.push_back({keys[size_t(row)].prefix, row});
-        entries = ChunkedSort(std::move(entries), [&](const Entry& x, const Entry& y) {
-            if (x.prefix != y.prefix)
-                return descending ? y.prefix < x.prefix : x.prefix < y.prefix;
-            int c = CompareKeys(keys[size_t(x.row)], keys[size_t(y.row)]);
-            if (descending)
-                c = -c;
-            if (c == 0)
-                c = CompareNamePlaces(model, x.row, y.row);
-            return c < 0;
-        });
-        for (size_t i = 0; i < entries.size(); ++i)
-            rows[i] = entries[i].row;
+        std::unique_ptr<Entry[]> entries(new Entry[rows.size()]);
+        for (size_t i = 0; i < rows.size(); ++i)
+            entries[i] = {keys[size_t(rows[i])].prefix, rows[i]};
+        std::unique_ptr<Entry[]> spare;
+        const Entry* sorted =
+            SortOnCores(entries.get(), rows.size(), spare, [&](const Entry& x, const Entry& y) {
+                if (x.prefix != y.prefix)
+                    return descending ? y.prefix < x.prefix : x.prefix < y.prefix;
+                int c = CompareKeys(keys[size_t(x.row)], keys[size_t(y.row)]);
+                if (descending)
+                    c = -c;
+                if (c == 0)
+                    c = CompareNamePlaces(model, x.row, y.row);
+                return c < 0;
+            });
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = sorted[i].row;
         return rows;
     }
     // Few distinct keys: most pairs tie, so the rows are put in name order once and then
@@ -826,7 +926,8 @@ std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int>
         versions[size_t(row)] = ParseVersion(model.CellText(row, VersionSubItem));
         YieldEvery(row);
     }
-    std::vector<int> order = ChunkedSort(std::move(rows), [&](int a, int b) {
+    std::unique_ptr<int[]> spare;
+    const int* sorted = SortOnCores(rows.data(), rows.size(), spare, [&](int a, int b) {
         const std::uint32_t x = model.NameGroup(a);
         const std::uint32_t y = model.NameGroup(b);
         if (x != y)
@@ -836,6 +937,7 @@ std::vector<int> VersionSortOrder(const ResultListModel& model, std::vector<int>
             return c < 0;
         return CompareNamePlaces(model, a, b) < 0;
     });
+    std::vector<int> order(sorted, sorted + rows.size());
     if (nameKeys) {
         *nameKeys = ColumnKeys(model, NameColumn);
     }

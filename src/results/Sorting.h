@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -26,6 +27,9 @@ struct CellKey {
     // begins with): its first 24 bytes packed, so most pairs compare as numbers, and the rest.
     std::array<quint64, 3> prefix{};
     std::string orderTail;
+    // In a column of few distinct texts, the same number for the same text (in the keys of one
+    // ColumnKeys call); else -1.
+    std::int32_t textNumber = -1;
 };
 constexpr qint64 kEmptyNumber = std::numeric_limits<qint64>::min();
 
@@ -38,7 +42,8 @@ bool DateCellEmpty(const ResultListModel& model, int row);
 // The sort and group key of every row for one column, in row order.
 std::vector<CellKey> ColumnKeys(const ResultListModel& model, int column);
 
-// < 0, 0, > 0 as `a` sorts before, with or after `b`; 0 also means "same group".
+// < 0, 0, > 0 as `a` sorts before, with or after `b`; 0 also means "same group". Both keys come
+// from one call of ColumnKeys.
 int CompareKeys(const CellKey& a, const CellKey& b);
 
 // Called between stages of long list work: lets the window repaint and shows progress.

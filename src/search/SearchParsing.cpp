@@ -160,7 +160,8 @@ void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, boo
                 untrimmed != QLatin1String("~")) {
                 continue;
             }
-            const QString piece = untrimmed.trimmed();
+            QString piece = untrimmed;
+            TrimLocationSpaces(FileSystemOf(state), piece, false);
             if (piece.isEmpty())
                 continue;  // an empty piece between two bars is dropped silently
             ++k;

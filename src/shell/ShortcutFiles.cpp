@@ -90,7 +90,6 @@ FsResult ShortcutFiles::Replace(const QString& path, const QByteArray& bytes) {
         temporaries_.CreateTemporaryFile(DecodePathBytes(folder), 0600, &made, &fd);
     if (!created.ok())
         return FsErrorFromErrno(created.sysErrno, false, path);
-    const QByteArray temp = Encode(made);
     int err = 0;
     {
         errno = 0;
@@ -108,13 +107,14 @@ FsResult ShortcutFiles::Replace(const QString& path, const QByteArray& bytes) {
         err = errno;
     if (::close(fd) != 0 && err == 0)
         err = errno;
-    if (err == 0 && ::rename(temp.constData(), target.constData()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(temp.constData());
-        return FsErrorFromErrno(err, false, path);
+    const FsResult result = err == 0
+                                ? temporaries_.RenameTemporaryOver(made, DecodePathBytes(target))
+                                : FsErrorFromErrno(err, false, path);
+    if (!result.ok()) {
+        temporaries_.RemoveTemporary(made);
+        return FsErrorFromErrno(result.sysErrno, false, path);
     }
-    return FsResult::Success();
+    return result;
 }
 
 }  // namespace korvane

@@ -188,6 +188,42 @@ TEST_F(CopyMoveRunTest, DestinationRefusals) {
               tree.path("afile") + " is a file, you can not copy objects inside it.");
 }
 
+TEST_F(CopyMoveRunTest, ADestinationWhoseNameEndsInABlankIsTheFolderItNames) {
+    struct Case {
+        const char* text;    // below the tree, as the box holds it
+        const char* folder;  // the folder that receives the copy
+    };
+    const Case cases[] = {
+        {"to/out ", "to/out "},
+        {"to/out", "to/out"},
+        {"to/out /", "to/out "},
+        {"to/ lead", "to/ lead"},
+        // Blanks typed after a folder that has no such name are stray ones.
+        {"to/plain  ", "to/plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QDir(tree.path(QStringLiteral("to"))).removeRecursively();
+        for (const char* name : {"to/out ", "to/out", "to/ lead", "to/plain"})
+            tree.AddFolder(QString::fromUtf8(name));
+        const QString folder = tree.path(QString::fromUtf8(c.folder));
+        window.controls.strDirText = tree.path(QString::fromUtf8(c.text));
+        Press(QStringLiteral("Copy"), &PolicyBoxes::chkAsk);
+        EXPECT_EQ(window.controls.strDirText, folder);
+        EXPECT_EQ(Read(folder + QStringLiteral("/a.txt")), "a");
+        EXPECT_EQ(Read(folder + QStringLiteral("/Docs/d.txt")), "d");
+        // Nothing went to the folder the name would be without its blank.
+        EXPECT_EQ(QDir(tree.path(QStringLiteral("to")))
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                      .size(),
+                  4);
+        int filled = 0;
+        for (const char* name : {"to/out ", "to/out", "to/ lead", "to/plain"})
+            filled += !QDir(tree.path(QString::fromUtf8(name))).isEmpty();
+        EXPECT_EQ(filled, 1);
+    }
+}
+
 TEST_F(CopyMoveRunTest, MoveWithSkipAllMovesAndMarksTheActionDone) {
     tree.AddFile(QStringLiteral("dest/a.txt"), "there");
     window.caption = QStringLiteral("Move Files and\\or Folders to:");

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include "actions/CopyMove.h"
+#include "common/platform/FreedesktopTrash.h"
 #include "support/ActionFixture.h"
 #include "support/ChangingSource.h"
+#include "support/FatMount.h"
 
 namespace korvane {
 namespace {
@@ -219,6 +221,79 @@ TEST_F(CopyObjectTest, OverwriteTrashesTheOldObjectOnlyOnceTheCopyIsReady) {
     EXPECT_TRUE(Temporaries(tree.path("dst")).isEmpty());
 }
 
+// An overwrite whose copy cannot take the old object's name once the old object is in the trash
+// brings the old object back: the name ends holding the old object or the new, never neither.
+// Read from the order in which the file system and the trash saw the steps: the failed rename
+// into place, then the old object put back, then the copy removed (or, for a move, the object
+// itself renamed back). Overwrite, and Recycle and Replace copying and moving, a file and a
+// folder.
+TEST_F(CopyObjectTest, AnOverwriteThatCannotTakeTheNamePutsTheOldObjectBack) {
+    enum class Way { Overwrite, ReplaceByCopy, ReplaceByMove };
+    const char* wayNames[] = {"overwrite", "recycle and replace, copying",
+                              "recycle and replace, moving"};
+    state.options.blnAutoMode = true;
+    trash.journal = &fs.journal;
+    int n = 0;
+    for (const Way way : {Way::Overwrite, Way::ReplaceByCopy, Way::ReplaceByMove}) {
+        for (const bool folder : {false, true}) {
+            SCOPED_TRACE(std::string(wayNames[int(way)]) + (folder ? ", a folder" : ", a file"));
+            const QString base = QString::number(++n);
+            const QString source =
+                folder ? tree.AddFolder(base + "/src/x") : tree.AddFile(base + "/src/x", "new");
+            const QString destination = tree.path(base + "/dst/x");
+            if (folder) {
+                tree.AddFile(base + "/src/x/new.txt", "new");
+                tree.AddFile(base + "/dst/x/old.txt", "old");
+            } else {
+                tree.AddFile(base + "/dst/x", "old");
+            }
+            const QString old = folder ? destination + "/old.txt" : destination;
+            fs.Reset();
+            trash.tried.clear();
+            trash.putBack.clear();
+            // A move first renames the object aside beside the duplicate; then the copy or the
+            // object is renamed into place, which fails.
+            const int intoPlace = way == Way::ReplaceByMove ? 2 : 1;
+            fs.FailNth(FsStep::Rename, intoPlace, EACCES);
+            fs.Record();
+            QString target = destination;
+            const ObjectOutcome outcome =
+                way == Way::Overwrite ? Copy(source, destination, !folder, "overwrite")
+                                      : ReplaceDuplicate(action, source, source, target, !folder,
+                                                         way == Way::ReplaceByMove, {});
+            EXPECT_EQ(outcome, ObjectOutcome::Failed);
+
+            const QStringList journal = fs.journal;
+            SCOPED_TRACE(journal.join(' ').toStdString());
+            const auto trashed = journal.indexOf("Trash");
+            ASSERT_GE(trashed, 0);
+            const auto failedRename = journal.indexOf("Rename", trashed);
+            const auto putBack = journal.indexOf("PutBack");
+            EXPECT_EQ(journal.count("Rename"), way == Way::ReplaceByMove ? 3 : 1);
+            EXPECT_GT(failedRename, trashed);
+            EXPECT_GT(putBack, failedRename);
+            if (way == Way::ReplaceByMove) {
+                EXPECT_GT(journal.lastIndexOf("Rename"), putBack);  // the object back in place
+            } else {
+                EXPECT_GT(journal.lastIndexOf("RemoveTemporary"), putBack);
+            }
+
+            EXPECT_EQ(Read(old), "old");
+            EXPECT_EQ(Read(folder ? source + "/new.txt" : source), "new");
+            EXPECT_EQ(trash.putBack, std::vector<QString>{destination});
+            EXPECT_TRUE(Temporaries(tree.path(base + "/dst")).isEmpty());
+            const QStringList entries = Entries();
+            ASSERT_GE(entries.size(), 2);
+            EXPECT_EQ(entries[entries.size() - 2],
+                      " Put " + destination +
+                          " back from the trash, as its replacement could not take its place.");
+            EXPECT_EQ(entries.back(), (way == Way::ReplaceByMove ? " Move " : " Copy ") + source +
+                                          " -- to -- " + destination +
+                                          " did not occur. Permission denied: " + destination);
+        }
+    }
+}
+
 TEST_F(CopyObjectTest, ARefusedTrashKeepsTheOldObjectAndFailsTheCopy) {
     const QString source = tree.AddFile("src/a.txt", "new");
     const QString old = tree.AddFile("dst/a.txt", "old");
@@ -387,6 +462,95 @@ TEST_F(CopyObjectTest, ASourceChangedDuringTheCopyIsCopiedAgainOrFailsWithItsRea
             }
         }
     }
+}
+
+// Another program renames the destination folder while a copy is written into it: nothing of
+// the copy stays behind in the folder under its new name. The copy then finds its folder
+// missing, makes it once and is made there. Also while the action holds its folders open.
+TEST_F(CopyObjectTest, ADestinationFolderRenamedDuringTheCopyKeepsNoTemporary) {
+    test::ChangingSourceFileSystem changing;
+    state.platform.fs = &changing;
+    state.options.blnAutoMode = true;
+    int n = 0;
+    for (const bool held : {false, true}) {
+        for (const bool folder : {false, true}) {
+            SCOPED_TRACE(std::string(folder ? "a folder" : "a file") +
+                         (held ? ", folders held" : ""));
+            const FoldersHeld holding(held ? &changing : nullptr);
+            const QString base = QString::number(++n);
+            const QString file = tree.AddFile(base + "/src/x/a.txt", "a");
+            tree.AddFile(base + "/src/x/b.txt", "b");
+            const QString source = folder ? tree.path(base + "/src/x") : file;
+            const QString destination = tree.AddFolder(base + "/dst") + "/x";
+            const QString renamed = tree.path(base + "/renamed");
+            bool moved = false;
+            changing.beforeCopyData = [&](int, const QString&) {
+                if (!moved) {
+                    moved = true;
+                    QDir().rename(tree.path(base + "/dst"), renamed);
+                }
+            };
+            EXPECT_EQ(Copy(source, destination, !folder), ObjectOutcome::Done);
+            EXPECT_TRUE(moved);
+            EXPECT_EQ(Read(folder ? destination + "/b.txt" : destination), folder ? "b" : "a");
+            EXPECT_EQ(QDir(renamed).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot),
+                      QStringList());
+            EXPECT_EQ(Entries().mid(Entries().size() - 2),
+                      QStringList({" Created " + tree.path(base + "/dst"),
+                                   " Copy " + source + " -- to -- " + destination + " "}));
+        }
+    }
+}
+
+// Copies onto a FAT file system through FUSE, as on a USB stick (no hard links, no rename that
+// refuses a taken name, no Unix modes): a file, a folder, and an overwrite with the old object
+// going to that file system's trash. What the destination cannot hold is noted once for the
+// object, and the copy goes on.
+TEST_F(CopyObjectTest, OntoAFileSystemWithoutLinksOrModes) {
+    test::FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.reason().toStdString();
+    FreedesktopTrash realTrash(mounts, tree.AddFolder("xdg-data"));
+    state.platform.trash = &realTrash;
+    const QString file = tree.AddFile("src/a.txt", "new");
+    tree.AddFile("src/album/one.txt", "one");
+    tree.AddFile("src/album/deeper/two.txt", "two");
+    const QString root = fat.root();
+    EXPECT_EQ(Copy(file, root + "/a.txt"), ObjectOutcome::Done);
+    EXPECT_EQ(Copy(tree.path("src/album"), root + "/album", false), ObjectOutcome::Done);
+    EXPECT_EQ(Read(root + "/album/deeper/two.txt"), "two");
+    QStringList notes;
+    for (const QString& entry : Entries()) {
+        if (entry.startsWith(" Could not keep ") && entry.contains(tree.path("src/album")))
+            notes.push_back(entry);
+    }
+    ASSERT_EQ(notes.size(), 1) << notes.join("\n").toStdString();
+    EXPECT_TRUE(notes.front().startsWith(" Could not keep the mode of " + tree.path("src/album")));
+    EXPECT_TRUE(notes.front().endsWith(": the destination does not hold it."));
+
+    const QString old = root + "/b.txt";
+    QFile oldFile(old);
+    ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly) && oldFile.write("old") == 3);
+    oldFile.close();
+    EXPECT_EQ(Copy(file, old, true, "overwrite"), ObjectOutcome::Done);
+    EXPECT_EQ(Read(old), "new");
+    EXPECT_EQ(Read(root + "/.Trash-" + QString::number(::getuid()) + "/files/b.txt"), "old");
+    EXPECT_EQ(Entries().back(), " Copy " + file + " -- to -- " + old + " overwrite");
+    // A folder replaced there goes to the trash whole: that file system loses what a folder
+    // holds when the folder itself is renamed, so it goes part by part.
+    tree.AddFile("src/album/three.txt", "three");
+    EXPECT_EQ(Copy(tree.path("src/album"), root + "/album", false, "overwrite"),
+              ObjectOutcome::Done);
+    const QString trashed = root + "/.Trash-" + QString::number(::getuid()) + "/files/album";
+    EXPECT_EQ(QDir(trashed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"deeper", "one.txt"}));
+    EXPECT_EQ(QDir(trashed + "/deeper").entryList(QDir::Files), QStringList{"two.txt"});
+    EXPECT_EQ(QDir(root + "/album").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"deeper", "one.txt", "three.txt"}));
+    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+    EXPECT_TRUE(Temporaries(root).isEmpty());
+    state.platform.trash = &trash;
 }
 
 }  // namespace

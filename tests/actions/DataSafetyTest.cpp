@@ -104,6 +104,7 @@ TEST_F(DataSafetyTest, InjectedFaultsNeverLoseOrHalfWriteAnObject) {
             fs.Reset();
             trash.refuse.clear();
             trash.tried.clear();
+            trash.putBack.clear();
             state.actionWindow.blnActionHadErrors = false;
             // A move across file systems starts with the rename that the system refuses.
             const int renameIntoPlace = move ? 2 : 1;
@@ -142,10 +143,11 @@ TEST_F(DataSafetyTest, InjectedFaultsNeverLoseOrHalfWriteAnObject) {
             }
 
             // What the table expects: which faults this operation meets, and where the old
-            // object of an overwrite ends up.
+            // object of an overwrite ends up: back from the trash when its copy could not take
+            // its name.
             const bool trashInvolved = op == Operation::Overwrite || move;
             const bool succeeds = fault == Fault::TrashRefused && !trashInvolved;
-            const bool oldTrashed = op == Operation::Overwrite &&
+            const bool oldPutBack = op == Operation::Overwrite &&
                                     (fault == Fault::DeniedAtRename || fault == Fault::CrossDevice);
             const bool bothStay = move && fault == Fault::TrashRefused;
 
@@ -174,13 +176,14 @@ TEST_F(DataSafetyTest, InjectedFaultsNeverLoseOrHalfWriteAnObject) {
                 EXPECT_TRUE(
                     last.endsWith(folder ? "(folder already copied)." : "(file already copied)."))
                     << last.toStdString();
-            } else if (op == Operation::Overwrite && !oldTrashed) {
+            } else if (op == Operation::Overwrite) {
                 EXPECT_EQ(Read(destination), "old");
             } else {
                 EXPECT_FALSE(fs.Exists(destination));
             }
-            if (oldTrashed) {
+            if (oldPutBack) {
                 EXPECT_EQ(trash.tried, std::vector<QString>{destination});
+                EXPECT_EQ(trash.putBack, std::vector<QString>{destination});
             } else if (!bothStay) {
                 EXPECT_TRUE(trash.tried.empty() || fault == Fault::TrashRefused);
             }

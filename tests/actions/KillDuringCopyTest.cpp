@@ -22,6 +22,7 @@
 #include "common/platform/FreedesktopTrash.h"
 #include "common/platform/Mounts.h"
 #include "state/AppState.h"
+#include "support/FatMount.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -76,7 +77,7 @@ struct ProgramRun {
 };
 
 // Runs `work` in a child process and kills it at a random moment; the id the child had.
-pid_t KillDuring(QRandomGenerator& random, const std::function<void()>& work) {
+pid_t KillDuring(QRandomGenerator& random, const std::function<void()>& work, int latestMs = 150) {
     int ready[2];
     if (::pipe(ready) != 0)
         return -1;
@@ -97,7 +98,7 @@ pid_t KillDuring(QRandomGenerator& random, const std::function<void()>& work) {
     char byte = 0;
     EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the child did not start";
     ::close(ready[0]);
-    QThread::msleep(random.bounded(2, 150));
+    QThread::msleep(random.bounded(2, latestMs));
     ::kill(child, SIGKILL);
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
@@ -134,11 +135,16 @@ void ExpectWholeInfoFiles(const QString& trash) {
     }
 }
 
-// A copy killed at any moment never leaves a partial file under a final name: a name either
-// holds the whole copy or does not exist (temporaries may stay behind, under their own names).
-TEST(KillDuringCopy, NeverLeavesAPartialFileUnderAFinalName) {
+// Copies a big file and a tree into `out`, killed at random moments up to `latestMs` into the
+// copying, `kills` times: a name either holds the whole copy or does not exist (temporaries may
+// stay behind, under their own names), and the next run writing into a folder removes what the
+// killed one left there. Where renaming a folder loses what it holds, a folder is put in place
+// part by part, so a kill in that last step may leave part of a tree under its name: with
+// `treesMayBePartial` every file there is still whole.
+void ExpectKilledCopiesLeaveNoPartialFile(const QString& out, int bigSize, int kills, int latestMs,
+                                          bool treesMayBePartial = false) {
     test::TempTree sources;
-    QByteArray bigBytes(4 * 1024 * 1024, '\0');
+    QByteArray bigBytes(bigSize, '\0');
     QRandomGenerator random(20261213);
     random.fillRange(reinterpret_cast<quint32*>(bigBytes.data()), bigBytes.size() / 4);
     const QString big = sources.AddFile("big.bin", bigBytes);
@@ -148,15 +154,14 @@ TEST(KillDuringCopy, NeverLeavesAPartialFileUnderAFinalName) {
     }
     const auto expectedTree = Contents(sources.path("tree"));
 
-    test::TempTree out;
-    constexpr int kKills = 30;
     int partialsSeen = 0;
     int completeFiles = 0;
     int completeTrees = 0;
-    for (int k = 0; k < kKills; ++k) {
-        const QString destination = out.path(QStringLiteral("k%1").arg(k));
+    int partialTrees = 0;
+    for (int k = 0; k < kills; ++k) {
+        const QString destination = out + QStringLiteral("/k%1").arg(k);
         const pid_t child = KillDuring(
-            random, [&] { CopyUntilKilled(big, sources.path("tree"), destination); });
+            random, [&] { CopyUntilKilled(big, sources.path("tree"), destination); }, latestMs);
         ASSERT_GT(child, 0);
 
         QDirIterator rounds(destination, QDir::Dirs | QDir::NoDotAndDotDot);
@@ -171,8 +176,18 @@ TEST(KillDuringCopy, NeverLeavesAPartialFileUnderAFinalName) {
                     EXPECT_EQ(ReadAll(path), bigBytes) << path.toStdString();
                     ++completeFiles;
                 } else if (name == "tree") {
-                    EXPECT_TRUE(Contents(path) == expectedTree) << path.toStdString();
-                    ++completeTrees;
+                    const auto copied = Contents(path);
+                    if (copied == expectedTree) {
+                        ++completeTrees;
+                        continue;
+                    }
+                    EXPECT_TRUE(treesMayBePartial) << path.toStdString();
+                    ++partialTrees;
+                    for (const auto& [file, bytes] : copied) {
+                        const auto expected = expectedTree.find(file);
+                        EXPECT_TRUE(expected != expectedTree.end() && expected->second == bytes)
+                            << (path + file).toStdString();
+                    }
                 } else {
                     ADD_FAILURE() << "unexpected name " << path.toStdString();
                 }
@@ -196,9 +211,38 @@ TEST(KillDuringCopy, NeverLeavesAPartialFileUnderAFinalName) {
         QDir(destination).removeRecursively();
     }
     std::printf(
-        "%d kills: %d whole files and %d whole trees under final names, %d temporaries "
-        "left by kills\n",
-        kKills, completeFiles, completeTrees, partialsSeen);
+        "%d kills: %d whole files and %d whole trees under final names (%d trees in part), %d "
+        "temporaries left by kills\n",
+        kills, completeFiles, completeTrees, partialTrees, partialsSeen);
+}
+
+// A copy killed at any moment never leaves a partial file under a final name.
+TEST(KillDuringCopy, NeverLeavesAPartialFileUnderAFinalName) {
+    test::TempTree out;
+    ExpectKilledCopiesLeaveNoPartialFile(out.root(), 4 * 1024 * 1024, 30, 150);
+}
+
+// The same onto a memory file system, and onto FAT through FUSE, which has no hard links and no
+// rename that refuses a taken name (the copy takes its name after a look there), and loses what
+// a folder holds when the folder is renamed (a folder is put in place part by part). FAT through
+// FUSE is slow: the kills come later.
+TEST(KillDuringCopy, NeverLeavesAPartialFileOnTmpfsOrFat) {
+    struct stat shm {};
+    const bool tmpfs = ::stat("/dev/shm", &shm) == 0 && ::access("/dev/shm", W_OK) == 0;
+    if (tmpfs) {
+        SCOPED_TRACE("tmpfs");
+        QTemporaryDir away(QStringLiteral("/dev/shm/korvane-kill-XXXXXX"));
+        ASSERT_TRUE(away.isValid());
+        ExpectKilledCopiesLeaveNoPartialFile(away.path(), 1024 * 1024, 20, 150);
+    } else {
+        std::printf("no writable /dev/shm: the copy onto tmpfs was not tried\n");
+    }
+    test::FatMount fat(64);
+    if (!fat.mounted()) {
+        GTEST_SKIP() << fat.reason().toStdString();
+    }
+    SCOPED_TRACE("FAT through FUSE");
+    ExpectKilledCopiesLeaveNoPartialFile(fat.root(), 128 * 1024, 20, 1500, true);
 }
 
 // Copy, overwrite, recycle-and-replace, move to another file system and delete, each killed at

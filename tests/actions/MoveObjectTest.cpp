@@ -213,6 +213,111 @@ TEST_F(MoveObjectTest, AcrossFileSystemsAChangingSourceIsNeverTrashed) {
     }
 }
 
+// The real trash, after which another program makes a new object under the name the trash
+// freed.
+class NameTakenAfterTrash : public Trash {
+public:
+    NameTakenAfterTrash(Trash& trash, QString name) : trash_(trash), name_(std::move(name)) {}
+    TrashOutcome MoveToTrash(const QString& path) override {
+        const TrashOutcome outcome = trash_.MoveToTrash(path);
+        if (path == name_) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::NewOnly) && file.write("another program's") > 0);
+        }
+        return outcome;
+    }
+    FsResult PutBack(const QString& trashedAs, const QString& path) override {
+        return trash_.PutBack(trashedAs, path);
+    }
+
+private:
+    Trash& trash_;
+    QString name_;
+};
+
+// Across file systems, a write that lands after the copy was made (here when the copy takes its
+// final name) is never left in the trash alone: once in the trash, the source is compared with
+// what was copied once more, and one that changed is put back where it was, out of the trash and
+// its list; the copy stays and the move fails with its reason. Where the name was taken again
+// meanwhile, the source stays in the trash and the line says where. For a move and a Recycle
+// and Replace of a file or a folder.
+TEST_F(MoveObjectTest, AcrossFileSystemsAWriteAfterTheCopyPutsTheSourceBack) {
+    test::ChangingSourceFileSystem changing;
+    state.platform.fs = &changing;
+    state.options.blnAutoMode = true;
+    FreedesktopTrash realTrash(mounts, tree.AddFolder("xdg-data"));
+    const QString trashFiles = tree.path("xdg-data/Trash/files");
+    const QString trashInfo = tree.path("xdg-data/Trash/info");
+    const auto inTrash = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    int n = 0;
+    for (const bool folder : {false, true}) {
+        for (const bool replace : {false, true}) {
+            for (const bool nameTaken : {false, true}) {
+                SCOPED_TRACE(std::string(folder ? "a folder" : "a file") +
+                             (replace ? ", recycle and replace" : ", move") +
+                             (nameTaken ? ", its name taken again" : ""));
+                const QString base = QString::number(++n);
+                const QString file = tree.AddFile(base + "/src/a.txt", "copied");
+                const QString source = folder ? tree.path(base + "/src") : file;
+                const QString destination = tree.path(base + "/dst/moved");
+                if (replace)
+                    tree.AddFile(base + "/dst/moved", "duplicate");
+                else
+                    tree.AddFolder(base + "/dst");
+                // Another program appends to the file when the copy takes its name.
+                changing.beforeRename = [&](const QString& from, const QString& to) {
+                    if (to == destination && from.contains("/.korvane-"))
+                        test::ChangeFile(file, test::SourceChange::Grows);
+                };
+                changing.Reset();
+                changing.FailNth(FsStep::Rename, 1, EXDEV);
+                NameTakenAfterTrash takingTrash(realTrash, nameTaken ? source : QString());
+                state.platform.trash = &takingTrash;
+                state.actionWindow.blnActionHadErrors = false;
+                QString target = destination;
+                const ObjectOutcome outcome =
+                    replace ? ReplaceDuplicate(action, source, source, target, !folder, true, {})
+                            : Move(source, destination, !folder);
+                changing.beforeRename = nullptr;
+
+                EXPECT_EQ(outcome, ObjectOutcome::Failed);
+                EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+                EXPECT_EQ(Read(folder ? destination + "/a.txt" : destination), "copied");
+                const QString line = " Move " + source + " -- to -- " + destination +
+                                     " did not occur. " + file + " changed after it was copied";
+                const QString kept =
+                    ", and " + destination + " holds the copy made before the change.";
+                QStringList trashed = replace ? QStringList{"moved"} : QStringList();
+                if (nameTaken) {
+                    const QString as = trashFiles + "/" + (folder ? "src" : "a.txt");
+                    EXPECT_EQ(Read(folder ? as + "/a.txt" : as), "copied+more");
+                    EXPECT_EQ(Read(source), "another program's");
+                    EXPECT_EQ(Entries().back(),
+                              line + ", and " + source +
+                                  " could not be put back from the trash (File exists: " + source +
+                                  "): it is there as " + as + kept);
+                    trashed.push_back(folder ? "src" : "a.txt");
+                } else {
+                    EXPECT_EQ(Read(file), "copied+more");
+                    EXPECT_EQ(Entries().back(), line + ": " +
+                                                    (folder ? source : QStringLiteral("it")) +
+                                                    " was put back from the trash" + kept);
+                }
+                // The trash lists what it holds, and nothing else.
+                trashed.sort();
+                EXPECT_EQ(inTrash(trashFiles), trashed);
+                for (QString& name : trashed)
+                    name += ".trashinfo";
+                EXPECT_EQ(inTrash(trashInfo), trashed);
+                QDir(tree.path("xdg-data/Trash")).removeRecursively();
+            }
+        }
+    }
+    state.platform.trash = &trash;
+}
+
 // Names that are not UTF-8 inside a folder moved to another real file system arrive byte for
 // byte, and the source goes to the trash only then.
 TEST_F(MoveObjectTest, ToAnotherFileSystemNamesThatAreNotUtf8ArriveAsTheyAre) {

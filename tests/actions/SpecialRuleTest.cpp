@@ -146,6 +146,24 @@ TEST_F(SpecialRuleTest, ConvertReplacesMarksAndCountsEachOutcome) {
     EXPECT_EQ(w.strRuleTooFarPosition, QString());  // cleared with the counters
 }
 
+// A blank the path gives the built folder stays where that folder exists.
+TEST_F(SpecialRuleTest, ConvertKeepsABlankThatEndsAnExistingFolder) {
+    tree.AddFolder(QStringLiteral("to/a "));
+    tree.AddFolder(QStringLiteral("to/a"));
+    const QString rule = tree.path(QStringLiteral("to/*2**3*"));
+    ASSERT_TRUE(Check(rule).isEmpty());
+    const std::pair<const char*, const char*> cases[] = {
+        {"/a /x.jpg", "to/a "},
+        {"/a/x.jpg", "to/a"},
+        {"/b /x.jpg", "to/b"},  // a folder yet to be made loses it, as before
+    };
+    for (const auto& [path, folder] : cases) {
+        SCOPED_TRACE(path);
+        ResetSpecialRuleCounters(w);
+        EXPECT_EQ(Convert(QString::fromUtf8(path), rule), tree.path(QString::fromUtf8(folder)));
+    }
+}
+
 // The search set: the first folder, in name order, whose name holds the path's characters.
 TEST_F(SpecialRuleTest, ConvertSearchesTheFolderBeforeTheSet) {
     for (const char* folder : {"Jazz", "Music", "Museum", "Amuse"})

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -10,12 +11,14 @@
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "common/platform/FileSystem.h"
 #include "common/platform/PathBytes.h"
 #include "support/ChangingSource.h"
+#include "support/FatMount.h"
 #include "support/PermissionsBind.h"
 #include "support/TempTree.h"
 
@@ -755,6 +758,30 @@ TEST(PathNames, BuiltNamesFitNameMaxAndStayApart) {
         FitName(QString(300, QLatin1Char('a')) + QLatin1Char('2'), QStringLiteral(".txt"), 255));
 }
 
+// Folding a name to one letter case leaves its bytes that are not UTF-8 as they are, wherever
+// they stand: two names that differ only there stay apart, and a name folds as the same name in
+// small letters does. Letters and character pairs fold as they do in any text.
+TEST(PathBytesCase, BytesThatAreNotUtf8FoldAsThemselves) {
+    struct Case {
+        QByteArray name;
+        QByteArray folded;
+    };
+    const Case cases[] = {
+        {"Caf\xe9.MP3", "caf\xe9.mp3"},
+        {"caf\xe9.mp3", "caf\xe9.mp3"},
+        {"CAF\xe8", "caf\xe8"},
+        {"X\xff\xfe-ABC\xe9", "x\xff\xfe-abc\xe9"},
+        {"cut \xe2\x82", "cut \xe2\x82"},
+        {"Édith \xe9 Ä", "édith \xe9 ä"},
+        {"𐐀-\xe9", "𐐨-\xe9"},
+        {"Édith", "édith"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toHex().toStdString());
+        EXPECT_EQ(EncodePathBytes(CaseFolded(DecodePathBytes(c.name))), c.folded);
+    }
+}
+
 // What a run left behind when it was killed is removed when a later run next writes into that
 // folder. A live run's temporaries stay, and so do another program's files, objects put out of
 // the way under a temporary name, and temporaries made on another system (another machine or
@@ -823,6 +850,162 @@ TEST(FileSystemTemporaries, AbandonedOnesGoWhenARunNextWritesThere) {
     std::set<QString> expected(staying.begin(), staying.end());
     expected.insert(made.mid(made.lastIndexOf('/') + 1));
     EXPECT_EQ(left, expected);
+}
+
+// A temporary is removed, or renamed on, where it is now: another program may rename the folder
+// it was made in meanwhile, and nothing of ours is left behind there under a name nobody looks
+// for. An object moved aside into that folder comes back from where it is.
+TEST(FileSystemTemporaries, AFolderRenamedMeanwhileKeepsNothingOfOurs) {
+    TempTree tree;
+    FileSystem fs;
+    enum class End { Removed, RenamedOn, RenamedIntoTheNewFolder };
+    struct Case {
+        const char* what;
+        std::function<FsResult(const QString& folder, const QString& object, QString* made)> make;
+        End end;
+    };
+    const auto file = [&](const QString& folder, const QString&, QString* made) {
+        int fd = -1;
+        const FsResult result = fs.CreateTemporaryFile(folder, 0644, made, &fd);
+        ::close(fd);
+        return result;
+    };
+    const Case cases[] = {
+        {"a file", file, End::Removed},
+        {"a folder with a file in it",
+         [&](const QString& folder, const QString&, QString* made) {
+             FsResult result = fs.CreateTemporaryFolder(folder, made);
+             int fd = -1;
+             if (result.ok())
+                 result = fs.CreateFileExclusive(*made + "/inner", 0644, &fd);
+             ::close(fd);
+             return result;
+         },
+         End::Removed},
+        {"a link",
+         [&](const QString& folder, const QString&, QString* made) {
+             return fs.CreateTemporaryLink(folder, "somewhere", made);
+         },
+         End::Removed},
+        {"a file renamed into place", file, End::RenamedIntoTheNewFolder},
+        {"an object moved aside",
+         [&](const QString& folder, const QString& object, QString* made) {
+             return fs.MoveAsideToTemporary(object, folder, made);
+         },
+         End::RenamedOn},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString base = QString::number(++n);
+        const QString object = tree.AddFile(base + "/object", "mine");
+        const QString folder = tree.AddFolder(base + "/dst");
+        QString made;
+        ASSERT_TRUE(c.make(folder, object, &made).ok());
+        ASSERT_TRUE(made.startsWith(folder + "/.korvane-"));
+        ASSERT_EQ(::rename(QFile::encodeName(folder).constData(),
+                           QFile::encodeName(tree.path(base + "/renamed")).constData()),
+                  0);
+        switch (c.end) {
+            case End::Removed:
+                EXPECT_TRUE(fs.RemoveTemporary(made).ok());
+                break;
+            case End::RenamedOn:
+                EXPECT_TRUE(fs.Rename(made, object).ok());
+                EXPECT_EQ(ReadBytes(object), "mine");
+                break;
+            case End::RenamedIntoTheNewFolder:
+                tree.AddFolder(base + "/dst");
+                EXPECT_TRUE(fs.Rename(made, folder + "/placed").ok());
+                EXPECT_TRUE(fs.FileExists(folder + "/placed"));
+                break;
+        }
+        EXPECT_TRUE(fs.ListFolder(tree.path(base + "/renamed")).empty());
+    }
+}
+
+// Held folders (a command copying many objects) stay open from one temporary to the next; a
+// folder removed and made again meanwhile is opened afresh, and once let go no folder stays open
+// to keep its file system busy.
+TEST(FileSystemTemporaries, HeldFoldersAreOpenedAfreshAndLetGo) {
+    TempTree tree;
+    FileSystem fs;
+    const QString folder = tree.AddFolder(QStringLiteral("dst"));
+    const auto openFolders = [&] {
+        int count = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System)) {
+            if (QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + fd) == folder)
+                ++count;
+        }
+        return count;
+    };
+    const auto copyIn = [&](const QString& name) {
+        QString made;
+        int fd = -1;
+        const FsResult created = fs.CreateTemporaryFile(folder, 0644, &made, &fd);
+        ::close(fd);
+        return created.ok() && fs.Rename(made, folder + "/" + name).ok();
+    };
+    {
+        const FoldersHeld held(&fs);
+        EXPECT_TRUE(copyIn(QStringLiteral("a")));
+        EXPECT_EQ(openFolders(), 1);
+        EXPECT_TRUE(copyIn(QStringLiteral("b")));
+        EXPECT_EQ(openFolders(), 1);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        tree.AddFolder(QStringLiteral("dst"));
+        EXPECT_TRUE(copyIn(QStringLiteral("c")));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"c"});
+    }
+    EXPECT_EQ(openFolders(), 0);
+    EXPECT_TRUE(copyIn(QStringLiteral("d")));
+    EXPECT_EQ(openFolders(), 0);
+}
+
+// A FAT file system through FUSE, as on a USB stick: no hard links, no rename that refuses a
+// taken name, no Unix modes. Files and folders are copied and renamed there all the same, never
+// over a taken name, and a mode it cannot hold is named rather than failing the copy.
+TEST(FileSystemFat, CopiesAndRenamesWithoutLinksOrModes) {
+    test::FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.reason().toStdString();
+    TempTree tree;
+    tree.AddFile(QStringLiteral("src/a.txt"), "a");
+    tree.AddFile(QStringLiteral("src/sub/b.txt"), "b");
+    FileSystem fs;
+    const QString root = fat.root();
+    ASSERT_TRUE(fs.CopyFile(tree.path(QStringLiteral("src/a.txt")), root + "/a.txt").ok());
+    EXPECT_EQ(ReadBytes(root + "/a.txt"), "a");
+
+    QStringList notes;
+    CopyOptions options;
+    options.unkept = [&](const QString& path, const QString& what) {
+        notes.push_back(path + " " + what);
+    };
+    QString temporary;
+    ASSERT_TRUE(
+        fs.CopyToTemporary(tree.path(QStringLiteral("src")), root, options, &temporary).ok());
+    ASSERT_TRUE(fs.Rename(temporary, root + "/src").ok());
+    EXPECT_EQ(ReadBytes(root + "/src/sub/b.txt"), "b");
+    EXPECT_TRUE(notes.contains(tree.path(QStringLiteral("src/sub")) + " the mode"))
+        << notes.join(", ").toStdString();
+    EXPECT_TRUE(notes.contains(tree.path(QStringLiteral("src")) + " the mode"));
+    EXPECT_TRUE(fs.ListFolder(root + "/src").size() == 2u);
+
+    // Without a way to refuse a taken name, a look refuses it.
+    EXPECT_EQ(fs.CopyFile(tree.path(QStringLiteral("src/a.txt")), root + "/a.txt").number, 58);
+    EXPECT_EQ(fs.Rename(root + "/a.txt", root + "/src/sub/b.txt").number, 58);
+    EXPECT_EQ(fs.Rename(root + "/src/sub", root + "/src").number, 75);
+    EXPECT_EQ(ReadBytes(root + "/src/sub/b.txt"), "b");
+    EXPECT_TRUE(fs.Rename(root + "/a.txt", root + "/src/c.txt").ok());
+    EXPECT_TRUE(fs.Rename(root + "/src/sub", root + "/sub").ok());
+    EXPECT_EQ(ReadBytes(root + "/src/c.txt"), "a");
+    EXPECT_EQ(ReadBytes(root + "/sub/b.txt"), "b");
+    QString aside;
+    ASSERT_TRUE(fs.MoveAsideToTemporary(root + "/src/c.txt", root, &aside).ok());
+    EXPECT_TRUE(fs.Rename(aside, root + "/src/c.txt").ok());
+    EXPECT_EQ(ReadBytes(root + "/src/c.txt"), "a");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The date window, the size and date checks, and the Browse button's four modes.
 #include <QTimer>
 
+#include <functional>
+
 #include "common/BoundedReads.h"
 #include "results/ResultList.h"
 #include "search/CriteriaPanelFixture.h"
@@ -443,6 +445,60 @@ TEST_F(BrowseTest, AListFileFillsOrExtendsTheBoxAndIsNeverWritten) {
     EXPECT_EQ(ActionLog(), log);
     for (const auto& asked : prompter.asked)
         EXPECT_EQ(asked.kind, QStringLiteral("Open"));  // no message
+}
+
+TEST_F(BrowseTest, AFolderWhoseNameEndsInABlankIsSearchedByEveryRoadIntoTheBox) {
+    const QString blank = tree.AddFolder(QStringLiteral("dir "));
+    tree.AddFolder(QStringLiteral("dir"));
+    const QString lead = tree.AddFolder(QStringLiteral(" lead"));
+    const QString list = tree.AddFile(
+        QStringLiteral("data/blanks.mpl"),
+        (blank + QStringLiteral("\n") + lead + QStringLiteral("\n  ") + a + QStringLiteral("  \n*EOF"))
+            .toUtf8());
+    struct Case {
+        const char* road;
+        std::function<void()> fill;
+        QStringList folders;
+    };
+    const Case cases[] = {
+        {"Browse",
+         [&] {
+             panel->SetBrowseMode(BrowsePath);
+             panelHost.folders = {blank};
+             Browse();
+         },
+         {blank}},
+        {"MPL",
+         [&] {
+             panel->SetBrowseMode(BrowseMpl);
+             prompter.AnswerText(list);
+             Browse();
+         },
+         {blank, lead, a}},
+        {"typed",
+         [&] {
+             QComboBox* dir = Combo("cmbDir");
+             dir->setFocus();
+             dir->setEditText(blank + QStringLiteral("|  ") + lead + QStringLiteral(" |") + a +
+                              QStringLiteral("  "));
+             Combo("cmbSearchFor")->setFocus();
+         },
+         {blank, lead, a}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        panel->SetDirText(QString());
+        state.searchFolders.intSearchFolderCount = 0;
+        c.fill();
+        // The box shows what is searched.
+        EXPECT_EQ(Box(), c.folders.join(QLatin1Char('|')) + QLatin1Char('|'));
+        QStringList folders;
+        for (int i = 1; i <= state.searchFolders.intSearchFolderCount; ++i)
+            folders << state.searchFolders.strSearchFolder[size_t(i)];
+        EXPECT_EQ(folders, c.folders);
+    }
+    for (const auto& asked : prompter.asked)
+        EXPECT_NE(asked.kind, QStringLiteral("MsgBox")) << asked.text.toStdString();
 }
 
 TEST_F(BrowseTest, ClearFoldersAndItsMenuItemEmptyTheBox) {

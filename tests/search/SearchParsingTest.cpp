@@ -42,6 +42,10 @@ protected:
     void SetUp() override {
         tree.AddFolder(QStringLiteral("Data/Sub"));
         tree.AddFolder(QStringLiteral("Data2"));
+        // Blanks that begin or end a name, and a folder named as one without its blank.
+        tree.AddFolder(QStringLiteral("dir "));
+        tree.AddFolder(QStringLiteral("dir"));
+        tree.AddFolder(QStringLiteral(" lead"));
         tree.AddFile(QStringLiteral("file.txt"), "x");
         tree.AddLink(QStringLiteral("DataLink"), tree.path(QStringLiteral("Data")));
         env.process = {{QStringLiteral("KVROOT"), tree.root()},
@@ -119,6 +123,17 @@ TEST_F(SearchParsingTest, LocationsAreSplitExpandedAndTidied) {
         {QStringLiteral("${KVROOT}/Data2|~/Sub"),
          {QStringLiteral("/Data2"), QStringLiteral("/Data/Sub")}},
         {QStringLiteral("/"), {QStringLiteral("/")}},
+        // A piece that names an existing folder blanks and all is that folder; blanks typed
+        // around any other piece are stray ones (no full path begins with a blank).
+        {r + QStringLiteral("/dir "), {QStringLiteral("/dir ")}},
+        {r + QStringLiteral("/dir"), {QStringLiteral("/dir")}},
+        {r + QStringLiteral("/dir |") + r + QStringLiteral("/dir"),
+         {QStringLiteral("/dir "), QStringLiteral("/dir")}},
+        {r + QStringLiteral("/ lead"), {QStringLiteral("/ lead")}},
+        {QStringLiteral(" ") + r + QStringLiteral("/dir "), {QStringLiteral("/dir")}},
+        {r + QStringLiteral("/Data2  | ") + r + QStringLiteral("/ lead |") + r +
+             QStringLiteral("/dir |"),
+         {QStringLiteral("/Data2"), QStringLiteral("/ lead"), QStringLiteral("/dir ")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -59,10 +59,18 @@ inline QByteArray ChangeFile(const QString& path, SourceChange change) {
 
 // The real file system with its faults, where another program changes the source of a copy at
 // a chosen moment: `beforeCopyData` runs before every copy of file data, with the count of such
-// copies so far (from 1) and the file being copied.
+// copies so far (from 1) and the file being copied; `beforeRename` before every rename, with its
+// two paths.
 class ChangingSourceFileSystem : public FaultyFileSystem {
 public:
     std::function<void(int call, const QString& source)> beforeCopyData;
+    std::function<void(const QString& source, const QString& target)> beforeRename;
+
+    FsResult Rename(const QString& source, const QString& target) override {
+        if (beforeRename)
+            beforeRename(source, target);
+        return FaultyFileSystem::Rename(source, target);
+    }
 
     FsResult CopyData(int in, int out, qint64 size, const QString& source,
                       const QString& target) override {

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 
@@ -44,6 +45,20 @@ public:
             return {TrashOutcome::Failed, 75, QString::fromLocal8Bit(strerror(errno)), {}};
         }
         return {TrashOutcome::Trashed, 0, {}, target};
+    }
+
+    // Renames the object back without replacing; noted as "PutBack" in the journal.
+    std::vector<QString> putBack;
+    FsResult PutBack(const QString& trashedAs, const QString& path) override {
+        putBack.push_back(path);
+        if (journal) {
+            journal->push_back(QStringLiteral("PutBack"));
+        }
+        if (::renameat2(AT_FDCWD, QFile::encodeName(trashedAs).constData(), AT_FDCWD,
+                        QFile::encodeName(path).constData(), RENAME_NOREPLACE) != 0) {
+            return FsErrorFromErrno(errno, false, path);
+        }
+        return FsResult::Success();
     }
 
 private:

@@ -153,18 +153,19 @@ public:
         return FileSystem::CopyData(in, out, size, source, target);
     }
     FsResult SetModeAndTimes(int fd, std::uint32_t mode, std::int64_t accessedNs,
-                             std::int64_t modifiedNs, const QString& path) override {
+                             std::int64_t modifiedNs, const QString& path,
+                             QStringList* unkept) override {
         if (const int err = Hit(FsStep::SetModeAndTimes)) {
             return FsErrorFromErrno(err, false, path);
         }
-        return FileSystem::SetModeAndTimes(fd, mode, accessedNs, modifiedNs, path);
+        return FileSystem::SetModeAndTimes(fd, mode, accessedNs, modifiedNs, path, unkept);
     }
     FsResult SetFolderModeAndTimes(const QString& path, std::uint32_t mode, std::int64_t accessedNs,
-                                   std::int64_t modifiedNs) override {
+                                   std::int64_t modifiedNs, QStringList* unkept) override {
         if (const int err = Hit(FsStep::SetModeAndTimes)) {
             return FsErrorFromErrno(err, true, path);
         }
-        return FileSystem::SetFolderModeAndTimes(path, mode, accessedNs, modifiedNs);
+        return FileSystem::SetFolderModeAndTimes(path, mode, accessedNs, modifiedNs, unkept);
     }
     FsResult Flush(int fd, const QString& path) override {
         if (const int err = Hit(FsStep::Flush)) {

@@ -1,6 +1,7 @@
 #include "common/platform/FileSystem.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 
 #include "common/platform/LineBreaks.h"
+#include "common/platform/RenameWithoutReplacing.h"
 
 namespace korvane {
 
@@ -348,6 +350,69 @@ struct timespec Timespec(std::int64_t ns) {
     return t;
 }
 
+// True when a failure with `err` says the destination cannot hold `what` at all, as a file
+// system without Unix modes says of a mode; `what` is then named in `unkept`, when given.
+bool Unkept(int err, const QString& what, QStringList* unkept) {
+    if (unkept == nullptr || (err != EPERM && err != ENOSYS && err != EOPNOTSUPP))
+        return false;
+    if (!unkept->contains(what))
+        unkept->append(what);
+    return true;
+}
+
+// Moves a file by a new link at `to` and the removal of its old name `from` (in the folder open
+// as `fromFolder`): a new link fails on a taken name, which a plain rename would replace. A
+// failed link leaves everything as it was, and `noLinks`, when given, tells whether it failed
+// because the file system has no links; a failed removal takes the new link away again.
+FsResult LinkThenUnlink(int fromFolder, const QByteArray& from, const QString& source,
+                        const QByteArray& to, const QString& target, bool* noLinks) {
+    if (::linkat(fromFolder, from.constData(), AT_FDCWD, to.constData(), 0) != 0) {
+        const int err = errno;
+        if (noLinks)
+            *noLinks = err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK;
+        return FsErrorFromErrno(err, false, target);
+    }
+    if (::unlinkat(fromFolder, from.constData(), 0) != 0) {
+        const int err = errno;
+        ::unlink(to.constData());
+        return FsErrorFromErrno(err, false, source);
+    }
+    return FsResult::Success();
+}
+
+// Renames `from` (a path, or a name in the folder open as `fromFolder`) to `target`, never
+// replacing what has that name: see FileSystem::Rename.
+FsResult RenameWithoutReplacing(int fromFolder, const QByteArray& from, const QString& source,
+                                const QString& target) {
+    const QByteArray to = EncodePathBytes(target);
+    int err = RenameRefusingTaken(from, to, fromFolder);
+    if (err == 0)
+        return FsResult::Success();
+    // Only a failure needs to know what the source is.
+    struct stat st {};
+    if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return FsErrorFromErrno(errno, false, source);
+    const bool isFolder = S_ISDIR(st.st_mode);
+    if (err > 0)
+        return FsErrorFromErrno(err, isFolder, target);
+    // The file system cannot refuse a taken name itself: a new link can, for a file; without
+    // links, a look first.
+    if (!isFolder) {
+        bool noLinks = false;
+        const FsResult linked = LinkThenUnlink(fromFolder, from, source, to, target, &noLinks);
+        if (!noLinks)
+            return linked;
+    }
+    err = RenameAfterLook(from, to, fromFolder);
+    if (err == 0)
+        return FsResult::Success();
+    if (isFolder && err == EINVAL) {
+        return FsFailure(kErrPathFileAccess, QStringLiteral("The folder cannot go into itself"),
+                         target);
+    }
+    return FsErrorFromErrno(err, isFolder, target);
+}
+
 // The folder that holds a path; "/" for a name in the root.
 QString FolderOf(const QString& path) {
     qsizetype end = path.size();
@@ -417,46 +482,60 @@ FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus
     return FsResult::Success();
 }
 
-FsResult FileSystem::OpenTemporaryFile(const QString& folder, std::uint32_t mode, QByteArray* path,
-                                       int* fd) {
+FsResult FileSystem::CreateTemporaryObject(const QString& folder, QString* path,
+                                           const std::function<int(int, const char*)>& makeAt,
+                                           int* made, bool afresh) {
     const QByteArray bytes = Encode(folder);
     abandoned_.RemoveOnce(bytes);
-    const int out = CreateTemporaryFileIn(bytes, mode, path);
-    if (out < 0)
-        return FsErrorFromErrno(errno, true, folder);
-    *fd = out;
+    // The temporary is made in the folder held open, and stays found through it.
+    QByteArray madePath;
+    int place = -1;
+    int result = -1;
+    for (bool again = afresh;; again = true) {
+        place = temporaries_.OpenFolder(bytes, again);
+        if (place < 0)
+            return FsErrorFromErrno(errno, true, folder);
+        result = MakeUnderTemporaryName(bytes, &madePath, [&](const char* candidate) {
+            return makeAt(place, std::strrchr(candidate, '/') + 1);
+        });
+        const int err = errno;
+        if (result >= 0)
+            break;
+        temporaries_.Drop(place);
+        // A folder held open since an earlier temporary may have gone since: opened again once.
+        if (err != ENOENT || again)
+            return FsErrorFromErrno(err, true, folder);
+    }
+    *path = DecodePathBytes(madePath);
+    temporaries_.Keep(*path, place, madePath.mid(madePath.lastIndexOf('/') + 1));
+    if (made)
+        *made = result;
     return FsResult::Success();
 }
 
 FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
                                          int* fd) {
-    QByteArray made;
-    const FsResult result = OpenTemporaryFile(folder, mode, &made, fd);
-    if (result.ok())
-        *path = DecodePathBytes(made);
-    return result;
-}
-
-FsResult FileSystem::CreateTemporaryObject(const QString& folder, QString* path,
-                                           const std::function<int(const char*)>& make) {
-    const QByteArray bytes = Encode(folder);
-    abandoned_.RemoveOnce(bytes);
-    QByteArray made;
-    if (MakeUnderTemporaryName(bytes, &made, make) < 0)
-        return FsErrorFromErrno(errno, true, folder);
-    *path = DecodePathBytes(made);
-    return FsResult::Success();
+    return CreateTemporaryObject(
+        folder, path,
+        [mode](int place, const char* name) {
+            return ::openat(place, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                            mode & 07777);
+        },
+        fd);
 }
 
 FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path) {
-    return CreateTemporaryObject(folder, path,
-                                 [](const char* candidate) { return ::mkdir(candidate, 0700); });
+    // What goes into a temporary folder is made through its path: the folder must be made
+    // where that path leads now.
+    return CreateTemporaryObject(
+        folder, path, [](int place, const char* name) { return ::mkdirat(place, name, 0700); },
+        nullptr, true);
 }
 
 FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray& target,
                                          QString* path) {
-    return CreateTemporaryObject(folder, path, [&target](const char* candidate) {
-        return ::symlink(target.constData(), candidate);
+    return CreateTemporaryObject(folder, path, [&target](int place, const char* name) {
+        return ::symlinkat(target.constData(), place, name);
     });
 }
 
@@ -527,23 +606,27 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
 }
 
 FsResult FileSystem::SetModeAndTimes(int fd, std::uint32_t mode, std::int64_t accessedNs,
-                                     std::int64_t modifiedNs, const QString& path) {
+                                     std::int64_t modifiedNs, const QString& path,
+                                     QStringList* unkept) {
     // The file was made with this mode; only what the creation mask took, and the special bits,
     // need setting again.
     static const mode_t mask = CurrentUmask();
     const mode_t wanted = mode & 07777;
-    if (((wanted & mask) != 0 || (wanted & 07000) != 0) && ::fchmod(fd, wanted) != 0)
+    if (((wanted & mask) != 0 || (wanted & 07000) != 0) && ::fchmod(fd, wanted) != 0 &&
+        !Unkept(errno, QStringLiteral("the mode"), unkept))
         return FsErrorFromErrno(errno, false, path);
     const struct timespec times[2] = {Timespec(accessedNs), Timespec(modifiedNs)};
-    if (::futimens(fd, times) != 0)
+    if (::futimens(fd, times) != 0 && !Unkept(errno, QStringLiteral("the times"), unkept))
         return FsErrorFromErrno(errno, false, path);
     return FsResult::Success();
 }
 
 FsResult FileSystem::SetFolderModeAndTimes(const QString& path, std::uint32_t mode,
-                                           std::int64_t accessedNs, std::int64_t modifiedNs) {
+                                           std::int64_t accessedNs, std::int64_t modifiedNs,
+                                           QStringList* unkept) {
     const QByteArray encoded = Encode(path);
-    if (::chmod(encoded.constData(), mode & 07777) != 0)
+    if (::chmod(encoded.constData(), mode & 07777) != 0 &&
+        !Unkept(errno, QStringLiteral("the mode"), unkept))
         return FsErrorFromErrno(errno, true, path);
     const struct timespec times[2] = {Timespec(accessedNs), Timespec(modifiedNs)};
     ::utimensat(AT_FDCWD, encoded.constData(), times, 0);  // dates of a folder are a courtesy
@@ -587,9 +670,15 @@ FsResult FileSystem::RemoveTemporary(const QString& path) {
     if (!name.startsWith(QLatin1String(kTemporaryPrefix)) &&
         !folder.contains(QStringLiteral("/") + QLatin1String(kTemporaryPrefix)))
         return FsFailure(kErrPathFileAccess, QStringLiteral("Not a temporary object"), path);
-    const int err = RemoveOwnTree(Encode(path));
+    // Removed where it is now, in the folder it was made in, whatever that folder is called by
+    // now.
+    const TemporaryPlaces::Place place = temporaries_.Find(path, Encode(path));
+    // A temporary removed is one that failed: its folder is opened afresh for the next one.
+    temporaries_.Drop(place.folder);
+    const int err = RemoveOwnTreeAt(place.folder, place.name);
     if (err != 0)
         return FsErrorFromErrno(err, false, path);
+    temporaries_.Forget(path);
     return FsResult::Success();
 }
 
@@ -605,22 +694,6 @@ FsResult FileSystem::FlushFolder(const QString& path) {
 namespace {
 
 using CreateCopy = std::function<FsResult(std::uint32_t, QString*, int*)>;
-
-// What the record of a source object said when it was copied. Writing, shortening or replacing
-// a file changes its size, times or identity; adding to or taking from a folder changes its times.
-struct CopiedState {
-    QByteArray path;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    qint64 size = 0;
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
-
-    bool SameAs(const struct stat& now) const {
-        return now.st_dev == device && now.st_ino == inode && now.st_size == size &&
-               Nanoseconds(now.st_mtim) == modifiedNs && Nanoseconds(now.st_ctim) == changedNs;
-    }
-};
 
 CopiedState StateOf(const QByteArray& path, const struct stat& st) {
     return {path,          st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
@@ -639,14 +712,12 @@ bool UnchangedSinceOpened(const QByteArray& source, const OpenFileStatus& opened
     return ::lstat(source.constData(), &now) == 0 && StateOf(source, opened).SameAs(now);
 }
 
-// The first object of a copied tree whose record changed after it was copied; empty when none.
-QString FirstChanged(const std::vector<CopiedState>& copied) {
-    for (const CopiedState& state : copied) {
-        struct stat now {};
-        if (::lstat(state.path.constData(), &now) != 0 || !state.SameAs(now))
-            return DecodePathBytes(state.path);
+// Tells the caller of a copy what the destination could not hold of `source`.
+void TellUnkept(const CopyOptions& options, const QString& source, const QStringList& unkept) {
+    if (options.unkept) {
+        for (const QString& what : unkept)
+            options.unkept(source, what);
     }
-    return {};
 }
 
 // An open regular file copied into a file that `create` makes with its mode: data, times and,
@@ -663,8 +734,12 @@ FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, cons
         return result;
     }
     result = fs.CopyData(in, out, status.size, source, *made);
-    if (result.ok())
-        result = fs.SetModeAndTimes(out, status.mode, status.accessedNs, status.modifiedNs, *made);
+    QStringList unkept;
+    if (result.ok()) {
+        result = fs.SetModeAndTimes(out, status.mode, status.accessedNs, status.modifiedNs, *made,
+                                    &unkept);
+        TellUnkept(options, source, unkept);
+    }
     if (result.ok() && options.flush)
         result = fs.Flush(out, *made);
     if (result.ok() && changed)
@@ -776,8 +851,10 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
         if (options.progress)
             options.progress();
     }
+    QStringList unkept;
     result = fs.SetFolderModeAndTimes(target, looked.st_mode, Nanoseconds(looked.st_atim),
-                                      Nanoseconds(looked.st_mtim));
+                                      Nanoseconds(looked.st_mtim), &unkept);
+    TellUnkept(options, source, unkept);
     if (result.ok() && options.flush)
         result = fs.FlushFolder(target);
     return result;
@@ -785,10 +862,36 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
 
 }  // namespace
 
+bool CopiedState::SameAs(const struct stat& now) const {
+    return now.st_dev == device && now.st_ino == inode && now.st_size == size &&
+           Nanoseconds(now.st_mtim) == modifiedNs && Nanoseconds(now.st_ctim) == changedNs;
+}
+
+QString FirstChanged(const CopiedSource& copied, const QString& movedTo) {
+    if (copied.empty())
+        return {};
+    const QByteArray& from = copied.front().path;
+    const QByteArray to = movedTo.isEmpty() ? from : EncodePathBytes(movedTo);
+    for (const CopiedState& state : copied) {
+        // What lies inside a source that was renamed is found below its new name.
+        const QByteArray now = to == from ? state.path : to + state.path.mid(from.size());
+        struct stat st {};
+        if (::lstat(now.constData(), &st) != 0)
+            return DecodePathBytes(state.path);
+        if (&state == &copied.front() && to != from)
+            st.st_ctim = Timespec(state.changedNs);
+        if (!state.SameAs(st))
+            return DecodePathBytes(state.path);
+    }
+    return {};
+}
+
 FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folder,
                                      const CopyOptions& options, QString* temporary,
-                                     const ObjectInfo* known) {
+                                     const ObjectInfo* known, CopiedSource* copied) {
     temporary->clear();
+    if (copied)
+        copied->clear();
     const auto createTemporary = [this, &folder](std::uint32_t mode, QString* path, int* fd) {
         return CreateTemporaryFile(folder, mode, path, fd);
     };
@@ -807,6 +910,8 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
                 return result;
             }
             *temporary = made;
+            if (copied)
+                copied->push_back(StateOf(Encode(source), status));
             return result;
         }
         // A failure other than meeting a link or another kind of object is the copy's failure.
@@ -820,13 +925,20 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
     switch (info.kind) {
         case ObjectKind::File:
             result = CopyOneFile(*this, source, options, createTemporary, &made, &status);
+            if (result.ok() && copied)
+                copied->push_back(StateOf(Encode(source), status));
             break;
         case ObjectKind::Link: {
             // A link is copied as a link: what it points to is not this object.
             QByteArray linkTarget;
+            struct stat looked {};
+            if (copied && ::lstat(Encode(source).constData(), &looked) != 0)
+                return FsErrorFromErrno(errno, false, source);
             result = ReadLink(source, &linkTarget);
             if (result.ok())
                 result = CreateTemporaryLink(folder, linkTarget, &made);
+            if (result.ok() && copied)
+                copied->push_back(StateOf(Encode(source), looked));
             break;
         }
         case ObjectKind::Folder:
@@ -839,18 +951,21 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
             // changed after its own copy was made has a stale copy. Each attempt looks at the
             // folder afresh: its copy takes the mode and times the folder has then.
             for (int attempt = 1;; ++attempt) {
-                std::vector<CopiedState> copied;
+                CopiedSource records;
                 result = CreateTemporaryFolder(folder, &made);
                 struct stat looked {};
                 if (result.ok() && ::lstat(Encode(source).constData(), &looked) != 0)
                     result = FsErrorFromErrno(errno, true, source);
                 if (result.ok())
-                    result = CopyTree(*this, source, looked, made, options, &copied);
+                    result = CopyTree(*this, source, looked, made, options, &records);
                 if (!result.ok())
                     break;
-                const QString changed = FirstChanged(copied);
-                if (changed.isEmpty())
+                const QString changed = FirstChanged(records);
+                if (changed.isEmpty()) {
+                    if (copied)
+                        *copied = std::move(records);
                     break;
+                }
                 RemoveTemporary(made);
                 made.clear();
                 if (attempt == kCopyTries) {
@@ -905,29 +1020,57 @@ FsResult FileSystem::CopyIntoPlace(const QString& source, const QString& target)
 }
 
 FsResult FileSystem::Rename(const QString& source, const QString& target) {
-    const QByteArray from = Encode(source);
-    const QByteArray to = Encode(target);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return FsResult::Success();
-    const int err = errno;
-    // Only a failure needs to know what the source is.
-    struct stat st {};
-    if (::lstat(from.constData(), &st) != 0)
-        return FsErrorFromErrno(errno, false, source);
-    const bool isFolder = S_ISDIR(st.st_mode);
-    if (err != EINVAL && err != ENOSYS)
-        return FsErrorFromErrno(err, isFolder, target);
-    if (isFolder) {
-        if (Exists(target))
-            return FsErrorFromErrno(EEXIST, true, target);
-        // Either the folder would go into itself or the file system cannot rename without the
-        // risk of replacing: both are refused.
-        return FsFailure(
-            kErrPathFileAccess,
-            QStringLiteral("The folder cannot be renamed without replacing or into itself"),
-            target);
+    // A temporary of ours goes from where it is now.
+    const TemporaryPlaces::Place from = temporaries_.Find(source, Encode(source));
+    const FsResult renamed = RenameWithoutReplacing(from.folder, from.name, source, target);
+    if (renamed.ok()) {
+        temporaries_.Forget(source);
+    } else {
+        // A temporary that cannot go on may be in a folder renamed or removed since it was
+        // made: the next temporary opens its folder afresh.
+        temporaries_.Drop(from.folder);
     }
-    return RenameFileByLink(source, target);
+    return renamed;
+}
+
+FsResult FileSystem::RenameTemporaryOver(const QString& temporary, const QString& target) {
+    const TemporaryPlaces::Place from = temporaries_.Find(temporary, Encode(temporary));
+    if (::renameat(from.folder, from.name.constData(), AT_FDCWD, Encode(target).constData()) != 0)
+        return FsErrorFromErrno(errno, false, target);
+    temporaries_.Forget(temporary);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::MoveAsideToTemporary(const QString& source, const QString& folder,
+                                          QString* temporary) {
+    const int place = temporaries_.OpenFolder(Encode(folder), true);
+    if (place < 0)
+        return FsErrorFromErrno(errno, true, folder);
+    // A name of the program's, without the mark of a run: what waits there is the object itself.
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    FsResult result =
+        FsFailure(kErrFileAlreadyExists, QStringLiteral("No free temporary name"), folder);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QByteArray name = kTemporaryPrefix;
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[QRandomGenerator::global()->bounded(62)];
+        const QString candidate = JoinPath(folder, DecodePathBytes(name));
+        result = Rename(source, candidate);
+        if (result.ok()) {
+            // Kept with the folder it went to, unless that folder was renamed at this very moment.
+            struct stat st {};
+            if (::fstatat(place, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                temporaries_.Keep(candidate, place, name);
+            else
+                temporaries_.Drop(place);
+            *temporary = candidate;
+            return result;
+        }
+        if (result.sysErrno != EEXIST && result.sysErrno != ENOTEMPTY)
+            break;
+    }
+    temporaries_.Drop(place);
+    return result;
 }
 
 FsResult ReadAll(int fd, const QString& path, QByteArray* bytes) {
@@ -946,17 +1089,7 @@ FsResult ReadAll(int fd, const QString& path, QByteArray* bytes) {
 }
 
 FsResult RenameFileByLink(const QString& source, const QString& target) {
-    // A new link fails on an existing name, which a plain rename would replace.
-    const QByteArray from = Encode(source);
-    const QByteArray to = Encode(target);
-    if (::link(from.constData(), to.constData()) != 0)
-        return FsErrorFromErrno(errno, false, target);
-    if (::unlink(from.constData()) != 0) {
-        const int unlinkErr = errno;
-        ::unlink(to.constData());
-        return FsErrorFromErrno(unlinkErr, false, source);
-    }
-    return FsResult::Success();
+    return LinkThenUnlink(AT_FDCWD, Encode(source), source, Encode(target), target, nullptr);
 }
 
 FsResult FileSystem::DeleteFile(const QString& path) {
@@ -1080,9 +1213,9 @@ FsResult FileSystem::WriteTextFile(const QString& path, const QString& text) {
     const qsizetype slash = finalPath.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QStringLiteral(".")
                                      : (slash == 0 ? QStringLiteral("/") : finalPath.left(slash));
-    QByteArray tempName;
+    QString tempName;
     int fd = -1;
-    const FsResult made = OpenTemporaryFile(folder, 0600, &tempName, &fd);
+    const FsResult made = FileSystem::CreateTemporaryFile(folder, 0600, &tempName, &fd);
     if (!made.ok())
         return FsErrorFromErrno(made.sysErrno, false, finalPath);
     const QByteArray bytes = text.toUtf8();
@@ -1096,13 +1229,11 @@ FsResult FileSystem::WriteTextFile(const QString& path, const QString& text) {
         err = errno;
     if (::close(fd) != 0 && err == 0)
         err = errno;
-    if (err == 0 && ::rename(tempName.constData(), Encode(finalPath).constData()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(tempName.constData());
-        return FsErrorFromErrno(err, false, finalPath);
-    }
-    return FsResult::Success();
+    FsResult result = err == 0 ? RenameTemporaryOver(tempName, finalPath)
+                               : FsErrorFromErrno(err, false, finalPath);
+    if (!result.ok())
+        FileSystem::RemoveTemporary(tempName);
+    return result;
 }
 
 bool FileSystem::SameObject(const QString& a, const QString& b) const {
@@ -1118,30 +1249,7 @@ bool FileSystem::LiesWithin(const QString& place, const QString& object) const {
     if (place.isEmpty() || ::lstat(Encode(object).constData(), &held) != 0 ||
         !S_ISDIR(held.st_mode))
         return false;
-    // The deepest level of `place` there is, with every link resolved; what lies below it has
-    // yet to be made and so cannot lead anywhere else.
-    QByteArray level = Encode(place);
-    char* real = nullptr;
-    while ((real = ::realpath(level.constData(), nullptr)) == nullptr) {
-        while (level.size() > 1 && level.endsWith('/'))
-            level.chop(1);
-        const qsizetype slash = level.lastIndexOf('/');
-        if (slash < 0 || level == "/")
-            return false;
-        level = slash == 0 ? QByteArray("/") : level.left(slash);
-    }
-    QByteArray walk(real);
-    ::free(real);
-    for (;;) {
-        struct stat st {};
-        if (::lstat(walk.constData(), &st) == 0 && st.st_dev == held.st_dev &&
-            st.st_ino == held.st_ino)
-            return true;
-        const qsizetype slash = walk.lastIndexOf('/');
-        if (slash < 0 || walk == "/")
-            return false;
-        walk = slash == 0 ? QByteArray("/") : walk.left(slash);
-    }
+    return LiesWithinFolder(Encode(place), held.st_dev, held.st_ino);
 }
 
 QStringList SplitTextLines(const QString& text) {

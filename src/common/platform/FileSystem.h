@@ -14,6 +14,8 @@
 #include "common/platform/PathBytes.h"
 #include "common/platform/Temporaries.h"
 
+struct stat;
+
 namespace korvane {
 
 // Attribute bits as the program stores and compares them (see MapAttributes for their meaning
@@ -91,6 +93,29 @@ struct OpenFileStatus {
     std::uint64_t inode = 0;
 };
 
+// What the record of one source object said when it was copied. Writing, shortening or
+// replacing a file changes its size, times or identity; adding to or taking from a folder changes
+// its times.
+struct CopiedState {
+    QByteArray path;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    qint64 size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    bool SameAs(const struct stat& now) const;
+};
+
+// The records of the objects of one copied source, the source itself first (for a folder, every
+// object copied inside it after it).
+using CopiedSource = std::vector<CopiedState>;
+
+// The first object of a copied source whose record changed since it was copied, by the path it
+// had then; empty when none. `movedTo` is where the source itself was renamed since, when it was
+// (the time its record last changed, which the rename sets, is then not compared for it).
+QString FirstChanged(const CopiedSource& copied, const QString& movedTo = QString());
+
 // How a copy to a temporary is made.
 struct CopyOptions {
     // Every file of the copy is flushed to the disk, and its folders after it: asked for only
@@ -153,10 +178,11 @@ public:
     // A source that changes while it is copied (another program writes, shortens or replaces a
     // file, or adds to a folder) is copied again, a few times at most; one that is still
     // changing then is a failure that says so, since its copy would not hold what it holds.
-    // `known` is what a look-up of `source` just told, when the caller has it.
+    // `known` is what a look-up of `source` just told, when the caller has it. `copied`, when
+    // given, receives the records of the source as it was copied (see FirstChanged).
     FsResult CopyToTemporary(const QString& source, const QString& folder,
                              const CopyOptions& options, QString* temporary,
-                             const ObjectInfo* known = nullptr);
+                             const ObjectInfo* known = nullptr, CopiedSource* copied = nullptr);
 
     // The steps of a copy, each its own call so that a test can make any one of them fail.
     // Opens an existing regular file for reading (a link at the name is not followed) and tells
@@ -165,6 +191,8 @@ public:
     // Creates a new temporary file for writing in `folder`, exclusively, with `mode` as far as
     // the creation mask lets it. The first temporary a run makes in a folder clears that folder
     // of what killed runs left there (RemoveAbandonedTemporaries); so do the two calls below.
+    // A temporary is found where it is until it is renamed on or removed, also when another
+    // program renames its folder meanwhile (see TemporaryPlaces).
     virtual FsResult CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
                                          int* fd);
     // Creates a new temporary folder in `folder`, mode 0700.
@@ -181,11 +209,15 @@ public:
     virtual FsResult CopyData(int in, int out, qint64 size, const QString& source,
                               const QString& target);
     // Gives a file made by the two calls above with `mode`, or a folder, the mode and times of
-    // the object it copies.
+    // the object it copies. With `unkept`, a mode or a time the destination cannot hold (a file
+    // system without Unix modes answers EPERM, ENOSYS or EOPNOTSUPP) is no failure: it is named
+    // there ("the mode", "the times") and the rest is set.
     virtual FsResult SetModeAndTimes(int fd, std::uint32_t mode, std::int64_t accessedNs,
-                                     std::int64_t modifiedNs, const QString& path);
+                                     std::int64_t modifiedNs, const QString& path,
+                                     QStringList* unkept = nullptr);
     virtual FsResult SetFolderModeAndTimes(const QString& path, std::uint32_t mode,
-                                           std::int64_t accessedNs, std::int64_t modifiedNs);
+                                           std::int64_t accessedNs, std::int64_t modifiedNs,
+                                           QStringList* unkept = nullptr);
     // Writes what the system still holds of an open file (or folder) to the disk.
     virtual FsResult Flush(int fd, const QString& path);
     virtual FsResult CloseFile(int fd, const QString& path);
@@ -196,13 +228,30 @@ public:
     // holds). Never for anything else.
     virtual FsResult RemoveTemporary(const QString& path);
     // Renames or moves within one file system; never replaces an existing target (58/75),
-    // 74 across file systems.
+    // 74 across file systems. Where the file system cannot refuse a taken name itself (FAT
+    // through FUSE), a file goes by a new link and the removal of the old one, and where it has
+    // no links either, a file or folder is renamed once a look found the name free.
     virtual FsResult Rename(const QString& source, const QString& target);
+    // Renames a temporary of this program over `target`, replacing what has that name: only for
+    // a file written anew from all it held (a repair, a rewrite of the program's own file).
+    FsResult RenameTemporaryOver(const QString& temporary, const QString& target);
+    // Renames `source` to a new temporary name in `folder`, on its own file system, to stand
+    // aside while another object takes its place or name; named in `temporary`. The name is not
+    // one a later run clears, as the object is no copy. It is renamed back or on with Rename,
+    // which finds it where it is, also when another program renames `folder` meanwhile.
+    FsResult MoveAsideToTemporary(const QString& source, const QString& folder, QString* temporary);
     // Permanent deletion: only for objects the user chose to delete permanently.
     virtual FsResult DeleteFile(const QString& path);
     virtual FsResult DeleteFolder(const QString& path);  // with everything inside
     // Writes a folder's entries to the disk, so a rename into it outlives a crash.
     FsResult FlushFolder(const QString& path);
+
+    // While folders are held, the folder the last temporary was made in stays open for the next
+    // one, so a command copying many objects into a folder opens it once. An open folder keeps
+    // its file system busy (it could not be unmounted), so the command lets go when it ends
+    // (FoldersHeld).
+    void HoldFolders() { temporaries_.Hold(); }
+    void LetFoldersGo() { temporaries_.LetGo(); }
 
     // Creates one folder (75 when it exists) or a folder with its missing levels.
     virtual FsResult CreateFolder(const QString& path);
@@ -229,20 +278,40 @@ public:
 private:
     // A copy under a temporary name beside the target, renamed into place without replacing.
     FsResult CopyIntoPlace(const QString& source, const QString& target);
-    // A new file under a temporary name in `folder`, once the folder is cleared of abandoned
-    // temporaries.
-    FsResult OpenTemporaryFile(const QString& folder, std::uint32_t mode, QByteArray* path,
-                               int* fd);
-    // The same for an object `make` makes (see MakeUnderTemporaryName).
+    // A new object under a temporary name in `folder`, once the folder is cleared of abandoned
+    // temporaries: `makeAt` makes it as a name in the folder open as its first argument (see
+    // MakeUnderTemporaryName); what it returned in `made`. The temporary is kept with its folder.
+    // `afresh` opens the folder anew rather than the one held (see TemporaryPlaces): for a
+    // temporary that is then filled through its path.
     FsResult CreateTemporaryObject(const QString& folder, QString* path,
-                                   const std::function<int(const char*)>& make);
+                                   const std::function<int(int, const char*)>& makeAt,
+                                   int* made = nullptr, bool afresh = false);
 
     AbandonedTemporaries abandoned_;
+    TemporaryPlaces temporaries_;
 
     // The folders between which shared blocks were last refused, so that a copy of many files
     // between them does not ask again for every file.
     QString noCloneFrom_;
     QString noCloneTo_;
+};
+
+// Holds the folders of a file system (see FileSystem::HoldFolders) for as long as it lives.
+class FoldersHeld {
+public:
+    explicit FoldersHeld(FileSystem* fs) : fs_(fs) {
+        if (fs_)
+            fs_->HoldFolders();
+    }
+    ~FoldersHeld() {
+        if (fs_)
+            fs_->LetFoldersGo();
+    }
+    FoldersHeld(const FoldersHeld&) = delete;
+    FoldersHeld& operator=(const FoldersHeld&) = delete;
+
+private:
+    FileSystem* fs_;
 };
 
 // Decodes bytes read from a text file: UTF-8 where valid, Latin-1 for the other bytes. A

@@ -15,12 +15,12 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "common/platform/FsResult.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/PathBytes.h"
+#include "common/platform/RenameWithoutReplacing.h"
 #include "common/platform/Temporaries.h"
 
 namespace korvane {
@@ -124,31 +124,6 @@ bool WriteAll(int fd, const QByteArray& data) {
         left -= n;
     }
     return true;
-}
-
-// A rename that the kernel refuses when the target name is taken: 0, the errno of a failure, or
-// -1 where the kernel or the file system cannot refuse a taken name.
-int RenameRefusingTaken(const QByteArray& from, const QByteArray& to) {
-#ifdef SYS_renameat2
-    if (::syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
-                  1 /* RENAME_NOREPLACE */) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        return errno;
-    }
-#endif
-    return -1;
-}
-
-// A plain rename once a look found the target name free; another program could take the name
-// between the two.
-int RenameAfterLook(const QByteArray& from, const QByteArray& to) {
-    struct stat st {};
-    if (LStat(to, &st)) {
-        return EEXIST;
-    }
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
 // Moves without ever replacing an existing target. Where the file system cannot refuse a
@@ -725,6 +700,26 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
     }
     return Refused(
         QStringLiteral("no free name in the trash folder %1").arg(DecodePathBytes(root)));
+}
+
+FsResult FreedesktopTrash::PutBack(const QString& trashedAs, const QString& path) {
+    const QByteArray object = EncodePathBytes(trashedAs);
+    const QByteArray files = ParentOf(object);
+    if (!files.endsWith("/files")) {
+        return FsFailure(kErrPathFileAccess, QStringLiteral("Not an object in a trash"), trashedAs);
+    }
+    struct stat st {};
+    if (!LStat(object, &st)) {
+        return FsErrorFromErrno(errno, false, trashedAs);
+    }
+    const QByteArray name = object.mid(object.lastIndexOf('/') + 1);
+    if (const int err = RenameNoReplace(object, EncodePathBytes(path)); err != 0) {
+        return FsErrorFromErrno(err, S_ISDIR(st.st_mode), path);
+    }
+    // Only once the object is back: a run killed in between leaves an entry without its object,
+    // never an object without its entry.
+    ::unlink(Join(Join(ParentOf(files), "info"), name + kInfoSuffix).constData());
+    return FsResult::Success();
 }
 
 std::unique_ptr<Trash> MakeSystemTrash(const Mounts& mounts) {

@@ -34,6 +34,8 @@ public:
     ~FreedesktopTrash() override;
 
     TrashOutcome MoveToTrash(const QString& path) override;
+    // The object goes back under its old name on its own file system, then its info file goes.
+    FsResult PutBack(const QString& trashedAs, const QString& path) override;
     // Adds the sizes of the folders trashed since the last call to each trash's directorysizes
     // file: one rewrite per trash and command rather than one per folder. Ends the command: the
     // names known taken and the folders and trashes met are forgotten.

@@ -121,4 +121,27 @@ QString FitName(QString stem, QString tail, int nameMax) {
     return DecodePathBytes(stemBytes.left(Utf8CutPoint(stemBytes, room)) + mark + tailBytes);
 }
 
+QString CaseFolded(const QString& text) {
+    const QChar* units = text.constData();
+    const qsizetype n = text.size();
+    // Where the next run of the text without lone surrogates begins.
+    qsizetype start = 0;
+    QString out;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!units[i].isSurrogate())
+            continue;
+        if (units[i].isHighSurrogate() && i + 1 < n && units[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        out += text.mid(start, i - start).toCaseFolded();
+        out += units[i];
+        start = i + 1;
+    }
+    if (start == 0)
+        return text.toCaseFolded();
+    out += text.mid(start).toCaseFolded();
+    return out;
+}
+
 }  // namespace korvane

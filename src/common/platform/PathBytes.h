@@ -21,4 +21,10 @@ qsizetype Utf8CutPoint(const QByteArray& bytes, qsizetype at);
 // share their beginning still get two names. "/" and NUL, which no name can hold, become "_".
 QString FitName(QString stem, QString tail, int nameMax);
 
+// The text folded to one letter case as QString::toCaseFolded folds it, the lone surrogates (the
+// bytes that are not UTF-8) kept as they are. toCaseFolded turns each of them that follows a
+// letter it changes into U+FFFD, so names that differ only in such bytes would fold alike, and
+// a name would fold otherwise than the same name in small letters.
+QString CaseFolded(const QString& text);
+
 }  // namespace korvane

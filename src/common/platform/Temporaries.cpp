@@ -179,22 +179,95 @@ void RemoveAbandonedTemporaries(const QByteArray& folder) {
 }
 
 int RemoveOwnTree(const QByteArray& path) {
+    return RemoveOwnTreeAt(AT_FDCWD, path);
+}
+
+int RemoveOwnTreeAt(int folder, const QByteArray& name) {
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? 0 : errno;
     if (!S_ISDIR(st.st_mode))
-        return ::unlink(path.constData()) == 0 || errno == ENOENT ? 0 : errno;
+        return ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT ? 0 : errno;
     if ((st.st_mode & 0700) != 0700)
-        ::chmod(path.constData(), 0700);
-    if (DIR* dir = ::opendir(path.constData())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-                continue;
-            RemoveOwnTree(path + '/' + entry->d_name);
+        ::fchmodat(folder, name.constData(), 0700, 0);
+    const int inner =
+        ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner >= 0) {
+        if (DIR* dir = ::fdopendir(inner)) {
+            while (const dirent* entry = ::readdir(dir)) {
+                if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                    continue;
+                RemoveOwnTreeAt(::dirfd(dir), QByteArray(entry->d_name));
+            }
+            ::closedir(dir);
+        } else {
+            ::close(inner);
         }
-        ::closedir(dir);
     }
-    return ::rmdir(path.constData()) == 0 || errno == ENOENT ? 0 : errno;
+    return ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+TemporaryPlaces::~TemporaryPlaces() {
+    for (auto it = users_.cbegin(); it != users_.cend(); ++it)
+        ::close(it.key());
+    if (heldFolder_ >= 0 && !users_.contains(heldFolder_))
+        ::close(heldFolder_);
+}
+
+int TemporaryPlaces::OpenFolder(const QByteArray& folder, bool afresh) {
+    if (!afresh && heldFolder_ >= 0 && heldPath_ == folder)
+        return heldFolder_;
+    const int opened = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (opened >= 0 && holds_ > 0) {
+        const int before = heldFolder_;
+        heldFolder_ = opened;
+        heldPath_ = folder;
+        if (before >= 0)
+            Release(before);
+    }
+    return opened;
+}
+
+void TemporaryPlaces::LetGo() {
+    if (holds_ > 0 && --holds_ == 0)
+        Drop(heldFolder_);
+}
+
+void TemporaryPlaces::Drop(int folder) {
+    if (folder >= 0 && folder == heldFolder_) {
+        heldFolder_ = -1;
+        heldPath_.clear();
+    }
+    Release(folder);
+}
+
+void TemporaryPlaces::Release(int folder) {
+    if (folder >= 0 && folder != heldFolder_ && users_.value(folder) == 0) {
+        users_.remove(folder);
+        ::close(folder);
+    }
+}
+
+void TemporaryPlaces::Keep(const QString& path, int folder, const QByteArray& name) {
+    Forget(path);
+    kept_.insert(path, Place{folder, name});
+    ++users_[folder];
+}
+
+TemporaryPlaces::Place TemporaryPlaces::Find(const QString& path, const QByteArray& encoded) const {
+    const auto it = kept_.constFind(path);
+    return it == kept_.cend() ? Place{AT_FDCWD, encoded} : *it;
+}
+
+void TemporaryPlaces::Forget(const QString& path) {
+    const auto it = kept_.constFind(path);
+    if (it == kept_.cend())
+        return;
+    const int folder = it->folder;
+    kept_.erase(it);
+    if (--users_[folder] <= 0)
+        users_[folder] = 0;
+    Release(folder);
 }
 
 }  // namespace korvane

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <fcntl.h>
 
 #include <functional>
 #include <set>
@@ -48,7 +52,58 @@ private:
 };
 
 // Removes a file, link or folder tree of our own making, making its folders writable first so
-// that a copy of a read-only folder can go too. 0, or the errno of the failure.
+// that a copy of a read-only folder can go too. 0, or the errno of the failure. `name` is a path,
+// or a name in the folder open as `folder`.
 int RemoveOwnTree(const QByteArray& path);
+int RemoveOwnTreeAt(int folder, const QByteArray& name);
+
+// The temporaries a writer made and has neither renamed on nor removed yet, each with the folder
+// it was made in, held open: should another program rename that folder meanwhile, the temporary
+// is still found where it is now, and never left behind under a name nobody looks for.
+class TemporaryPlaces {
+public:
+    // Where an object is: a kept temporary's folder and its name there, or for any other object
+    // AT_FDCWD and its path.
+    struct Place {
+        int folder = AT_FDCWD;
+        QByteArray name;
+    };
+
+    TemporaryPlaces() = default;
+    ~TemporaryPlaces();
+    TemporaryPlaces(const TemporaryPlaces&) = delete;
+    TemporaryPlaces& operator=(const TemporaryPlaces&) = delete;
+
+    // The folder `folder` open for making a temporary in: -1 with errno set when it cannot be
+    // opened. While folders are held, the one last opened stays open for the next temporary made
+    // there, so a command copying many objects into one folder opens it once; `afresh` opens it
+    // again all the same (the one held may have been renamed or removed since).
+    int OpenFolder(const QByteArray& folder, bool afresh = false);
+    // Folders are held from the first Hold to the last LetGo: an open folder keeps its file
+    // system busy, so a command lets go when it ends.
+    void Hold() { ++holds_; }
+    void LetGo();
+    // The open folder `folder` (from OpenFolder) is wanted for no new temporary: one that failed
+    // to be made there, or a folder that may be out of date. It is closed once no kept temporary
+    // is in it.
+    void Drop(int folder);
+
+    // Keeps the temporary `path`, made as `name` in the folder from OpenFolder.
+    void Keep(const QString& path, int folder, const QByteArray& name);
+    // Where `path` is now; `encoded` is its bytes, for an object that is not kept.
+    Place Find(const QString& path, const QByteArray& encoded) const;
+    // The temporary `path` was renamed on or removed.
+    void Forget(const QString& path);
+
+private:
+    // Closes an open folder that no kept temporary is in and that is not held.
+    void Release(int folder);
+
+    QHash<QString, Place> kept_;
+    QHash<int, int> users_;  // open folder -> the temporaries kept in it
+    int holds_ = 0;
+    int heldFolder_ = -1;
+    QByteArray heldPath_;
+};
 
 }  // namespace korvane

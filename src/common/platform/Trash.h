@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "common/platform/FsResult.h"
+
 namespace korvane {
 
 // Outcome of sending one object to the trash.
@@ -19,6 +21,13 @@ class Trash {
 public:
     virtual ~Trash() = default;
     virtual TrashOutcome MoveToTrash(const QString& path) = 0;
+    // Takes an object back out of the trash: `trashedAs` (where MoveToTrash put it) goes back to
+    // `path`, never replacing what has that name now, and its entry leaves the trash. On a
+    // failure the object stays in the trash as it was.
+    virtual FsResult PutBack(const QString& trashedAs, const QString& path) {
+        return FsFailure(kErrPathFileAccess, QStringLiteral("This trash gives nothing back"),
+                         path.isEmpty() ? trashedAs : path);
+    }
     // Writes what the trash keeps for later (the size cache of trashed folders); a command that
     // trashed many objects calls it once at its end.
     virtual void Flush() {}
