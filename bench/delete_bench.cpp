@@ -13,6 +13,8 @@
 // backup looks at every name taken), so the first comparison takes minutes.
 //
 //   delete_bench [FOLDER]   (default /var/tmp/korvane-delete-bench; emptied at the start)
+//
+// KORVANE_BENCH_NO_FILE_MV=1 leaves out the mv of (a), for repeated runs that compare builds.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -121,6 +124,8 @@ void MakeEmptyFolders(const QString& root) {
 
 // find ROOT -mindepth 1 -type TYPE -print0 | xargs -0 mv -t DEST --backup=numbered
 double TimeMv(const QString& root, const QString& type, const QString& dest) {
+    if (type == QLatin1String("f") && qEnvironmentVariableIsSet("KORVANE_BENCH_NO_FILE_MV"))
+        return 1;
     QDir().mkpath(dest);
     QProcess find;
     QProcess xargs;
@@ -154,9 +159,20 @@ DeleteRun SearchAndDelete(AppState& state, frmSearch& window, const QString& roo
     DeleteRun run;
     window.ResultList().cmdSelectAll_Click();
     QElapsedTimer clock;
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
     clock.start();
     window.findChild<QPushButton*>(QStringLiteral("cmdDeleteSelected"))->click();
     run.seconds = clock.nsecsElapsed() / 1e9;
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    const auto secs = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    std::printf("CPU of the delete: user %.3f s, sys %.3f s, total %.3f s\n",
+                secs(after.ru_utime) - secs(before.ru_utime),
+                secs(after.ru_stime) - secs(before.ru_stime),
+                secs(after.ru_utime) - secs(before.ru_utime) + secs(after.ru_stime) -
+                    secs(before.ru_stime));
+    std::fflush(stdout);
     run.listed = int(state.selection.lngSelUBound + 1);  // what the delete took as selected
     run.left = window.ResultList().ResultModel().RowCount();
     return run;

@@ -292,16 +292,17 @@ RoadEnding AutomatedMoveRoad(AppState& state, ActionPressWindow& window,
                              LoopFailureHandler& failures) {
     const QString text = window.DestinationText();
     const FileSystem& fs = *state.platform.fs;
-    const auto skipStep = [&](const QString& line, bool failed) {
-        Log(state, line);
+    const auto skipStep = [&](const QStringList& lines, bool failed) {
+        WriteToActionLog(state, TimedLines(state, lines));
         if (failed)
             state.automation.blnAutoMoveFailed = true;
         window.Hide();
         return RoadEnding::EnableOnly;
     };
     if (fs.Exists(text) && !fs.FolderExists(text)) {
-        return skipStep(text + QStringLiteral(" is a file, you can not move objects inside it.") +
-                            QStringLiteral("This search step skipped.") + kBreak,
+        return skipStep({text + QStringLiteral(" is a file, you can not move objects inside it.") +
+                             QStringLiteral("This search step skipped."),
+                         QString()},
                         true);
     }
     if (!fs.FolderExists(text)) {
@@ -309,14 +310,14 @@ RoadEnding AutomatedMoveRoad(AppState& state, ActionPressWindow& window,
         QString folder = text;
         CreateMissingFolder(action, folder, true);
         if (!fs.FolderExists(text)) {
-            return skipStep(QStringLiteral("Was unable to create destination folder ") + text +
-                                kBreak + QStringLiteral("This search step skipped.") + kBreak,
+            return skipStep({QStringLiteral("Was unable to create destination folder ") + text,
+                             QStringLiteral("This search step skipped."), QString()},
                             true);
         }
     }
     if (NothingSelected(state)) {
-        return skipStep(QStringLiteral("Was unable to do move, no objects found.") + kBreak +
-                            QStringLiteral("This search step skipped.") + kBreak,
+        return skipStep({QStringLiteral("Was unable to do move, no objects found."),
+                         QStringLiteral("This search step skipped."), QString()},
                         false);
     }
     Log(state, QStringLiteral(" User selected to ") + state.action.strAction +
@@ -325,8 +326,8 @@ RoadEnding AutomatedMoveRoad(AppState& state, ActionPressWindow& window,
     const Policy policy = ChosenPolicy(boxes);
     if (policy == Policy::None) {
         // Nobody is there to tick a box: the step is skipped rather than left waiting.
-        return skipStep(QStringLiteral("No choice for duplicates was ticked.") + kBreak +
-                            QStringLiteral("This search step skipped.") + kBreak,
+        return skipStep({QStringLiteral("No choice for duplicates was ticked."),
+                         QStringLiteral("This search step skipped."), QString()},
                         true);
     }
     const LoopEnd end = RunPolicy(state, window, failures, policy, boxes, false, {}, false);

@@ -310,24 +310,7 @@ bool LongDestinationAllowed(AppState& state, const QString& routine, const QStri
     destination = GetShortPathNameReturnCodes(state, destination, false, code, limit);
     if (code >= ShortPathUnderMaxPath && destination.size() <= threshold)
         return true;
-    const QString message =
-        destination + QStringLiteral("'s path exceeds ") + QString::number(threshold) +
-        QStringLiteral(" characters in length AND the folder portion does not exist. ") + kBreak +
-        kBreak + QStringLiteral("It's actual length is : ") + QString::number(destination.size()) +
-        QStringLiteral(" characters.") + kBreak + kBreak +
-        QStringLiteral("Was unable to calculate a short path to substitute. ");
-    if (state.options.blnAutoMode) {
-        WriteToActionLog(
-            state, LogTime(state) + message + QStringLiteral("Canceling the entire operation."));
-        state.answers.bytLongPathAnswer = LongPathCancel;
-    } else {
-        if (state.platform.prompter) {
-            state.platform.prompter->MsgBox(message + QStringLiteral("Skipping this object."),
-                                            vbOKOnly + vbCritical, ProgramName());
-        }
-        WriteToActionLog(state, LogTime(state) + message + QStringLiteral("Skipping this object."));
-        state.answers.bytLongPathAnswer = LongPathSkip;
-    }
+    GiveUpPathWithoutShortForm(state, destination, threshold);
     return false;
 }
 
@@ -479,15 +462,14 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
             return ObjectOutcome::Failed;
         // A name too long inside a folder being copied: the folder cannot be copied whole.
         if (!isFile && failure.number == kErrBadFileName) {
-            const QString text = QStringLiteral(" Folder: ") + kBreak + kBreak + sourcePath +
-                                 kBreak + kBreak +
-                                 QStringLiteral("contains objects whose path exceed ") +
-                                 QString::number(state.platform.limits.maxPath) +
-                                 QStringLiteral(" characters, skipped.");
+            const QStringList text = {QStringLiteral(" Folder: "), QString(), sourcePath, QString(),
+                                      QStringLiteral("contains objects whose path exceed ") +
+                                          QString::number(state.platform.limits.maxPath) +
+                                          QStringLiteral(" characters, skipped.")};
             if (state.options.blnAutoMode) {
-                Log(state, text);
+                WriteToActionLog(state, TimedLines(state, text));
             } else if (state.platform.prompter) {
-                state.platform.prompter->MsgBox(text, vbOKOnly, ProgramName());
+                state.platform.prompter->MsgBox(text.join(kBreak), vbOKOnly, ProgramName());
             }
             window.blnActionHadErrors = true;
             Log(state, copyLine + QStringLiteral(" did not occur. ") + failure.description);

@@ -114,25 +114,27 @@ DuplicateFinding DetermineIfDuplicateExists(ActionContext& action, const QString
         if (code == ShortPathUnderMaxPath || code == ShortPathWithinLimit) {
             window.strDestPath = shortened;
         } else {
-            const QString message =
+            QStringList message = {
                 window.strDestPath + QStringLiteral("'s path exceeds ") +
-                QString::number(limits.maxPath) +
-                QStringLiteral(" characters in length. You may be exceeding ") +
-                QString::number(limits.AbsoluteLimit() + 1) + QStringLiteral(" characters. ") +
-                kBreak + kBreak + QStringLiteral("Length of path shown above is : ") +
-                QString::number(window.strDestPath.size()) + QStringLiteral(" characters.") +
-                kBreak + kBreak +
+                    QString::number(limits.maxPath) +
+                    QStringLiteral(" characters in length. You may be exceeding ") +
+                    QString::number(limits.AbsoluteLimit() + 1) + QStringLiteral(" characters. "),
+                QString(),
+                QStringLiteral("Length of path shown above is : ") +
+                    QString::number(window.strDestPath.size()) + QStringLiteral(" characters."),
+                QString(),
                 QStringLiteral(
                     "Path above maybe partly converted to a short path. Possibly all required "
-                    "folders could not be created.");
+                    "folders could not be created.")};
             if (state.options.blnAutoMode) {
-                Log(state, message + QStringLiteral("Canceling the entire operation."));
+                message.last() += QStringLiteral("Canceling the entire operation.");
+                WriteToActionLog(state, TimedLines(state, message));
                 state.answers.bytLongPathAnswer = LongPathCancel;
                 return DuplicateFinding::Cancel;
             }
-            Box(state, message + QStringLiteral("Skipping this object."), vbOKOnly + vbCritical,
-                ProgramName());
-            Log(state, message + QStringLiteral("Skipping this object."));
+            message.last() += QStringLiteral("Skipping this object.");
+            Box(state, message.join(kBreak), vbOKOnly + vbCritical, ProgramName());
+            WriteToActionLog(state, TimedLines(state, message));
             state.answers.bytLongPathAnswer = LongPathSkip;
             return DuplicateFinding::Skip;
         }
@@ -379,13 +381,16 @@ LoopEnd DuplicateRun::Run(Policy policy) {
 
 void DuplicateRun::RefuseSelfTarget(const QString& path) {
     AppState& state = action_.state;
-    const QString text = QStringLiteral(" User attempted to write object: ") + kBreak + kBreak +
-                         path + kBreak + kBreak +
-                         QStringLiteral(" upon itself or to its own subfolder as: ") + kBreak +
-                         kBreak + state.actionWindow.strDestPath;
+    const QStringList text = {QStringLiteral(" User attempted to write object: "),
+                              QString(),
+                              path,
+                              QString(),
+                              QStringLiteral(" upon itself or to its own subfolder as: "),
+                              QString(),
+                              state.actionWindow.strDestPath};
     if (!state.options.blnAutoMode)
-        Box(state, text, vbOKOnly, ProgramName());
-    Log(state, text);
+        Box(state, text.join(kBreak), vbOKOnly, ProgramName());
+    WriteToActionLog(state, TimedLines(state, text));
 }
 
 void DuplicateRun::Remember(ObjectOutcome outcome, const QString& destination) {
@@ -580,13 +585,17 @@ DuplicateRun::RootEnd DuplicateRun::RecycleAndReplace() {
                 vbRetryCancel + vbExclamation, QStringLiteral("Permission denied"));
         if (answer == vbRetry)
             return true;
-        Log(state,
-            QStringLiteral(" User selected Recycle and Replace in Ask form to object: ") +
-                destination + QStringLiteral("Permission was denied, action was not performed.") +
-                kBreak + kBreak +
-                QStringLiteral(
-                    "With Recycle and Replace, object was most likely open, possibly in explorer "
-                    "or other application."));
+        WriteToActionLog(
+            state,
+            TimedLines(state,
+                       {QStringLiteral(" User selected Recycle and Replace in Ask form to "
+                                       "object: ") +
+                            destination +
+                            QStringLiteral("Permission was denied, action was not performed."),
+                        QString(),
+                        QStringLiteral("With Recycle and Replace, object was most "
+                                       "likely open, possibly in explorer or other "
+                                       "application.")}));
         return false;
     };
     const ObjectOutcome outcome =
@@ -679,8 +688,7 @@ ObjectOutcome DuplicateRun::RenameObjForDuplicate() {
         // A line break would make a name that no list or log line could hold.
         if (leaf.contains(QLatin1Char('/')) || leaf.contains(QChar(0)) || HoldsLineBreak(leaf) ||
             leaf == QLatin1String(".") || leaf == QLatin1String(".."))
-            return leave(QStringLiteral("the new name ") + ShownOnOneLine(leaf) +
-                         QStringLiteral(" is no name."));
+            return leave(QStringLiteral("the new name ") + leaf + QStringLiteral(" is no name."));
         if (leaf.toUtf8().size() > state.platform.limits.nameMax) {
             return leave(QStringLiteral("a new name would be longer than ") +
                          QString::number(state.platform.limits.nameMax) +

@@ -25,28 +25,27 @@ void ReportUnreadable(AppState& state, const QString& displayPath, const FsResul
     // A missing folder is a missing path; a missing file is a missing file unless its folder
     // went too.
     const int number = gone && !isFile ? kErrPathNotFound : failure.number;
+    QStringList message;
     if (number == kErrPathNotFound) {
-        e.strErrMessage = QStringLiteral(" Unable to get object: ") + kBreak + kBreak +
-                          displayPath + kBreak + kBreak +
-                          QStringLiteral(
-                              "Most likely the object was deleted or has a special security "
-                              "lock.");
+        message = {QStringLiteral(" Unable to get object: "), QString(), displayPath, QString(),
+                   QStringLiteral("Most likely the object was deleted or has a special security "
+                                  "lock.")};
     } else if (number == kErrFileNotFound) {
-        e.strErrMessage = QStringLiteral(" Unable to get attributes for: ") + kBreak + kBreak +
-                          displayPath + kBreak + kBreak +
-                          QStringLiteral(
-                              "Most likely open or has special attributes or security lock or is "
-                              "missing.");
+        message = {QStringLiteral(" Unable to get attributes for: "), QString(), displayPath,
+                   QString(),
+                   QStringLiteral("Most likely open or has special attributes or security lock "
+                                  "or is missing.")};
     } else {
-        e.strErrMessage = QStringLiteral(" Unexpected error ") + QString::number(number) +
-                          QLatin1Char(' ') + failure.description;
+        message = {QStringLiteral(" Unexpected error ") + QString::number(number) +
+                   QLatin1Char(' ') + failure.description};
     }
+    e.strErrMessage = message.join(kBreak);
     const bool known = number == kErrPathNotFound || number == kErrFileNotFound;
     if (!state.options.blnAutoMode) {
         if (state.platform.prompter)
             state.platform.prompter->MsgBox(e.strErrMessage, vbOKOnly);
     } else if (known) {
-        Log(state, e.strErrMessage);
+        WriteToActionLog(state, TimedLines(state, message));
     }
     if (!known) {
         LogError(state, number, failure.description, QStringLiteral("IsHiddenOrSystem"),

@@ -16,7 +16,6 @@ namespace korvane {
 
 namespace {
 
-const QString kBreak = QStringLiteral("\r\n");
 constexpr int kMaxMarkPosition = 250;
 // Search-set numbers are whole numbers that fit the window's 16-bit variables.
 constexpr int kMaxSearchSetNumber = 32767;
@@ -310,23 +309,7 @@ QString SpecialRuleConvert(AppState& state, const QString& path, QString& rule) 
                 parent += QLatin1Char('/');
             searchPath = parent + QLatin1Char('*') + sought + QLatin1Char('*');
         } else {
-            const QString message =
-                shortened + QStringLiteral("'s path exceeds ") + QString::number(limits.maxPath) +
-                QStringLiteral(" characters in length AND the folder portion does not exist. ") +
-                kBreak + kBreak + QStringLiteral("It's actual length is : ") +
-                QString::number(shortened.size()) + QStringLiteral(" characters.") + kBreak +
-                kBreak + QStringLiteral("Was unable to calculate a short path to substitute. ");
-            if (state.options.blnAutoMode) {
-                Log(state, message + QStringLiteral("Canceling the entire operation."));
-                answers.bytLongPathAnswer = LongPathCancel;
-            } else {
-                if (state.platform.prompter) {
-                    state.platform.prompter->MsgBox(
-                        message + QStringLiteral("Skipping this object."), vbCritical, {});
-                }
-                Log(state, message + QStringLiteral("Skipping this object."));
-                answers.bytLongPathAnswer = LongPathSkip;
-            }
+            GiveUpPathWithoutShortForm(state, shortened, limits.maxPath);
             if (counted)
                 ++w.lngRuleNoFolderCount;
             return {};

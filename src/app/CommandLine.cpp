@@ -83,10 +83,11 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
     // The list ended without its end mark: the entries read so far stay, and the mark is added
     // for the next time, after the list's own bytes.
     if (RepairListEndMark(fs, strCommandLine).ok()) {
-        WriteToActionLog(state, LogTime(state) + QStringLiteral(" MPL file: ") + strCommandLine +
-                                    QStringLiteral(" was opened, it did not have *EOF.") +
-                                    QStringLiteral("\r\n") +
-                                    QStringLiteral("Added *EOF mark for next usage."));
+        WriteToActionLog(state, TimedLines(state, {QStringLiteral(" MPL file: ") + strCommandLine +
+                                                       QStringLiteral(" was opened, it did not "
+                                                                      "have *EOF."),
+                                                   QStringLiteral("Added *EOF mark for next "
+                                                                  "usage.")}));
     } else {
         // The entries are in the box all the same; the list stays as it was.
         LogError(state, kErrPermissionDenied, QStringLiteral("the *EOF line could not be added"),

@@ -20,13 +20,8 @@ QDateTime CurrentTime(const AppState& state) {
 
 QString LogTime(const AppState& state) {
     // "mm/dd/yyyy hh:mm:ss" with the locale's date and time separators.
-    const QDateTime now = CurrentTime(state);
-    const QChar date = state.platform.locale.dateSeparator;
-    const QChar time = state.platform.locale.timeSeparator;
-    return now.toString(QStringLiteral("MM")) + date + now.toString(QStringLiteral("dd")) + date +
-           now.toString(QStringLiteral("yyyy")) + QLatin1Char(' ') +
-           now.toString(QStringLiteral("HH")) + time + now.toString(QStringLiteral("mm")) + time +
-           now.toString(QStringLiteral("ss"));
+    return FormatDate(CurrentTime(state), QStringLiteral("mm/dd/yyyy hh:mm:ss"),
+                      state.platform.locale);
 }
 
 QString ActionLogName(const QString& dataFolder, const QDateTime& when) {
@@ -129,26 +124,30 @@ void OpenActionLog(AppState& state) {
     }
 }
 
-namespace {
-
-// The text with every CR or LF that is not part of a CR LF pair written as "\r" or "\n".
-QString EscapeLoneLineBreaks(const QString& text) {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+QString EscapeLineBreaks(const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
+        !text.contains(QLatin1Char('\\'))) {
         return text;
     }
     QString escaped;
     escaped.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        const bool pairStart =
-            c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
-        if (pairStart) {
-            escaped += QStringLiteral("\r\n");
-            ++i;
+        if (c == QLatin1Char('\r')) {
+            escaped += QStringLiteral("\\r");
         } else if (c == QLatin1Char('\n')) {
             escaped += QStringLiteral("\\n");
-        } else if (c == QLatin1Char('\r')) {
-            escaped += QStringLiteral("\\r");
+        } else if (c == QLatin1Char('\\')) {
+            qsizetype end = i;
+            while (end < text.size() && text.at(end) == QLatin1Char('\\')) {
+                ++end;
+            }
+            const qsizetype run = end - i;
+            const QChar next = end < text.size() ? text.at(end) : QChar();
+            const bool readAsEscape = next == QLatin1Char('r') || next == QLatin1Char('n') ||
+                                      next == QLatin1Char('\r') || next == QLatin1Char('\n');
+            escaped += QString(readAsEscape ? 2 * run : run, QLatin1Char('\\'));
+            i = end - 1;
         } else {
             escaped += c;
         }
@@ -156,17 +155,10 @@ QString EscapeLoneLineBreaks(const QString& text) {
     return escaped;
 }
 
-}  // namespace
+namespace {
 
-void WriteToActionLog(AppState& state, const QString& rawText) {
+void WriteEntry(AppState& state, const QString& text) {
     LogStreams& logs = state.logs;
-    // Nothing is written before the log is open, and a log that failed was reported once.
-    if (!state.options.blnFileLog || !logs.objActionLog || logs.blnActionLogFailed) {
-        return;
-    }
-    // Entries break their lines with CR LF; a name that holds a line break of its own keeps its
-    // entry whole.
-    const QString text = EscapeLoneLineBreaks(rawText);
     const QString entry =
         text + kCrLf + QString(UnderlineLength(text), QLatin1Char('-')) + kCrLf + kCrLf;
     constexpr int kWriteAttempts = 3;
@@ -190,6 +182,41 @@ void WriteToActionLog(AppState& state, const QString& rawText) {
         logs.blnActionLogFailed = true;
         return;
     }
+}
+
+// Nothing is written before the log is open, and a log that failed was reported once.
+bool Logging(const AppState& state) {
+    return state.options.blnFileLog && state.logs.objActionLog && !state.logs.blnActionLogFailed;
+}
+
+}  // namespace
+
+void WriteToActionLog(AppState& state, const QString& text) {
+    if (Logging(state)) {
+        WriteEntry(state, EscapeLineBreaks(text));
+    }
+}
+
+QStringList TimedLines(const AppState& state, QStringList lines) {
+    if (lines.isEmpty()) {
+        lines.append(QString());
+    }
+    lines.first().prepend(LogTime(state));
+    return lines;
+}
+
+void WriteToActionLog(AppState& state, const QStringList& lines) {
+    if (!Logging(state)) {
+        return;
+    }
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            text += kCrLf;
+        }
+        text += EscapeLineBreaks(lines.at(i));
+    }
+    WriteEntry(state, text);
 }
 
 void CloseActionLog(AppState& state) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -22,10 +23,21 @@ QString UniqueFileName(const QString& path);
 // Opens the run's action log (state.paths.strActionLogFile) and writes its header. The log is
 // always a new file: a name already taken gets a "_N" suffix.
 void OpenActionLog(AppState& state);
-// Writes one entry (text, underline, empty line) while action logging is on; every entry is
-// flushed at once. Callers pass LogTime(state) + " text". CR LF breaks the entry's lines; a CR
-// or LF on its own (a name can hold one) is written as the two characters "\r" or "\n".
+// Writes one entry (text, underline, empty line) while action logging is on, in one write, on
+// disk when this returns. Callers pass LogTime(state) + " text". The text is one line: the CR
+// and LF a name in it may hold are written as escapes (EscapeLineBreaks), so that a name can
+// neither break the entry nor pass for another name.
 void WriteToActionLog(AppState& state, const QString& text);
+// The same for an entry of several lines (a message that a box shows too): each line escaped,
+// and the lines joined by CR LF, the program's own line breaks.
+void WriteToActionLog(AppState& state, const QStringList& lines);
+
+// `lines` with the current time (LogTime) before the first, as an entry of several lines begins.
+QStringList TimedLines(const AppState& state, QStringList lines);
+
+// The text on one line: CR as "\r", LF as "\n", and a run of backslashes doubled where it stands
+// before a CR, an LF, an "r" or an "n", so that every text reads back as exactly itself.
+QString EscapeLineBreaks(const QString& text);
 // Writes the footer and closes the log.
 void CloseActionLog(AppState& state);
 

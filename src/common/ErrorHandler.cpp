@@ -367,27 +367,30 @@ void LogErrorEvenIfSkipped(AppState& state, long number, const QString& descript
     if (logs.strLogsReady != QStringLiteral("Yes") || !logs.objErrorLog || logs.blnErrorLogFailed) {
         return;
     }
+    // The names keep to their own line; the message may span several, as its box does.
     const QString lines[] = {
         QStringLiteral("Error Number = ") + QString::number(number),
         QStringLiteral("Error Desc: ") + description,
         QStringLiteral(" Time: ") + Now(state),
-        QStringLiteral(" Search or Desination = ") + searchOrDestination,
-        QStringLiteral(" Object = ") + object,
+        QStringLiteral(" Search or Desination = ") + EscapeLineBreaks(searchOrDestination),
+        QStringLiteral(" Object = ") + EscapeLineBreaks(object),
         QStringLiteral(" Object Type = ") + KindText(objectKind),
-        QStringLiteral(" Path = ") + path,
+        QStringLiteral(" Path = ") + EscapeLineBreaks(path),
         QStringLiteral(" Routine : ") + routine,
         QStringLiteral(" Module ") + module,
         QStringLiteral(" Recovery : ") + QString::number(recovery),
         QStringLiteral(" Message : ") + message,
         QString(),
     };
-    // A record that cannot be written is abandoned where it failed; nothing is shown.
+    QString record;
     for (const QString& line : lines) {
-        if (!WriteLogText(*logs.objErrorLog, line + Br()).ok()) {
-            return;
-        }
+        record += line + Br();
     }
-    ++logs.lngErrorRecords;
+    // The record goes in one write, on disk when this returns; a record that cannot be written
+    // is abandoned, and nothing is shown.
+    if (WriteLogText(*logs.objErrorLog, record).ok()) {
+        ++logs.lngErrorRecords;
+    }
 }
 
 QString UnexpectedErrorCopy(AppState& state) {

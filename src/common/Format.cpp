@@ -171,8 +171,20 @@ QString FractionPattern(const QString& pattern) {
 
 // ---- dates ----
 
-QString TwoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+// Appends `n` with at least `width` digits, zeros in front. Dates are formatted for every log
+// line and list row, so the common case writes its digits directly.
+void AppendDigits(QString& out, int n, int width) {
+    int limit = 1;
+    for (int i = 0; i < width; ++i) {
+        limit *= 10;
+    }
+    if (n < 0 || n >= limit) {
+        out += QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+        return;
+    }
+    for (int unit = limit / 10; unit > 0; unit /= 10) {
+        out += QLatin1Char(char('0' + n / unit % 10));
+    }
 }
 }  // namespace
 
@@ -211,6 +223,7 @@ QString FormatDate(const QDateTime& value, const QString& pattern, const FormatL
     const QDate date = value.date();
     const QTime time = value.time();
     QString out;
+    out.reserve(pattern.size() + 8);
     bool afterHour = false;  // the last field was the hour: "mm" now means minutes
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern.at(i);
@@ -219,25 +232,24 @@ QString FormatDate(const QDateTime& value, const QString& pattern, const FormatL
         while (i + run < pattern.size() && pattern.at(i + run).toLower() == lower) {
             ++run;
         }
-        const QString field = pattern.mid(i, run);
+        const QStringView field = QStringView(pattern).mid(i, run);
         bool isHour = false;
         bool known = true;
         if (lower == QLatin1Char('y') && run == 4) {
-            out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            AppendDigits(out, date.year(), 4);
         } else if (lower == QLatin1Char('y') && run == 2) {
-            out += TwoDigits(date.year() % 100);
+            AppendDigits(out, date.year() % 100, 2);
         } else if (lower == QLatin1Char('m') && run <= 2) {
-            const int n = afterHour ? time.minute() : date.month();
-            out += run == 2 ? TwoDigits(n) : QString::number(n);
+            AppendDigits(out, afterHour ? time.minute() : date.month(), run);
         } else if (lower == QLatin1Char('n') && run <= 2) {
-            out += run == 2 ? TwoDigits(time.minute()) : QString::number(time.minute());
+            AppendDigits(out, time.minute(), run);
         } else if (lower == QLatin1Char('d') && run <= 2) {
-            out += run == 2 ? TwoDigits(date.day()) : QString::number(date.day());
+            AppendDigits(out, date.day(), run);
         } else if (lower == QLatin1Char('h') && run <= 2) {
-            out += run == 2 ? TwoDigits(time.hour()) : QString::number(time.hour());
+            AppendDigits(out, time.hour(), run);
             isHour = true;
         } else if (lower == QLatin1Char('s') && run <= 2) {
-            out += run == 2 ? TwoDigits(time.second()) : QString::number(time.second());
+            AppendDigits(out, time.second(), run);
         } else {
             known = false;
             for (QChar literal : field) {

@@ -18,20 +18,13 @@ QString ListEntryRefusal(const QString& text, ListForm form) {
     return {};
 }
 
-QString ShownOnOneLine(const QString& text) {
-    QString shown = text;
-    shown.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
-        .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    return shown;
-}
-
 bool FitsList(AppState& state, const QString& list, const QString& text, ListForm form) {
     const QString refusal = ListEntryRefusal(text, form);
     if (refusal.isEmpty())
         return true;
-    WriteToActionLog(state, LogTime(state) + QLatin1Char(' ') + ShownOnOneLine(text) +
-                                QStringLiteral(" was left out of ") + list +
-                                QStringLiteral(": ") + refusal);
+    WriteToActionLog(state, LogTime(state) + QLatin1Char(' ') + text +
+                                QStringLiteral(" was left out of ") + list + QStringLiteral(": ") +
+                                refusal);
     return false;
 }
 

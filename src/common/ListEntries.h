@@ -23,9 +23,6 @@ bool HoldsLineBreak(const QString& text);
 // Why the text cannot be one entry of a list of that form; empty when it can.
 QString ListEntryRefusal(const QString& text, ListForm form);
 
-// The text as one log line shows it: each line break written as \r or \n.
-QString ShownOnOneLine(const QString& text);
-
 // The check of a writer that logs to the action log: true when the text can be an entry of
 // `list`; otherwise the line " <text> was left out of <list>: <why>" is logged.
 bool FitsList(AppState& state, const QString& list, const QString& text, ListForm form);

@@ -245,8 +245,8 @@ LongPathRoutine RoutineLayout(const QString& routine, bool newFile) {
     return {Question::Object, true, true, true, true};
 }
 
-QString AnswerLogText(const QString& routine, int answer, const QString& text, const QString& path,
-                      int maxPath) {
+QStringList AnswerLogText(const QString& routine, int answer, const QString& text,
+                          const QString& path, int maxPath) {
     const QString limit = QString::number(maxPath);
     const bool go = answer == LongPathContinue || answer == LongPathContinueAll;
     const bool skip = answer == LongPathSkip || answer == LongPathSkipAll;
@@ -264,87 +264,88 @@ QString AnswerLogText(const QString& routine, int answer, const QString& text, c
                                             QStringLiteral("RenameFromTextFile")};
     if (objectGroup.contains(routine)) {
         if (go) {
-            return QStringLiteral(" User selected to copy\\move\\rename ") + text +
-                   QStringLiteral(" -- to -- ") + path +
-                   QStringLiteral(" even though the long path exceeds ") + limit +
-                   QStringLiteral(" characters");
+            return {QStringLiteral(" User selected to copy\\move\\rename ") + text +
+                    QStringLiteral(" -- to -- ") + path +
+                    QStringLiteral(" even though the long path exceeds ") + limit +
+                    QStringLiteral(" characters")};
         }
         if (skip) {
-            return QStringLiteral(" User selected to skip the action from ") + text +
-                   QStringLiteral(" -- to -- ") + path +
-                   QStringLiteral(" since the new long path would exceeds ") + limit +
-                   QStringLiteral(" characters");
+            return {QStringLiteral(" User selected to skip the action from ") + text +
+                    QStringLiteral(" -- to -- ") + path +
+                    QStringLiteral(" since the new long path would exceeds ") + limit +
+                    QStringLiteral(" characters")};
         }
-        return QStringLiteral(
-                   " User selected to cancel all actions where a new long path would exceeds ") +
-               limit + QStringLiteral(" characters");
+        return {QStringLiteral(
+                    " User selected to cancel all actions where a new long path would exceeds ") +
+                limit + QStringLiteral(" characters")};
     }
     const QString n = QString::number(text.size());
-    const QString goTail = kBreak + text + kBreak + QStringLiteral("Even though it contains ") + n +
-                           QStringLiteral(" characters. ");
-    const QString skipTail = kBreak + text + kBreak + QStringLiteral("Since it contains ") + n +
-                             QStringLiteral(" characters. ");
+    const QStringList goTail = {
+        text, QStringLiteral("Even though it contains ") + n + QStringLiteral(" characters. ")};
+    const QStringList skipTail = {
+        text, QStringLiteral("Since it contains ") + n + QStringLiteral(" characters. ")};
     if (routine == QLatin1String("FindFilesAtRoot") ||
         routine == QLatin1String("FindFilesInSubFolders")) {
         if (go)
-            return QStringLiteral(" User selected to find duplicates by searching with this: ") +
+            return QStringList{QStringLiteral(
+                       " User selected to find duplicates by searching with this: ")} +
                    goTail;
         if (skip)
-            return QStringLiteral(
-                       " User selected to skip finding duplicates by not searching with this: ") +
+            return QStringList{QStringLiteral(
+                       " User selected to skip finding duplicates by not searching with this: ")} +
                    skipTail;
-        return QStringLiteral(
-                   " User selected to cancel all duplicate finding by not searching with this: ") +
+        return QStringList{QStringLiteral(
+                   " User selected to cancel all duplicate finding by not searching with this: ")} +
                skipTail;
     }
     if (routine == QLatin1String("RenameAsTitle")) {
         if (go)
-            return QStringLiteral(
+            return QStringList{QStringLiteral(
                        " User selected to find html, to Rename as Title, by searching with "
-                       "this: ") +
+                       "this: ")} +
                    goTail;
         if (skip) {
-            return QStringLiteral(
+            return QStringList{QStringLiteral(
                        " User selected to skip finding html, to Rename as Title, by not searching "
-                       "with this: ") +
+                       "with this: ")} +
                    skipTail;
         }
-        return QStringLiteral(
+        return QStringList{QStringLiteral(
                    " User selected to cancel all finding htmls, and not Rename as Title, by not "
                    "searching "
-                   "with this: ") +
+                   "with this: ")} +
                skipTail;
     }
     if (routine == QLatin1String("SpecialRuleConvert")) {
         if (go)
-            return QStringLiteral(
-                       " User selected to find destination folder by searching with this: ") +
+            return QStringList{QStringLiteral(
+                       " User selected to find destination folder by searching with this: ")} +
                    goTail;
         if (skip) {
-            return QStringLiteral(
+            return QStringList{QStringLiteral(
                        " User selected to skip finding destination folder by not searching with "
-                       "this: ") +
+                       "this: ")} +
                    skipTail;
         }
-        return QStringLiteral(
+        return QStringList{QStringLiteral(
                    " User selected to cancel all finding destination folders by not searching with "
-                   "this: ") +
+                   "this: ")} +
                skipTail;
     }
     if (routine == QLatin1String("CopyToTextFile")) {
         if (go) {
-            return QStringLiteral(" User selected to use ") + path +
-                   QStringLiteral(" even though the long path exceeds ") + limit +
-                   QStringLiteral(" characters");
+            return {QStringLiteral(" User selected to use ") + path +
+                    QStringLiteral(" even though the long path exceeds ") + limit +
+                    QStringLiteral(" characters")};
         }
         if (skip) {
-            return QStringLiteral(" User selected to skip using ") + path +
-                   QStringLiteral(" Since the long path exceeds ") + limit +
-                   QStringLiteral(" characters");
+            return {QStringLiteral(" User selected to skip using ") + path +
+                    QStringLiteral(" Since the long path exceeds ") + limit +
+                    QStringLiteral(" characters")};
         }
-        return QStringLiteral(" User selected to cancel using ") + path +
-               QStringLiteral(" Since the long path exceeds ") + limit +
-               QStringLiteral(" characters");
+        return {QStringLiteral(" User selected to cancel using ") + path +
+                QStringLiteral(" Since the long path exceeds ") + limit +
+                QStringLiteral(" characters")};
     }
     return {};
 }
@@ -386,14 +387,19 @@ bool NotifyPathTooLong(AppState& state, const QString& text, const QString& path
     const QString n = QString::number(text.size());
     if (window != QLatin1String("frmDialog")) {
         // The walks cannot go on with this folder: tell the user (Automatic Mode too) and stop.
-        const QString message =
-            kBreak + kBreak + QStringLiteral("Routine - ") + routine +
-            QStringLiteral(" is attempting to search with this: ") + kBreak + kBreak + text +
-            kBreak + kBreak + QStringLiteral("It contains ") + n +
-            QStringLiteral(" characters. That search string is to long to used.");
+        const QStringList message = {
+            QString(),
+            QString(),
+            QStringLiteral("Routine - ") + routine +
+                QStringLiteral(" is attempting to search with this: "),
+            QString(),
+            text,
+            QString(),
+            QStringLiteral("It contains ") + n +
+                QStringLiteral(" characters. That search string is to long to used.")};
         if (state.platform.prompter)
-            state.platform.prompter->MsgBox(message, vbOKOnly);
-        LogLine(state, message);
+            state.platform.prompter->MsgBox(message.join(kBreak), vbOKOnly);
+        WriteToActionLog(state, TimedLines(state, message));
         return true;
     }
 
@@ -511,10 +517,32 @@ bool NotifyPathTooLong(AppState& state, const QString& text, const QString& path
         answers.bytLongPathAnswer = std::uint8_t(answer);
     }
 
-    const QString logText = AnswerLogText(routine, answers.bytLongPathAnswer, text, path, maxPath);
+    const QStringList logText =
+        AnswerLogText(routine, answers.bytLongPathAnswer, text, path, maxPath);
     if (!logText.isEmpty())
-        LogLine(state, logText);
+        WriteToActionLog(state, TimedLines(state, logText));
     return false;
+}
+
+bool GiveUpPathWithoutShortForm(AppState& state, const QString& path, int limit, bool withLength) {
+    QStringList lines = {
+        path + QStringLiteral("'s path exceeds ") + QString::number(limit) +
+        QStringLiteral(" characters in length AND the folder portion does not exist. ")};
+    if (withLength) {
+        lines << QString()
+              << QStringLiteral("It's actual length is : ") + QString::number(path.size()) +
+                     QStringLiteral(" characters.")
+              << QString() << QString();
+    }
+    lines.last() += QStringLiteral("Was unable to calculate a short path to substitute. ");
+    const bool cancel = state.options.blnAutoMode;
+    lines.last() += cancel ? QStringLiteral("Canceling the entire operation.")
+                           : QStringLiteral("Skipping this object.");
+    if (!cancel && state.platform.prompter)
+        state.platform.prompter->MsgBox(lines.join(kBreak), vbOKOnly + vbCritical);
+    WriteToActionLog(state, TimedLines(state, lines));
+    state.answers.bytLongPathAnswer = cancel ? LongPathCancel : LongPathSkip;
+    return cancel;
 }
 
 }  // namespace korvane

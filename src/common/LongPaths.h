@@ -73,4 +73,12 @@ QString LongPathPromptInfo(const AppState& state);
 bool NotifyPathTooLong(AppState& state, const QString& text, const QString& path,
                        const QString& routine, const QString& window, bool newFile = false);
 
+// Gives up an object whose path is longer than `limit` and has no short form (its folder part
+// does not exist): in Automatic Mode the rest of the operation is cancelled, otherwise the
+// object is skipped, with a box. The notice, with the path's length when `withLength`, goes to
+// the action log either way; the answer is left in state.answers.bytLongPathAnswer. True when
+// the operation is cancelled.
+bool GiveUpPathWithoutShortForm(AppState& state, const QString& path, int limit,
+                                bool withLength = true);
+
 }  // namespace korvane

@@ -159,8 +159,10 @@ RoadEnding AutomatedPlaylistRoad(GenerateContext& context) {
     AppState& state = context.state;
     const QString destination = context.window.DestinationText();
     if (NothingSelected(state)) {
-        Log(state, QStringLiteral("Was unable to Generate Playlist , no objects found.") + kBreak +
-                       QStringLiteral("This search step skipped.") + kBreak);
+        WriteToActionLog(
+            state, TimedLines(state, {QStringLiteral("Was unable to Generate "
+                                                     "Playlist , no objects found."),
+                                      QStringLiteral("This search step skipped."), QString()}));
         return RoadEnding::Finished;
     }
     Log(state, QStringLiteral(" User selected to ") + state.action.strAction +
@@ -176,9 +178,11 @@ RoadEnding RenameRoad(GenerateContext& context) {
     if (!Confirmed(state, QStringLiteral("Are you sure you want to rename all selected objects?")))
         return RoadEnding::StayOpen;
     if (window.FindReplaceTicked()) {
-        Log(state, QStringLiteral(" User selected to find and replace rename using: ") + kBreak +
-                       QStringLiteral("Find: ") + window.FindText() + QStringLiteral(" Replace: ") +
-                       window.ReplaceText());
+        WriteToActionLog(
+            state, TimedLines(state, {QStringLiteral(" User selected to find and "
+                                                     "replace rename using: "),
+                                      QStringLiteral("Find: ") + window.FindText() +
+                                          QStringLiteral(" Replace: ") + window.ReplaceText()}));
     } else {
         Log(state, QStringLiteral(" User selected to insert: ") + window.AddText());
     }

@@ -398,21 +398,7 @@ bool EndMarkWanted(const QString& outputPath, bool addEofTicked) {
 }
 
 void LongPathNotice(AppState& state, const QString& path) {
-    const QString text =
-        path + QStringLiteral("'s path exceeds ") + QString::number(state.platform.limits.maxPath) +
-        QStringLiteral(" characters in length AND the folder portion does not exist. ") + kBreak +
-        kBreak + QStringLiteral("It's actual length is : ") + QString::number(path.size()) +
-        QStringLiteral(" characters.") + kBreak + kBreak +
-        QStringLiteral("Was unable to calculate a short path to substitute. ");
-    if (state.options.blnAutoMode) {
-        WriteToActionLog(state,
-                         LogTime(state) + text + QStringLiteral("Canceling the entire operation."));
-        state.answers.bytLongPathAnswer = LongPathCancel;
-    } else {
-        Box(state, text + QStringLiteral("Skipping this object."), vbOKOnly + vbCritical);
-        WriteToActionLog(state, LogTime(state) + text + QStringLiteral("Skipping this object."));
-        state.answers.bytLongPathAnswer = LongPathSkip;
-    }
+    GiveUpPathWithoutShortForm(state, path, state.platform.limits.maxPath);
     state.actionWindow.blnActionHadErrors = true;
 }
 

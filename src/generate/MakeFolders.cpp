@@ -144,15 +144,17 @@ private:
                                         "creation. Adding *EOF mark for next usage."),
                          vbOKOnly);
         const FsResult repaired = RepairListEndMark(fs_, list);
-        Log(QStringLiteral(" User selected to create folders. They were named using file: ") +
-            kBreak + list + QStringLiteral(" in folder: ") + folder_ + QStringLiteral(".") +
-            kBreak +
-            (repaired.ok()
-                 ? QStringLiteral("*EOF missing from end of text file, added *EOF mark for next "
-                                  "usage.")
-                 : QStringLiteral("*EOF missing from end of text file; the mark could not be "
-                                  "added: ") +
-                       repaired.description));
+        WriteToActionLog(
+            state_,
+            TimedLines(state_,
+                       {QStringLiteral(" User selected to create folders. They were named using "
+                                       "file: "),
+                        list + QStringLiteral(" in folder: ") + folder_ + QStringLiteral("."),
+                        repaired.ok() ? QStringLiteral("*EOF missing from end of text file, added "
+                                                       "*EOF mark for next usage.")
+                                      : QStringLiteral("*EOF missing from end of text file; the "
+                                                       "mark could not be added: ") +
+                                            repaired.description}));
         context_.window.Hide();
     }
 
@@ -317,15 +319,15 @@ private:
             if (made.ok())
                 return Step::Next;
             if (made.number == kErrPathFileAccess || made.number == kErrFileAlreadyExists) {
-                Warn(QStringLiteral("Folder: ") + kBreak + kBreak + InFolder(folder_, shown) +
-                     QStringLiteral(" already exists"));
+                Warn({QStringLiteral("Folder: "), QString(),
+                      InFolder(folder_, shown) + QStringLiteral(" already exists")});
                 return Step::Next;
             }
             if (made.number == kErrPathNotFound) {
                 if (alphanumeric && IsReservedDeviceName(name)) {
                     // Names Windows on purpose: only that system reserves the name.
-                    Warn(QStringLiteral(
-                        "Microsoft does not allow the creation of an object named CON."));
+                    Warn({QStringLiteral(
+                        "Microsoft does not allow the creation of an object named CON.")});
                     return Step::Next;
                 }
                 if (!madeMissing) {
@@ -373,11 +375,12 @@ private:
     }
 
     // A warning of the routine: a box, or in Automatic Mode an action-log line.
-    void Warn(const QString& text) {
+    // A box, or in Automatic Mode the same lines in the log.
+    void Warn(const QStringList& lines) {
         if (state_.options.blnAutoMode) {
-            WriteToActionLog(state_, LogTime(state_) + text);
+            WriteToActionLog(state_, TimedLines(state_, lines));
         } else {
-            prompter_.MsgBox(text, vbOKOnly);
+            prompter_.MsgBox(lines.join(kBreak), vbOKOnly);
         }
     }
 

@@ -185,8 +185,8 @@ void RenameAsTitle(RenameContext& context) {
                     const QString shortened = GetShortPathNameReturnCodes(
                         state, filesPass ? shortFolder : shortPath, false, code, limit);
                     if (code < ShortPathUnderMaxPath) {
-                        if (GiveUpLongPath(state, NoShortPathText(state, shortened, true)) ==
-                            LongPathStep::End)
+                        if (GiveUpPathWithoutShortForm(state, shortened,
+                                                       state.platform.limits.maxPath))
                             return;
                         continue;
                     }

@@ -64,7 +64,7 @@ ObjectOutcome RenameObjForDuplicateLocal(RenameContext& context, TakenNames& nam
             std::uint8_t code = ShortPathUnchanged;
             candidate = GetShortPathNameReturnCodes(state, candidate, false, code);
             if (code < ShortPathUnderMaxPath) {
-                GiveUpLongPath(state, NoShortPathText(state, candidate, true));
+                GiveUpPathWithoutShortForm(state, candidate, state.platform.limits.maxPath);
                 return ObjectOutcome::Skipped;
             }
         }

@@ -117,23 +117,26 @@ void RenameFromSelfSearch(RenameContext& context, const QString& listFile) {
             continue;
         }
         if (object.isFolder() || object.linkToFolder || object.size < 1) {
-            const QString warning =
+            const QStringList warning = {
                 QStringLiteral(" You have selected to rename a folder object or an empty file, ") +
-                name + QStringLiteral(" nothing to search. ") + kBreak + kBreak + kBreak + kBreak +
-                QStringLiteral(
-                    "For this action, you will get no more warnings about names like "
-                    "this.") +
-                kBreak + kBreak +
-                QStringLiteral(
-                    "The warnings are placed in the Action Log, if you have turned it "
-                    "on.") +
-                kBreak + kBreak + kBreak + kBreak +
-                QStringLiteral("Turning on 'Automatic Mode' will stop this message completely.");
+                    name + QStringLiteral(" nothing to search. "),
+                QString(),
+                QString(),
+                QString(),
+                QStringLiteral("For this action, you will get no more warnings about names like "
+                               "this."),
+                QString(),
+                QStringLiteral("The warnings are placed in the Action Log, if you have turned it "
+                               "on."),
+                QString(),
+                QString(),
+                QString(),
+                QStringLiteral("Turning on 'Automatic Mode' will stop this message completely.")};
             if (!state.options.blnAutoMode && !warned && prompter) {
-                prompter->MsgBox(warning, vbOKOnly);
+                prompter->MsgBox(warning.join(kBreak), vbOKOnly);
                 warned = true;
             }
-            Log(state, warning);
+            WriteToActionLog(state, TimedLines(state, warning));
             continue;
         }
 

@@ -79,11 +79,12 @@ private:
         if (!filesPass) {
             if (repaired.ok()) {
                 WriteToActionLog(
-                    state_, LogTime(state_) +
-                                QStringLiteral(" User selected to rename objects using file: ") +
-                                path_ + kBreak +
-                                QStringLiteral("*EOF missing from end of text file, added *EOF "
-                                               "mark for next usage."));
+                    state_,
+                    TimedLines(
+                        state_,
+                        {QStringLiteral(" User selected to rename objects using file: ") + path_,
+                         QStringLiteral("*EOF missing from end of text file, added *EOF "
+                                        "mark for next usage.")}));
             }
             return Read::End;
         }

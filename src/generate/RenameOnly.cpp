@@ -39,9 +39,14 @@ struct RenameObject {
     FsResult failure;
 };
 
-QString ClashText(const QString& path, const QString& newPath) {
-    return QStringLiteral("Could not rename: ") + kBreak + kBreak + path + kBreak + kBreak +
-           QStringLiteral(" as: ") + kBreak + kBreak + newPath;
+QStringList ClashText(const QString& path, const QString& newPath) {
+    return {QStringLiteral("Could not rename: "),
+            QString(),
+            path,
+            QString(),
+            QStringLiteral(" as: "),
+            QString(),
+            newPath};
 }
 
 // The new name of a file by its portion; a folder's is the portion itself.
@@ -104,14 +109,14 @@ Flow Insert(RenameContext& context, TakenNames& names, RenameObject& object) {
                               object.isFile);
     }
     if (outcome == ObjectOutcome::Exists) {
-        const QString text = ClashText(object.oldPath, object.newPath);
+        const QStringList text = ClashText(object.oldPath, object.newPath);
         if (!state.options.blnAutoMode && state.platform.prompter) {
-            state.platform.prompter->MsgBox(text + kBreak + kBreak + QStringLiteral("That") +
-                                                object.kindWord +
+            state.platform.prompter->MsgBox(text.join(kBreak) + kBreak + kBreak +
+                                                QStringLiteral("That") + object.kindWord +
                                                 QStringLiteral("name already exists"),
                                             vbOKOnly);
         }
-        WriteToActionLog(state, LogTime(state) + text);
+        WriteToActionLog(state, TimedLines(state, text));
         return Flow::NextObject;
     }
     bool goOn = true;
@@ -206,7 +211,7 @@ Flow FindAndReplace(RenameContext& context, TakenNames& names, RenameObject& obj
                     WriteToActionLog(state, LogTime(state) + line);
                 } else {
                     const int answer = state.platform.prompter->MsgBox(
-                        ClashText(current, object.newPath) + kBreak + kBreak +
+                        ClashText(current, object.newPath).join(kBreak) + kBreak + kBreak +
                             QStringLiteral("That") + object.kindWord +
                             QStringLiteral("name already exists"),
                         vbOKCancel);

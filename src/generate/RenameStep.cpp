@@ -17,12 +17,6 @@
 
 namespace korvane {
 
-namespace {
-
-const QString kBreak = QStringLiteral("\r\n");
-
-}  // namespace
-
 QString TrimBlanks(const QString& text) {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -56,20 +50,9 @@ bool CheckNewName(AppState& state, const QString& displayPath, const QString& na
     if (reason.isEmpty())
         return true;
     WriteToActionLog(state, LogTime(state) + QStringLiteral(" Was unable to rename ") +
-                                displayPath + QStringLiteral(" as ") + ShownOnOneLine(name) +
+                                displayPath + QStringLiteral(" as ") + name +
                                 QStringLiteral(" since ") + reason + QLatin1Char('.'));
     return false;
-}
-
-QString NoShortPathText(const AppState& state, const QString& path, bool withLength) {
-    QString text = path + QStringLiteral("'s path exceeds ") +
-                   QString::number(state.platform.limits.maxPath) +
-                   QStringLiteral(" characters in length AND the folder portion does not exist. ");
-    if (withLength) {
-        text += kBreak + kBreak + QStringLiteral("It's actual length is : ") +
-                QString::number(path.size()) + QStringLiteral(" characters.") + kBreak + kBreak;
-    }
-    return text + QStringLiteral("Was unable to calculate a short path to substitute. ");
 }
 
 void BoxOrLog(AppState& state, const QString& text, bool alwaysLog) {
@@ -118,23 +101,9 @@ LongPathStep CheckLongNewPath(AppState& state, const QString& displayPath, QStri
     newPath = GetShortPathNameReturnCodes(state, newPath, false, code);
     if (code >= ShortPathUnderMaxPath)
         return LongPathStep::Go;
-    return GiveUpLongPath(state, NoShortPathText(state, newPath, withLength));
-}
-
-LongPathStep GiveUpLongPath(AppState& state, const QString& text) {
-    if (state.options.blnAutoMode) {
-        WriteToActionLog(state,
-                         LogTime(state) + text + QStringLiteral("Canceling the entire operation."));
-        state.answers.bytLongPathAnswer = LongPathCancel;
-        return LongPathStep::End;
-    }
-    if (state.platform.prompter) {
-        state.platform.prompter->MsgBox(text + QStringLiteral("Skipping this object."),
-                                        vbOKOnly + vbCritical);
-    }
-    WriteToActionLog(state, LogTime(state) + text + QStringLiteral("Skipping this object."));
-    state.answers.bytLongPathAnswer = LongPathSkip;
-    return LongPathStep::Skip;
+    return GiveUpPathWithoutShortForm(state, newPath, state.platform.limits.maxPath, withLength)
+               ? LongPathStep::End
+               : LongPathStep::Skip;
 }
 
 ObjectOutcome MoveInPlace(RenameContext& context, TakenNames& names, const QString& displayPath,

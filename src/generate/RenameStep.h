@@ -41,15 +41,6 @@ enum class LongPathStep {
 LongPathStep CheckLongNewPath(AppState& state, const QString& displayPath, QString& newPath,
                               const QString& routine, bool withLength);
 
-// The message when a new path is too long and no short form can be had, without its last words
-// ("Skipping this object." or "Canceling the entire operation.").
-QString NoShortPathText(const AppState& state, const QString& path, bool withLength);
-
-// A new path that stays too long: interactively the object is skipped (a box with `text` and
-// "Skipping this object.", and the same in the log); in Automatic Mode the whole action ends
-// ("Canceling the entire operation." in the log). Sets the long-path answer accordingly.
-LongPathStep GiveUpLongPath(AppState& state, const QString& text);
-
 // Shows a box unless Automatic Mode is on; logs the text, the stamp directly before it,
 // whenever Automatic Mode is on (and when `alwaysLog` is set).
 void BoxOrLog(AppState& state, const QString& text, bool alwaysLog = false);

@@ -154,10 +154,14 @@ protected:
             *ending = Ending::Quiet;
             return std::nullopt;
         }
-        Log((destination ? QStringLiteral(" Destination file: ")
-                         : QStringLiteral(" Search file: ")) +
-            path + QStringLiteral(" was opened, it did not have *EOF.") + kBreak +
-            QStringLiteral("Added *EOF mark for immediate usage."));
+        WriteToActionLog(state_,
+                         TimedLines(state_, {(destination ? QStringLiteral(" Destination file: ")
+                                                          : QStringLiteral(" Search file: ")) +
+                                                 path +
+                                                 QStringLiteral(" was opened, it did not "
+                                                                "have *EOF."),
+                                             QStringLiteral("Added *EOF mark for "
+                                                            "immediate usage.")}));
         list.endMark = kEndMark;
         return list;
     }
@@ -362,7 +366,10 @@ private:
                          QStringLiteral("N"));
             if (again && again->left(1).toLower() == QLatin1String("y")) {
                 run_.blnRepeatForFiles = true;
-                Log(QStringLiteral(" User selected to use this search for files also.") + kBreak);
+                WriteToActionLog(
+                    state_, TimedLines(state_, {QStringLiteral(" User selected to use this search "
+                                                               "for files also."),
+                                                QString()}));
             }
         }
         run_.blnRemoveEmptyFoldersAfterSort = false;
@@ -372,9 +379,11 @@ private:
                      QString(), QStringLiteral("Y"));
         if (remove && remove->left(1).toLower() == QLatin1String("y")) {
             run_.blnRemoveEmptyFoldersAfterSort = true;
-            Log(QStringLiteral(" User selected to delete all empty folders in search folder "
-                               "after all else is done.") +
-                kBreak);
+            WriteToActionLog(
+                state_, TimedLines(state_, {QStringLiteral(" User selected to delete all empty "
+                                                           "folders in search folder after all "
+                                                           "else is done."),
+                                            QString()}));
         }
 
         run_.blnAutoMove = true;

@@ -327,24 +327,25 @@ bool SimilarNameSearch::ReportNoAccess(const FsResult& failure, const QString& p
     const QString type = mount.fsType.toLower();
     const bool ntfs = type == QLatin1String("ntfs") || type == QLatin1String("ntfs3") ||
                       type == QLatin1String("fuseblk");
-    QString message;
+    QStringList lines;
     if (ntfs) {
         const bool subFolderSearch = routine == QLatin1String("FindFilesInSubFolders");
-        message =
-            path + kBreak + kBreak +
-            (subFolderSearch && !rootSearch
-                 ? QStringLiteral("you do not have security access and is NTFS filesystem.")
-                 : QStringLiteral("you do not have security access and may be NTFS filesystem or "
-                                  "share."));
+        lines = {path, QString(),
+                 subFolderSearch && !rootSearch
+                     ? QStringLiteral("you do not have security access and is NTFS filesystem.")
+                     : QStringLiteral("you do not have security access and may be NTFS "
+                                      "filesystem or share.")};
     } else {
-        message = failure.description + QStringLiteral(" FAT Drive or other non-NTFS ") + path;
+        lines = {failure.description + QStringLiteral(" FAT Drive or other non-NTFS ") + path};
     }
+    const QString message = lines.join(kBreak);
     if (!state_.options.blnSkipNTFS) {
         if (!state_.options.blnAutoMode) {
             if (state_.platform.prompter)
                 state_.platform.prompter->MsgBox(message, vbOKOnly, {});
         } else {
-            WriteToActionLog(state_, LogTime(state_) + QLatin1Char(' ') + message);
+            lines.first().prepend(QLatin1Char(' '));
+            WriteToActionLog(state_, TimedLines(state_, lines));
         }
     }
     LogError(state_, failure.number, failure.description, routine, kModule, path, path,

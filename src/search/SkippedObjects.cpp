@@ -9,6 +9,7 @@ namespace korvane {
 
 namespace {
 
+const QString kBreak = QStringLiteral("\r\n");
 const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
 const QString kFourBreaks = QStringLiteral("\r\n\r\n\r\n\r\n");
 
@@ -103,16 +104,25 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
                  const QString& folder) {
     const QString shown = ShownName(name);
     const qsizetype characters = shown.toUcs4().size();
-    const QString description =
-        kTwoBreaks + QStringLiteral("A file or folder was found in ") + kTwoBreaks + folder +
-        QStringLiteral(".") + kTwoBreaks + QStringLiteral("It contains ") +
-        QString::number(characters) + QStringLiteral(" characters in its name. ") + kTwoBreaks +
-        QStringLiteral("The name is: ") + kTwoBreaks + shown + kTwoBreaks +
-        QStringLiteral("where '?' - represents non-Western Europe character encoding.");
+    const QStringList description = {
+        QString(),
+        QString(),
+        QStringLiteral("A file or folder was found in "),
+        QString(),
+        folder + QStringLiteral("."),
+        QString(),
+        QStringLiteral("It contains ") + QString::number(characters) +
+            QStringLiteral(" characters in its name. "),
+        QString(),
+        QStringLiteral("The name is: "),
+        QString(),
+        shown,
+        QString(),
+        QStringLiteral("where '?' - represents non-Western Europe character encoding.")};
     SkippedObjectNotices& notices = state.notices;
     if (!state.options.blnAutoMode && !notices.blnNameWarningShown) {
         const QString notice =
-            description + kTwoBreaks +
+            description.join(kBreak) + kTwoBreaks +
             QStringLiteral("This file/folder will be not displayed or included in totals.") +
             kFourBreaks +
             QStringLiteral(
@@ -126,7 +136,7 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
         notices.blnNameWarningShown = true;
     }
     if (!notices.blnQuietNameCheck)
-        WriteToActionLog(state, LogTime(state) + description);
+        WriteToActionLog(state, TimedLines(state, description));
 }
 
 QString AllUsersNotice(AppState& state, const QString& path) {

@@ -1,4 +1,7 @@
 #include <QFileInfo>
+#include <QSet>
+
+#include <iterator>
 
 #include "LogFixture.h"
 
@@ -38,7 +41,7 @@ TEST_F(LogFixture, ActionLogHasItsHeaderEntriesAndFooter) {
     WriteToActionLog(state, QStringLiteral("0123456789"));
     // Each entry is on disk as soon as it is written.
     EXPECT_TRUE(Read(state.paths.strActionLogFile).endsWith(QStringLiteral("----------\r\n\r\n")));
-    WriteToActionLog(state, QStringLiteral("0123\r\n6789"));
+    WriteToActionLog(state, QStringList{QStringLiteral("0123"), QStringLiteral("6789")});
     CloseActionLog(state);
 
     const QString expected = QStringLiteral("Opened Log at ") + GeneralNow() + kCrLf + kCrLf +
@@ -51,33 +54,50 @@ TEST_F(LogFixture, ActionLogHasItsHeaderEntriesAndFooter) {
     EXPECT_TRUE(prompter.asked.empty());
 }
 
-// A name may hold a line break of its own; its entry keeps it as an escape, so every object
-// stays on one line. The entries' own CR LF breaks stay as they are.
-TEST_F(LogFixture, LineBreaksInsideNamesAreEscaped) {
+// A name may hold line breaks and backslashes of its own. Its entry stays one line whatever the
+// name holds, and no two names log alike: a line break is written as an escape, and a run of
+// backslashes that would read as part of one is doubled. An entry of several lines gives its
+// own lines apart; a name inside one of them is escaped the same way.
+TEST_F(LogFixture, NamesKeepTheirEntryOnOneLineAndNeverLogAlike) {
     struct Case {
-        QString text;
+        QString name;
         QString written;
     };
     const Case cases[] = {
-        {QStringLiteral(" Copy /a/two\nlines -- to -- /b/two\nlines "),
-         QStringLiteral(" Copy /a/two\\nlines -- to -- /b/two\\nlines ")},
-        {QStringLiteral(" Copy /a/cr\rname "), QStringLiteral(" Copy /a/cr\\rname ")},
-        {QStringLiteral("\n\r/x\n"), QStringLiteral("\\n\\r/x\\n")},
-        {QStringLiteral(" Folder: \r\n\r\n/a/b\n c"),
-         QStringLiteral(" Folder: \r\n\r\n/a/b\\n c")},
-        // A backslash and an n in a name stay as they are.
-        {QStringLiteral("a\\nb"), QStringLiteral("a\\nb")},
+        {QStringLiteral("two\r\nlines"), QStringLiteral(R"(two\r\nlines)")},
+        {QStringLiteral("cr\rname"), QStringLiteral(R"(cr\rname)")},
+        {QStringLiteral("lf\nname"), QStringLiteral(R"(lf\nname)")},
+        {QStringLiteral(R"(lf\nname)"), QStringLiteral(R"(lf\\nname)")},  // the two characters
+        {QStringLiteral("lf\\\nname"), QStringLiteral(R"(lf\\\nname)")},  // a backslash, a LF
+        {QStringLiteral(R"(lf\\nname)"), QStringLiteral(R"(lf\\\\nname)")},
+        {QStringLiteral("\n\r"), QStringLiteral(R"(\n\r)")},
+        {QStringLiteral(R"(\n\r)"), QStringLiteral(R"(\\n\\r)")},
+        // Backslashes before anything else stay as they are.
+        {QStringLiteral(R"(a\b\\c\)"), QStringLiteral(R"(a\b\\c\)")},
     };
     state.options.blnFileLog = true;
     OpenActionLog(state);
+    const QString header = Read(state.paths.strActionLogFile);
     QString expected;
+    QSet<QString> written;
     for (const Case& c : cases) {
-        WriteToActionLog(state, c.text);
-        expected += c.written + kCrLf + QString(UnderlineLength(c.written), QLatin1Char('-')) +
-                    kCrLf + kCrLf;
+        SCOPED_TRACE(c.written.toStdString());
+        const QString line = QStringLiteral(" Copy /a/") + c.name + QStringLiteral(" -- to -- /b");
+        WriteToActionLog(state, line);
+        EXPECT_EQ(EscapeLineBreaks(line),
+                  QStringLiteral(" Copy /a/") + c.written + QStringLiteral(" -- to -- /b"));
+        expected += EscapeLineBreaks(line) + kCrLf +
+                    QString(UnderlineLength(EscapeLineBreaks(line)), QLatin1Char('-')) + kCrLf +
+                    kCrLf;
+        written.insert(c.written);
     }
-    const QString log = Read(state.paths.strActionLogFile);
-    EXPECT_TRUE(log.endsWith(expected)) << log.toStdString();
+    EXPECT_EQ(written.size(), qsizetype(std::size(cases)));
+    WriteToActionLog(state, QStringList{QStringLiteral(" Folder: "), QString(),
+                                        QStringLiteral("/a/two\r\nlines"), QString()});
+    const QString folderEntry = QStringLiteral(" Folder: \r\n\r\n/a/two\\r\\nlines\r\n");
+    expected += folderEntry + kCrLf + QString(UnderlineLength(folderEntry), QLatin1Char('-')) +
+                kCrLf + kCrLf;
+    EXPECT_EQ(Read(state.paths.strActionLogFile), header + expected);
 }
 
 TEST_F(LogFixture, LoggingOffKeepsOnlyHeaderAndFooterButLaterSwitchingOnWrites) {

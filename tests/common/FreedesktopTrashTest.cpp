@@ -259,6 +259,69 @@ TEST(FreedesktopTrashTest, ManyObjectsOfOneNameAllGetTheirOwnName) {
     EXPECT_EQ(trashedAs.size(), size_t(kRuns * kPerRun));
 }
 
+// A command looks at each trash and each folder once. What it learnt must not mislead it when
+// things change between two of its objects: a trash emptied by removing its folders, a folder
+// put where another was, a folder replaced by a link that leads elsewhere.
+TEST(FreedesktopTrashTest, WhatACommandLearntIsNotTakenOnTrustWhenThingsChange) {
+    struct Case {
+        const char* change;
+        std::function<void(const QByteArray& folder, const QByteArray& trash)> make;
+        QByteArray realFolder;  // where the second object then lies, below the home folder
+    };
+    const Case cases[] = {
+        {"nothing", [](const QByteArray&, const QByteArray&) {}, "/d"},
+        {"the trash's folders removed",
+         [](const QByteArray&, const QByteArray& trash) {
+             QProcess::execute(QStringLiteral("rm"),
+                               {QStringLiteral("-rf"), DecodePathBytes(trash + "/files"),
+                                DecodePathBytes(trash + "/info")});
+         },
+         "/d"},
+        {"the whole trash removed",
+         [](const QByteArray&, const QByteArray& trash) {
+             QProcess::execute(QStringLiteral("rm"),
+                               {QStringLiteral("-rf"), DecodePathBytes(trash)});
+         },
+         "/d"},
+        {"another folder put in its place",
+         [](const QByteArray& folder, const QByteArray&) {
+             ASSERT_EQ(::rename(folder.constData(), (folder + ".old").constData()), 0);
+             ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+             MakeFile(folder + "/second");
+         },
+         "/d"},
+        {"a link to another folder put in its place",
+         [](const QByteArray& folder, const QByteArray&) {
+             const QByteArray elsewhere = folder + "-elsewhere";
+             ASSERT_EQ(::mkdir(elsewhere.constData(), 0755), 0);
+             MakeFile(elsewhere + "/second");
+             ASSERT_EQ(::rename(folder.constData(), (folder + ".old").constData()), 0);
+             ASSERT_EQ(::symlink(elsewhere.constData(), folder.constData()), 0);
+         },
+         "/d-elsewhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ScopedTrashHome home;
+        FixedMounts mounts({});
+        FreedesktopTrash trash(mounts);
+        const QByteArray folder = Bytes(home.home()) + "/d";
+        const QByteArray trashRoot = Bytes(home.trash());
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        MakeFile(folder + "/first");
+        MakeFile(folder + "/second");
+        ASSERT_EQ(trash.MoveToTrash(DecodePathBytes(folder + "/first")).kind,
+                  TrashOutcome::Trashed);
+        c.make(folder, trashRoot);
+        const TrashOutcome outcome = trash.MoveToTrash(DecodePathBytes(folder + "/second"));
+        ASSERT_EQ(outcome.kind, TrashOutcome::Trashed) << outcome.description.toStdString();
+        EXPECT_FALSE(Exists(Bytes(home.home()) + c.realFolder + "/second"));
+        EXPECT_EQ(Bytes(outcome.trashedAs), trashRoot + "/files/second");
+        EXPECT_EQ(ReadTrashInfo(trashRoot + "/info/second.trashinfo").path,
+                  Bytes(home.home()) + c.realFolder + "/second");
+    }
+}
+
 TEST(FreedesktopTrashTest, SameNamesInTheSameSecondBothSurvive) {
     ScopedTrashHome home;
     FixedMounts mounts({});
@@ -401,6 +464,7 @@ TEST(FreedesktopTrashTest, OtherMountsUseTheirTopFolderTrash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        trash.Flush();  // each case is a command of its own
         QProcess::execute(QStringLiteral("rm"),
                           {QStringLiteral("-rf"), top.path() + QStringLiteral("/.Trash"),
                            top.path() + QStringLiteral("/.Trash-") + QString::number(::getuid()),

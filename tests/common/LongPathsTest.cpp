@@ -219,7 +219,8 @@ TEST_F(LongPathsTest, AnswersAreKeptAndLogged) {
     const QString log = Log();
     EXPECT_TRUE(
         log.contains(" User selected to continue all actions that would exceed 259 characters."));
-    EXPECT_TRUE(log.contains(" User selected to copy\\move\\rename /src/b -- to -- " + dest +
+    // The log writes a backslash before an "r" twice, so that it cannot pass for a line break.
+    EXPECT_TRUE(log.contains(" User selected to copy\\move\\\\rename /src/b -- to -- " + dest +
                              " even though the long path exceeds 259 characters"));
 
     // Cancel.

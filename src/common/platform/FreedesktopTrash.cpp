@@ -382,13 +382,6 @@ TrashOutcome FailedFromErrno(int err, bool isFolder, const QString& path) {
     return Outcome(TrashOutcome::Failed, number, ErrnoText(err));
 }
 
-// Where an object goes: the trash folder and, for a trash at the top of a mount, that mount's
-// folder (Path= is then written relative to it).
-struct TrashTarget {
-    QByteArray root;
-    QByteArray topDir;  // empty for the home trash
-};
-
 bool PrepareTrashRoot(const QByteArray& root) {
     return EnsureFolder(Join(root, "files"), 0700) && EnsureFolder(Join(root, "info"), 0700);
 }
@@ -454,8 +447,14 @@ void FreedesktopTrash::Flush() {
         AddDirectorySizes(it.key(), it.value());
     }
     pendingSizes_.clear();
-    // What is known taken is only kept for one command: the trash may be emptied in between.
+    // What is known is only kept for one command: the trash may be emptied in between, folders
+    // moved and file systems mounted.
     hints_.clear();
+    places_.clear();
+    homeTrash_.reset();
+    homeDevice_.reset();
+    topTrashes_.clear();
+    homeReady_ = false;
 }
 
 int FreedesktopTrash::FirstAttempt(const QByteArray& infoFolder, const QByteArray& name) {
@@ -490,6 +489,86 @@ QString FreedesktopTrash::HomeTrashFolder() const {
     return HomeTrashFolderPath(homeDataFolder_);
 }
 
+TrashOutcome FreedesktopTrash::FindTrash(const QByteArray& real, quint64 device, Place* place) {
+    if (!homeTrash_) {
+        homeTrash_ = EncodePathBytes(HomeTrashFolder());
+        dev_t homeDevice = 0;
+        if (DeviceOfPath(*homeTrash_, &homeDevice)) {
+            homeDevice_ = quint64(homeDevice);
+        }
+    }
+    if (homeDevice_ && *homeDevice_ == device) {
+        if (!homeReady_) {
+            if (!EnsureFolderPath(*homeTrash_, 0700) || !PrepareTrashRoot(*homeTrash_)) {
+                return Refused(QStringLiteral("the trash folder %1 could not be made: %2")
+                                   .arg(DecodePathBytes(*homeTrash_), ErrnoText(errno)));
+            }
+            homeReady_ = true;
+        }
+        place->root = *homeTrash_;
+        place->topDir.clear();
+        return Outcome(TrashOutcome::Trashed, kErrNone, {});
+    }
+    // The mount table names the top folder; where it is silent or out of date, the top is found
+    // by walking up while the device stays the same.
+    QByteArray topDir = EncodePathBytes(mounts_.MountOf(DecodePathBytes(real)).mountPoint);
+    struct stat topStat {};
+    const bool tableFits = !topDir.isEmpty() &&
+                           (real == topDir || real.startsWith(Join(topDir, ""))) &&
+                           ::stat(topDir.constData(), &topStat) == 0 && topStat.st_dev == device;
+    if (!tableFits) {
+        topDir = real;
+        while (topDir != "/") {
+            const QByteArray up = ParentOf(topDir);
+            struct stat upStat {};
+            if (::stat(up.constData(), &upStat) != 0 || upStat.st_dev != device) {
+                break;
+            }
+            topDir = up;
+        }
+    }
+    auto known = topTrashes_.constFind(topDir);
+    if (known == topTrashes_.cend()) {
+        const QByteArray root = TopDirTrash(topDir);
+        if (root.isEmpty()) {
+            return Refused(QStringLiteral("no usable trash folder on the file system of %1")
+                               .arg(DecodePathBytes(topDir)));
+        }
+        known = topTrashes_.insert(topDir, root);
+    }
+    place->root = *known;
+    place->topDir = topDir;
+    return Outcome(TrashOutcome::Trashed, kErrNone, {});
+}
+
+TrashOutcome FreedesktopTrash::FindPlace(const QByteArray& parent, quint64 device, quint64 inode,
+                                         bool isFolder, const QString& clean, const Place** place) {
+    const auto known = places_.constFind(parent);
+    if (known != places_.cend() && known->device == device && known->inode == inode) {
+        *place = &*known;
+        return Outcome(TrashOutcome::Trashed, kErrNone, {});
+    }
+    // A link in a parent level must not mislead the choice of trash, nor Path=.
+    char resolved[PATH_MAX];
+    if (::realpath(parent.constData(), resolved) == nullptr) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) {
+            return Outcome(TrashOutcome::NotFound, kErrFileNotFound, ErrnoText(err));
+        }
+        return FailedFromErrno(err, isFolder, clean);
+    }
+    Place found;
+    found.device = device;
+    found.inode = inode;
+    found.real = QByteArray(resolved);
+    const TrashOutcome trash = FindTrash(found.real, device, &found);
+    if (trash.kind != TrashOutcome::Trashed) {
+        return trash;
+    }
+    *place = &*places_.insert(parent, found);
+    return trash;
+}
+
 TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
     const QString clean = QDir::cleanPath(path);
     if (clean.isEmpty() || !QDir::isAbsolutePath(clean)) {
@@ -510,75 +589,53 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
     }
     const bool isFolder = S_ISDIR(object.st_mode);
 
-    // The parent decides the file system: the object is renamed within it, and a link in a
-    // parent level must not mislead the choice of trash.
+    // The parent decides the file system: the object is renamed within it.
     const QByteArray name = given.mid(given.lastIndexOf('/') + 1);
-    char resolved[PATH_MAX];
-    if (::realpath(ParentOf(given).constData(), resolved) == nullptr) {
+    const QByteArray parent = ParentOf(given);
+    struct stat parentStat {};
+    if (::stat(parent.constData(), &parentStat) != 0) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR) {
             return Outcome(TrashOutcome::NotFound, kErrFileNotFound, ErrnoText(err));
         }
         return FailedFromErrno(err, isFolder, clean);
     }
-    const QByteArray parent(resolved);
-    const QByteArray full = Join(parent, name);
-    struct stat parentStat {};
-    if (::stat(parent.constData(), &parentStat) != 0) {
-        return FailedFromErrno(errno, isFolder, clean);
+    const Place* place = nullptr;
+    if (const TrashOutcome found =
+            FindPlace(parent, parentStat.st_dev, parentStat.st_ino, isFolder, clean, &place);
+        found.kind != TrashOutcome::Trashed) {
+        return found;
     }
-
-    TrashTarget target;
-    const QByteArray homeTrash = EncodePathBytes(HomeTrashFolder());
-    dev_t homeDevice = 0;
-    if (DeviceOfPath(homeTrash, &homeDevice) && homeDevice == parentStat.st_dev) {
-        if (!EnsureFolderPath(homeTrash, 0700) || !PrepareTrashRoot(homeTrash)) {
-            return Refused(QStringLiteral("the trash folder %1 could not be made: %2")
-                               .arg(DecodePathBytes(homeTrash), ErrnoText(errno)));
-        }
-        target.root = homeTrash;
-    } else {
-        // The mount table names the top folder; where it is silent or out of date, the top is
-        // found by walking up while the device stays the same.
-        QByteArray topDir = EncodePathBytes(mounts_.MountOf(DecodePathBytes(parent)).mountPoint);
-        struct stat topStat {};
-        const bool tableFits =
-            !topDir.isEmpty() && (parent == topDir || parent.startsWith(Join(topDir, ""))) &&
-            ::stat(topDir.constData(), &topStat) == 0 && topStat.st_dev == parentStat.st_dev;
-        if (!tableFits) {
-            topDir = parent;
-            while (topDir != "/") {
-                const QByteArray up = ParentOf(topDir);
-                struct stat upStat {};
-                if (::stat(up.constData(), &upStat) != 0 || upStat.st_dev != parentStat.st_dev) {
-                    break;
-                }
-                topDir = up;
-            }
-        }
-        target.topDir = topDir;
-        target.root = TopDirTrash(topDir);
-        if (target.root.isEmpty()) {
-            return Refused(QStringLiteral("no usable trash folder on the file system of %1")
-                               .arg(DecodePathBytes(topDir)));
-        }
-    }
+    const QByteArray root = place->root;
+    const QByteArray topDir = place->topDir;
 
     // Path= is absolute in the home trash and relative to the mount in a mount's own trash.
-    QByteArray recorded = full;
-    if (!target.topDir.isEmpty()) {
-        recorded = full.mid(Join(target.topDir, "").size());
-    }
+    const QByteArray full = Join(place->real, name);
+    const QByteArray recorded = topDir.isEmpty() ? full : full.mid(Join(topDir, "").size());
     const QByteArray info = "[Trash Info]\nPath=" + PercentEncodeTrashPath(recorded) +
                             "\nDeletionDate=" + LocalDeletionDate() + '\n';
 
-    const QByteArray infoFolder = Join(target.root, "info");
-    const QByteArray filesFolder = Join(target.root, "files");
-    abandoned_.RemoveOnce(target.root);
-    PendingInfo pending(target.root, infoFolder, info);
-    // The plain name first: it is free for most objects, and a name freed since (an emptied
-    // trash) is used again.
-    int attempt = 1;
+    const QByteArray infoFolder = Join(root, "info");
+    const QByteArray filesFolder = Join(root, "files");
+    abandoned_.RemoveOnce(root);
+    PendingInfo pending(root, infoFolder, info);
+    // The trash folders were made ready for the first object of this command; should they have
+    // gone since (a trash emptied by removing them), they are made again, once, as the first
+    // object made them.
+    bool madeAgain = false;
+    const auto makeAgain = [&](int err) {
+        if (err != ENOENT || madeAgain) {
+            return false;
+        }
+        madeAgain = true;
+        if (topDir.isEmpty()) {
+            return EnsureFolderPath(root, 0700) && PrepareTrashRoot(root);
+        }
+        return TopDirTrash(topDir) == root;
+    };
+    // The first name not known taken: the plain name for most objects, and one past the last
+    // taken for a name met before in this command.
+    int attempt = FirstAttempt(infoFolder, name);
     for (int tries = 0; tries < kMaxNameTries; ++tries, ++attempt) {
         const QByteArray trashName = TrashNameCandidate(name, attempt);
         const QByteArray infoPath = Join(infoFolder, trashName + kInfoSuffix);
@@ -589,6 +646,10 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
             attempt = std::max(attempt, FirstAttempt(infoFolder, name) - 1);
         };
         if (const int err = pending.Write(); err != 0) {
+            if (makeAgain(err)) {
+                --attempt;
+                continue;
+            }
             return Refused(QStringLiteral("the trash information could not be written in %1: %2")
                                .arg(DecodePathBytes(infoFolder), ErrnoText(err)));
         }
@@ -599,20 +660,20 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
             continue;
         }
         if (claimed != 0) {
+            if (makeAgain(claimed)) {
+                --attempt;
+                continue;
+            }
             return Refused(QStringLiteral("the trash information could not be written in %1: %2")
                                .arg(DecodePathBytes(infoFolder), ErrnoText(claimed)));
         }
-        struct stat taken {};
-        if (LStat(filesPath, &taken)) {
-            ::unlink(infoPath.constData());
-            clash();
-            continue;
-        }
+        // A name taken in files/ alone (an entry whose info file was removed) is refused by the
+        // move itself.
         const int err = RenameNoReplace(given, filesPath);
         if (err == 0) {
             NameTaken(infoFolder, name, attempt, false);
             if (isFolder) {
-                pendingSizes_[target.root] += DirectorySizeLine(target.root, trashName, infoPath);
+                pendingSizes_[root] += DirectorySizeLine(root, trashName, infoPath);
             }
             TrashOutcome done = Outcome(TrashOutcome::Trashed, kErrNone, {});
             done.trashedAs = DecodePathBytes(filesPath);
@@ -624,16 +685,21 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
             continue;
         }
         if (err == ENOENT) {
+            struct stat still {};
+            if (LStat(given, &still) && makeAgain(err)) {
+                --attempt;
+                continue;
+            }
             return Outcome(TrashOutcome::NotFound, kErrFileNotFound, ErrnoText(err));
         }
         if (err == EXDEV) {
             return Refused(QStringLiteral("the trash folder %1 is on another file system")
-                               .arg(DecodePathBytes(target.root)));
+                               .arg(DecodePathBytes(root)));
         }
         return FailedFromErrno(err, isFolder, clean);
     }
     return Refused(
-        QStringLiteral("no free name in the trash folder %1").arg(DecodePathBytes(target.root)));
+        QStringLiteral("no free name in the trash folder %1").arg(DecodePathBytes(root)));
 }
 
 FsResult FreedesktopTrash::PutBack(const QString& trashedAs, const QString& path) {

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 #include "common/platform/PathBytes.h"
 #include "common/platform/Temporaries.h"
 #include "common/platform/Trash.h"
@@ -36,11 +38,27 @@ public:
     FsResult PutBack(const QString& trashedAs, const QString& path) override;
     // Adds the sizes of the folders trashed since the last call to each trash's directorysizes
     // file: one rewrite per trash and command rather than one per folder. Ends the command: the
-    // names known taken are forgotten.
+    // names known taken and the folders and trashes met are forgotten.
     void Flush() override;
 
 private:
+    // Where the objects of one folder go: worked out for the first of them, and used for the
+    // others of the same command while the folder at that path is still the one met then.
+    struct Place {
+        quint64 device = 0;
+        quint64 inode = 0;
+        QByteArray real;    // the folder's real path
+        QByteArray root;    // the trash folder, its files/ and info/ made
+        QByteArray topDir;  // the mount's top folder; empty for the home trash
+    };
+
     QString HomeTrashFolder() const;
+    // The place for objects in the folder `parent`, whose device and inode are given; the
+    // refusal or failure when there is none.
+    TrashOutcome FindPlace(const QByteArray& parent, quint64 device, quint64 inode, bool isFolder,
+                           const QString& clean, const Place** place);
+    // The trash for objects on `device` in the folder `real`, its files/ and info/ made.
+    TrashOutcome FindTrash(const QByteArray& real, quint64 device, Place* place);
     // The attempt to go on with after a name clashed in an info folder: one past the last taken,
     // so that many objects of one name do not try every taken name again. The first clash in
     // an info folder reads it once for the names already there.
@@ -54,6 +72,13 @@ private:
 
     const Mounts& mounts_;
     QString homeDataFolder_;
+    // What one command has learnt of the file systems, so that each trash and each folder is
+    // looked at once rather than for every object.
+    QHash<QByteArray, Place> places_;             // by the folder as given
+    std::optional<QByteArray> homeTrash_;         // the home trash folder
+    std::optional<quint64> homeDevice_;           // the device it is (or would be made) on
+    QHash<QByteArray, QByteArray> topTrashes_;    // a mount's trash folder, by its top folder
+    bool homeReady_ = false;                      // the home trash's files/ and info/ are there
     QHash<QByteArray, NameHints> hints_;          // by info folder
     QHash<QByteArray, QByteArray> pendingSizes_;  // directorysizes lines, by trash folder
     AbandonedTemporaries abandoned_;  // in the trash folders written to
