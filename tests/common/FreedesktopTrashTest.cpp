@@ -378,6 +378,38 @@ TEST(FreedesktopTrashTest, MissingObjectIsNotFound) {
               TrashOutcome::NotFound);
 }
 
+// An object put back leaves the trash as it found it: no info file, and for a folder no line in
+// the size cache written when the command ends.
+TEST(FreedesktopTrashTest, AnObjectPutBackLeavesNoEntryBehind) {
+    ScopedTrashHome home;
+    FixedMounts mounts({});
+    FreedesktopTrash trash(mounts);
+    const QByteArray root = Bytes(home.home()) + "/objects";
+    ASSERT_EQ(::mkdir(root.constData(), 0755), 0);
+    for (const QByteArray name : {"back", "stays"}) {
+        ASSERT_EQ(::mkdir((root + "/" + name).constData(), 0755), 0);
+        MakeFile(root + "/" + name + "/inner.txt");
+    }
+    MakeFile(root + "/file back.txt");
+    const TrashOutcome folder = trash.MoveToTrash(DecodePathBytes(root + "/back"));
+    const TrashOutcome file = trash.MoveToTrash(DecodePathBytes(root + "/file back.txt"));
+    ASSERT_EQ(trash.MoveToTrash(DecodePathBytes(root + "/stays")).kind, TrashOutcome::Trashed);
+    ASSERT_EQ(folder.kind, TrashOutcome::Trashed);
+    ASSERT_EQ(file.kind, TrashOutcome::Trashed);
+    EXPECT_TRUE(trash.PutBack(folder.trashedAs, DecodePathBytes(root + "/back")).ok());
+    EXPECT_TRUE(trash.PutBack(file.trashedAs, DecodePathBytes(root + "/file back.txt")).ok());
+    trash.Flush();
+    EXPECT_TRUE(Exists(root + "/back/inner.txt"));
+    EXPECT_TRUE(Exists(root + "/file back.txt"));
+    const QByteArray trashRoot = Bytes(home.trash());
+    EXPECT_FALSE(Exists(trashRoot + "/info/back.trashinfo"));
+    EXPECT_FALSE(Exists(trashRoot + "/info/file back.txt.trashinfo"));
+    EXPECT_TRUE(Exists(trashRoot + "/info/stays.trashinfo"));
+    const QByteArray sizes = ReadAll(trashRoot + "/directorysizes");
+    EXPECT_FALSE(sizes.contains(" back\n")) << sizes.constData();
+    EXPECT_TRUE(sizes.contains(" stays\n")) << sizes.constData();
+}
+
 // A home trash that cannot be made (its place is taken by a file) refuses the object, which
 // stays where it was; this holds for root too, whom permissions would not stop.
 TEST(FreedesktopTrashTest, UnusableTrashRefusesAndKeepsTheObject) {

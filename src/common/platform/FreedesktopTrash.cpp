@@ -718,7 +718,19 @@ FsResult FreedesktopTrash::PutBack(const QString& trashedAs, const QString& path
     }
     // Only once the object is back: a run killed in between leaves an entry without its object,
     // never an object without its entry.
-    ::unlink(Join(Join(ParentOf(files), "info"), name + kInfoSuffix).constData());
+    const QByteArray root = ParentOf(files);
+    ::unlink(Join(Join(root, "info"), name + kInfoSuffix).constData());
+    // A folder put back within the command takes its size-cache line with it.
+    if (auto pending = pendingSizes_.find(root); pending != pendingSizes_.end()) {
+        const QByteArray tail = ' ' + PercentEncodeTrashPath(name);
+        QByteArray kept;
+        for (const QByteArray& line : pending->split('\n')) {
+            if (!line.isEmpty() && !line.endsWith(tail)) {
+                kept += line + '\n';
+            }
+        }
+        *pending = kept;
+    }
     return FsResult::Success();
 }
 
