@@ -312,6 +312,8 @@ TEST_F(MoveObjectTest, AcrossFileSystemsAWriteAfterTheCopyPutsTheSourceBack) {
                 for (QString& name : trashed)
                     name += ".trashinfo";
                 EXPECT_EQ(inTrash(trashInfo), trashed);
+                // Each case is a command of its own: the trash forgets the names it saw taken.
+                realTrash.Flush();
                 QDir(tree.path("xdg-data/Trash")).removeRecursively();
             }
         }
