@@ -37,6 +37,18 @@ QString Read(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
+// Changes one setting in a saved option file, which must hold it as `from`.
+void ChangeSavedOption(const QString& path, const QByteArray& from, const QByteArray& to) {
+    QFile options(path);
+    ASSERT_TRUE(options.open(QIODevice::ReadOnly));
+    QByteArray text = options.readAll();
+    options.close();
+    ASSERT_TRUE(text.contains(from));
+    text.replace(from, to);
+    ASSERT_TRUE(options.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    options.write(text);
+}
+
 class RecordingTrash : public Trash {
 public:
     QStringList trashed;
@@ -136,14 +148,8 @@ TEST_F(StartUpTest, StartAndCloseWriteBothLogsAndTrashAnUnwantedActionLog) {
         trash.trashed.clear();
         QFile::remove(tree.path(QStringLiteral("KVAction 12.13.26 22.45.10.log")));
         if (!logging) {
-            QFile options(tree.path(QStringLiteral("KVOptionFile.txt")));
-            ASSERT_TRUE(options.open(QIODevice::ReadOnly));
-            QByteArray text = options.readAll();
-            options.close();
-            ASSERT_TRUE(text.contains("blnFileLog = True"));
-            text.replace("blnFileLog = True", "blnFileLog = False");
-            ASSERT_TRUE(options.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            options.write(text);
+            ASSERT_NO_FATAL_FAILURE(ChangeSavedOption(tree.path(QStringLiteral("KVOptionFile.txt")),
+                                                      "blnFileLog = True", "blnFileLog = False"));
         }
         state.logs.strLogsReady.clear();
         {
@@ -211,14 +217,8 @@ TEST_F(StartUpTest, FilesTooLargeToBeItsOwnAreSetAsideAndToldOnceEach) {
                             QStringLiteral("The destination history starts empty.")};
         if (autoMode) {
             // The options the first round saved, with Automatic Mode switched on.
-            QFile options(tree.path(QStringLiteral("KVOptionFile.txt")));
-            ASSERT_TRUE(options.open(QIODevice::ReadOnly));
-            QByteArray text = options.readAll();
-            options.close();
-            ASSERT_TRUE(text.contains("blnAutoMode = False"));
-            text.replace("blnAutoMode = False", "blnAutoMode = True");
-            ASSERT_TRUE(options.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            options.write(text);
+            ASSERT_NO_FATAL_FAILURE(ChangeSavedOption(tree.path(QStringLiteral("KVOptionFile.txt")),
+                                                      "blnAutoMode = False", "blnAutoMode = True"));
         } else {
             tree.AddFileOfSize(QStringLiteral("KVOptionFile.txt"), (qint64(8) << 20) + 1);
             told.insert(1, QStringLiteral("Korvane starts with its default options."));
