@@ -11,6 +11,7 @@
 #include "actions/ActionSummary.h"
 #include "actions/Duplicates.h"
 #include "actions/Launchers.h"
+#include "common/platform/Environment.h"
 #include "support/ActionFixture.h"
 #include "support/PermissionsBind.h"
 
@@ -221,6 +222,48 @@ TEST_F(CopyMoveRunTest, ADestinationWhoseNameEndsInABlankIsTheFolderItNames) {
         for (const char* name : {"to/out ", "to/out", "to/ lead", "to/plain"})
             filled += !QDir(tree.path(QString::fromUtf8(name))).isEmpty();
         EXPECT_EQ(filled, 1);
+    }
+}
+
+// "~", $NAME and %NAME% name the folder the expanded text names: its blanks are decided there.
+TEST_F(CopyMoveRunTest, AVariableOrTildeDestinationKeepsTheBlankThatEndsAnExistingFolder) {
+    FakeEnvironment env;
+    env.process = {{QStringLiteral("HOME"), tree.path(QStringLiteral("to"))},
+                   {QStringLiteral("KVTO"), tree.path(QStringLiteral("to"))}};
+    state.platform.env = &env;
+    const QStringList exist{"to/dst", "to/dst ", "to/only "};
+    struct Case {
+        const char* text;
+        const char* folder;  // the folder that receives the copy
+    };
+    const Case cases[] = {
+        {"~/dst ", "to/dst "},
+        {"~/dst", "to/dst"},
+        {"~/only ", "to/only "},
+        {"$KVTO/dst ", "to/dst "},
+        {"%KVTO%/only ", "to/only "},
+        {" ~/dst ", "to/dst "},
+        // A folder yet to be made loses the blanks, as before.
+        {"~/new ", "to/new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QDir(tree.path(QStringLiteral("to"))).removeRecursively();
+        for (const QString& name : exist)
+            tree.AddFolder(name);
+        const QString folder = tree.path(QString::fromUtf8(c.folder));
+        window.controls.strDirText = QString::fromUtf8(c.text);
+        Press(QStringLiteral("Copy"), &PolicyBoxes::chkAsk);
+        EXPECT_EQ(window.controls.strDirText, folder);
+        EXPECT_EQ(Read(folder + QStringLiteral("/a.txt")), "a");
+        // Nothing went anywhere else.
+        QStringList filled;
+        for (const QString& name : QDir(tree.path(QStringLiteral("to")))
+                                       .entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (!QDir(tree.path(QStringLiteral("to/") + name)).isEmpty())
+                filled << name;
+        }
+        EXPECT_EQ(filled, QStringList{QFileInfo(folder).fileName()});
     }
 }
 
