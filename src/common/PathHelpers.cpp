@@ -140,7 +140,7 @@ QString TrimPathSpaces(QString& text, bool slashFlag) {
     return TidyPathText(text, slashFlag, {});
 }
 
-QString TrimLocationSpaces(AppState& state, QString& text, bool slashFlag) {
+QString TrimLocationSpaces(const AppState& state, QString& text, bool slashFlag) {
     const FileSystem& fs = FileSystemOf(state);
     // Decided on the piece as it will be used: "~", $NAME and %NAME% expanded.
     return TidyPathText(text, slashFlag, [&](const QString& piece) {

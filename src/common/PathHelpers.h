@@ -56,7 +56,7 @@ QString TrimPathSpaces(QString& text, bool slashFlag);
 // "|"-piece keeps the blanks that end it when, without the blanks before it and with "~", $NAME
 // and %NAME% expanded, it is the full path of an existing folder exactly. The text keeps its
 // variables as typed.
-QString TrimLocationSpaces(AppState& state, QString& text, bool slashFlag);
+QString TrimLocationSpaces(const AppState& state, QString& text, bool slashFlag);
 
 // true for a file (a link counts as one), false for a folder, nothing when neither can be told
 // (missing, or the look-up failed).
