@@ -7,7 +7,6 @@
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
 #include "common/LongPaths.h"
-#include "common/PathCase.h"
 #include "common/PathHelpers.h"
 #include "common/RecycleBin.h"
 #include "common/TextHelpers.h"
@@ -546,7 +545,7 @@ void RunActionPress(AppState& state, ActionPressWindow& window, HandOffRoads* ha
     w.blnNameWarningShown = false;
 
     QString text = window.DestinationText();
-    TrimLocationSpaces(FileSystemOf(state), text, true);
+    TrimLocationSpaces(state, text, true);
     window.SetDestinationText(text);
     if (text.size() > limits.maxPath) {
         const QString limit = QString::number(limits.maxPath);

@@ -5,6 +5,7 @@
 
 #include "common/BoundedReads.h"
 #include "common/EnvVars.h"
+#include "common/PathHelpers.h"
 #include "search/MultiplePathList.h"
 #include "state/AppState.h"
 
@@ -45,9 +46,11 @@ MultiplePathListRead ReadMultiplePathList(AppState& state, const QString& file,
     read.endMarkFound = list.endMark;
     QSet<QString> seen(listed.begin(), listed.end());
     for (qsizetype i = 0; i < list.lines.size(); ++i) {
-        // A line is taken as the writer wrote it: blanks at its ends belong to folder names.
+        // Blanks at the end of a line belong to a folder's name only where that folder exists;
+        // blanks before its first "/" never do.
         QString root = list.lines[i];
-        if (root.trimmed().isEmpty()) {
+        TrimLocationSpaces(state, root, true);
+        if (root.isEmpty()) {
             continue;
         }
         if (root.contains(QLatin1Char('%'))) {

@@ -12,9 +12,10 @@ struct AppState;
 struct MultiplePathListRead {
     // The file may be used; otherwise `message` says why not and no root of it is taken.
     bool ok = false;
-    // Its roots in file order, each once: lines before "*EOF" as written, repeated "/" and a
-    // trailing "/" removed and %NAME% expanded, without blank lines and without folders that
-    // `listed` or an earlier line already holds. Blanks belong to the names they stand in.
+    // Its roots in file order, each once: lines before "*EOF" tidied as a typed destination
+    // (TrimLocationSpaces: blanks at a line's end stay only where they end an existing folder's
+    // name), repeated "/" and a trailing "/" removed and %NAME% expanded, without blank lines
+    // and without folders that `listed` or an earlier line already holds.
     QStringList roots;
     // The file ends with its "*EOF" line; without one every line was used.
     bool endMarkFound = false;

@@ -5,7 +5,6 @@
 
 #include "common/ActionLog.h"
 #include "common/LongPaths.h"
-#include "common/PathCase.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
@@ -217,7 +216,7 @@ QString SpecialRuleConvert(AppState& state, const QString& path, QString& rule) 
     }
 
     QString folder = built;
-    TrimLocationSpaces(FileSystemOf(state), folder, true);
+    TrimLocationSpaces(state, folder, true);
     const QString reason = UnusableFolderReason(folder);
     if (!reason.isEmpty()) {
         if (counted) {

@@ -264,7 +264,10 @@ QString RemoveEnvVarAndRestorePath(AppState& state, const QString& path) {
     return RemoveEnvVarAndRestorePath(state, text);
 }
 
-QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString& /*kind*/) {
+namespace {
+
+// RemoveEnvVarAndRestorePath, with its action-log line written to `log` when one is given.
+QString ExpandPathVariables(const AppState& state, QString& path, AppState* log) {
     const QString given = path;
     QString text = path;
     bool fullPathInside = false;
@@ -283,11 +286,14 @@ QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString
         qsizetype from = 0;
         while (const std::optional<VariableMarker> marker = NextVariableMarker(text, from)) {
             if (state.platform.fs != nullptr && state.platform.fs->Exists(text)) {
-                WriteToActionLog(
-                    state, LogTime(state) +
-                               QStringLiteral(" RemoveEnvVarAndRestorePath determined ") + text +
-                               QStringLiteral(" already exists as a valid path. The "
-                                              "environment variable was not converted."));
+                if (log != nullptr) {
+                    WriteToActionLog(
+                        *log, LogTime(state) +
+                                  QStringLiteral(" RemoveEnvVarAndRestorePath determined ") +
+                                  text +
+                                  QStringLiteral(" already exists as a valid path. The "
+                                                 "environment variable was not converted."));
+                }
                 break;
             }
             const QString value = marker->name.isEmpty() ? QString() : env->Value(marker->name);
@@ -319,6 +325,17 @@ QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString
         result.remove(pair, 1);
     }
     return fullPathInside ? given : result;
+}
+
+}  // namespace
+
+QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString& /*kind*/) {
+    return ExpandPathVariables(state, path, &state);
+}
+
+QString ExpandedForLookUp(const AppState& state, const QString& path) {
+    QString text = path;
+    return ExpandPathVariables(state, text, nullptr);
 }
 
 bool HoldsVariableMarker(const QString& text) {

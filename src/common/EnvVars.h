@@ -30,6 +30,10 @@ void ClearEnvVarTable(EnvVarTable& table);
 QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString& kind = QString());
 QString RemoveEnvVarAndRestorePath(AppState& state, const QString& path);
 
+// The path RemoveEnvVarAndRestorePath gives, without its action-log line: for a look-up made
+// before the text itself is used, which expands it again then.
+QString ExpandedForLookUp(const AppState& state, const QString& path);
+
 // True when the text holds a variable marker of a form RemoveEnvVarAndRestorePath expands: in
 // its result, a variable that could not be expanded.
 bool HoldsVariableMarker(const QString& text);

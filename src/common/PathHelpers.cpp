@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
+#include "common/EnvVars.h"
+#include "common/PathCase.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/PathBytes.h"
@@ -93,9 +97,11 @@ bool IsRootPath(const QString& path, const Mounts& mounts) {
 
 namespace {
 
-// TrimPathSpaces and TrimLocationSpaces: with `fs`, a piece that names an existing folder as
-// written keeps its blanks.
-QString TidyPathText(QString& text, bool slashFlag, const FileSystem* fs) {
+// TrimPathSpaces and TrimLocationSpaces. Blanks before a piece are always stray ones (no path
+// begins with a blank); the blanks that end it stay where `keepsEnd`, given the piece from its
+// first non-blank on, says they are part of the name it gives.
+QString TidyPathText(QString& text, bool slashFlag,
+                     const std::function<bool(const QString&)>& keepsEnd) {
     QString result;
     result.reserve(text.size());
     // Blanks go at both ends and around every "|".
@@ -104,16 +110,14 @@ QString TidyPathText(QString& text, bool slashFlag, const FileSystem* fs) {
         if (i > 0)
             result += QLatin1Char('|');
         const QString& part = parts.at(i);
-        if (fs && part.startsWith(kSlash) && fs->FolderExists(part)) {
-            result += part;
-            continue;
-        }
         qsizetype start = 0;
         qsizetype end = part.size();
         while (start < end && part.at(start) == QLatin1Char(' '))
             ++start;
         while (end > start && part.at(end - 1) == QLatin1Char(' '))
             --end;
+        if (end < part.size() && end > start && keepsEnd && keepsEnd(part.mid(start)))
+            end = part.size();
         result += QStringView(part).mid(start, end - start);
     }
     if (slashFlag) {
@@ -133,11 +137,16 @@ QString TidyPathText(QString& text, bool slashFlag, const FileSystem* fs) {
 }  // namespace
 
 QString TrimPathSpaces(QString& text, bool slashFlag) {
-    return TidyPathText(text, slashFlag, nullptr);
+    return TidyPathText(text, slashFlag, {});
 }
 
-QString TrimLocationSpaces(const FileSystem& fs, QString& text, bool slashFlag) {
-    return TidyPathText(text, slashFlag, &fs);
+QString TrimLocationSpaces(const AppState& state, QString& text, bool slashFlag) {
+    const FileSystem& fs = FileSystemOf(state);
+    // Decided on the piece as it will be used: "~", $NAME and %NAME% expanded.
+    return TidyPathText(text, slashFlag, [&](const QString& piece) {
+        const QString folder = ExpandedForLookUp(state, piece);
+        return folder.startsWith(kSlash) && fs.FolderExists(folder);
+    });
 }
 
 std::optional<bool> GetObjectType(const QString& path) {

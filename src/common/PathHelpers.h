@@ -8,6 +8,7 @@
 
 namespace korvane {
 
+struct AppState;
 class FileSystem;
 class Mounts;
 
@@ -50,10 +51,12 @@ bool IsRootPath(const QString& path, const Mounts& mounts);
 // "/" (never the root "/" itself). Changes `text` and returns it.
 QString TrimPathSpaces(QString& text, bool slashFlag);
 
-// The same for folders the user names (search locations, destinations): a "|"-piece that,
-// blanks and all, is the full path of an existing folder is taken as written, as a folder's own
-// name may begin or end in a blank; every other piece loses the blanks at its ends.
-QString TrimLocationSpaces(const FileSystem& fs, QString& text, bool slashFlag);
+// The same for folders the user names (search locations, destinations, the lines of batch and
+// multiple-path lists, the Special Rule's folder), as a folder's own name may end in a blank: a
+// "|"-piece keeps the blanks that end it when, without the blanks before it and with "~", $NAME
+// and %NAME% expanded, it is the full path of an existing folder exactly. The text keeps its
+// variables as typed.
+QString TrimLocationSpaces(const AppState& state, QString& text, bool slashFlag);
 
 // true for a file (a link counts as one), false for a folder, nothing when neither can be told
 // (missing, or the look-up failed).

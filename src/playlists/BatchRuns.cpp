@@ -11,6 +11,7 @@
 #include "common/ErrorHandler.h"
 #include "common/ListEntries.h"
 #include "common/ListRepair.h"
+#include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
 #include "search/SearchParsing.h"
@@ -701,10 +702,13 @@ QStringList MoveListRefusals(AppState& state, const ListLines& search,
     }
     for (qsizetype i = 0; i < destinations.lines.size(); ++i) {
         const QString& line = destinations.lines.at(i);
-        if (line.isEmpty()) {
+        // Judged as the action window will take the line: tidied, then expanded.
+        QString folder = line;
+        TrimLocationSpaces(state, folder, true);
+        if (folder.isEmpty()) {
             refusals
                 << QStringLiteral("Line %1 of the destination list names no folder.").arg(i + 1);
-        } else if (!RemoveEnvVarAndRestorePath(state, line).startsWith(QLatin1Char('/'))) {
+        } else if (!ExpandedForLookUp(state, folder).startsWith(QLatin1Char('/'))) {
             refusals << QStringLiteral("Line %1 of the destination list is not a full path: %2")
                             .arg(i + 1)
                             .arg(line);

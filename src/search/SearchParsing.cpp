@@ -161,7 +161,7 @@ void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, boo
                 continue;
             }
             QString piece = untrimmed;
-            TrimLocationSpaces(FileSystemOf(state), piece, false);
+            TrimLocationSpaces(state, piece, false);
             if (piece.isEmpty())
                 continue;  // an empty piece between two bars is dropped silently
             ++k;

@@ -171,12 +171,9 @@ TEST_F(MultiplePathListTest, LinesBecomeRootsUpToTheEndMark) {
         {"CR LF with end mark", "/a\r\n/b/\r\n*EOF\r\n/after\r\n", {}, {"/a", "/b"}, true},
         {"LF only", "/a\n/b\n*EOF\n", {}, {"/a", "/b"}, true},
         {"doubled slashes", "/a//b/\r\n*EOF\r\n", {}, {"/a/b"}, true},
-        // Blanks belong to the names the writer wrote; a blank line names nothing.
-        {"blanks kept as written",
-         "/music/trail \r\n/ lead/x\r\n   \r\n*EOF\r\n",
-         {},
-         {"/music/trail ", "/ lead/x"},
-         true},
+        // A blank after a "/" begins a name; a blank line names nothing.
+        {"blanks inside", "/music/a /b\r\n/ lead/x\r\n   \r\n*EOF\r\n", {},
+         {"/music/a /b", "/ lead/x"}, true},
         {"empty and repeated lines are no roots",
          "/a\r\n\r\n/a/\r\n/b\r\n*EOF\r\n",
          {},
@@ -206,6 +203,36 @@ TEST_F(MultiplePathListTest, LinesBecomeRootsUpToTheEndMark) {
     }
 }
 
+// Blanks at the end of a line stay only where they end the name of an existing folder, as in
+// a typed destination; blanks before a line's first "/" are stray ones.
+TEST_F(MultiplePathListTest, ALineKeepsOnlyTheBlanksThatEndAnExistingFolder) {
+    const QString music = tree.AddFolder(QStringLiteral("Music"));
+    const QString twin = tree.AddFolder(QStringLiteral("dir "));
+    tree.AddFolder(QStringLiteral("dir"));
+    FakeEnvironment env;
+    env.process = {{QStringLiteral("KVROOT"), tree.root()}};
+    state.platform.env = &env;
+    const QString r = tree.root();
+    const std::pair<QString, QString> cases[] = {
+        {music + QStringLiteral("/  "), music},
+        {QStringLiteral("  ") + music, music},
+        {QStringLiteral("  ") + music + QStringLiteral("/  "), music},
+        {twin, twin},
+        {QStringLiteral(" ") + twin, twin},
+        {QStringLiteral("%KVROOT%/dir "), twin},
+        {twin + QStringLiteral(" "), r + QStringLiteral("/dir")},
+        {r + QStringLiteral("/new "), r + QStringLiteral("/new")},
+        // A "/" after the blank keeps it, as the list writer may write it.
+        {r + QStringLiteral("/new /"), r + QStringLiteral("/new ")},
+    };
+    for (const auto& [line, root] : cases) {
+        SCOPED_TRACE(line.toStdString());
+        const MultiplePathListRead read = Read(line.toUtf8() + "\r\n*EOF\r\n");
+        EXPECT_TRUE(read.ok) << read.message.toStdString();
+        EXPECT_EQ(read.roots, QStringList{root});
+    }
+}
+
 TEST_F(MultiplePathListTest, AFileWithABadLineOrTooManyRootsIsRefusedWhole) {
     const QString file = tree.path(QStringLiteral("data/Lists.mpl"));
     struct Case {
@@ -225,10 +252,6 @@ TEST_F(MultiplePathListTest, AFileWithABadLineOrTooManyRootsIsRefusedWhole) {
         {"\r\n/a/./b\r\n", 1000,
          "Line 2 of the multiple path list " + file +
              " is not a full folder path without \".\" or \"..\": /a/./b\r\n\r\nThe file was not "
-             "used."},
-        {" /a\r\n", 1000,
-         "Line 1 of the multiple path list " + file +
-             " is not a full folder path without \".\" or \"..\":  /a\r\n\r\nThe file was not "
              "used."},
         {"/a\r\n/b\r\n/c\r\n*EOF\r\n", 2,
          "The multiple path lists picked name more than 2 destination folders; " + file +

@@ -11,6 +11,7 @@
 #include "actions/ActionSummary.h"
 #include "actions/Duplicates.h"
 #include "actions/Launchers.h"
+#include "common/platform/Environment.h"
 #include "support/ActionFixture.h"
 #include "support/PermissionsBind.h"
 
@@ -189,38 +190,52 @@ TEST_F(CopyMoveRunTest, DestinationRefusals) {
 }
 
 TEST_F(CopyMoveRunTest, ADestinationWhoseNameEndsInABlankIsTheFolderItNames) {
+    // "~", $NAME and %NAME% name the folder the expanded text names: its blanks are decided
+    // there.
+    FakeEnvironment env;
+    env.process = {{QStringLiteral("HOME"), tree.path(QStringLiteral("to"))},
+                   {QStringLiteral("KVTO"), tree.path(QStringLiteral("to"))}};
+    state.platform.env = &env;
+    const QString to = tree.path(QStringLiteral("to"));
+    const QStringList exist{"out ", "out", " lead", "plain", "only "};
     struct Case {
-        const char* text;    // below the tree, as the box holds it
-        const char* folder;  // the folder that receives the copy
+        QString text;        // as the box holds it
+        const char* folder;  // the folder below "to" that receives the copy
     };
     const Case cases[] = {
-        {"to/out ", "to/out "},
-        {"to/out", "to/out"},
-        {"to/out /", "to/out "},
-        {"to/ lead", "to/ lead"},
+        {to + "/out ", "out "},
+        {to + "/out", "out"},
+        {to + "/out /", "out "},
+        {to + "/ lead", " lead"},
+        {"~/out ", "out "},
+        {"~/only ", "only "},
+        {"$KVTO/out ", "out "},
+        {"%KVTO%/only ", "only "},
+        // Blanks before the path are stray ones, whatever its form.
+        {" ~/out ", "out "},
+        {"  " + to + "/out ", "out "},
         // Blanks typed after a folder that has no such name are stray ones.
-        {"to/plain  ", "to/plain"},
+        {to + "/plain  ", "plain"},
+        {"~/new ", "new"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        QDir(tree.path(QStringLiteral("to"))).removeRecursively();
-        for (const char* name : {"to/out ", "to/out", "to/ lead", "to/plain"})
-            tree.AddFolder(QString::fromUtf8(name));
-        const QString folder = tree.path(QString::fromUtf8(c.folder));
-        window.controls.strDirText = tree.path(QString::fromUtf8(c.text));
+        SCOPED_TRACE(c.text.toStdString());
+        QDir(to).removeRecursively();
+        for (const QString& name : exist)
+            tree.AddFolder("to/" + name);
+        const QString folder = to + "/" + c.folder;
+        window.controls.strDirText = c.text;
         Press(QStringLiteral("Copy"), &PolicyBoxes::chkAsk);
         EXPECT_EQ(window.controls.strDirText, folder);
         EXPECT_EQ(Read(folder + QStringLiteral("/a.txt")), "a");
         EXPECT_EQ(Read(folder + QStringLiteral("/Docs/d.txt")), "d");
-        // Nothing went to the folder the name would be without its blank.
-        EXPECT_EQ(QDir(tree.path(QStringLiteral("to")))
-                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
-                      .size(),
-                  4);
-        int filled = 0;
-        for (const char* name : {"to/out ", "to/out", "to/ lead", "to/plain"})
-            filled += !QDir(tree.path(QString::fromUtf8(name))).isEmpty();
-        EXPECT_EQ(filled, 1);
+        // Nothing went to the folder the name would be without its blank, or with it.
+        QStringList filled;
+        for (const QString& name : QDir(to).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (!QDir(to + "/" + name).isEmpty())
+                filled << name;
+        }
+        EXPECT_EQ(filled, QStringList{QString::fromUtf8(c.folder)});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/BoundedReads.h"
+#include "common/platform/Environment.h"
 #include "playlists/BatchRuns.h"
 #include "support/ActionFixture.h"
 
@@ -255,6 +256,7 @@ TEST_F(BatchRunsTest, ListLinesThatWouldMoveEverythingOrNowhereAreRefusedByNumbe
                "Line 2 of the destination list names no folder."},
           Case{"A\r\n*EOF", "music/x\r\n*EOF",
                "Line 1 of the destination list is not a full path: music/x"},
+          Case{"A\r\n*EOF", "   \r\n*EOF", "Line 1 of the destination list names no folder."},
           Case{"A\r\n*EOF", "*REPEAT\r\n/x\r\n",
                "The destination list begins with *REPEAT: it names no destination."}}) {
         SCOPED_TRACE(c.refusal.toStdString());
@@ -270,6 +272,19 @@ TEST_F(BatchRunsTest, ListLinesThatWouldMoveEverythingOrNowhereAreRefusedByNumbe
         EXPECT_TRUE(host.steps.empty());
         EXPECT_EQ(host.calls, (QStringList{"unlock", "items on"}));
     }
+}
+
+// A destination line is judged as the action window will take it (blanks tidied, "~" and
+// variables expanded) and handed on as read.
+TEST_F(BatchRunsTest, DestinationLinesWithStrayBlanksOrVariablesAreFullPaths) {
+    FakeEnvironment env;
+    env.process = {{QStringLiteral("HOME"), QStringLiteral("/home/anna")},
+                   {QStringLiteral("KVX"), QStringLiteral("/srv")}};
+    state.platform.env = &env;
+    ScriptMove(List("s.txt", "A\r\nB\r\nC\r\n*EOF"),
+               List("d.txt", " /x \r\n ~/y \r\n $KVX/z\r\n*EOF"));
+    mnuTools_AutomatedMove_Click(state, host);
+    EXPECT_EQ(host.Pairs(), (QStringList{"A> /x ", "B> ~/y ", "C> $KVX/z"}));
 }
 
 TEST_F(BatchRunsTest, AListTooLargeIsToldAndTheRunEndsBeforeAnySearch) {

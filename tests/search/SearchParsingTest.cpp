@@ -124,13 +124,13 @@ TEST_F(SearchParsingTest, LocationsAreSplitExpandedAndTidied) {
          {QStringLiteral("/Data2"), QStringLiteral("/Data/Sub")}},
         {QStringLiteral("/"), {QStringLiteral("/")}},
         // A piece that names an existing folder blanks and all is that folder; blanks typed
-        // around any other piece are stray ones (no full path begins with a blank).
+        // before a piece, or after one that names no such folder, are stray ones.
         {r + QStringLiteral("/dir "), {QStringLiteral("/dir ")}},
         {r + QStringLiteral("/dir"), {QStringLiteral("/dir")}},
         {r + QStringLiteral("/dir |") + r + QStringLiteral("/dir"),
          {QStringLiteral("/dir "), QStringLiteral("/dir")}},
         {r + QStringLiteral("/ lead"), {QStringLiteral("/ lead")}},
-        {QStringLiteral(" ") + r + QStringLiteral("/dir "), {QStringLiteral("/dir")}},
+        {QStringLiteral(" ") + r + QStringLiteral("/dir "), {QStringLiteral("/dir ")}},
         {r + QStringLiteral("/Data2  | ") + r + QStringLiteral("/ lead |") + r +
              QStringLiteral("/dir |"),
          {QStringLiteral("/Data2"), QStringLiteral("/ lead"), QStringLiteral("/dir ")}},
@@ -202,6 +202,51 @@ TEST_F(SearchParsingTest, SameFolderTwiceGivesOneRefusal) {
     EXPECT_TRUE(search.blnErrorPreparingForSearch);
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].text.count(QStringLiteral("NOT mutually exclusive")), 1);
+}
+
+// "~", $NAME and %NAME% name the folder the expanded text names: its blanks are decided there.
+TEST_F(SearchParsingTest, AVariableOrTildeKeepsTheBlankThatEndsAnExistingFolder) {
+    struct Case {
+        QString text;
+        QStringList exist;  // folders below the home folder
+        QString folder;     // the folder searched, below the home folder; empty: refused
+    };
+    const QStringList twins{QStringLiteral("L/dir"), QStringLiteral("L/dir ")};
+    const QStringList blankOnly{QStringLiteral("L/only ")};
+    const Case cases[] = {
+        {QStringLiteral("~/L/dir "), twins, QStringLiteral("/L/dir ")},
+        {QStringLiteral("~/L/dir"), twins, QStringLiteral("/L/dir")},
+        {QStringLiteral("~/L/only "), blankOnly, QStringLiteral("/L/only ")},
+        {QStringLiteral("$KVHOME/L/dir "), twins, QStringLiteral("/L/dir ")},
+        {QStringLiteral("${KVHOME}/L/only "), blankOnly, QStringLiteral("/L/only ")},
+        {QStringLiteral("%KVHOME%/L/dir "), twins, QStringLiteral("/L/dir ")},
+        {QStringLiteral("%KVHOME%/L/only "), blankOnly, QStringLiteral("/L/only ")},
+        // A stray blank before the piece does not change what its end names.
+        {QStringLiteral("  ~/L/dir "), twins, QStringLiteral("/L/dir ")},
+        {QStringLiteral(" %KVHOME%/L/only "), blankOnly, QStringLiteral("/L/only ")},
+        // Blanks after a name that no folder has with them are stray ones.
+        {QStringLiteral("~/L/dir  "), twins, QStringLiteral("/L/dir")},
+        {QStringLiteral("~/L/only"), blankOnly, QString()},
+        {QStringLiteral("$KVHOME/L/none "), twins, QString()},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString home = tree.AddFolder(QStringLiteral("home") + QString::number(++n));
+        for (const QString& folder : c.exist)
+            tree.AddFolder(QStringLiteral("home") + QString::number(n) + QLatin1Char('/') + folder);
+        env.process = {{QStringLiteral("HOME"), home}, {QStringLiteral("KVHOME"), home}};
+        Parse(c.text);
+        const QString below = QStringLiteral("/home") + QString::number(n);
+        if (c.folder.isEmpty()) {
+            EXPECT_TRUE(search.blnErrorPreparingForSearch);
+            EXPECT_EQ(prompter.asked.size(), 1u);
+        } else {
+            EXPECT_FALSE(search.blnErrorPreparingForSearch);
+            EXPECT_EQ(Folders(), QStringList{below + c.folder});
+            EXPECT_TRUE(prompter.asked.empty());
+        }
+    }
 }
 
 TEST_F(SearchParsingTest, PatternsAreWrappedCountedAndQuestioned) {

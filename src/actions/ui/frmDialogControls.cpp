@@ -17,7 +17,6 @@
 #include "actions/ActionWindowInput.h"
 #include "actions/ui/frmDialog.h"
 #include "common/ActionLog.h"
-#include "common/PathCase.h"
 #include "common/PathHelpers.h"
 #include "common/ui/EnterPressesButton.h"
 #include "settings/HistoryLists.h"
@@ -288,7 +287,7 @@ void frmDialog::cmbDir_KeyDown(int key) {
 void frmDialog::UpdateDestinationHistory() {
     // The history takes the text as leaving the box will tidy it.
     QString text = DirText();
-    TrimLocationSpaces(FileSystemOf(state_), text, true);
+    TrimLocationSpaces(state_, text, true);
     SetDirText(text);
     UpdateDirHistory(state_, text);
     FillDirList();
@@ -314,7 +313,7 @@ RenameOnlyControls frmDialog::RenameOnlyControlsOfWindow() const {
 
 void frmDialog::cmbDir_LostFocus() {
     QString text = DirText();
-    TrimLocationSpaces(FileSystemOf(state_), text, true);
+    TrimLocationSpaces(state_, text, true);
     SetDirText(text);
     SetFocusColour(cmbDir_, false);
     UpdateDirHistory(state_, text);

@@ -27,7 +27,6 @@
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
 #include "common/ListEntries.h"
-#include "common/PathCase.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
@@ -722,7 +721,7 @@ void SearchCriteriaPanel::cmbDir_LostFocus() {
     cmbDir_->setEditText(text);
     // Only a path is tidied; a default-search title begins with a blank and stays as it is.
     if (text.contains(QLatin1Char('/')) && !text.startsWith(QLatin1Char(' '))) {
-        TrimLocationSpaces(FileSystemOf(state_), text, false);
+        TrimLocationSpaces(state_, text, false);
         cmbDir_->setEditText(text);
     }
     if (searchRunning_) {
