@@ -580,7 +580,7 @@ TEST_F(CopyObjectTest, FromAStickARewriteDuringTheCopyNeverLeavesATornCopy) {
                 QDir().mkpath(base + "/src");
                 const QString file = base + "/src/a.txt";
                 QFile written(file);
-                ASSERT_TRUE(written.open(QIODevice::WriteOnly) &&
+                EXPECT_TRUE(written.open(QIODevice::WriteOnly) &&
                             written.write(QByteArray(8000, 'o')) == 8000);
                 written.close();
                 const QString source = folder ? base + "/src" : file;
@@ -595,7 +595,7 @@ TEST_F(CopyObjectTest, FromAStickARewriteDuringTheCopyNeverLeavesATornCopy) {
                 };
                 state.actionWindow.blnActionHadErrors = false;
                 const ObjectOutcome outcome = Copy(source, destination, !folder);
-                ASSERT_TRUE(rewritten);
+                EXPECT_TRUE(rewritten);
                 EXPECT_TRUE(Temporaries(into).isEmpty());
                 const QString line = " Copy " + source + " -- to -- " + destination;
                 if (everyTry) {

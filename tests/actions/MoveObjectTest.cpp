@@ -633,7 +633,7 @@ TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
                 };
                 state.actionWindow.blnActionHadErrors = false;
                 const ObjectOutcome outcome = Move(source, destination, !folder);
-                ASSERT_TRUE(rewritten);
+                EXPECT_TRUE(rewritten);
                 const QString line = " Move " + source + " -- to -- " + destination;
                 if (afterCopy) {
                     EXPECT_EQ(outcome, ObjectOutcome::Failed);

@@ -116,13 +116,20 @@ StickMount::StickMount(StickKind kind, int megabytes) {
 
 StickMount::~StickMount() {
     if (mounted_) {
-        // The file system may still be busy for a moment after the last file is closed.
-        for (int i = 0; i < 50; ++i) {
-            QString failure;
-            if (RunTool(QStringLiteral("fusermount"), {QStringLiteral("-u"), root()}, &failure)) {
-                break;
+        // The file system may still be busy for a moment after the last file is closed; one
+        // still busy then goes once nothing uses it, and so does its loop device.
+        QString failure;
+        bool unmounted = false;
+        for (int i = 0; i < 50 && !unmounted; ++i) {
+            unmounted =
+                RunTool(QStringLiteral("fusermount"), {QStringLiteral("-u"), root()}, &failure);
+            if (!unmounted) {
+                QThread::msleep(50);
             }
-            QThread::msleep(50);
+        }
+        if (!unmounted) {
+            RunTool(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), root()},
+                    &failure);
         }
     }
     if (!loop_.isEmpty()) {
