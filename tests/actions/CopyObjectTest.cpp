@@ -563,20 +563,14 @@ TEST_F(CopyObjectTest, FromAStickARewriteDuringTheCopyNeverLeavesATornCopy) {
     test::ChangingSourceFileSystem changing;
     state.platform.fs = &changing;
     state.options.blnAutoMode = true;
-    QStringList skipped;
-    for (const test::StickKind kind : {test::StickKind::Fat, test::StickKind::ExFat}) {
-        test::StickMount stick(kind);
-        if (!stick.mounted()) {
-            skipped.push_back(stick.reason());
-            continue;
-        }
+    const auto copyFromStick = [&](test::StickKind kind, const QString& stick) {
         int n = 0;
         for (const bool folder : {false, true}) {
             for (const bool everyTry : {false, true}) {
                 SCOPED_TRACE(std::string(test::ToString(kind)) +
                              (folder ? ", a folder" : ", a file") +
                              (everyTry ? ", at every try" : ", once"));
-                const QString base = stick.root() + "/" + QString::number(++n);
+                const QString base = stick + "/" + QString::number(++n);
                 QDir().mkpath(base + "/src");
                 const QString file = base + "/src/a.txt";
                 QFile written(file);
@@ -614,9 +608,11 @@ TEST_F(CopyObjectTest, FromAStickARewriteDuringTheCopyNeverLeavesATornCopy) {
             }
         }
         changing.duringCopyData = nullptr;
-    }
-    if (skipped.size() == 2)
-        GTEST_SKIP() << skipped.join("; ").toStdString();
+    };
+    const QString skipped =
+        test::OnEachStick({test::StickKind::Fat, test::StickKind::ExFat}, copyFromStick);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
 }
 
 }  // namespace

@@ -534,20 +534,14 @@ TEST_F(MoveObjectTest,
 // its trash, and a folder there a new identity (it goes part by part). On FAT, exFAT and NTFS.
 TEST_F(MoveObjectTest, OntoAStickAndBackEverySourceLeaves) {
     state.options.blnAutoMode = true;
-    QStringList skipped;
-    for (const test::StickKind kind :
-         {test::StickKind::Fat, test::StickKind::ExFat, test::StickKind::Ntfs}) {
+    const auto ontoAndBack = [&](test::StickKind kind, const QString& stick) {
         SCOPED_TRACE(test::ToString(kind));
-        test::StickMount stick(kind);
-        if (!stick.mounted()) {
-            skipped.push_back(stick.reason());
-            continue;
-        }
         const QString base = tree.AddFolder(test::ToString(kind));
         const QString uid = QString::number(::getuid());
         FixedMounts table({{"/", {}, "ext4", DriveKind::Fixed, false},
-                           {stick.root(), {}, "fuseblk", DriveKind::Removable, false}});
-        FreedesktopTrash realTrash(table, tree.AddFolder(QString(test::ToString(kind)) + "/xdg-data"));
+                           {stick, {}, "fuseblk", DriveKind::Removable, false}});
+        FreedesktopTrash realTrash(table,
+                                   tree.AddFolder(QString(test::ToString(kind)) + "/xdg-data"));
         state.platform.trash = &realTrash;
         const QString file = AddOldFile(base + "/a.mp3", "a");
         const QString folder = base + "/album";
@@ -556,11 +550,11 @@ TEST_F(MoveObjectTest, OntoAStickAndBackEverySourceLeaves) {
         tree.AddFolder(QString(test::ToString(kind)) + "/back");
         const std::pair<QString, bool> moves[] = {
             {file, true}, {folder, false},                          // onto the stick
-            {stick.root() + "/a.mp3", true}, {stick.root() + "/album", false}};  // and back
+            {stick + "/a.mp3", true}, {stick + "/album", false}};  // and back
         for (const auto& [source, isFile] : moves) {
             const bool onto = source.startsWith(base);
             const QString name = source.mid(source.lastIndexOf('/'));
-            const QString destination = (onto ? stick.root() : base + "/back") + name;
+            const QString destination = (onto ? stick : base + "/back") + name;
             SCOPED_TRACE((source + " -> " + destination).toStdString());
             EXPECT_EQ(Move(source, destination, isFile), ObjectOutcome::Done);
             EXPECT_EQ(Entries().back(), " Move " + source + " -- to -- " + destination +
@@ -570,16 +564,18 @@ TEST_F(MoveObjectTest, OntoAStickAndBackEverySourceLeaves) {
         EXPECT_EQ(Read(base + "/back/a.mp3"), "a");
         EXPECT_EQ(Read(base + "/back/album/b.mp3"), "b");
         EXPECT_EQ(Read(base + "/back/album/deeper/c.mp3"), "c");
-        EXPECT_EQ(NamesIn(stick.root()), QStringList{".Trash-" + uid});
-        EXPECT_EQ(NamesIn(stick.root() + "/.Trash-" + uid + "/files"),
+        EXPECT_EQ(NamesIn(stick), QStringList{".Trash-" + uid});
+        EXPECT_EQ(NamesIn(stick + "/.Trash-" + uid + "/files"),
                   QStringList({"a.mp3", "album"}));
         EXPECT_EQ(NamesIn(base + "/xdg-data/Trash/files"), QStringList({"a.mp3", "album"}));
         EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
         realTrash.Flush();
-    }
+    };
+    const QString skipped = test::OnEachStick(
+        {test::StickKind::Fat, test::StickKind::ExFat, test::StickKind::Ntfs}, ontoAndBack);
     state.platform.trash = &trash;
-    if (skipped.size() == 3)
-        GTEST_SKIP() << skipped.join("; ").toStdString();
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
 }
 
 // From a stick whose times cannot show a rewrite within one of their ticks (FAT keeps 2 s, exFAT
@@ -592,15 +588,9 @@ TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
     test::ChangingSourceFileSystem changing;
     state.platform.fs = &changing;
     state.options.blnAutoMode = true;
-    QStringList skipped;
-    for (const test::StickKind kind : {test::StickKind::Fat, test::StickKind::ExFat}) {
-        test::StickMount stick(kind);
-        if (!stick.mounted()) {
-            skipped.push_back(stick.reason());
-            continue;
-        }
+    const auto moveFromStick = [&](test::StickKind kind, const QString& stick) {
         FixedMounts table({{"/", {}, "ext4", DriveKind::Fixed, false},
-                           {stick.root(), {}, "fuseblk", DriveKind::Removable, false}});
+                           {stick, {}, "fuseblk", DriveKind::Removable, false}});
         FreedesktopTrash realTrash(table, tree.AddFolder("xdg-data"));
         state.platform.trash = &realTrash;
         int n = 0;
@@ -610,7 +600,7 @@ TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
                              (folder ? ", a folder" : ", a file") +
                              (afterCopy ? ", rewritten as the copy takes its name"
                                         : ", rewritten during the copy"));
-                const QString base = stick.root() + "/" + QString::number(++n);
+                const QString base = stick + "/" + QString::number(++n);
                 const QString file = AddOldFile(base + "/src/a.txt", QByteArray(8000, 'o'));
                 const QString source = folder ? base + "/src" : file;
                 const QString destination =
@@ -656,9 +646,11 @@ TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
         changing.beforeRename = nullptr;
         realTrash.Flush();
         state.platform.trash = &trash;
-    }
-    if (skipped.size() == 2)
-        GTEST_SKIP() << skipped.join("; ").toStdString();
+    };
+    const QString skipped =
+        test::OnEachStick({test::StickKind::Fat, test::StickKind::ExFat}, moveFromStick);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
 }
 
 }  // namespace

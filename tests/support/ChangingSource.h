@@ -7,8 +7,8 @@
 #include <functional>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/FaultyFileSystem.h"

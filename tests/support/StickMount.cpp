@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -10,37 +9,16 @@
 #include <unistd.h>
 
 #include "support/FatMount.h"
+#include "support/MountTools.h"
 
 namespace korvane::test {
 
 namespace {
 
-// Runs a tool to its end; false, with `failure` set, when it fails. `output`, when given,
-// receives what it printed.
-bool RunTool(const QString& program, const QStringList& arguments, QString* failure,
-             QString* output = nullptr) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        *failure = program + QStringLiteral(" failed: ") +
-                   QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        return false;
-    }
-    if (output)
-        *output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-    return true;
-}
-
 QString FindTool(const char* name) {
     return QStandardPaths::findExecutable(QLatin1String(name),
                                           {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
                                            QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
-}
-
-dev_t DeviceOf(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : dev_t(0);
 }
 
 }  // namespace
@@ -128,8 +106,8 @@ StickMount::~StickMount() {
             }
         }
         if (!unmounted) {
-            RunTool(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), root()},
-                    &failure);
+            RunTool(QStringLiteral("fusermount"),
+                    {QStringLiteral("-u"), QStringLiteral("-z"), root()}, &failure);
         }
     }
     if (!loop_.isEmpty()) {
@@ -154,6 +132,20 @@ QString StickMount::reason() const {
 
 QString StickMount::root() const {
     return fat_ ? fat_->root() : dir_.filePath(QStringLiteral("mnt"));
+}
+
+QString OnEachStick(std::initializer_list<StickKind> kinds,
+                    const std::function<void(StickKind kind, const QString& root)>& body) {
+    QStringList skipped;
+    for (const StickKind kind : kinds) {
+        const StickMount stick(kind);
+        if (stick.mounted())
+            body(kind, stick.root());
+        else
+            skipped.push_back(stick.reason());
+    }
+    return skipped.size() == qsizetype(kinds.size()) ? skipped.join(QStringLiteral("; "))
+                                                     : QString();
 }
 
 }  // namespace korvane::test

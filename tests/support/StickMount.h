@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace korvane::test {
@@ -36,5 +38,11 @@ private:
     bool mounted_ = false;
     QString reason_;
 };
+
+// Runs `body` with a stick of each kind in `kinds` mounted in turn; a kind this machine cannot
+// mount is passed over. Empty, or the reasons of them all where not one could be mounted (for
+// GTEST_SKIP).
+QString OnEachStick(std::initializer_list<StickKind> kinds,
+                    const std::function<void(StickKind kind, const QString& root)>& body);
 
 }  // namespace korvane::test

@@ -58,7 +58,8 @@ ContentSum::ContentSum(Kind kind) : state_(Mix(0x6B6F7276616E6531ULL, std::uint6
 
 void ContentSum::Add(const char* data, std::size_t size) {
     length_ += size;
-    for (; size >= sizeof(std::uint64_t); data += sizeof(std::uint64_t), size -= sizeof(std::uint64_t)) {
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    for (; size >= kWord; data += kWord, size -= kWord) {
         std::uint64_t word;
         std::memcpy(&word, data, sizeof word);
         state_ = Mix(state_, word);
@@ -106,9 +107,8 @@ int SumOfObject(const QByteArray& path, std::uint64_t* sum) {
     if (::lstat(path.constData(), &st) != 0)
         return errno;
     if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
-        const int fd = ::open(path.constData(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
-                                  (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
+                                                    (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0));
         if (fd < 0)
             return errno;
         if (S_ISREG(st.st_mode)) {

@@ -841,8 +841,8 @@ using CreateCopy = std::function<FsResult(std::uint32_t, QString*, int*)>;
 // times cannot show a change, what it holds is summed now, before the copy reads it: a change
 // after this point shows when it is compared again.
 CopiedState StateOf(const QByteArray& path, const struct stat& st) {
-    CopiedState state{path,        st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
-                      Nanoseconds(st.st_ctim)};
+    CopiedState state{
+        path, st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
     // One that cannot be read cannot be copied either.
     std::uint64_t sum = 0;
     if (!TimesShowChanges(state.modifiedNs, state.changedNs) && SumOfObject(path, &sum) == 0)
@@ -851,7 +851,7 @@ CopiedState StateOf(const QByteArray& path, const struct stat& st) {
 }
 
 CopiedState StateOf(const QByteArray& path, const OpenFileStatus& status) {
-    return {path,        status.device,     status.inode,           status.size,
+    return {path,        status.device,     status.inode,     status.size,
             status.modifiedNs, status.changedNs, status.copiedContents};
 }
 
