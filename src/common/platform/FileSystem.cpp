@@ -903,6 +903,14 @@ FsResult CopyOpenFile(FileSystem& fs, int in, OpenFileStatus& status, const QStr
         return result;
     }
     result = fs.CopyData(in, out, status.size, source, *made);
+    // Summed before its times are set, which reading it could change.
+    status.copiedContents.reset();
+    if (result.ok() && !TimesShowChanges(status.modifiedNs, status.changedNs)) {
+        std::uint64_t sum = 0;
+        if (const int err = SumOfOpenFile(out, &sum); err != 0)
+            result = FsErrorFromErrno(err, false, *made);
+        status.copiedContents = sum;
+    }
     // Handing the copy to its owner clears a set-user-ID bit: the mode is set afterwards.
     if (result.ok() && options.moving &&
         !fs.SetOwner(out, *made, status.owner, status.group).ok() && options.unkept)
@@ -919,13 +927,6 @@ FsResult CopyOpenFile(FileSystem& fs, int in, OpenFileStatus& status, const QStr
         options.unkept(source, QStringLiteral("the extended attributes"));
     if (result.ok() && options.flush)
         result = fs.Flush(out, *made);
-    status.copiedContents.reset();
-    if (result.ok() && !TimesShowChanges(status.modifiedNs, status.changedNs)) {
-        std::uint64_t sum = 0;
-        if (const int err = SumOfOpenFile(out, &sum); err != 0)
-            result = FsErrorFromErrno(err, false, *made);
-        status.copiedContents = sum;
-    }
     if (result.ok() && changed)
         *changed = !UnchangedSinceOpened(EncodePathBytes(source), in, status);
     ::close(in);
