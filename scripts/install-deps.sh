@@ -9,7 +9,7 @@ packages=(
     libglib2.0-bin trash-cli
     liblnk-utils
     desktop-file-utils
-    fusefat dosfstools
+    fusefat dosfstools exfat-fuse exfatprogs ntfs-3g
     findutils procps fonts-dejavu-core
 )
 

@@ -10,6 +10,7 @@
 #include "support/ActionFixture.h"
 #include "support/ChangingSource.h"
 #include "support/FatMount.h"
+#include "support/StickMount.h"
 
 namespace korvane {
 namespace {
@@ -551,6 +552,67 @@ TEST_F(CopyObjectTest, OntoAFileSystemWithoutLinksOrModes) {
     EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
     EXPECT_TRUE(Temporaries(root).isEmpty());
     state.platform.trash = &trash;
+}
+
+// From a stick whose times cannot show a rewrite within one of their ticks (FAT keeps 2 s, exFAT
+// through FUSE whole seconds), a file another program rewrites in place while it is copied is
+// never kept torn, the old bytes and then the new: its contents tell, it is copied again, and
+// where it is rewritten at every try the copy fails with its reason and leaves nothing. For a file
+// and a folder.
+TEST_F(CopyObjectTest, FromAStickARewriteDuringTheCopyNeverLeavesATornCopy) {
+    test::ChangingSourceFileSystem changing;
+    state.platform.fs = &changing;
+    state.options.blnAutoMode = true;
+    const auto copyFromStick = [&](test::StickKind kind, const QString& stick) {
+        int n = 0;
+        for (const bool folder : {false, true}) {
+            for (const bool everyTry : {false, true}) {
+                SCOPED_TRACE(std::string(test::ToString(kind)) +
+                             (folder ? ", a folder" : ", a file") +
+                             (everyTry ? ", at every try" : ", once"));
+                const QString base = stick + "/" + QString::number(++n);
+                QDir().mkpath(base + "/src");
+                const QString file = base + "/src/a.txt";
+                QFile written(file);
+                EXPECT_TRUE(written.open(QIODevice::WriteOnly) &&
+                            written.write(QByteArray(8000, 'o')) == 8000);
+                written.close();
+                const QString source = folder ? base + "/src" : file;
+                const QString into = tree.AddFolder(QString(test::ToString(kind)) + "/" +
+                                                    QString::number(n));
+                const QString destination = into + "/copied";
+                bool rewritten = false;
+                changing.duringCopyData = [&](int, const QString&) {
+                    if (everyTry || !rewritten)
+                        test::ChangeFile(file, test::SourceChange::RewrittenUnseen);
+                    rewritten = true;
+                };
+                state.actionWindow.blnActionHadErrors = false;
+                const ObjectOutcome outcome = Copy(source, destination, !folder);
+                EXPECT_TRUE(rewritten);
+                EXPECT_TRUE(Temporaries(into).isEmpty());
+                const QString line = " Copy " + source + " -- to -- " + destination;
+                if (everyTry) {
+                    EXPECT_EQ(outcome, ObjectOutcome::Failed);
+                    EXPECT_FALSE(changing.Exists(destination));
+                    EXPECT_EQ(Entries().back(),
+                              line + " did not occur. The " +
+                                  (folder ? QStringLiteral("folder") : QStringLiteral("file")) +
+                                  " kept changing while it was copied: " + file);
+                } else {
+                    EXPECT_EQ(outcome, ObjectOutcome::Done);
+                    EXPECT_EQ(Read(folder ? destination + "/a.txt" : destination),
+                              QByteArray(8000, 'p'));
+                    EXPECT_EQ(Entries().back(), line + " ");
+                }
+            }
+        }
+        changing.duringCopyData = nullptr;
+    };
+    const QString skipped =
+        test::OnEachStick({test::StickKind::Fat, test::StickKind::ExFat}, copyFromStick);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
 }
 
 }  // namespace

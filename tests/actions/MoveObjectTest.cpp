@@ -9,12 +9,29 @@
 #include "support/ActionFixture.h"
 #include "support/ChangingSource.h"
 #include "support/FatMount.h"
+#include "support/StickMount.h"
 
 namespace korvane {
 namespace {
 
 using test::ActionFixture;
 using test::FsStep;
+
+// Writes a file with its dates from long ago, as the files a user keeps on a stick have.
+QString AddOldFile(const QString& path, const QByteArray& contents) {
+    QDir().mkpath(path.left(path.lastIndexOf('/')));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+    file.close();
+    const struct timespec times[2] = {{1577836800, 0}, {1577836800, 0}};  // 2020-01-01
+    EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    return path;
+}
+
+// The names a folder holds, hidden ones too.
+QStringList NamesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
 
 class MoveObjectTest : public ActionFixture {
 protected:
@@ -509,6 +526,131 @@ TEST_F(MoveObjectTest,
         EXPECT_TRUE(written.back().endsWith(" forcedby copying and deleting."));
         EXPECT_EQ(Read(tree.path("dst/" + name + "/d")), "x");
     }
+}
+
+// Onto a stick and back again, as a new user does with files dated long ago: a file and a
+// folder leave for the stick and come back, and every source leaves for the trash of its own file
+// system, though FAT through FUSE gives an object a new modified time when it is renamed into
+// its trash, and a folder there a new identity (it goes part by part). On FAT, exFAT and NTFS.
+TEST_F(MoveObjectTest, OntoAStickAndBackEverySourceLeaves) {
+    state.options.blnAutoMode = true;
+    const auto ontoAndBack = [&](test::StickKind kind, const QString& stick) {
+        SCOPED_TRACE(test::ToString(kind));
+        const QString base = tree.AddFolder(test::ToString(kind));
+        const QString uid = QString::number(::getuid());
+        FixedMounts table({{"/", {}, "ext4", DriveKind::Fixed, false},
+                           {stick, {}, "fuseblk", DriveKind::Removable, false}});
+        FreedesktopTrash realTrash(table,
+                                   tree.AddFolder(QString(test::ToString(kind)) + "/xdg-data"));
+        state.platform.trash = &realTrash;
+        const QString file = AddOldFile(base + "/a.mp3", "a");
+        const QString folder = base + "/album";
+        AddOldFile(folder + "/b.mp3", "b");
+        AddOldFile(folder + "/deeper/c.mp3", "c");
+        tree.AddFolder(QString(test::ToString(kind)) + "/back");
+        const std::pair<QString, bool> moves[] = {
+            {file, true}, {folder, false},                          // onto the stick
+            {stick + "/a.mp3", true}, {stick + "/album", false}};  // and back
+        for (const auto& [source, isFile] : moves) {
+            const bool onto = source.startsWith(base);
+            const QString name = source.mid(source.lastIndexOf('/'));
+            const QString destination = (onto ? stick : base + "/back") + name;
+            SCOPED_TRACE((source + " -> " + destination).toStdString());
+            EXPECT_EQ(Move(source, destination, isFile), ObjectOutcome::Done);
+            EXPECT_EQ(Entries().back(), " Move " + source + " -- to -- " + destination +
+                                            " forcedby copying and deleting.");
+            EXPECT_FALSE(fs.Exists(source));
+        }
+        EXPECT_EQ(Read(base + "/back/a.mp3"), "a");
+        EXPECT_EQ(Read(base + "/back/album/b.mp3"), "b");
+        EXPECT_EQ(Read(base + "/back/album/deeper/c.mp3"), "c");
+        EXPECT_EQ(NamesIn(stick), QStringList{".Trash-" + uid});
+        EXPECT_EQ(NamesIn(stick + "/.Trash-" + uid + "/files"),
+                  QStringList({"a.mp3", "album"}));
+        EXPECT_EQ(NamesIn(base + "/xdg-data/Trash/files"), QStringList({"a.mp3", "album"}));
+        EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+        realTrash.Flush();
+    };
+    const QString skipped = test::OnEachStick(
+        {test::StickKind::Fat, test::StickKind::ExFat, test::StickKind::Ntfs}, ontoAndBack);
+    state.platform.trash = &trash;
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+}
+
+// From a stick whose times cannot show a rewrite within one of their ticks (FAT keeps 2 s, exFAT
+// through FUSE whole seconds, and neither has a change time of its own), the contents tell. A
+// file rewritten in place while it is copied (the copy would hold the old bytes, then the new)
+// is copied again and moved whole; one rewritten when its copy takes its name is put back from
+// the stick's trash with the rewrite, and the move fails with its reason, the copy made before
+// the change standing whole. For a file and a folder.
+TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
+    test::ChangingSourceFileSystem changing;
+    state.platform.fs = &changing;
+    state.options.blnAutoMode = true;
+    const auto moveFromStick = [&](test::StickKind kind, const QString& stick) {
+        FixedMounts table({{"/", {}, "ext4", DriveKind::Fixed, false},
+                           {stick, {}, "fuseblk", DriveKind::Removable, false}});
+        FreedesktopTrash realTrash(table, tree.AddFolder("xdg-data"));
+        state.platform.trash = &realTrash;
+        int n = 0;
+        for (const bool folder : {false, true}) {
+            for (const bool afterCopy : {false, true}) {
+                SCOPED_TRACE(std::string(test::ToString(kind)) +
+                             (folder ? ", a folder" : ", a file") +
+                             (afterCopy ? ", rewritten as the copy takes its name"
+                                        : ", rewritten during the copy"));
+                const QString base = stick + "/" + QString::number(++n);
+                const QString file = AddOldFile(base + "/src/a.txt", QByteArray(8000, 'o'));
+                const QString source = folder ? base + "/src" : file;
+                const QString destination =
+                    tree.AddFolder(QString(test::ToString(kind)) + "/" + QString::number(n)) +
+                    "/moved";
+                const QString copied = folder ? destination + "/a.txt" : destination;
+                bool rewritten = false;
+                const auto rewrite = [&] {
+                    if (!rewritten)
+                        test::ChangeFile(file, test::SourceChange::RewrittenUnseen);
+                    rewritten = true;
+                };
+                changing.duringCopyData = [&](int, const QString&) {
+                    if (!afterCopy)
+                        rewrite();
+                };
+                changing.beforeRename = [&](const QString& from, const QString& to) {
+                    if (afterCopy && to == destination && from.contains("/.korvane-"))
+                        rewrite();
+                };
+                state.actionWindow.blnActionHadErrors = false;
+                const ObjectOutcome outcome = Move(source, destination, !folder);
+                EXPECT_TRUE(rewritten);
+                const QString line = " Move " + source + " -- to -- " + destination;
+                if (afterCopy) {
+                    EXPECT_EQ(outcome, ObjectOutcome::Failed);
+                    EXPECT_EQ(Entries().back(),
+                              line + " did not occur. " + file + " changed after it was copied: " +
+                                  (folder ? source : QStringLiteral("it")) +
+                                  " was put back from the trash, and " + destination +
+                                  " holds the copy made before the change.");
+                    EXPECT_EQ(Read(file), QByteArray(8000, 'p'));
+                    EXPECT_EQ(Read(copied), QByteArray(8000, 'o'));
+                } else {
+                    EXPECT_EQ(outcome, ObjectOutcome::Done);
+                    EXPECT_EQ(Entries().back(), line + " forcedby copying and deleting.");
+                    EXPECT_FALSE(changing.Exists(source));
+                    EXPECT_EQ(Read(copied), QByteArray(8000, 'p'));
+                }
+            }
+        }
+        changing.duringCopyData = nullptr;
+        changing.beforeRename = nullptr;
+        realTrash.Flush();
+        state.platform.trash = &trash;
+    };
+    const QString skipped =
+        test::OnEachStick({test::StickKind::Fat, test::StickKind::ExFat}, moveFromStick);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
 }
 
 }  // namespace

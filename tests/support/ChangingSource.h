@@ -8,14 +8,17 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/FaultyFileSystem.h"
 
 namespace korvane::test {
 
-// How another program changes a file while it is being copied.
-enum class SourceChange { Grows, Shrinks, IsReplaced };
+// How another program changes a file while it is being copied. RewrittenUnseen writes every byte
+// anew in place, keeping the size, and leaves the times as they were: what a rewrite within one
+// tick of a file system keeping whole seconds (FAT keeps 2 s) looks like.
+enum class SourceChange { Grows, Shrinks, IsReplaced, RewrittenUnseen };
 
 inline const char* ToString(SourceChange change) {
     switch (change) {
@@ -25,6 +28,8 @@ inline const char* ToString(SourceChange change) {
             return "shrinks";
         case SourceChange::IsReplaced:
             return "is replaced";
+        case SourceChange::RewrittenUnseen:
+            return "is rewritten within one tick";
     }
     return "?";
 }
@@ -52,6 +57,21 @@ inline QByteArray ChangeFile(const QString& path, SourceChange change) {
             ::rename(other.constData(), name.constData());
             break;
         }
+        case SourceChange::RewrittenUnseen: {
+            struct stat before {};
+            QFile file(path);
+            if (::stat(name.constData(), &before) != 0 || !file.open(QIODevice::ReadWrite))
+                break;
+            QByteArray bytes = file.readAll();
+            for (char& byte : bytes)
+                byte = static_cast<char>(byte + 1);
+            file.seek(0);
+            [[maybe_unused]] const qint64 put = file.write(bytes);
+            file.close();
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            ::utimensat(AT_FDCWD, name.constData(), times, 0);
+            break;
+        }
     }
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -59,11 +79,13 @@ inline QByteArray ChangeFile(const QString& path, SourceChange change) {
 
 // The real file system with its faults, where another program changes the source of a copy at
 // a chosen moment: `beforeCopyData` runs before every copy of file data, with the count of such
-// copies so far (from 1) and the file being copied; `beforeRename` before every rename, with its
-// two paths.
+// copies so far (from 1) and the file being copied; `duringCopyData` halfway through it, once
+// the first half of the size the file had when it was opened is copied; `beforeRename` before
+// every rename, with its two paths.
 class ChangingSourceFileSystem : public FaultyFileSystem {
 public:
     std::function<void(int call, const QString& source)> beforeCopyData;
+    std::function<void(int call, const QString& source)> duringCopyData;
     std::function<void(const QString& source, const QString& target)> beforeRename;
 
     FsResult Rename(const QString& source, const QString& target) override {
@@ -77,6 +99,14 @@ public:
         ++copies_;
         if (beforeCopyData)
             beforeCopyData(copies_, source);
+        if (duringCopyData && size > 1) {
+            QByteArray half(static_cast<qsizetype>(size / 2), '\0');
+            const ssize_t got = ::read(in, half.data(), static_cast<size_t>(half.size()));
+            if (got > 0 && ::write(out, half.constData(), static_cast<size_t>(got)) == got) {
+                duringCopyData(copies_, source);
+                size -= got;
+            }
+        }
         return FaultyFileSystem::CopyData(in, out, size, source, target);
     }
 

@@ -2,35 +2,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/MountTools.h"
+
 namespace korvane::test {
-
-namespace {
-
-bool RunTool(const QString& program, const QStringList& arguments, QString* failure) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        *failure = program + QStringLiteral(" failed: ") +
-                   QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        return false;
-    }
-    return true;
-}
-
-dev_t DeviceOf(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : dev_t(0);
-}
-
-}  // namespace
 
 FatMount::FatMount(int megabytes) {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {

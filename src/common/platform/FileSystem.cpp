@@ -19,6 +19,7 @@
 #include <map>
 #include <utility>
 
+#include "common/platform/ContentCheck.h"
 #include "common/platform/LineBreaks.h"
 #include "common/platform/RenameWithoutReplacing.h"
 
@@ -529,7 +530,7 @@ FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mo
     return CreateTemporaryObject(
         folder, path,
         [mode](int place, const char* name) {
-            return ::openat(place, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+            return ::openat(place, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                             mode & 07777);
         },
         fd);
@@ -552,7 +553,7 @@ FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray
 
 FsResult FileSystem::CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd) {
     const int out = ::open(Encode(path).constData(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
+                           O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
     if (out < 0)
         return FsErrorFromErrno(errno, false, path);
     *fd = out;
@@ -836,21 +837,36 @@ namespace {
 
 using CreateCopy = std::function<FsResult(std::uint32_t, QString*, int*)>;
 
+// The record of a folder, link, pipe, socket or device, looked at before it is copied. Where its
+// times cannot show a change, what it holds is summed now, before the copy reads it: a change
+// after this point shows when it is compared again.
 CopiedState StateOf(const QByteArray& path, const struct stat& st) {
-    return {path,          st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
-            Nanoseconds(st.st_ctim)};
+    CopiedState state{
+        path, st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+    // One that cannot be read cannot be copied either.
+    std::uint64_t sum = 0;
+    if (!TimesShowChanges(state.modifiedNs, state.changedNs) && SumOfObject(path, &sum) == 0)
+        state.contents = sum;
+    return state;
 }
 
 CopiedState StateOf(const QByteArray& path, const OpenFileStatus& status) {
-    return {path,        status.device,     status.inode,
-            status.size, status.modifiedNs, status.changedNs};
+    return {path,        status.device,     status.inode,     status.size,
+            status.modifiedNs, status.changedNs, status.copiedContents};
 }
 
-// True when the name `source` still leads to the file opened there, and the file is as it was
-// when it was opened: written through any name, it shows other times; replaced, another object.
-bool UnchangedSinceOpened(const QByteArray& source, const OpenFileStatus& opened) {
+// True when the name `source` still leads to the file opened there as `in`, and the file is as
+// it was when it was opened: written through any name, it shows other times; replaced, another
+// object. Where its times cannot show a change, it is read again (through `in`, which sees every
+// write another program makes to it) for the sum its copy has.
+bool UnchangedSinceOpened(const QByteArray& source, int in, const OpenFileStatus& opened) {
     struct stat now {};
-    return ::lstat(source.constData(), &now) == 0 && StateOf(source, opened).SameAs(now);
+    if (::lstat(source.constData(), &now) != 0 || now.st_ino != opened.inode ||
+        !StateOf(source, opened).SameAs(now))
+        return false;
+    std::uint64_t sum = 0;
+    return !opened.copiedContents ||
+           (SumOfOpenFile(in, &sum) == 0 && sum == *opened.copiedContents);
 }
 
 // Tells the caller of a copy what the destination could not hold of `source`.
@@ -874,8 +890,10 @@ void KeepOwnerAndAttributes(FileSystem& fs, const QString& from, const QString& 
 // An open regular file copied into a file that `create` makes with its mode: data, times and,
 // when asked, the flush, each through its own step. Closes `in`. `changed`, when given, tells
 // whether the source changed meanwhile; it is asked after the flush, so what is found unchanged
-// is what is on the disk.
-FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, const QString& source,
+// is what is on the disk. Where the source's times cannot show a change, what the copy holds is
+// summed into `status`: whatever way the data went (shared blocks, a copy inside the kernel, a
+// buffer), the sum is of what the copy holds.
+FsResult CopyOpenFile(FileSystem& fs, int in, OpenFileStatus& status, const QString& source,
                       const CopyOptions& options, const CreateCopy& create, QString* made,
                       bool* changed) {
     int out = -1;
@@ -885,6 +903,14 @@ FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, cons
         return result;
     }
     result = fs.CopyData(in, out, status.size, source, *made);
+    // Summed before its times are set, which reading it could change.
+    status.copiedContents.reset();
+    if (result.ok() && !TimesShowChanges(status.modifiedNs, status.changedNs)) {
+        std::uint64_t sum = 0;
+        if (const int err = SumOfOpenFile(out, &sum); err != 0)
+            result = FsErrorFromErrno(err, false, *made);
+        status.copiedContents = sum;
+    }
     // Handing the copy to its owner clears a set-user-ID bit: the mode is set afterwards.
     if (result.ok() && options.moving &&
         !fs.SetOwner(out, *made, status.owner, status.group).ok() && options.unkept)
@@ -902,7 +928,7 @@ FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, cons
     if (result.ok() && options.flush)
         result = fs.Flush(out, *made);
     if (result.ok() && changed)
-        *changed = !UnchangedSinceOpened(EncodePathBytes(source), status);
+        *changed = !UnchangedSinceOpened(EncodePathBytes(source), in, status);
     ::close(in);
     const FsResult closed = fs.CloseFile(out, *made);
     if (result.ok())
@@ -1007,6 +1033,12 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
                 if (named && earlier != links->end()) {
                     result = fs.CreateHardLink(earlier->second, to);
                     if (result.ok()) {
+                        // The copy is the one made from the first name; where the times cannot
+                        // show a change, the file is summed as it is now.
+                        std::uint64_t sum = 0;
+                        if (!TimesShowChanges(status.modifiedNs, status.changedNs) &&
+                            SumOfOpenFile(in, &sum) == 0)
+                            status.copiedContents = sum;
                         ::close(in);
                         copied->push_back(StateOf(EncodePathBytes(from), status));
                         break;
@@ -1044,12 +1076,13 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
                     result = FsErrorFromErrno(errno, false, from);
                     break;
                 }
+                CopiedState record = StateOf(path, st);
                 result = fs.ReadLink(from, &linkTarget);
                 if (result.ok())
                     result = fs.CreateLink(linkTarget, to);
                 if (result.ok()) {
                     KeepOwnerAndAttributes(fs, from, to, st, options);
-                    copied->push_back(StateOf(path, st));
+                    copied->push_back(std::move(record));
                 }
                 break;
             }
@@ -1094,6 +1127,8 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
 }  // namespace
 
 bool CopiedState::SameAs(const struct stat& now) const {
+    if (contents)
+        return now.st_dev == device && (S_ISDIR(now.st_mode) || now.st_size == size);
     return now.st_dev == device && now.st_ino == inode && now.st_size == size &&
            Nanoseconds(now.st_mtim) == modifiedNs && Nanoseconds(now.st_ctim) == changedNs;
 }
@@ -1112,6 +1147,9 @@ QString FirstChanged(const CopiedSource& copied, const QString& movedTo) {
         if (&state == &copied.front() && to != from)
             st.st_ctim = Timespec(state.changedNs);
         if (!state.SameAs(st))
+            return DecodePathBytes(state.path);
+        std::uint64_t sum = 0;
+        if (state.contents && (SumOfObject(now, &sum) != 0 || sum != *state.contents))
             return DecodePathBytes(state.path);
     }
     return {};
@@ -1165,13 +1203,14 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
             struct stat looked {};
             if (::lstat(Encode(source).constData(), &looked) != 0)
                 return FsErrorFromErrno(errno, false, source);
+            CopiedState record = StateOf(Encode(source), looked);
             result = ReadLink(source, &linkTarget);
             if (result.ok())
                 result = CreateTemporaryLink(folder, linkTarget, &made);
             if (result.ok())
                 KeepOwnerAndAttributes(*this, source, made, looked, options);
             if (result.ok() && copied)
-                copied->push_back(StateOf(Encode(source), looked));
+                copied->push_back(std::move(record));
             break;
         }
         case ObjectKind::Folder:

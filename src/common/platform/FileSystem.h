@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/platform/FsResult.h"
@@ -94,11 +95,17 @@ struct OpenFileStatus {
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
     std::uint64_t links = 1;  // how many names the file has
+    // Where its times cannot show a change (TimesShowChanges): the sum of what its copy holds
+    // (ContentSum), once it is copied.
+    std::optional<std::uint64_t> copiedContents;
 };
 
 // What the record of one source object said when it was copied. Writing, shortening or
 // replacing a file changes its size, times or identity; adding to or taking from a folder changes
-// its times.
+// its times. Where the times cannot show a change (TimesShowChanges), the record keeps the sum of
+// what the copy holds (`contents`, see ContentSum), and of the record only the device and a
+// file's size are compared: such a file system may give an object new times and a new identity
+// when it is renamed (FAT through FUSE does), and its contents tell the rest.
 struct CopiedState {
     QByteArray path;
     std::uint64_t device = 0;
@@ -106,6 +113,7 @@ struct CopiedState {
     qint64 size = 0;
     std::int64_t modifiedNs = 0;
     std::int64_t changedNs = 0;
+    std::optional<std::uint64_t> contents;
 
     bool SameAs(const struct stat& now) const;
 };
@@ -116,7 +124,8 @@ using CopiedSource = std::vector<CopiedState>;
 
 // The first object of a copied source whose record changed since it was copied, by the path it
 // had then; empty when none. `movedTo` is where the source itself was renamed since, when it was
-// (the time its record last changed, which the rename sets, is then not compared for it).
+// (the time its record last changed, which the rename sets, is then not compared for it). An
+// object whose record keeps the sum of its contents is read again.
 QString FirstChanged(const CopiedSource& copied, const QString& movedTo = QString());
 
 // How a copy to a temporary is made.
@@ -195,9 +204,10 @@ public:
     // Opens an existing regular file for reading (a link at the name is not followed) and tells
     // its mode, size and times. Anything else at the name is refused without being opened.
     virtual FsResult OpenForReading(const QString& path, int* fd, OpenFileStatus* status);
-    // Creates a new temporary file for writing in `folder`, exclusively, with `mode` as far as
-    // the creation mask lets it. The first temporary a run makes in a folder clears that folder
-    // of what killed runs left there (RemoveAbandonedTemporaries); so do the two calls below.
+    // Creates a new temporary file for writing (and reading back) in `folder`, exclusively, with
+    // `mode` as far as the creation mask lets it. The first temporary a run makes in a folder
+    // clears that folder of what killed runs left there (RemoveAbandonedTemporaries); so do the
+    // two calls below.
     // A temporary is found where it is until it is renamed on or removed, also when another
     // program renames its folder meanwhile (see TemporaryPlaces).
     virtual FsResult CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
@@ -207,8 +217,8 @@ public:
     // Creates a new temporary link in `folder` pointing where `target` says.
     virtual FsResult CreateTemporaryLink(const QString& folder, const QByteArray& target,
                                          QString* path);
-    // Creates a new file for writing with `mode` as far as the creation mask lets it; fails when
-    // anything has the name.
+    // Creates a new file for writing (and reading back) with `mode` as far as the creation mask
+    // lets it; fails when anything has the name.
     virtual FsResult CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd);
     // Copies one open file into another to the end it has now, which may lie before or beyond
     // `size`, the size seen when it was opened: shared blocks (a reflink) where the file system
