@@ -294,7 +294,8 @@ TEST_F(LogFixture, ErrorLogLeavesAnythingButAFileForTheNextName) {
         CloseProgramErrorFile(state);
         if (reader >= 0)
             ::close(reader);
-        EXPECT_EQ(state.paths.strErrorLogFile, folder.path(QStringLiteral("KVProgramError_1.log")));
+        // Asserted: reading a pipe that took the log would wait for ever.
+        ASSERT_EQ(state.paths.strErrorLogFile, folder.path(QStringLiteral("KVProgramError_1.log")));
         EXPECT_TRUE(Read(state.paths.strErrorLogFile).startsWith(QStringLiteral("Opened Error")));
         EXPECT_EQ(test::FootingOf(folder.path(QStringLiteral("KVProgramError.log"))), before);
         EXPECT_TRUE(prompter.asked.empty());
