@@ -21,7 +21,7 @@ enum class OwnFileUse : std::uint8_t {
 // there. The null device is honoured without a word: nothing is read and nothing written. A
 // refused object is neither read nor replaced, and the user is told once in the run, by the
 // first reader or writer that meets it, in the form of a file too large to be ours: the reason,
-// then `whatFollows` ("The Search For history starts empty and is not kept.").
+// then `whatFollows` ("The Search For history starts empty and is not saved.").
 OwnFileUse UseOwnFile(AppState& state, const QString& path, const QString& whatFollows);
 
 // "<path> is a FIFO, not a file; Korvane neither reads nor replaces it. " (a link: "<path> leads

@@ -10,6 +10,8 @@
 
 namespace korvane {
 
+namespace {
+
 PlaceKind PlaceKindOf(std::uint32_t mode, dev_t rdev) {
     if (S_ISREG(mode))
         return PlaceKind::File;
@@ -17,6 +19,8 @@ PlaceKind PlaceKindOf(std::uint32_t mode, dev_t rdev) {
         return PlaceKind::NullDevice;
     return PlaceKind::NotAFile;
 }
+
+}  // namespace
 
 FilePlace LookAtFilePlace(const QString& path) {
     FilePlace place;
@@ -35,8 +39,6 @@ FilePlace LookAtFilePlace(const QString& path) {
     }
     place.kind = PlaceKindOf(st.st_mode, st.st_rdev);
     place.mode = st.st_mode;
-    place.device = st.st_dev;
-    place.inode = st.st_ino;
     return place;
 }
 

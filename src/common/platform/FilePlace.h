@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <sys/types.h>
-
 #include <cstdint>
 
 #include "common/platform/FsResult.h"
@@ -27,15 +25,10 @@ struct FilePlace {
     QString object;            // what the name leads to: the name itself unless it is a link
     bool throughLink = false;  // the name is a link
     std::uint32_t mode = 0;    // the object's type and permission bits
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
 };
 
 // Looks at `path`, following a link there (and links on the way) to its object.
 FilePlace LookAtFilePlace(const QString& path);
-
-// The place kind of an object by what lstat or fstat told of it.
-PlaceKind PlaceKindOf(std::uint32_t mode, dev_t rdev);
 
 // What an object that is not a regular file is, as a person says it: "a FIFO", "a socket",
 // "a device", "a folder".
