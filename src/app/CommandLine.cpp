@@ -82,7 +82,8 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
     }
     // The list ended without its end mark: the entries read so far stay, and the mark is added
     // for the next time, after the list's own bytes.
-    if (RepairListEndMark(fs, strCommandLine).ok()) {
+    const FsResult repaired = RepairListEndMark(fs, strCommandLine);
+    if (repaired.ok()) {
         WriteToActionLog(state, TimedLines(state, {QStringLiteral(" MPL file: ") + strCommandLine +
                                                        QStringLiteral(" was opened, it did not "
                                                                       "have *EOF."),
@@ -94,6 +95,7 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
                  QStringLiteral("CommandLineOptions"), QStringLiteral("frmSearch"), strCommandLine,
                  {}, 0, QStringLiteral("CommandLineOptions has not proceeded as expected."), {},
                  kKindUnknown);
+        TellEndMarkNotAdded(state, strCommandLine, repaired);
     }
     return result;
 }

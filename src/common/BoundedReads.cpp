@@ -239,15 +239,6 @@ void Tell(AppState& state, const QString& text) {
         state.platform.prompter->MsgBox(text, vbOKOnly + vbExclamation);
 }
 
-// A notice of the start-up waits until the logs are open and Automatic Mode is known.
-void TellOwnFileNotice(AppState& state, const QString& text) {
-    if (state.logs.strLogsReady != QStringLiteral("Yes")) {
-        state.logs.waitingNotices.push_back(text);
-        return;
-    }
-    Tell(state, text);
-}
-
 // "64 MiB", "1.5 MiB", "512 KiB".
 QString SizeText(qint64 bytes) {
     if (bytes >= (qint64(1) << 20))
@@ -276,6 +267,15 @@ QString SetAside(FileSystem& fs, const QString& path, FsResult* failure) {
 }
 
 }  // namespace
+
+void TellOwnFileNotice(AppState& state, const QString& text) {
+    // A notice of the start-up waits until the logs are open and Automatic Mode is known.
+    if (state.logs.strLogsReady != QStringLiteral("Yes")) {
+        state.logs.waitingNotices.push_back(text);
+        return;
+    }
+    Tell(state, text);
+}
 
 void TellListTooLarge(AppState& state, const QString& path) {
     Tell(state, ListTooLargeText(path));

@@ -97,6 +97,9 @@ struct OwnFileLines : ListLines {
 // and the options first) it waits for TellWaitingNotices.
 OwnFileLines ReadOwnFileLines(AppState& state, FileSystem& fs, const QString& path, qint64 maxBytes,
                               const QString& whatFollows);
+// Tells a notice about one of those files: an action-log line, and a box unless in Automatic
+// Mode; before the logs are open it waits for TellWaitingNotices.
+void TellOwnFileNotice(AppState& state, const QString& text);
 // Tells the notices that waited; the start-up calls it once both logs are open.
 void TellWaitingNotices(AppState& state);
 

@@ -31,6 +31,7 @@ int Box(AppState& state, const QString& text, int style, const QString& title,
     if ((state.options.blnAutoMode && !always) || !state.platform.prompter) {
         return 0;
     }
+    state.error.blnMsgShown = true;
     return state.platform.prompter->MsgBox(text, style, title);
 }
 
@@ -299,6 +300,7 @@ QString KindText(int objectKind) {
 
 void HandleError(AppState& state, const QString& module, const QString& object, const QString& path,
                  const QString& searchOrDestination, int objectKind) {
+    state.error.blnMsgShown = false;
     try {
         HandleErrorBody(state, module, object, path, searchOrDestination, objectKind);
     } catch (const std::exception&) {
@@ -325,6 +327,20 @@ int ErrorTail(AppState& state, const FsResult& failure, const QString& procedure
               const QString& searchOrDestination, int objectKind) {
     return ErrorTail(state, failure.number, failure.description, procedure, module, object, path,
                      searchOrDestination, objectKind);
+}
+
+int WriterErrorTail(AppState& state, const FsResult& failure, const QString& procedure,
+                    const QString& module, const QString& object, const QString& path,
+                    const QString& searchOrDestination, int objectKind, const QString& file) {
+    const int action =
+        ErrorTail(state, failure, procedure, module, object, path, searchOrDestination, objectKind);
+    if (!state.error.blnMsgShown) {
+        Box(state,
+            procedure + QStringLiteral(" has not proceeded as expected.") + Br() + Br() + file +
+                QStringLiteral(" was not written.") + Br() + Br() + failure.description,
+            vbOKOnly + vbExclamation, {});
+    }
+    return action;
 }
 
 void UIErrorMsg(AppState& state, long number, const QString& description, QString& message,

@@ -29,6 +29,14 @@ int ErrorTail(AppState& state, const FsResult& failure, const QString& procedure
               const QString& module, const QString& object, const QString& path,
               const QString& searchOrDestination, int objectKind);
 
+// The error tail of a procedure that writes `file`: ErrorTail, and where the handler showed no
+// box for the failure (it shows none for error 75, which is also what a file system answers to
+// a step it cannot do), a box tells that `file` was not written and why, unless Automatic Mode
+// is on: no file fails to be written with only the logs knowing.
+int WriterErrorTail(AppState& state, const FsResult& failure, const QString& procedure,
+                    const QString& module, const QString& object, const QString& path,
+                    const QString& searchOrDestination, int objectKind, const QString& file);
+
 // Writes one record to the error log without the handler.
 void LogError(AppState& state, long number, const QString& description, const QString& routine,
               const QString& module, const QString& object, const QString& path, int recovery,

@@ -4,8 +4,11 @@
 
 #include <unistd.h>
 
+#include "common/ActionLog.h"
 #include "common/TemporaryTextFile.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/Prompter.h"
+#include "state/AppState.h"
 
 namespace korvane {
 
@@ -61,6 +64,14 @@ FsResult RepairListEndMark(FileSystem& fs, const QString& path) {
         return FsFailure(kErrPathFileAccess,
                          QStringLiteral("The list changed while it was being repaired"), list);
     return out.ReplaceInPlace();
+}
+
+void TellEndMarkNotAdded(AppState& state, const QString& path, const FsResult& failure) {
+    const QString text = QStringLiteral("The *EOF mark could not be added to ") + path +
+                         QStringLiteral(". ") + failure.description;
+    WriteToActionLog(state, LogTime(state) + QLatin1Char(' ') + text);
+    if (!state.options.blnAutoMode && state.platform.prompter)
+        state.platform.prompter->MsgBox(text, vbOKOnly + vbExclamation);
 }
 
 }  // namespace korvane

@@ -15,4 +15,10 @@ class FileSystem;
 // write, leaves it untouched and gives the failure. A link is followed to its list.
 FsResult RepairListEndMark(FileSystem& fs, const QString& path);
 
+struct AppState;
+
+// Tells the user that the mark could not be added to `path` and why: an action-log line, and a
+// box unless in Automatic Mode.
+void TellEndMarkNotAdded(AppState& state, const QString& path, const FsResult& failure);
+
 }  // namespace korvane

@@ -1,11 +1,13 @@
 #include "common/LogFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "common/platform/FilePlace.h"
 #include "common/platform/PathBytes.h"
 
 namespace korvane {
@@ -27,9 +29,28 @@ FsResult FailureFromErrno(int err, const QString& path) {
 }  // namespace
 
 std::unique_ptr<QFile> OpenLogFile(const QString& path, bool exclusive, FsResult* failure) {
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-    flags |= exclusive ? O_EXCL : O_TRUNC;
+    // Only a regular file is ever a log: a pipe at the name would hold the start until some
+    // program read it, and a device would take the lines. Either is looked at without being
+    // opened, and what was opened is looked at again before it is emptied.
     const QByteArray name = EncodePathBytes(path);
+    const auto notAFile = [&](std::uint32_t mode) {
+        if (failure) {
+            FilePlace place;
+            place.mode = mode;
+            *failure = NotAFileFailure(path, place);
+            failure->sysErrno = EEXIST;  // taken by something else: another name may do
+        }
+        return nullptr;
+    };
+    struct stat st {};
+    if (!exclusive && ::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISLNK(st.st_mode)) {
+        return notAFile(st.st_mode);
+    }
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    if (exclusive) {
+        flags |= O_EXCL;
+    }
     int fd = -1;
     do {
         fd = ::open(name.constData(), flags, 0644);
@@ -37,6 +58,19 @@ std::unique_ptr<QFile> OpenLogFile(const QString& path, bool exclusive, FsResult
     if (fd < 0) {
         if (failure) {
             *failure = FailureFromErrno(errno, path);
+        }
+        return nullptr;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notAFile(st.st_mode);
+    }
+    if ((!exclusive && ::ftruncate(fd, 0) != 0) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (failure) {
+            *failure = FailureFromErrno(err, path);
         }
         return nullptr;
     }

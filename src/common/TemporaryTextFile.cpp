@@ -82,8 +82,9 @@ FsResult TemporaryTextFile::Finish(std::uint32_t mode) {
                              : failure_;
     if (failure_.ok())
         Drain();
-    if (failure_.ok() && ::fchmod(fd_, mode & 07777) != 0)
-        failure_ = FsErrorFromErrno(errno, false, target_);
+    // A file system without Unix modes (FAT) cannot hold one: the list is written all the same.
+    if (failure_.ok())
+        failure_ = fs_.SetMode(fd_, mode, target_, &unkept_);
     if (failure_.ok())
         failure_ = fs_.Flush(fd_, target_);
     const FsResult closed = fs_.CloseFile(fd_, target_);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
@@ -32,7 +33,7 @@ public:
     void WriteDoubleLine(QStringView text);  // the text and CR LF twice
 
     // Writes what is buffered, gives the file `mode` (permission bits), flushes it to the disk
-    // and closes it.
+    // and closes it. A mode the destination cannot hold is no failure: Unkept() names it.
     FsResult Finish(std::uint32_t mode);
     // Renames the finished temporary to the target; never replaces an object that has the name.
     // May be tried again after a failure.
@@ -47,6 +48,8 @@ public:
     const QString& Temporary() const { return temporary_; }
     const FsResult& Failure() const { return failure_; }
     bool Failed() const { return !failure_.ok(); }
+    // What the destination could not hold of the finished file ("the mode").
+    const QStringList& Unkept() const { return unkept_; }
 
 private:
     void Drain();
@@ -60,6 +63,7 @@ private:
     bool placed_ = false;
     QByteArray buffer_;
     FsResult failure_;
+    QStringList unkept_;
 };
 
 // The permission bits a new file gets: read and write for all, less the process's umask.

@@ -12,6 +12,7 @@
 #include "common/RecycleBin.h"
 #include "common/TemporaryTextFile.h"
 #include "common/TextHelpers.h"
+#include "common/platform/FilePlace.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
@@ -94,8 +95,8 @@ bool ReportFailure(ListWriterRun& run, const FsResult& failure, const QString& l
     state.actionWindow.blnActionHadErrors = true;
     Log(state, QStringLiteral(" ") + run.outputPath + QStringLiteral(" was not written. ") +
                    failure.description);
-    return ErrorTail(state, failure, kRoutine, kWindow, line, line, run.outputPath, kKindUnknown) ==
-           Retry;
+    return WriterErrorTail(state, failure, kRoutine, kWindow, line, line, run.outputPath,
+                           kKindUnknown, run.outputPath) == Retry;
 }
 
 // The folder the list goes into must exist: asked once, made with its missing levels.
@@ -305,13 +306,17 @@ bool PutInPlace(ListWriterRun& run, TemporaryTextFile& file, ReplacePolicy polic
     const QString& target = file.Target();
     const ObjectInfo existing = fs.Stat(target);
     if (existing.exists()) {
-        // A folder in the way is never replaced by a list, whatever was confirmed.
-        if (existing.isFolder() || existing.linkToFolder) {
+        // A folder in the way is never replaced by a list, whatever was confirmed; nor is a
+        // pipe, a socket or a device, which the trash would take away from its users.
+        const bool folder = existing.isFolder() || existing.linkToFolder;
+        if (folder || existing.kind == ObjectKind::Other) {
             state.actionWindow.blnActionHadErrors = true;
-            const QString text = QStringLiteral(" ") + target +
-                                 QStringLiteral(
-                                     " is a folder, you can not write a file over an "
-                                     "existing folder.");
+            const QString text =
+                QStringLiteral(" ") + target +
+                (folder ? QStringLiteral(" is a folder, you can not write a file over an "
+                                         "existing folder.")
+                        : QStringLiteral(" is ") + NotAFileText(existing.mode) +
+                              QStringLiteral(", not a file; a list is never written over it."));
             Log(state, text);
             if (!state.options.blnAutoMode)
                 Box(state, text.mid(1), vbOKOnly + vbExclamation);
@@ -482,6 +487,13 @@ WriteOutcome CopyToTextFile(GenerateContext& context, ReplacePolicy policy) {
             if (ReportFailure(run, finished, QString()))
                 continue;
             return WriteOutcome::Failed;
+        }
+        // A drive without Unix modes (a FAT stick) takes the list without one.
+        for (const TemporaryTextFile* file : {&main, companion ? &*companion : nullptr}) {
+            for (const QString& what : file ? file->Unkept() : QStringList())
+                Log(state, QStringLiteral(" Could not keep ") + what + QStringLiteral(" of ") +
+                               file->Target() +
+                               QStringLiteral(": the destination does not hold it."));
         }
 
         if (!PutInPlace(run, main, policy))

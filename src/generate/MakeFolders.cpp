@@ -152,9 +152,9 @@ private:
                         list + QStringLiteral(" in folder: ") + folder_ + QStringLiteral("."),
                         repaired.ok() ? QStringLiteral("*EOF missing from end of text file, added "
                                                        "*EOF mark for next usage.")
-                                      : QStringLiteral("*EOF missing from end of text file; the "
-                                                       "mark could not be added: ") +
-                                            repaired.description}));
+                                      : QStringLiteral("*EOF missing from end of text file.")}));
+        if (!repaired.ok())
+            TellEndMarkNotAdded(state_, list, repaired);
         context_.window.Hide();
     }
 

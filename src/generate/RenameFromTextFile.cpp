@@ -72,9 +72,7 @@ private:
         if (!repaired.ok()) {
             // The list stays as it was; its end serves as the mark for the rest of this call.
             endIsMark_ = true;
-            WriteToActionLog(state_, LogTime(state_) +
-                                         QStringLiteral(" Was unable to add the *EOF mark to ") +
-                                         path_ + QStringLiteral(". ") + repaired.description);
+            TellEndMarkNotAdded(state_, path_, repaired);
         }
         if (!filesPass) {
             if (repaired.ok()) {

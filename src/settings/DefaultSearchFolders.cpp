@@ -368,9 +368,9 @@ void CreateMPLFromDefaultSearch(AppState& state, LocationListParser& parser, con
         if (written.ok() || written.number == kErrFileAlreadyExists) {
             return;  // a file that appeared meanwhile is kept as it is
         }
-        const int action =
-            ErrorTail(state, written, QStringLiteral("CreateMPLFromDefaultSearch"),
-                      QStringLiteral("Module1"), {}, file, state.paths.strDataFolder, kKindFile);
+        const int action = WriterErrorTail(
+            state, written, QStringLiteral("CreateMPLFromDefaultSearch"), QStringLiteral("Module1"),
+            {}, file, state.paths.strDataFolder, kKindFile, file);
         if (action != Retry || attempt >= kAttempts) {
             return;
         }

@@ -13,6 +13,7 @@
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
 #include "common/ListEntries.h"
+#include "common/OwnFiles.h"
 #include "common/RecycleBin.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
@@ -49,7 +50,7 @@ struct HistoryFile {
     QString module;       // the window the routines belong to
     QString reader;
     QString saver;
-    QString startsEmpty;  // what follows when the file is set aside for its size
+    QString history;  // the list as the user is told of it: "The Search For history"
     // Search For: the built-in patterns are no entries, and equal texts ignore case.
     bool patterns;
     // Search Location(s): the default search entries are compared (and tidied).
@@ -64,7 +65,7 @@ HistoryFile SearchForFile(AppState& state) {
             QStringLiteral("frmSearch"),
             QStringLiteral("OpenSearchHistoryFile"),
             QStringLiteral("SaveSearchHistoryFile"),
-            QStringLiteral("The Search For history starts empty."),
+            QStringLiteral("The Search For history"),
             true,
             false};
 }
@@ -78,7 +79,7 @@ HistoryFile FolderFile(AppState& state, FolderHistoryOwner owner) {
                 QStringLiteral("frmDialog"),
                 QStringLiteral("OpenFolderHistoryFile2"),
                 QStringLiteral("SaveFolderHistoryFile2"),
-                QStringLiteral("The destination history starts empty."),
+                QStringLiteral("The destination history"),
                 false,
                 false};
     }
@@ -89,7 +90,7 @@ HistoryFile FolderFile(AppState& state, FolderHistoryOwner owner) {
             QStringLiteral("frmSearch"),
             QStringLiteral("OpenFolderHistoryFile2"),
             QStringLiteral("SaveFolderHistoryFile2"),
-            QStringLiteral("The Search Location(s) history starts empty."),
+            QStringLiteral("The Search Location(s) history"),
             false,
             true};
 }
@@ -98,9 +99,10 @@ int Count(const HistoryList& list) {
     return static_cast<int>(list.items.size());
 }
 
-// The general error handling of the history routines; returns its recovery code.
+// The general error handling of the history routines; returns its recovery code. A failure to
+// write the file is always shown (WriterErrorTail).
 int HistoryErrorTail(AppState& state, const HistoryFile& file, const QString& procedure,
-                     const FsResult& failure) {
+                     const FsResult& failure, bool writing = false) {
     // The destination saver says plainly that the file was not there for it first.
     if (procedure == file.saver && file.module == QLatin1String("frmDialog") &&
         failure.number == kErrBadFileName) {
@@ -109,6 +111,10 @@ int HistoryErrorTail(AppState& state, const HistoryFile& file, const QString& pr
         } else if (state.platform.prompter) {
             state.platform.prompter->MsgBox(QStringLiteral("File not found."), vbOKOnly, {});
         }
+    }
+    if (writing) {
+        return WriterErrorTail(state, failure, procedure, file.module, {}, {}, file.path, kKindFile,
+                               file.path);
     }
     return ErrorTail(state, failure, procedure, file.module, {}, {}, file.path, kKindFile);
 }
@@ -120,8 +126,9 @@ bool ReadLines(AppState& state, const HistoryFile& file, const QString& procedur
                QStringList* lines, bool* leave, bool* setAside = nullptr) {
     *leave = false;
     for (int attempt = 1;; ++attempt) {
-        OwnFileLines read = ReadOwnFileLines(state, *state.platform.fs, file.path,
-                                             kMaxHistoryFileBytes, file.startsEmpty);
+        OwnFileLines read =
+            ReadOwnFileLines(state, *state.platform.fs, file.path, kMaxHistoryFileBytes,
+                             file.history + QStringLiteral(" starts empty."));
         if (read.result.ok()) {
             *lines = std::move(read.lines);
             return true;
@@ -304,6 +311,12 @@ bool ReadHistoryFile(AppState& state, const HistoryFile& file, HelpMenuCommands*
         CreateEmptyFile(state, file, file.reader);
         return true;
     }
+    // A pipe or a device holds no history; the null device is the user's way to keep none.
+    if (UseOwnFile(state, file.path,
+                   file.history + QStringLiteral(" starts empty and is not saved.")) !=
+        OwnFileUse::Use) {
+        return true;
+    }
     if (HoldsNothing(file)) {
         return true;
     }
@@ -345,6 +358,10 @@ bool ReadHistoryFile(AppState& state, const HistoryFile& file, HelpMenuCommands*
 void SaveHistoryFile(AppState& state, const HistoryFile& file) {
     HistoryList& list = file.list;
     if (list.blnFileLeftForRepair || !state.platform.fs || file.path.isEmpty()) {
+        return;
+    }
+    if (UseOwnFile(state, file.path, file.history + QStringLiteral(" was not saved.")) !=
+        OwnFileUse::Use) {
         return;
     }
     FileSystem& fs = *state.platform.fs;
@@ -409,7 +426,7 @@ void SaveHistoryFile(AppState& state, const HistoryFile& file) {
     text += kEndMark + kCrLf;
     for (int attempt = 1;; ++attempt) {
         const FsResult written = fs.WriteTextFile(file.path, text);
-        if (written.ok() || HistoryErrorTail(state, file, file.saver, written) != Retry ||
+        if (written.ok() || HistoryErrorTail(state, file, file.saver, written, true) != Retry ||
             attempt >= kAttempts) {
             return;
         }

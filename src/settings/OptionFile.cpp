@@ -9,6 +9,7 @@
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
 #include "common/ListEntries.h"
+#include "common/OwnFiles.h"
 #include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/PathBytes.h"
@@ -466,8 +467,19 @@ bool SaveOptionFile(AppState& state) {
     if (state.logs.strLogsReady == QStringLiteral("Yes")) {
         WritePendingOptionFileRecords(state);
     }
-    const QString text = OptionFileText(state);
     FileSystem* fs = state.platform.fs;
+    // The null device keeps no options, at the user's word; a pipe or a device is not replaced.
+    switch (fs != nullptr ? UseOwnFile(state, state.paths.strOptionFile,
+                                       QStringLiteral("The options were not saved."))
+                          : OwnFileUse::Use) {
+        case OwnFileUse::Use:
+            break;
+        case OwnFileUse::KeepNone:
+            return true;
+        case OwnFileUse::Refused:
+            return false;
+    }
+    const QString text = OptionFileText(state);
     const FsResult written = fs != nullptr
                                  ? fs->WriteTextFile(state.paths.strOptionFile, text)
                                  : FsResult{kErrPathNotFound, 0, QStringLiteral("No file system")};
@@ -517,7 +529,11 @@ void OpenOptionFile(AppState& state) {
 
     OwnFileLines read;
     bool readable = false;
-    if (fs != nullptr && fs->Exists(file)) {
+    if (fs != nullptr && fs->Exists(file) &&
+        UseOwnFile(
+            state, file,
+            QStringLiteral("Korvane starts with its default options and does not save them.")) ==
+            OwnFileUse::Use) {
         // Read again only when the user asks; otherwise the program runs on the defaults of a
         // first start, as it does when the file is too large to be one of its own.
         for (;;) {
@@ -544,8 +560,11 @@ void OpenOptionFile(AppState& state) {
     const QString text = lines.join(kCrLf);
     if (lines.size() >= 2 && lines[1] != OptionFileVersionText()) {
         const QString copy = UpgradeCopyPath(state, file, lines[1]);
-        const FsResult copied = fs->WriteTextFile(copy, text);
-        if (copied.ok() && state.platform.prompter != nullptr) {
+        const QString notMade =
+            QStringLiteral("No copy of the options from the other version was made.");
+        const bool usable = UseOwnFile(state, copy, notMade) == OwnFileUse::Use;
+        const FsResult copied = usable ? fs->WriteTextFile(copy, text) : FsResult::Success();
+        if (usable && copied.ok() && state.platform.prompter != nullptr) {
             // Shown in Automatic mode too.
             state.platform.prompter->MsgBox(
                 QStringLiteral("Since you have upgraded Korvane or possibly editted your options "
@@ -561,6 +580,7 @@ void OpenOptionFile(AppState& state) {
                                              "could not be made: ") +
                                   copied.description,
                               copy, true);
+            TellNotWritten(state, copy, copied, notMade);
         }
     }
 
@@ -571,11 +591,14 @@ void OpenOptionFile(AppState& state) {
     BuildEnvVarTable(state, reader.saved());
 
     // The backup keeps the last file that read without error.
-    if (clean && !state.paths.strOptionBackupFile.isEmpty()) {
-        const FsResult backup = fs->WriteTextFile(state.paths.strOptionBackupFile, text);
+    const QString& backupFile = state.paths.strOptionBackupFile;
+    const QString noBackup = QStringLiteral("No backup of the options was made.");
+    if (clean && !backupFile.isEmpty() &&
+        UseOwnFile(state, backupFile, noBackup) == OwnFileUse::Use) {
+        const FsResult backup = fs->WriteTextFile(backupFile, text);
         if (!backup.ok()) {
-            RecordReaderError(state, backup.number, backup.description,
-                              state.paths.strOptionBackupFile);
+            RecordReaderError(state, backup.number, backup.description, backupFile);
+            TellNotWritten(state, backupFile, backup, noBackup);
         }
     }
 }

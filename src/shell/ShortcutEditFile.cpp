@@ -9,8 +9,10 @@
 #include "common/ListEntries.h"
 #include "common/LogFile.h"
 #include "common/LongPaths.h"
+#include "common/OwnFiles.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
+#include "common/platform/FilePlace.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
@@ -134,16 +136,20 @@ QString UnusablePathMessage(const AppState& state, const QString& line, const QS
 }
 
 // Runs a step of the edit-file routines: a failure goes to the error handler; Retry runs the
-// step again (at most three times); anything else gives up with blnLinkEditError set.
+// step again (at most three times); anything else gives up with blnLinkEditError set. A step
+// that writes the file says why it failed in any case (WriterErrorTail).
 template <typename Step>
-bool RunEditStep(AppState& state, ShortcutEditSession& session, const QString& routine,
-                 Step&& step) {
+bool RunEditStep(AppState& state, ShortcutEditSession& session, const QString& routine, Step&& step,
+                 bool writes = false) {
+    const QString& file = state.paths.strTargetPathFile;
     for (int attempt = 0;; ++attempt) {
         const FsResult result = step();
         if (result.ok())
             return true;
-        const int action = ErrorTail(state, result, routine, kShortcutModule, QString(), QString(),
-                                     state.paths.strTargetPathFile, kKindFile);
+        const int action = writes ? WriterErrorTail(state, result, routine, kShortcutModule,
+                                                    QString(), QString(), file, kKindFile, file)
+                                  : ErrorTail(state, result, routine, kShortcutModule, QString(),
+                                              QString(), file, kKindFile);
         if (action == Retry && attempt < kShortcutMaxRetries)
             continue;
         state.error.intErrAction = Unexpected;
@@ -162,6 +168,18 @@ qint64 MaxEditFileBytes(const AppState& state, qint64 records) {
     const qint64 paths = 3 * (qint64(limits.maxPath) + 12);      // target, start in, icon
     const qint64 record = 3 * (texts + paths) + limits.nameMax + 1024;
     return std::max<qint64>(records, 1) * record;
+}
+
+// The edit file must be a file the text editor can open and save: a pipe, a device (the null
+// device too) or a folder under its name is left as it is, and the user is told why.
+bool EditFileUsable(AppState& state, const QString& file) {
+    const FilePlace place = LookAtFilePlace(file);
+    if (place.kind == PlaceKind::Missing || place.kind == PlaceKind::File)
+        return true;
+    TellUser(state, NotAFileNotice(file, place) +
+                        QStringLiteral("Shortcut Edit mode needs a file there to edit in the text "
+                                       "editor; no shortcut files have been updated."));
+    return false;
 }
 
 FsResult StartTextEditor(AppState& state, const QString& file) {
@@ -210,8 +228,13 @@ void OpenTargetPathFile(AppState& state, std::vector<ShortcutRow>& rows,
     int records = 0;
     const QString text = BuildTargetPathFileText(state, rows, &records);
     const QString routine = QStringLiteral("OpenTargetPathFile");
-    if (!RunEditStep(state, session, routine,
-                     [&] { return ShortcutFileSystem(state).WriteTextFile(file, text); }))
+    if (!EditFileUsable(state, file)) {
+        session.blnLinkEditError = true;
+        return;
+    }
+    if (!RunEditStep(
+            state, session, routine,
+            [&] { return ShortcutFileSystem(state).WriteTextFile(file, text); }, true))
         return;
     if (records == 0) {
         session.blnNoLinksToEdit = true;
@@ -335,6 +358,10 @@ void SaveTargetPathFile(AppState& state, std::vector<ShortcutRow>& rows,
     if (answer == vbYes) {
         if (!ShortcutFileSystem(state).Exists(file)) {
             TellUser(state, QStringLiteral("The Shortcut Edit File does not exist, exiting."));
+            session.blnLinkEditError = true;
+            return;
+        }
+        if (!EditFileUsable(state, file)) {
             session.blnLinkEditError = true;
             return;
         }

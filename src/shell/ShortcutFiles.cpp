@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "common/platform/FilePlace.h"
+
 namespace korvane {
 
 namespace {
@@ -69,18 +71,16 @@ FsResult ShortcutFiles::Read(const QString& path, QByteArray* bytes, qsizetype l
 }
 
 FsResult ShortcutFiles::Replace(const QString& path, const QByteArray& bytes) {
-    QByteArray target = Encode(path);
+    // A link is followed to its file; only a regular file is ever replaced.
+    const FilePlace place = LookAtFilePlace(path);
+    if (place.kind == PlaceKind::Missing)
+        return FsErrorFromErrno(ENOENT, false, path);
+    if (place.kind != PlaceKind::File)
+        return NotAFileFailure(path, place);
+    const QByteArray target = Encode(place.object);
     struct stat st {};
-    if (::lstat(target.constData(), &st) != 0)
+    if (::stat(target.constData(), &st) != 0)
         return FsErrorFromErrno(errno, false, path);
-    if (S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (!::realpath(target.constData(), resolved) || ::stat(resolved, &st) != 0)
-            return FsErrorFromErrno(errno, false, path);
-        target = resolved;
-    }
-    if (!S_ISREG(st.st_mode))
-        return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder =
         slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
@@ -98,21 +98,24 @@ FsResult ShortcutFiles::Replace(const QString& path, const QByteArray& bytes) {
             out.write(bytes) != bytes.size() || !out.flush())
             err = errno != 0 ? errno : EIO;
     }
-    // The owner is kept where the system allows it; the mode always.
+    // The owner is kept where the system allows it; the mode wherever the drive holds one.
     if (err == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
         (void)::fchown(fd, st.st_uid, st.st_gid);
-    if (err == 0 && ::fchmod(fd, st.st_mode & 07777) != 0)
-        err = errno;
-    if (err == 0 && ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    const FsResult result = err == 0
-                                ? temporaries_.RenameTemporaryOver(made, DecodePathBytes(target))
-                                : FsErrorFromErrno(err, false, path);
+    // A drive without Unix modes (FAT) gives every file the same one: the shortcut is written
+    // all the same.
+    QStringList unkept;
+    FsResult result = err == 0 ? temporaries_.SetMode(fd, st.st_mode, path, &unkept)
+                               : FsErrorFromErrno(err, false, path);
+    if (result.ok() && ::fsync(fd) != 0)
+        result = FsErrorFromErrno(errno, false, path);
+    if (::close(fd) != 0 && result.ok())
+        result = FsErrorFromErrno(errno, false, path);
+    if (result.ok())
+        result = temporaries_.RenameTemporaryOver(made, DecodePathBytes(target));
     if (!result.ok()) {
         temporaries_.RemoveTemporary(made);
-        return FsErrorFromErrno(result.sysErrno, false, path);
+        if (result.sysErrno != 0)
+            return FsErrorFromErrno(result.sysErrno, false, path);
     }
     return result;
 }

@@ -22,7 +22,8 @@ public:
     // Replaces the contents of an existing file: the bytes go to a temporary file beside it,
     // which takes the file's mode (read-only included) and owner and is renamed over it only
     // when completely written. A failure leaves the file as it was. A symbolic link is followed
-    // to its file.
+    // to its file; anything but a regular file there (a pipe, a device) is refused (75). A mode
+    // the drive cannot hold (FAT) is no failure.
     virtual FsResult Replace(const QString& path, const QByteArray& bytes);
 
     // The one real instance.

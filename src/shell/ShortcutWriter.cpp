@@ -72,8 +72,8 @@ ShortcutWriter::Outcome ShortcutWriter::RunStep(const RowContext& row, Step&& st
         if (result.ok())
             return Outcome::Done;
         const int action =
-            ErrorTail(state_, result, QStringLiteral("SaveToLinkFiles"), kShortcutModule, row.name,
-                      row.oldPath, row.oldPath, kKindFile);
+            WriterErrorTail(state_, result, QStringLiteral("SaveToLinkFiles"), kShortcutModule,
+                            row.name, row.oldPath, row.oldPath, kKindFile, row.oldPath);
         if (action == Retry && attempt < kShortcutMaxRetries)
             continue;
         return action == ResumeNext ? Outcome::Next : Outcome::End;
@@ -252,8 +252,8 @@ QString ShortcutWriter::RewriteInternetShortcut(const QString& path,
             if (failure.ok())
                 return QStringLiteral("OK");
         }
-        const int action =
-            ErrorTail(state_, failure, routine, kShortcutModule, path, path, QString(), kKindFile);
+        const int action = WriterErrorTail(state_, failure, routine, kShortcutModule, path, path,
+                                           QString(), kKindFile, path);
         if (action != Retry || attempt >= kShortcutMaxRetries)
             return {};
     }

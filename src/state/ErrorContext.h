@@ -22,6 +22,7 @@ struct ErrorContext {
     int intMsgStyle = 0;
     QString strMsgTitle;
     int intMsgAnswer = 0;
+    bool blnMsgShown = false;  // HandleError showed the user a box for the last failure
 };
 
 }  // namespace korvane

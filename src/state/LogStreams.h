@@ -25,6 +25,8 @@ struct LogStreams {
     QString strLogsReady;  // "Yes" once the start-up has opened both logs
     // Notices the start-up had to give before the logs were open; told once they are.
     QStringList waitingNotices;
+    // The program's own files the user was told of as unusable in this run, each told once.
+    QStringList ownFilesTold;
 };
 
 }  // namespace korvane

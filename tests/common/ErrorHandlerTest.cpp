@@ -1,7 +1,11 @@
 #include <QDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "LogFixture.h"
 #include "common/platform/Mounts.h"
+#include "support/NotAFile.h"
 
 namespace korvane {
 namespace {
@@ -264,6 +268,38 @@ TEST_F(LogFixture, ErrorLogIsEmptiedAtStartAndMovesAsideWhenItsNameIsUnusable) {
     EXPECT_EQ(state.paths.strErrorLogFile, tree.path(QStringLiteral("KVProgramError_1.log")));
     CloseProgramErrorFile(state);
     EXPECT_TRUE(prompter.asked.empty());
+}
+
+// A pipe at the log's name would hold the start until something read it, and a device would
+// take the records; each is left as it is and the log goes under the next name, as for a name
+// that is locked.
+TEST_F(LogFixture, ErrorLogLeavesAnythingButAFileForTheNextName) {
+    for (const test::StandIn& standIn : test::StandIns(false)) {
+        SCOPED_TRACE(standIn.name);
+        test::TempTree folder;
+        state.paths.strErrorLogFile = folder.path(QStringLiteral("KVProgramError.log"));
+        if (!test::PutStandIn(folder, QStringLiteral("KVProgramError.log"), standIn))
+            continue;  // no privilege to make a device here
+        const test::Footing before = test::FootingOf(state.paths.strErrorLogFile);
+        // A program reading the pipe, so that a log opened on it would not wait.
+        int reader = -1;
+        if (standIn.standing == test::Standing::Fifo) {
+            const QString pipe =
+                folder.path(standIn.throughLink ? QStringLiteral("KVProgramError.log object")
+                                                : QStringLiteral("KVProgramError.log"));
+            reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+        }
+        OpenProgramErrorFile(state);
+        CloseProgramErrorFile(state);
+        if (reader >= 0)
+            ::close(reader);
+        // Asserted: reading a pipe that took the log would wait for ever.
+        ASSERT_EQ(state.paths.strErrorLogFile, folder.path(QStringLiteral("KVProgramError_1.log")));
+        EXPECT_TRUE(Read(state.paths.strErrorLogFile).startsWith(QStringLiteral("Opened Error")));
+        EXPECT_EQ(test::FootingOf(folder.path(QStringLiteral("KVProgramError.log"))), before);
+        EXPECT_TRUE(prompter.asked.empty());
+    }
 }
 
 TEST(KindTextTest, KindsAreNamedWithTheirBlanks) {

@@ -15,11 +15,13 @@
 #include <set>
 #include <thread>
 
+#include "common/TemporaryTextFile.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/PathBytes.h"
 #include "support/ChangingSource.h"
 #include "support/FatMount.h"
 #include "support/FaultyFileSystem.h"
+#include "support/NotAFile.h"
 #include "support/PermissionsBind.h"
 #include "support/TempTree.h"
 
@@ -532,6 +534,43 @@ TEST(TextFiles, WriteReplacesWholeFilesAsUtf8KeepingMode) {
     EXPECT_EQ(fs.ListFolder(tree.root()).size(), 2u);
 }
 
+// A pipe another program reads, a device node, a socket or a folder under the name of a text
+// file the program rewrites (or at the end of a link there) is never replaced: the write is
+// refused and writes nothing. The null device, named or linked to, keeps nothing without a word.
+// The rename itself looks once more, so an object that took the name since is not replaced.
+TEST(TextFiles, AWriteNeverReplacesWhatIsNotARegularFile) {
+    for (const test::StandIn& standIn : test::StandIns(true)) {
+        SCOPED_TRACE(standIn.name);
+        TempTree tree;
+        const QString file = tree.path(QStringLiteral("KVOptionFile.txt"));
+        if (!test::PutStandIn(tree, QStringLiteral("KVOptionFile.txt"), standIn))
+            continue;  // no privilege to make a device here
+        const test::Footing before = test::FootingOf(file);
+        FileSystem fs;
+        const FsResult written = fs.WriteTextFile(file, QStringLiteral("options\r\n*EOF"));
+        if (standIn.standing == test::Standing::NullDevice) {
+            EXPECT_TRUE(written.ok()) << written.description.toStdString();
+        } else {
+            EXPECT_EQ(written.number, 75);
+            EXPECT_TRUE(written.description.startsWith(QStringLiteral("Not a regular file")))
+                << written.description.toStdString();
+        }
+        EXPECT_EQ(test::FootingOf(file), before);
+        EXPECT_EQ(fs.ListFolder(tree.root()).size(), standIn.throughLink ? 2u : 1u)
+            << "no temporary is left behind";
+
+        if (standIn.throughLink)
+            continue;
+        QString temporary;
+        int fd = -1;
+        ASSERT_TRUE(fs.CreateTemporaryFile(tree.root(), 0600, &temporary, &fd).ok());
+        ::close(fd);
+        EXPECT_EQ(fs.RenameTemporaryOver(temporary, file).number, 75);
+        EXPECT_EQ(test::FootingOf(file), before);
+        fs.RemoveTemporary(temporary);
+    }
+}
+
 TEST(FileSystemIdentity, SameObjectByDeviceAndInode) {
     TempTree tree;
     const QString file = tree.AddFile(QStringLiteral("a.txt"), "a");
@@ -1009,6 +1048,31 @@ TEST(FileSystemFat, CopiesAndRenamesWithoutLinksOrModes) {
     ASSERT_TRUE(fs.MoveAsideToTemporary(root + "/src/c.txt", root, &aside).ok());
     EXPECT_TRUE(fs.Rename(aside, root + "/src/c.txt").ok());
     EXPECT_EQ(ReadBytes(root + "/src/c.txt"), "a");
+}
+
+// A FAT stick through FUSE holds no Unix modes: giving a file one fails (ENOSYS; kernel FAT
+// says EPERM). A list or one of the program's own files is written there all the same, the
+// mode named as not kept.
+TEST(FileSystemFat, TextFilesAreWrittenWhereNoModeCanBeKept) {
+    test::FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.reason().toStdString();
+    FileSystem fs;
+    const QString list = fat.root() + QStringLiteral("/list.m3u");
+    TemporaryTextFile file(fs, list);
+    ASSERT_TRUE(file.Open().ok());
+    file.WriteLine(QStringLiteral("/music/a.mp3"));
+    const FsResult finished = file.Finish(0644);
+    ASSERT_TRUE(finished.ok()) << finished.description.toStdString();
+    EXPECT_EQ(file.Unkept(), QStringList{QStringLiteral("the mode")});
+    ASSERT_TRUE(file.PutInPlace().ok());
+    EXPECT_EQ(ReadBytes(list), "/music/a.mp3\r\n");
+
+    const QString own = fat.root() + QStringLiteral("/KVOptionFile.txt");
+    ASSERT_TRUE(fs.WriteTextFile(own, QStringLiteral("new")).ok());
+    ASSERT_TRUE(fs.WriteTextFile(own, QStringLiteral("again")).ok());
+    EXPECT_EQ(ReadBytes(own), "again");
+    EXPECT_EQ(fs.ListFolder(fat.root()).size(), 2u);
 }
 
 struct stat LookAt(const QString& path) {

@@ -4,6 +4,8 @@
 #include "generate/ActionNames.h"
 #include "generate/GenerateFixture.h"
 #include "generate/ListWriter.h"
+#include "support/FatMount.h"
+#include "support/NotAFile.h"
 
 namespace korvane {
 namespace {
@@ -280,7 +282,7 @@ TEST_F(ListWriterTest, ReplacesOnlyThroughTheTrashAndNeverPartly) {
     const QByteArray oldList = "old list\r\n";
     const QByteArray oldCompanion = "old companion\r\n";
 
-    enum class Fault { None, NotConfirmed, TrashKept, DiskFull, ReadOnlyFolder };
+    enum class Fault { None, NotConfirmed, TrashKept, DiskFull, ReadOnlyFolder, Unsupported };
     struct Case {
         const char* name;
         Fault fault;
@@ -292,6 +294,8 @@ TEST_F(ListWriterTest, ReplacesOnlyThroughTheTrashAndNeverPartly) {
         {"the trash keeps the old list", Fault::TrashKept, false},
         {"disk full", Fault::DiskFull, false},
         {"read-only folder", Fault::ReadOnlyFolder, false},
+        // A step the drive cannot do: the handler shows nothing for it, the writer does.
+        {"a step the drive does not support", Fault::Unsupported, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,12 +326,22 @@ TEST_F(ListWriterTest, ReplacesOnlyThroughTheTrashAndNeverPartly) {
                 fs.FailNth(FsStep::CreateTemporary, 1, EACCES);
                 prompter.Answer(vbCancel);  // "Permission denied" Retry/Cancel
                 break;
+            case Fault::Unsupported:
+                fs.FailNth(FsStep::Flush, 1, EOPNOTSUPP);
+                prompter.Answer(vbOK);  // "... was not written."
+                break;
         }
         const WriteOutcome outcome =
             Write(kPathAndNames, kCreateTxt, QStringLiteral("full.txt"), policy);
         EXPECT_EQ(outcome, c.replaced ? WriteOutcome::Written : WriteOutcome::Failed);
         EXPECT_EQ(state.actionWindow.blnActionHadErrors, !c.replaced);
         EXPECT_TRUE(prompter.answers.empty());
+        if (c.fault == Fault::Unsupported) {
+            EXPECT_EQ(prompter.Last().text,
+                      QStringLiteral("CopyToTextFile has not proceeded as expected.\r\n\r\n") +
+                          list + QStringLiteral(" was not written.\r\n\r\nOperation not ") +
+                          QStringLiteral("supported: ") + list);
+        }
         EXPECT_TRUE(Temporaries().isEmpty());
         if (c.replaced) {
             EXPECT_TRUE(Read(list).endsWith("/Music/Rock\r\n"));
@@ -375,6 +389,49 @@ TEST_F(ListWriterTest, ANewFileOnlyRunNeverReplaces) {
     EXPECT_EQ(prompter.Last().text, list + QStringLiteral(" already exists and was not replaced."));
     EXPECT_EQ(Read(list), "theirs");
     EXPECT_TRUE(trash.tried.empty());
+}
+
+// A pipe, a socket or a device under the list's name is never replaced, whatever was confirmed:
+// the trash would take it from whatever uses it.
+TEST_F(ListWriterTest, APipeOrDeviceIsNeverReplacedByAList) {
+    for (const test::StandIn& standIn : test::StandIns(false)) {
+        if (standIn.throughLink || standIn.standing == test::Standing::Folder)
+            continue;  // a link goes to the trash as any file; folders are refused already
+        SCOPED_TRACE(standIn.name);
+        const QString list = out + QStringLiteral("/names.m3u");
+        QFile::remove(list);
+        if (!test::PutStandIn(tree, QStringLiteral("out/names.m3u"), standIn))
+            continue;  // no privilege to make a device here
+        const test::Footing before = test::FootingOf(list);
+        prompter.asked.clear();
+        prompter.Answer(vbOK);
+        EXPECT_EQ(
+            Write(kNamesOnly, kCreateM3u, QStringLiteral("names.m3u"), ReplacePolicy::Confirmed),
+            WriteOutcome::Failed);
+        EXPECT_TRUE(prompter.Last().text.startsWith(list + QStringLiteral(" is a ")));
+        EXPECT_TRUE(prompter.Last().text.endsWith(
+            QStringLiteral(", not a file; a list is never written over it.")));
+        EXPECT_EQ(test::FootingOf(list), before);
+        EXPECT_TRUE(trash.tried.empty());
+        EXPECT_TRUE(Temporaries().isEmpty());
+    }
+}
+
+// A FAT stick through FUSE answers "Function not implemented" to a file's mode: the playlist is
+// written there all the same, and the log notes the mode it could not keep.
+TEST_F(ListWriterTest, APlaylistLandsOnAStickWithoutModes) {
+    test::FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.reason().toStdString();
+    state.action.strAction = kPathAndNames;
+    state.action.strCreateFileKind = kCreateM3u;
+    const QString list = fat.root() + QStringLiteral("/full.m3u");
+    window.destination = list;
+    ASSERT_EQ(CopyToTextFile(context, ReplacePolicy::NewFileOnly), WriteOutcome::Written);
+    EXPECT_TRUE(Read(list).contains(tree.root().toUtf8() + "/Music/Rock/c#.mp3\r\n"));
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_TRUE(LogEntries().contains(QStringLiteral(" Could not keep the mode of ") + list +
+                                      QStringLiteral(": the destination does not hold it.")));
 }
 
 }  // namespace

@@ -42,7 +42,11 @@ TEST_F(TargetsAndNumbersTest, ListsTheTargetsOfShortcutsOnly) {
     // A shortcut that cannot be read: the error report, and no list.
     shortcuts.failures[web] = kErrPathFileAccess;
     window.destination = out + QStringLiteral("/broken.txt");
+    questions.Answer(vbOK);
     EXPECT_EQ(CopyToTextFile(context, ReplacePolicy::NewFileOnly), WriteOutcome::Failed);
+    EXPECT_TRUE(questions.Last().text.contains(window.destination +
+                                               QStringLiteral(" was not written.\r\n\r\n") +
+                                               QStringLiteral("unreadable shortcut: ") + web));
     EXPECT_FALSE(fs.Exists(window.destination));
     EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
 }

@@ -15,6 +15,7 @@
 #include "support/FakePrompter.h"
 #include "support/FakeTrash.h"
 #include "support/FaultyFileSystem.h"
+#include "support/NotAFile.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -476,6 +477,67 @@ TEST_F(HistoryFilesTest, AFileTooLargeToBeOneOfOursIsSetAsideAndItsListStartsEmp
         EXPECT_EQ(QFileInfo(tree.path(name + QStringLiteral(" (too large)_1.txt"))).size(),
                   kTooLarge);
         EXPECT_EQ(Bytes(file), QByteArray("/mine\r\n5/4/2026 10:00:00 AM\r\n*EOF\r\n"));
+    }
+}
+
+// A history file that is a pipe, a socket, a device or a folder (or a link to one) holds no
+// history: its list starts empty, the user is told once, when it is first met, and the object
+// survives the run. The null device is the user's way of keeping no history: not a word, and
+// nothing is written.
+TEST_F(HistoryFilesTest, AnythingButAFileIsToldOnceAndSurvivesTheRun) {
+    int number = 0;
+    for (const test::StandIn& standIn : test::StandIns(true)) {
+        SCOPED_TRACE(standIn.name);
+        const QString folder = QStringLiteral("run%1/").arg(++number);
+        const QString names[] = {QStringLiteral("KVFSSearchHistoryFile.txt"),
+                                 QStringLiteral("KVFSFolderHistoryFile.txt"),
+                                 QStringLiteral("KVFDFolderHistoryFile.txt")};
+        std::vector<test::Footing> before;
+        bool made = true;
+        for (const QString& name : names) {
+            made = made && test::PutStandIn(tree, folder + name, standIn);
+            before.push_back(test::FootingOf(tree.path(folder + name)));
+        }
+        if (!made)
+            continue;  // no privilege to make a device here
+        state.paths.strSearchForHistoryFile = tree.path(folder + names[0]);
+        state.paths.strFolderHistoryFile = tree.path(folder + names[1]);
+        state.paths.strDestHistoryFile = tree.path(folder + names[2]);
+        state.histories = {};
+        state.logs.ownFilesTold.clear();
+        prompter.asked.clear();
+        for (int i = 0; i < 3; ++i)
+            prompter.Answer(vbOK);
+
+        ASSERT_TRUE(OpenSearchHistoryFile(state, firstRunHelp));
+        ASSERT_TRUE(OpenFolderHistoryFile2(state));
+        ASSERT_TRUE(OpenFolderHistoryFile2(state, FolderHistoryOwner::frmDialog));
+        EXPECT_TRUE(Items(state.histories.searchFor).empty());
+        InsertHistoryItem(state.histories.searchFor, QStringLiteral("*.flac"), kNow);
+        InsertHistoryItem(state.histories.folders, QStringLiteral("/music"), kNow);
+        InsertHistoryItem(state.histories.destinations, QStringLiteral("/stick"), kNow);
+        SaveFolderHistoryFile2(state, FolderHistoryOwner::frmDialog);
+        SaveSearchHistoryFile(state);
+        SaveFolderHistoryFile2(state);
+
+        EXPECT_TRUE(firstRunHelp.opened.isEmpty());
+        const bool keepsNone = standIn.standing == test::Standing::NullDevice;
+        ASSERT_EQ(prompter.asked.size(), keepsNone ? 0u : 3u);
+        for (int i = 0; i < 3; ++i) {
+            const QString file = tree.path(folder + names[i]);
+            EXPECT_EQ(test::FootingOf(file), before[size_t(i)]) << names[i].toStdString();
+            if (keepsNone)
+                continue;
+            const QString& told = prompter.asked[size_t(i)].text;
+            EXPECT_TRUE(told.startsWith(file + (standIn.throughLink ? QStringLiteral(" leads to ")
+                                                                    : QStringLiteral(" is "))))
+                << told.toStdString();
+            EXPECT_TRUE(
+                told.contains(QStringLiteral(", not a file; Korvane neither reads nor "
+                                             "replaces it. ")));
+            EXPECT_TRUE(told.endsWith(QStringLiteral(" starts empty and is not saved.")));
+            EXPECT_TRUE(QString::fromUtf8(Bytes(state.paths.strActionLogFile)).contains(told));
+        }
     }
 }
 

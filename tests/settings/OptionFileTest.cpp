@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/BoundedReads.h"
 #include "common/EnvVars.h"
 #include "common/ErrorHandler.h"
 #include "common/platform/Environment.h"
@@ -14,6 +15,7 @@
 #include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/FaultyFileSystem.h"
+#include "support/NotAFile.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -636,6 +638,59 @@ TEST_F(OptionFileTest, AnUnreadableFileRunsOnTheDefaultsWithoutBackup) {
     EXPECT_FALSE(state.options.blnAllowAll);
     EXPECT_TRUE(state.options.blnAskWebTime);
     EXPECT_FALSE(FileExists(QStringLiteral("KVOptionFile.bak")));
+}
+
+// An option file (or its backup) that is a pipe, a socket, a device or a folder, or a link to
+// one, is neither read nor replaced: the defaults apply, the user is told once (when the logs are
+// open), and no save of the run writes it. The null device keeps no options without a word.
+TEST_F(OptionFileTest, AnythingButAFileIsToldOnceAndNeverReplaced) {
+    int number = 0;
+    for (const test::StandIn& standIn : test::StandIns(true)) {
+        for (const bool backup : {false, true}) {
+            SCOPED_TRACE(std::string(standIn.name) + (backup ? " as the backup" : ""));
+            const QString folder = QStringLiteral("run%1/").arg(++number);
+            const QString name =
+                backup ? QStringLiteral("KVOptionFile.bak") : QStringLiteral("KVOptionFile.txt");
+            const QString object = tree.path(folder + name);
+            if (!test::PutStandIn(tree, folder + name, standIn))
+                continue;  // no privilege to make a device here
+            const test::Footing before = test::FootingOf(object);
+            state.paths.strOptionFile = tree.path(folder + QStringLiteral("KVOptionFile.txt"));
+            state.paths.strOptionBackupFile =
+                tree.path(folder + QStringLiteral("KVOptionFile.bak"));
+            if (backup)
+                tree.AddFile(folder + QStringLiteral("KVOptionFile.txt"),
+                             (kHeader + QStringLiteral("blnAllowAll = True\r\n*EOF")).toUtf8());
+            state.options = {};
+            state.logs.ownFilesTold.clear();
+            prompter.asked.clear();
+            prompter.Answer(vbOK);
+
+            OpenOptionFile(state);
+            EXPECT_EQ(state.options.blnAllowAll, backup);  // the defaults, or the file's
+            const bool saved = SaveOptionFile(state);      // OK in the options window
+            EXPECT_EQ(SaveOptionFile(state), saved);       // the exit
+            EXPECT_TRUE(prompter.asked.empty()) << "told only once the logs are open";
+            TellWaitingNotices(state);
+
+            EXPECT_EQ(test::FootingOf(object), before);
+            if (standIn.standing == test::Standing::NullDevice) {
+                EXPECT_TRUE(saved);
+                EXPECT_TRUE(prompter.asked.empty());
+                continue;
+            }
+            EXPECT_EQ(saved, backup);
+            ASSERT_EQ(prompter.asked.size(), 1u);
+            const QString& told = prompter.Last().text;
+            EXPECT_TRUE(told.startsWith(object + (standIn.throughLink ? QStringLiteral(" leads to ")
+                                                                      : QStringLiteral(" is "))))
+                << told.toStdString();
+            EXPECT_TRUE(told.endsWith(
+                backup ? QStringLiteral("No backup of the options was made.")
+                       : QStringLiteral(
+                             "Korvane starts with its default options and does not save them.")));
+        }
+    }
 }
 
 }  // namespace

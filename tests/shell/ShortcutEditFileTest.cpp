@@ -1,7 +1,10 @@
+#include <QDir>
+
 #include "common/platform/ShortNames.h"
 #include "shell/ShortcutEditFile.h"
 #include "shell/ShortcutFixture.h"
 #include "shell/ShortcutTargetFilter.h"
+#include "support/NotAFile.h"
 
 namespace korvane {
 namespace {
@@ -313,6 +316,54 @@ TEST_F(ShortcutEditFileTest, AFileFarLargerThanItsRecordsCanBeIsSetAsideAsIfMiss
         prompter.Last().text.endsWith(QStringLiteral("No shortcut files have been updated.")));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(ReadBytes(file.chopped(4) + QStringLiteral(" (too large).txt")), huge);
+}
+
+// The edit file must be a file the text editor can open and save. A pipe, a socket, a device
+// (the null device too) or a folder under its name, or a link to one, is neither written nor
+// read back: the user is told why, no shortcut changes, and the object stays as it was.
+TEST_F(ShortcutEditFileTest, AnythingButAFileIsNeverTheEditFile) {
+    const QString file = state.paths.strTargetPathFile;
+    const QByteArray linkBytes = ReadBytes(a);
+    for (const test::StandIn& standIn : test::StandIns(true)) {
+        for (const bool atReadBack : {false, true}) {
+            SCOPED_TRACE(std::string(standIn.name) + (atReadBack ? " at the read-back" : ""));
+            QFile::remove(file);
+            QDir(file).removeRecursively();
+            QFile::remove(file + QStringLiteral(" object"));
+            QDir(file + QStringLiteral(" object")).removeRecursively();
+            host = {};
+            session.blnLinkEditError = false;
+            prompter.asked.clear();
+            if (atReadBack) {
+                Open();  // the mode starts with a file, which is then replaced
+                QFile::remove(file);
+                prompter.Answer(vbYes);
+            }
+            const std::vector<ShortcutRow> before = rows;
+            if (!test::PutStandIn(tree, QStringLiteral("data/KVTargetPathFile.txt"), standIn))
+                continue;  // no privilege to make a device here
+            const test::Footing footing = test::FootingOf(file);
+            prompter.Answer(vbOK);
+            if (atReadBack)
+                SaveBack();
+            else
+                Open();
+            EXPECT_TRUE(session.blnLinkEditError);
+            EXPECT_EQ(host.locks, atReadBack ? 1 : 0);
+            EXPECT_EQ(host.unlocks, 0);
+            if (atReadBack) {
+                EXPECT_TRUE(SameRows(rows, before));
+            }
+            EXPECT_EQ(ReadBytes(a), linkBytes);
+            EXPECT_EQ(test::FootingOf(file), footing);
+            EXPECT_TRUE(prompter.Last().text.startsWith(file + (standIn.throughLink
+                                                                    ? QStringLiteral(" leads to ")
+                                                                    : QStringLiteral(" is "))))
+                << prompter.Last().text.toStdString();
+            EXPECT_TRUE(prompter.Last().text.endsWith(
+                QStringLiteral("no shortcut files have been updated.")));
+        }
+    }
 }
 
 TEST_F(ShortcutEditFileTest, AFileThatDoesNotFitTheRowsIsRefusedWhole) {

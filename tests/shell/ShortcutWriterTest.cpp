@@ -2,6 +2,7 @@
 #include "shell/LinkBytes.h"
 #include "shell/ShortcutFixture.h"
 #include "shell/ShortcutWriter.h"
+#include "support/FatMount.h"
 
 namespace korvane {
 namespace {
@@ -328,6 +329,27 @@ TEST_F(ShortcutWriterTest, InternetShortcutsThatCannotBeRewrittenStayAsTheyWere)
     }
     EXPECT_EQ(files.replaceCalls, 0);
     EXPECT_TRUE(ActionEntries().isEmpty());
+}
+
+// A FAT stick through FUSE gives every file one mode and cannot be given another: a shortcut
+// there is rewritten all the same (it used to fail on its mode, with only the error log told).
+TEST(ShortcutFilesFat, AShortcutOnAStickIsRewritten) {
+    test::FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.reason().toStdString();
+    const QString path = fat.root() + QStringLiteral("/site.url");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[InternetShortcut]\r\nURL=https://example.org/\r\n");
+    }
+    ShortcutFiles files;
+    const QByteArray bytes = "[InternetShortcut]\r\nURL=https://example.org/\r\nHotKey=1601\r\n";
+    const FsResult replaced = files.Replace(path, bytes);
+    ASSERT_TRUE(replaced.ok()) << replaced.description.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
 }
 
 }  // namespace

@@ -165,6 +165,13 @@ public:
         }
         return FileSystem::SetModeAndTimes(fd, mode, accessedNs, modifiedNs, path, unkept);
     }
+    FsResult SetMode(int fd, std::uint32_t mode, const QString& path,
+                     QStringList* unkept) override {
+        if (const int err = Hit(FsStep::SetModeAndTimes)) {
+            return FsErrorFromErrno(err, false, path);
+        }
+        return FileSystem::SetMode(fd, mode, path, unkept);
+    }
     FsResult SetFolderModeAndTimes(const QString& path, std::uint32_t mode, std::int64_t accessedNs,
                                    std::int64_t modifiedNs, QStringList* unkept) override {
         if (const int err = Hit(FsStep::SetModeAndTimes)) {

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "common/platform/ContentCheck.h"
+#include "common/platform/FilePlace.h"
 #include "common/platform/LineBreaks.h"
 #include "common/platform/RenameWithoutReplacing.h"
 
@@ -629,6 +630,15 @@ FsResult FileSystem::SetModeAndTimes(int fd, std::uint32_t mode, std::int64_t ac
         return FsErrorFromErrno(errno, false, path);
     const struct timespec times[2] = {Timespec(accessedNs), Timespec(modifiedNs)};
     if (::futimens(fd, times) != 0 && !Unkept(errno, QStringLiteral("the times"), unkept))
+        return FsErrorFromErrno(errno, false, path);
+    return FsResult::Success();
+}
+
+FsResult FileSystem::SetMode(int fd, std::uint32_t mode, const QString& path, QStringList* unkept) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) == (mode & 07777))
+        return FsResult::Success();
+    if (::fchmod(fd, mode & 07777) != 0 && !Unkept(errno, QStringLiteral("the mode"), unkept))
         return FsErrorFromErrno(errno, false, path);
     return FsResult::Success();
 }
@@ -1309,7 +1319,17 @@ FsResult FileSystem::Rename(const QString& source, const QString& target) {
 
 FsResult FileSystem::RenameTemporaryOver(const QString& temporary, const QString& target) {
     const TemporaryPlaces::Place from = temporaries_.Find(temporary, Encode(temporary));
-    if (::renameat(from.folder, from.name.constData(), AT_FDCWD, Encode(target).constData()) != 0)
+    // Looked at once more right before the rename, so that a pipe or device that took the
+    // file's name since it was decided on is not destroyed.
+    const QByteArray to = Encode(target);
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        FilePlace place;
+        place.object = target;
+        place.mode = st.st_mode;
+        return NotAFileFailure(target, place);
+    }
+    if (::renameat(from.folder, from.name.constData(), AT_FDCWD, to.constData()) != 0)
         return FsErrorFromErrno(errno, false, target);
     temporaries_.Forget(temporary);
     return FsResult::Success();
@@ -1464,26 +1484,17 @@ FsResult FileSystem::ReadTextLines(const QString& path, QStringList* lines) cons
 
 FsResult FileSystem::WriteTextFile(const QString& path, const QString& text) {
     // Written beside the target and renamed into place, so a failed write leaves the old file.
-    QString finalPath = path;
-    struct stat st {};
-    bool existed = false;
-    if (::lstat(Encode(path).constData(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            // The file a link points to is the one the user means.
-            char resolved[PATH_MAX];
-            if (::realpath(Encode(path).constData(), resolved)) {
-                finalPath = DecodePathBytes(QByteArray(resolved));
-                existed = ::stat(resolved, &st) == 0;
-            }
-        } else {
-            existed = true;
-        }
-        if (existed && S_ISDIR(st.st_mode))
-            return FsErrorFromErrno(EISDIR, false, path);
-        // A file made read-only stays as it is, as writing into it would be refused.
-        if (existed && (st.st_mode & S_IWUSR) == 0)
-            return FsErrorFromErrno(EACCES, false, path);
-    }
+    // The file a link points to is the one the user means.
+    const FilePlace place = LookAtFilePlace(path);
+    if (place.kind == PlaceKind::NullDevice)
+        return FsResult::Success();  // the user keeps none of this file
+    if (place.kind == PlaceKind::NotAFile)
+        return NotAFileFailure(path, place);
+    const bool existed = place.kind == PlaceKind::File;
+    // A file made read-only stays as it is, as writing into it would be refused.
+    if (existed && (place.mode & S_IWUSR) == 0)
+        return FsErrorFromErrno(EACCES, false, path);
+    const QString& finalPath = place.object;
     const qsizetype slash = finalPath.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QStringLiteral(".")
                                      : (slash == 0 ? QStringLiteral("/") : finalPath.left(slash));
@@ -1493,18 +1504,21 @@ FsResult FileSystem::WriteTextFile(const QString& path, const QString& text) {
     if (!made.ok())
         return FsErrorFromErrno(made.sysErrno, false, finalPath);
     const QByteArray bytes = text.toUtf8();
-    int err = 0;
+    FsResult result;
     if (!WriteAll(fd, bytes.constData(), static_cast<size_t>(bytes.size())))
-        err = errno;
-    const mode_t mode = existed ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    if (err == 0 && ::fchmod(fd, mode) != 0)
-        err = errno;
-    if (err == 0 && ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    FsResult result = err == 0 ? RenameTemporaryOver(tempName, finalPath)
-                               : FsErrorFromErrno(err, false, finalPath);
+        result = FsErrorFromErrno(errno, false, finalPath);
+    // A drive without Unix modes (a portable copy's data folder on a FAT stick) cannot hold
+    // one: the file is kept all the same.
+    QStringList unkept;
+    if (result.ok())
+        result = SetMode(fd, existed ? (place.mode & 07777) : (0666 & ~CurrentUmask()), finalPath,
+                         &unkept);
+    if (result.ok() && ::fsync(fd) != 0)
+        result = FsErrorFromErrno(errno, false, finalPath);
+    if (::close(fd) != 0 && result.ok())
+        result = FsErrorFromErrno(errno, false, finalPath);
+    if (result.ok())
+        result = RenameTemporaryOver(tempName, finalPath);
     if (!result.ok())
         FileSystem::RemoveTemporary(tempName);
     return result;

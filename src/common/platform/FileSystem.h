@@ -232,6 +232,10 @@ public:
     virtual FsResult SetModeAndTimes(int fd, std::uint32_t mode, std::int64_t accessedNs,
                                      std::int64_t modifiedNs, const QString& path,
                                      QStringList* unkept = nullptr);
+    // Gives a file this program made and holds open `mode` (its permission bits). With
+    // `unkept`, a mode the destination cannot hold is no failure, as for SetModeAndTimes.
+    virtual FsResult SetMode(int fd, std::uint32_t mode, const QString& path,
+                             QStringList* unkept = nullptr);
     // By name: a folder, or a pipe, socket or device, which is never opened.
     virtual FsResult SetFolderModeAndTimes(const QString& path, std::uint32_t mode,
                                            std::int64_t accessedNs, std::int64_t modifiedNs,
@@ -269,6 +273,8 @@ public:
     virtual FsResult Rename(const QString& source, const QString& target);
     // Renames a temporary of this program over `target`, replacing what has that name: only for
     // a file written anew from all it held (a repair, a rewrite of the program's own file).
+    // Only a regular file (or a link) is ever replaced: a pipe, socket, device or folder at the
+    // name, looked at right before the rename, refuses it (75).
     FsResult RenameTemporaryOver(const QString& temporary, const QString& target);
     // Renames `source` to a new temporary name in `folder`, on its own file system, to stand
     // aside while another object takes its place or name; named in `temporary`. The name is not
@@ -298,7 +304,10 @@ public:
     virtual FsResult ReadTextLines(const QString& path, QStringList* lines) const;
     // Writes a text file as UTF-8 through a temporary file renamed into place; the text is
     // written as given (CR LF and "*EOF" rules are the caller's). A read-only file is refused
-    // (70); a link is followed to the file it names.
+    // (70); a link is followed to the file it names. Only a regular file is replaced: a name
+    // that leads to a pipe, socket, device or folder is refused (75) and left as it is, and one
+    // that leads to the null device keeps nothing (success, nothing written). The file keeps
+    // its mode where the drive can hold one (not on FAT), which is no failure.
     virtual FsResult WriteTextFile(const QString& path, const QString& text);
 
     // True when both paths name the same object (device and inode).
