@@ -19,6 +19,7 @@
 #include <map>
 #include <utility>
 
+#include "common/platform/AccessLists.h"
 #include "common/platform/LineBreaks.h"
 #include "common/platform/RenameWithoutReplacing.h"
 
@@ -699,8 +700,8 @@ bool KeptAttribute(const char* name) {
     if (std::strcmp(name, "security.evm") == 0)
         return false;
     return startsWith("user.") || startsWith("security.") || startsWith("trusted.") ||
-           std::strcmp(name, "system.posix_acl_access") == 0 ||
-           std::strcmp(name, "system.posix_acl_default") == 0;
+           std::strcmp(name, kAccessListAttribute) == 0 ||
+           std::strcmp(name, kDefaultListAttribute) == 0;
 }
 
 // Reads what `read` gives (a list of names or a value) into `bytes`, asking its size first and
@@ -752,14 +753,19 @@ FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int
         return from >= 0 ? ::flistxattr(from, names, size)
                          : ::llistxattr(sourceName.constData(), names, size);
     };
-    // Most objects have none, which this one call tells; a file system without extended
-    // attributes has none to copy.
-    const ssize_t size = list(nullptr, 0);
-    if (size == 0 || (size < 0 && errno == ENOTSUP))
-        return FsResult::Success();
     const QByteArray targetName = to >= 0 ? QByteArray() : Encode(target);
+    // Most objects have none, which this one call tells; a file system without extended
+    // attributes has none to copy. Either way the copy may hold access lists its folder passed
+    // on, which its source has not.
+    const ssize_t size = list(nullptr, 0);
+    if (size == 0 || (size < 0 && errno == ENOTSUP)) {
+        const int err = DropInheritedAccessLists(to, targetName, mode, {});
+        return err == 0 ? FsResult::Success() : FsErrorFromErrno(err, false, target);
+    }
     QByteArray names;
     int failed = ReadSized(list, &names) ? 0 : errno;
+    const bool named = failed == 0;
+    AccessListsHeld lists;
     bool widened = false;
     for (qsizetype at = 0; at < names.size();) {
         const char* name = names.constData() + at;
@@ -778,6 +784,7 @@ FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int
                 failed = errno;
             continue;
         }
+        lists.Note(name);
         const auto set = [to, &targetName, name, &value] {
             const auto length = static_cast<size_t>(value.size());
             return to >= 0
@@ -796,6 +803,11 @@ FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int
             }
         }
         if (done != 0)
+            failed = err;
+    }
+    // Only a source whose names were read is known to lack a list.
+    if (named) {
+        if (const int err = DropInheritedAccessLists(to, targetName, mode, lists); err != 0)
             failed = err;
     }
     if (widened)

@@ -239,8 +239,10 @@ public:
                               std::uint32_t group);
     // Gives a copy the extended attributes of its source (the user's, the security labels, the
     // trusted ones and the access lists), each side an open file or else -1 and a name whose
-    // link is not followed; `mode` is the copy's. What the copy cannot take is left out, and then
-    // the call fails, with the last reason.
+    // link is not followed; `mode` is the copy's. The copy ends with exactly the access lists of
+    // its source: a list the folder it was made in passed on, which the source has not, goes
+    // (see DropInheritedAccessLists). What the copy cannot take is left out, and then the call
+    // fails, with the last reason.
     virtual FsResult CopyExtendedAttributes(int from, const QString& source, int to,
                                             const QString& target, std::uint32_t mode);
     // A new name for the file at `existing`.
