@@ -883,6 +883,18 @@ void KeepOwnerAndAttributes(FileSystem& fs, const QString& from, const QString& 
         options.unkept(from, QStringLiteral("the extended attributes"));
 }
 
+// A link copied to `to` keeps its own times, as a copied file keeps its, once nothing else is
+// set on it. Like a folder's, they are a courtesy: what the destination cannot hold is noted,
+// and the copy goes on.
+void KeepLinkTimes(const QString& from, const QString& to, const struct stat& st,
+                   const CopyOptions& options) {
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    QStringList unkept;
+    if (::utimensat(AT_FDCWD, EncodePathBytes(to).constData(), times, AT_SYMLINK_NOFOLLOW) != 0 &&
+        Unkept(errno, QStringLiteral("the times"), &unkept))
+        TellUnkept(options, from, unkept);
+}
+
 // An open regular file copied into a file that `create` makes with its mode: data, times and,
 // when asked, the flush, each through its own step. Closes `in`. `changed`, when given, tells
 // whether the source changed meanwhile; it is asked after the flush, so what is found unchanged
@@ -1061,6 +1073,7 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
                     result = fs.CreateLink(linkTarget, to);
                 if (result.ok()) {
                     KeepOwnerAndAttributes(fs, from, to, st, options);
+                    KeepLinkTimes(from, to, st, options);
                     copied->push_back(StateOf(path, st));
                 }
                 break;
@@ -1180,8 +1193,10 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
             result = ReadLink(source, &linkTarget);
             if (result.ok())
                 result = CreateTemporaryLink(folder, linkTarget, &made);
-            if (result.ok())
+            if (result.ok()) {
                 KeepOwnerAndAttributes(*this, source, made, looked, options);
+                KeepLinkTimes(source, made, looked, options);
+            }
             if (result.ok() && copied)
                 copied->push_back(StateOf(Encode(source), looked));
             break;
