@@ -22,6 +22,7 @@
 #include "common/platform/AccessLists.h"
 #include "common/platform/LineBreaks.h"
 #include "common/platform/RenameWithoutReplacing.h"
+#include "common/platform/SparseCopy.h"
 
 namespace korvane {
 
@@ -175,10 +176,8 @@ bool FileHasHole(int folderFd, const char* name) {
         return false;
     struct stat st {};
     bool hole = false;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        const off_t at = ::lseek(fd, 0, SEEK_HOLE);
-        hole = at >= 0 && at < st.st_size;
-    }
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        hole = HoleBeforeEnd(fd, st.st_size);
     ::close(fd);
     return hole;
 }
@@ -572,6 +571,9 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
         noCloneFrom_ = from;
         noCloneTo_ = to;
     }
+    // A file with holes is copied around them, which the copies below would fill.
+    if (HasHoles(in))
+        return CopyKeepingHoles(in, out, size + kGrowthFollowed, source, target);
     // The copy goes to the end the file has now: its size when it was opened may be out of date
     // (another program writes it) or say nothing (files the kernel makes up report 0). The size
     // seen is copied inside the kernel where it can be; what lies beyond it, if anything, is read
