@@ -598,8 +598,7 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
             }
             if (errno == EINTR)
                 continue;
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP &&
-                errno != EBADF)
+            if (!KernelCopyRefused(errno))
                 return FsErrorFromErrno(errno, false, target);
             kernelCopy = false;  // not between these two file systems: copy through a buffer
         }

@@ -12,12 +12,6 @@ namespace korvane {
 
 namespace {
 
-// True for an error by which a copy inside the kernel says it cannot copy between these two
-// files, which then go through a buffer.
-bool KernelCopyRefused(int err) {
-    return err == EXDEV || err == ENOSYS || err == EINVAL || err == EOPNOTSUPP || err == EBADF;
-}
-
 // Copies `length` bytes at `offset` in `in` to the same place in `out`, inside the kernel while
 // `kernelCopy` holds (cleared when the kernel cannot), else through a buffer. Stops early where
 // `in` ends.
@@ -65,6 +59,10 @@ FsResult CopyStretch(int in, int out, off_t offset, off_t length, bool* kernelCo
 }
 
 }  // namespace
+
+bool KernelCopyRefused(int err) {
+    return err == EXDEV || err == ENOSYS || err == EINVAL || err == EOPNOTSUPP || err == EBADF;
+}
 
 bool HoleBeforeEnd(int fd, off_t size) {
     const off_t at = ::lseek(fd, 0, SEEK_HOLE);

@@ -8,6 +8,10 @@
 
 namespace korvane {
 
+// True for an error by which a copy inside the kernel (copy_file_range) says it cannot copy
+// between two files, which then go through a buffer.
+bool KernelCopyRefused(int err);
+
 // Whether the open file `fd` of `size` bytes has a hole before its end (lseek SEEK_HOLE). Moves
 // the file's position.
 bool HoleBeforeEnd(int fd, off_t size);
