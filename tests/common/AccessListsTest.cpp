@@ -99,8 +99,7 @@ TEST(AccessLists, ACopyHoldsExactlyTheListsOfItsSource) {
                 if (sourceLists) {
                     tree.SetAttribute(base + "/src/file.txt", "system.posix_acl_access", fileList);
                     tree.SetAttribute(base + "/src/folder", "system.posix_acl_access", folderList);
-                    tree.SetAttribute(base + "/src/folder", "system.posix_acl_default",
-                                      folderList);
+                    tree.SetAttribute(base + "/src/folder", "system.posix_acl_default", folderList);
                 }
                 const QString to = tree.AddFolder(base + "/to");
                 if (destinationDefault)

@@ -489,6 +489,9 @@ FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus
         status->group = st.st_gid;
         status->links = st.st_nlink;
     }
+    const bool holesPossible =
+        IsSparseFile(st.st_mode, st.st_size, st.st_blocks, [] { return true; });
+    shortOfBlocks_ = holesPossible ? in : -1;
     *fd = in;
     return FsResult::Success();
 }
@@ -571,9 +574,14 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
         noCloneFrom_ = from;
         noCloneTo_ = to;
     }
-    // A file with holes is copied around them, which the copies below would fill.
-    if (HasHoles(in))
-        return CopyKeepingHoles(in, out, size + kGrowthFollowed, source, target);
+    // A file with holes is copied around them, which the copies below would fill. Asking moves
+    // the file's position, which they start from.
+    if (in == shortOfBlocks_) {
+        shortOfBlocks_ = -1;
+        if (HoleBeforeEnd(in, size))
+            return CopyKeepingHoles(in, out, size + kGrowthFollowed, source, target);
+        ::lseek(in, 0, SEEK_SET);
+    }
     // The copy goes to the end the file has now: its size when it was opened may be out of date
     // (another program writes it) or say nothing (files the kernel makes up report 0). The size
     // seen is copied inside the kernel where it can be; what lies beyond it, if anything, is read

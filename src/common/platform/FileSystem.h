@@ -322,6 +322,9 @@ private:
     // between them does not ask again for every file.
     QString noCloneFrom_;
     QString noCloneTo_;
+    // The descriptor OpenForReading gave last, when the file's blocks fell short of its size:
+    // only such a file can have holes, and CopyData asks no other (see IsSparseFile).
+    int shortOfBlocks_ = -1;
 };
 
 // Holds the folders of a file system (see FileSystem::HoldFolders) for as long as it lives.

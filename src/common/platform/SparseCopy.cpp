@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "common/platform/FileSystem.h"
-
 namespace korvane {
 
 namespace {
@@ -67,21 +65,6 @@ bool KernelCopyRefused(int err) {
 bool HoleBeforeEnd(int fd, off_t size) {
     const off_t at = ::lseek(fd, 0, SEEK_HOLE);
     return at >= 0 && at < size;
-}
-
-bool HasHoles(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return false;
-    // Only a file the question was put to has its position moved.
-    bool asked = false;
-    const bool holes = IsSparseFile(st.st_mode, st.st_size, st.st_blocks, [&] {
-        asked = true;
-        return HoleBeforeEnd(fd, st.st_size);
-    });
-    if (asked)
-        ::lseek(fd, 0, SEEK_SET);
-    return holes;
 }
 
 FsResult CopyKeepingHoles(int in, int out, qint64 limit, const QString& source,

@@ -16,10 +16,6 @@ bool KernelCopyRefused(int err);
 // the file's position.
 bool HoleBeforeEnd(int fd, off_t size);
 
-// Whether the open file `fd` is a regular file with a hole, asked of the file system only when
-// its blocks fall short of its size (see IsSparseFile); its position is left at its start.
-bool HasHoles(int fd);
-
 // Copies the open file `in` into the new, empty file `out` stretch of data by stretch of data
 // (lseek SEEK_DATA and SEEK_HOLE), so that the holes between them stay holes in the copy: a copy
 // inside the kernel or through a buffer would fill them and take room for them. Each stretch is
