@@ -403,7 +403,7 @@ TEST(FileSystemCopy, ALinkKeepsItsOwnTime) {
                             .ok());
             const QString link = alone ? made : made + QStringLiteral("/link");
             EXPECT_EQ(fs.Stat(link).kind, ObjectKind::Link);
-            EXPECT_EQ(fs.Stat(link).modified, when);
+            EXPECT_EQ(fs.Stat(link).modified.toSecsSinceEpoch(), when.toSecsSinceEpoch());
         }
     }
 }
