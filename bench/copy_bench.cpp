@@ -3,10 +3,12 @@
 //   (a) one file of 1 GiB of random bytes, CopyObject vs cp;
 //   (b) 20,000 files of 1-64 KiB in 400 folders as 20,000 selected objects copied Folder to
 //       folder (destination paths, missing folders, a log line each) vs cp -r;
-//   (c) that tree as one folder object vs cp -r.
+//   (c) that tree as one folder object vs cp -r;
+//   (d) one file of 1 GiB holding 8 KiB of data among holes, CopyObject vs cp (which keeps the
+//       holes).
 // Prints the times, the ratios and the time spent writing the action log.
 //
-//   copy_bench [FOLDER [a|b|c]]   (default /var/tmp/korvane-copy-bench; the sources are kept for
+//   copy_bench [FOLDER [a|b|c|d]]   (default /var/tmp/korvane-copy-bench; the sources are kept for
 //                                 reuse; a letter runs that case alone)
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +86,18 @@ void MakeSources(const QString& root) {
         }
     }
     WriteFile(marker, {});
+}
+
+// A file of 1 GiB whose data is two stretches of 4 KiB, the rest holes; made at every start, as
+// it takes no time.
+void MakeSparseSource(const QString& path) {
+    QFile::remove(path);
+    QFile file(path);
+    const QByteArray data(4096, 'd');
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(kBigFileBytes) || !file.seek(1 << 20) ||
+        file.write(data) != data.size() || !file.seek(kBigFileBytes / 2) ||
+        file.write(data) != data.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
 // Removes a destination and writes back what the last run left dirty, so each run starts alike.
@@ -239,6 +253,24 @@ int main(int argc, char** argv) {
                 QDir().mkpath(out + QStringLiteral("/c-cp"));
                 Cp({QStringLiteral("-r"), treeRoot, out + QStringLiteral("/c-cp/tree")});
             });
+
+    // (d) one sparse file.
+    const QString sparse = sources + QStringLiteral("/sparse.bin");
+    if (wanted("d")) {
+        MakeSparseSource(sparse);
+        Compare(
+            "(d) 1 GiB sparse file", out + QStringLiteral("/d"),
+            [&] {
+                QDir().mkpath(out + QStringLiteral("/d"));
+                QString destination = out + QStringLiteral("/d/sparse.bin");
+                CopyObject(action, sparse, sparse, destination, true, {});
+            },
+            out + QStringLiteral("/d-cp"),
+            [&] {
+                QDir().mkpath(out + QStringLiteral("/d-cp"));
+                Cp({sparse, out + QStringLiteral("/d-cp/sparse.bin")});
+            });
+    }
 
     // The share of the action log: as many entries as (b) writes, of the same length.
     if (wanted("b")) {

@@ -382,6 +382,34 @@ TEST(FileSystemCopy, CopiesATreeWithLinksAsLinksAndNeverIntoItself) {
     EXPECT_FALSE(fs.Exists(tree.path(QStringLiteral("src/deep/copy"))));
 }
 
+// A link keeps its own modification time, as a copied file keeps its: inside a copied or moved
+// folder and copied on its own.
+TEST(FileSystemCopy, ALinkKeepsItsOwnTime) {
+    TempTree tree;
+    tree.AddFile(QStringLiteral("src/target.txt"), "t");
+    tree.AddLink(QStringLiteral("src/link"), QStringLiteral("target.txt"));
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1'500'000'000);
+    tree.SetModified(QStringLiteral("src/link"), when);  // the link's own, not its target's
+    int n = 0;
+    for (const bool moving : {false, true}) {
+        for (const bool alone : {false, true}) {
+            SCOPED_TRACE(std::string(moving ? "moving" : "copying") +
+                         (alone ? " the link" : " its folder"));
+            FileSystem fs;
+            CopyOptions options;
+            options.moving = moving;
+            QString made;
+            const QString folder = tree.AddFolder(QString::number(++n));
+            ASSERT_TRUE(fs.CopyToTemporary(tree.path(alone ? "src/link" : "src"), folder, options,
+                                           &made)
+                            .ok());
+            const QString link = alone ? made : made + QStringLiteral("/link");
+            EXPECT_EQ(fs.Stat(link).kind, ObjectKind::Link);
+            EXPECT_EQ(fs.Stat(link).modified.toSecsSinceEpoch(), when.toSecsSinceEpoch());
+        }
+    }
+}
+
 TEST(FileSystemRename, MovesFilesAndFoldersToFreeNames) {
     TempTree tree;
     const QString file = tree.AddFile(QStringLiteral("a.txt"), "a");

@@ -379,7 +379,8 @@ TEST(FreedesktopTrashTest, MissingObjectIsNotFound) {
 }
 
 // An object put back leaves the trash as it found it: no info file, and for a folder no line in
-// the size cache written when the command ends.
+// the size cache. A move puts its source back after the trashing step has ended and written the
+// size cache, so the line goes from the file.
 TEST(FreedesktopTrashTest, AnObjectPutBackLeavesNoEntryBehind) {
     ScopedTrashHome home;
     FixedMounts mounts({});
@@ -396,9 +397,9 @@ TEST(FreedesktopTrashTest, AnObjectPutBackLeavesNoEntryBehind) {
     ASSERT_EQ(trash.MoveToTrash(DecodePathBytes(root + "/stays")).kind, TrashOutcome::Trashed);
     ASSERT_EQ(folder.kind, TrashOutcome::Trashed);
     ASSERT_EQ(file.kind, TrashOutcome::Trashed);
+    trash.Flush();
     EXPECT_TRUE(trash.PutBack(folder.trashedAs, DecodePathBytes(root + "/back")).ok());
     EXPECT_TRUE(trash.PutBack(file.trashedAs, DecodePathBytes(root + "/file back.txt")).ok());
-    trash.Flush();
     EXPECT_TRUE(Exists(root + "/back/inner.txt"));
     EXPECT_TRUE(Exists(root + "/file back.txt"));
     const QByteArray trashRoot = Bytes(home.trash());

@@ -19,10 +19,12 @@
 #include <map>
 #include <utility>
 
+#include "common/platform/AccessLists.h"
 #include "common/platform/ContentCheck.h"
 #include "common/platform/FilePlace.h"
 #include "common/platform/LineBreaks.h"
 #include "common/platform/RenameWithoutReplacing.h"
+#include "common/platform/SparseCopy.h"
 
 namespace korvane {
 
@@ -176,10 +178,8 @@ bool FileHasHole(int folderFd, const char* name) {
         return false;
     struct stat st {};
     bool hole = false;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        const off_t at = ::lseek(fd, 0, SEEK_HOLE);
-        hole = at >= 0 && at < st.st_size;
-    }
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        hole = HoleBeforeEnd(fd, st.st_size);
     ::close(fd);
     return hole;
 }
@@ -491,6 +491,9 @@ FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus
         status->group = st.st_gid;
         status->links = st.st_nlink;
     }
+    const bool holesPossible =
+        IsSparseFile(st.st_mode, st.st_size, st.st_blocks, [] { return true; });
+    shortOfBlocks_ = holesPossible ? in : -1;
     *fd = in;
     return FsResult::Success();
 }
@@ -573,6 +576,14 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
         noCloneFrom_ = from;
         noCloneTo_ = to;
     }
+    // A file with holes is copied around them, which the copies below would fill. Asking moves
+    // the file's position, which they start from.
+    if (in == shortOfBlocks_) {
+        shortOfBlocks_ = -1;
+        if (HoleBeforeEnd(in, size))
+            return CopyKeepingHoles(in, out, size + kGrowthFollowed, source, target);
+        ::lseek(in, 0, SEEK_SET);
+    }
     // The copy goes to the end the file has now: its size when it was opened may be out of date
     // (another program writes it) or say nothing (files the kernel makes up report 0). The size
     // seen is copied inside the kernel where it can be; what lies beyond it, if anything, is read
@@ -597,8 +608,7 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
             }
             if (errno == EINTR)
                 continue;
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP &&
-                errno != EBADF)
+            if (!KernelCopyRefused(errno))
                 return FsErrorFromErrno(errno, false, target);
             kernelCopy = false;  // not between these two file systems: copy through a buffer
         }
@@ -710,8 +720,8 @@ bool KeptAttribute(const char* name) {
     if (std::strcmp(name, "security.evm") == 0)
         return false;
     return startsWith("user.") || startsWith("security.") || startsWith("trusted.") ||
-           std::strcmp(name, "system.posix_acl_access") == 0 ||
-           std::strcmp(name, "system.posix_acl_default") == 0;
+           std::strcmp(name, kAccessListAttribute) == 0 ||
+           std::strcmp(name, kDefaultListAttribute) == 0;
 }
 
 // Reads what `read` gives (a list of names or a value) into `bytes`, asking its size first and
@@ -763,14 +773,19 @@ FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int
         return from >= 0 ? ::flistxattr(from, names, size)
                          : ::llistxattr(sourceName.constData(), names, size);
     };
-    // Most objects have none, which this one call tells; a file system without extended
-    // attributes has none to copy.
-    const ssize_t size = list(nullptr, 0);
-    if (size == 0 || (size < 0 && errno == ENOTSUP))
-        return FsResult::Success();
     const QByteArray targetName = to >= 0 ? QByteArray() : Encode(target);
+    // Most objects have none, which this one call tells; a file system without extended
+    // attributes has none to copy. Either way the copy may hold access lists its folder passed
+    // on, which its source has not.
+    const ssize_t size = list(nullptr, 0);
+    if (size == 0 || (size < 0 && errno == ENOTSUP)) {
+        const int err = DropInheritedAccessLists(to, targetName, mode, {});
+        return err == 0 ? FsResult::Success() : FsErrorFromErrno(err, false, target);
+    }
     QByteArray names;
     int failed = ReadSized(list, &names) ? 0 : errno;
+    const bool named = failed == 0;
+    AccessListsHeld lists;
     bool widened = false;
     for (qsizetype at = 0; at < names.size();) {
         const char* name = names.constData() + at;
@@ -789,6 +804,7 @@ FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int
                 failed = errno;
             continue;
         }
+        lists.Note(name);
         const auto set = [to, &targetName, name, &value] {
             const auto length = static_cast<size_t>(value.size());
             return to >= 0
@@ -807,6 +823,11 @@ FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int
             }
         }
         if (done != 0)
+            failed = err;
+    }
+    // Only a source whose names were read is known to lack a list.
+    if (named) {
+        if (const int err = DropInheritedAccessLists(to, targetName, mode, lists); err != 0)
             failed = err;
     }
     if (widened)
@@ -895,6 +916,18 @@ void KeepOwnerAndAttributes(FileSystem& fs, const QString& from, const QString& 
         options.unkept(from, QStringLiteral("the owner and group"));
     if (!fs.CopyExtendedAttributes(-1, from, -1, to, st.st_mode).ok() && options.unkept)
         options.unkept(from, QStringLiteral("the extended attributes"));
+}
+
+// A link copied to `to` keeps its own times, as a copied file keeps its, once nothing else is
+// set on it. Like a folder's, they are a courtesy: what the destination cannot hold is noted,
+// and the copy goes on.
+void KeepLinkTimes(const QString& from, const QString& to, const struct stat& st,
+                   const CopyOptions& options) {
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    QStringList unkept;
+    if (::utimensat(AT_FDCWD, EncodePathBytes(to).constData(), times, AT_SYMLINK_NOFOLLOW) != 0 &&
+        Unkept(errno, QStringLiteral("the times"), &unkept))
+        TellUnkept(options, from, unkept);
 }
 
 // An open regular file copied into a file that `create` makes with its mode: data, times and,
@@ -1092,6 +1125,7 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
                     result = fs.CreateLink(linkTarget, to);
                 if (result.ok()) {
                     KeepOwnerAndAttributes(fs, from, to, st, options);
+                    KeepLinkTimes(from, to, st, options);
                     copied->push_back(std::move(record));
                 }
                 break;
@@ -1217,8 +1251,10 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
             result = ReadLink(source, &linkTarget);
             if (result.ok())
                 result = CreateTemporaryLink(folder, linkTarget, &made);
-            if (result.ok())
+            if (result.ok()) {
                 KeepOwnerAndAttributes(*this, source, made, looked, options);
+                KeepLinkTimes(source, made, looked, options);
+            }
             if (result.ok() && copied)
                 copied->push_back(std::move(record));
             break;

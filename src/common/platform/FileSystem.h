@@ -222,7 +222,8 @@ public:
     virtual FsResult CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd);
     // Copies one open file into another to the end it has now, which may lie before or beyond
     // `size`, the size seen when it was opened: shared blocks (a reflink) where the file system
-    // offers them, else a copy inside the kernel, else through a buffer.
+    // offers them, else a copy inside the kernel, else through a buffer. A file with holes is
+    // copied stretch of data by stretch (CopyKeepingHoles), so that its copy keeps them.
     virtual FsResult CopyData(int in, int out, qint64 size, const QString& source,
                               const QString& target);
     // Gives a file made by the two calls above with `mode`, or a folder, the mode and times of
@@ -253,8 +254,10 @@ public:
                               std::uint32_t group);
     // Gives a copy the extended attributes of its source (the user's, the security labels, the
     // trusted ones and the access lists), each side an open file or else -1 and a name whose
-    // link is not followed; `mode` is the copy's. What the copy cannot take is left out, and then
-    // the call fails, with the last reason.
+    // link is not followed; `mode` is the copy's. The copy ends with exactly the access lists of
+    // its source: a list the folder it was made in passed on, which the source has not, goes
+    // (see DropInheritedAccessLists). What the copy cannot take is left out, and then the call
+    // fails, with the last reason.
     virtual FsResult CopyExtendedAttributes(int from, const QString& source, int to,
                                             const QString& target, std::uint32_t mode);
     // A new name for the file at `existing`.
@@ -338,6 +341,9 @@ private:
     // between them does not ask again for every file.
     QString noCloneFrom_;
     QString noCloneTo_;
+    // The descriptor OpenForReading gave last, when the file's blocks fell short of its size:
+    // only such a file can have holes, and CopyData asks no other (see IsSparseFile).
+    int shortOfBlocks_ = -1;
 };
 
 // Holds the folders of a file system (see FileSystem::HoldFolders) for as long as it lives.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -289,23 +290,25 @@ QByteArray DirectorySizeLine(const QByteArray& trashRoot, const QByteArray& tras
            PercentEncodeTrashPath(trashName) + '\n';
 }
 
-// Adds lines to the size cache, rewritten through a temporary file and a rename so that readers
-// never see half a file.
-void AddDirectorySizes(const QByteArray& trashRoot, const QByteArray& lines) {
+// Changes the size cache with `edit`, which is given its lines and gives them back changed; the
+// cache is rewritten through a temporary file and a rename, so that readers never see half a
+// file, and only when it changed.
+void EditDirectorySizes(const QByteArray& trashRoot,
+                        const std::function<QByteArray(const QByteArray&)>& edit) {
     const QByteArray cachePath = Join(trashRoot, "directorysizes");
-    QByteArray content;
+    QByteArray was;
     if (const int in = ::open(cachePath.constData(), O_RDONLY | O_CLOEXEC); in >= 0) {
         char buffer[65536];
         ssize_t n = 0;
         while ((n = ::read(in, buffer, sizeof buffer)) > 0) {
-            content.append(buffer, n);
+            was.append(buffer, n);
         }
         ::close(in);
-        if (!content.isEmpty() && !content.endsWith('\n')) {
-            content.append('\n');
-        }
     }
-    content += lines;
+    const QByteArray content = edit(was);
+    if (content == was) {
+        return;
+    }
     QByteArray temp;
     const int out = CreateTemporaryFileIn(trashRoot, 0600, &temp);
     if (out < 0) {
@@ -316,6 +319,32 @@ void AddDirectorySizes(const QByteArray& trashRoot, const QByteArray& lines) {
     if (!written || ::rename(temp.constData(), cachePath.constData()) != 0) {
         ::unlink(temp.constData());
     }
+}
+
+void AddDirectorySizes(const QByteArray& trashRoot, const QByteArray& lines) {
+    EditDirectorySizes(trashRoot, [&lines](const QByteArray& content) {
+        return content.isEmpty() || content.endsWith('\n') ? content + lines
+                                                           : content + '\n' + lines;
+    });
+}
+
+// Takes the line of the trashed folder `trashName` from size-cache lines; false, and the lines
+// as they were, when they have none.
+bool DropSizeOf(QByteArray* lines, const QByteArray& trashName) {
+    const QByteArray tail = ' ' + PercentEncodeTrashPath(trashName);
+    QByteArray kept;
+    bool dropped = false;
+    for (const QByteArray& line : lines->split('\n')) {
+        if (line.endsWith(tail)) {
+            dropped = true;
+        } else if (!line.isEmpty()) {
+            kept += line + '\n';
+        }
+    }
+    if (dropped) {
+        *lines = kept;
+    }
+    return dropped;
 }
 
 // The trash names an info folder holds, as the highest attempt taken for each name: "x" is
@@ -720,16 +749,17 @@ FsResult FreedesktopTrash::PutBack(const QString& trashedAs, const QString& path
     // never an object without its entry.
     const QByteArray root = ParentOf(files);
     ::unlink(Join(Join(root, "info"), name + kInfoSuffix).constData());
-    // A folder put back within the command takes its size-cache line with it.
-    if (auto pending = pendingSizes_.find(root); pending != pendingSizes_.end()) {
-        const QByteArray tail = ' ' + PercentEncodeTrashPath(name);
-        QByteArray kept;
-        for (const QByteArray& line : pending->split('\n')) {
-            if (!line.isEmpty() && !line.endsWith(tail)) {
-                kept += line + '\n';
-            }
+    // A folder put back takes its size-cache line with it: still waiting for the end of the
+    // command, or written at the end of the one that trashed it, as a move puts its source back
+    // only after the trashing has ended.
+    if (S_ISDIR(st.st_mode)) {
+        if (auto pending = pendingSizes_.find(root); pending != pendingSizes_.end()) {
+            DropSizeOf(&*pending, name);
         }
-        *pending = kept;
+        EditDirectorySizes(root, [&name](QByteArray content) {
+            DropSizeOf(&content, name);
+            return content;
+        });
     }
     return FsResult::Success();
 }

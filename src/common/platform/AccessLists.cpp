@@ -1,0 +1,44 @@
+#include "common/platform/AccessLists.h"
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace korvane {
+
+void AccessListsHeld::Note(const char* name) {
+    if (std::strcmp(name, kAccessListAttribute) == 0)
+        access = true;
+    else if (std::strcmp(name, kDefaultListAttribute) == 0)
+        defaults = true;
+}
+
+int DropInheritedAccessLists(int fd, const QByteArray& path, std::uint32_t mode,
+                             AccessListsHeld source) {
+    if (S_ISLNK(mode))
+        return 0;
+    // Asking costs less than taking away a list that is not there, which most copies have not.
+    const auto held = [fd, &path](const char* name) {
+        return (fd >= 0 ? ::fgetxattr(fd, name, nullptr, 0)
+                        : ::lgetxattr(path.constData(), name, nullptr, 0)) >= 0;
+    };
+    const auto drop = [fd, &path](const char* name) {
+        return fd >= 0 ? ::fremovexattr(fd, name) : ::lremovexattr(path.constData(), name);
+    };
+    int failed = 0;
+    if (!source.defaults && S_ISDIR(mode) && held(kDefaultListAttribute) &&
+        drop(kDefaultListAttribute) != 0)
+        failed = errno;
+    if (!source.access && held(kAccessListAttribute)) {
+        const mode_t wanted = mode & 07777;
+        if (drop(kAccessListAttribute) != 0)
+            failed = errno;
+        else if ((fd >= 0 ? ::fchmod(fd, wanted) : ::chmod(path.constData(), wanted)) != 0)
+            failed = errno;
+    }
+    return failed;
+}
+
+}  // namespace korvane
