@@ -873,7 +873,8 @@ using CreateCopy = std::function<FsResult(std::uint32_t, QString*, int*)>;
 // after this point shows when it is compared again.
 CopiedState StateOf(const QByteArray& path, const struct stat& st) {
     CopiedState state{
-        path, st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+        path, st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim),
+        std::nullopt};
     // One that cannot be read cannot be copied either.
     std::uint64_t sum = 0;
     if (!TimesShowChanges(state.modifiedNs, state.changedNs) && SumOfObject(path, &sum) == 0)
