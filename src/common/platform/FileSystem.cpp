@@ -21,6 +21,7 @@
 
 #include "common/platform/LineBreaks.h"
 #include "common/platform/RenameWithoutReplacing.h"
+#include "common/platform/WriterCheck.h"
 
 namespace korvane {
 
@@ -550,6 +551,13 @@ FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray
     });
 }
 
+FsResult FileSystem::CreateTemporarySpecialFile(const QString& folder, std::uint32_t mode,
+                                                std::uint64_t device, QString* path) {
+    return CreateTemporaryObject(folder, path, [mode, device](int place, const char* name) {
+        return ::mknodat(place, name, static_cast<mode_t>(mode), static_cast<dev_t>(device));
+    });
+}
+
 FsResult FileSystem::CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd) {
     const int out = ::open(Encode(path).constData(),
                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
@@ -871,13 +879,25 @@ void KeepOwnerAndAttributes(FileSystem& fs, const QString& from, const QString& 
         options.unkept(from, QStringLiteral("the extended attributes"));
 }
 
+// Whether another program holds the open source `in` open for writing, asked only of a copy
+// whose caller wants to know (see CopyOptions).
+bool StillWritten(int in, const CopyOptions& options) {
+    return (options.moving || options.beingWritten) &&
+           AskForWriter(in) == WriterAnswer::Writing;
+}
+
 // An open regular file copied into a file that `create` makes with its mode: data, times and,
 // when asked, the flush, each through its own step. Closes `in`. `changed`, when given, tells
 // whether the source changed meanwhile; it is asked after the flush, so what is found unchanged
-// is what is on the disk.
+// is what is on the disk. Whether another program writes the file is asked before the data of a
+// move is copied and, for every copy that wants to know, once the copy is whole.
 FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, const QString& source,
                       const CopyOptions& options, const CreateCopy& create, QString* made,
                       bool* changed) {
+    if (options.moving && StillWritten(in, options)) {
+        ::close(in);
+        return FsFailure(kErrPathFileAccess, StillWrittenText(source));
+    }
     int out = -1;
     FsResult result = create(status.mode, made, &out);
     if (!result.ok()) {
@@ -901,8 +921,16 @@ FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, cons
         options.unkept(source, QStringLiteral("the extended attributes"));
     if (result.ok() && options.flush)
         result = fs.Flush(out, *made);
+    // Asked before the copy can take its name: a writer between two writes changes nothing a
+    // comparison sees.
+    const bool written = result.ok() && StillWritten(in, options);
+    if (written && options.moving)
+        result = FsFailure(kErrPathFileAccess, StillWrittenText(source));
     if (result.ok() && changed)
         *changed = !UnchangedSinceOpened(EncodePathBytes(source), status);
+    // Told of the copy that stands, not of one made again.
+    if (result.ok() && written && !(changed && *changed))
+        options.beingWritten(source);
     ::close(in);
     const FsResult closed = fs.CloseFile(out, *made);
     if (result.ok())
@@ -945,11 +973,13 @@ bool NoHardLinksHere(int err) {
     return err == EPERM || err == EMLINK || err == ENOTSUP || err == ENOSYS;
 }
 
-// A pipe, socket or device made again at `to`, with the mode, times, owner and extended
-// attributes of the one at `from`. One that cannot be made fails the copy, which says what it is.
-FsResult CopySpecialFile(FileSystem& fs, const QString& from, const QString& to,
-                         const struct stat& st, const CopyOptions& options) {
-    FsResult result = fs.CreateSpecialFile(to, st.st_mode, st.st_rdev);
+// A pipe, socket or device made again by `make`, which names it in `to`, with the mode, times,
+// owner and extended attributes of the one at `from` (`st`). One that cannot be made fails the
+// copy, which says what it is.
+FsResult CopySpecialFile(FileSystem& fs, const QString& from, const struct stat& st,
+                         const CopyOptions& options,
+                         const std::function<FsResult(QString* to)>& make, QString* to) {
+    FsResult result = make(to);
     if (!result.ok()) {
         const QString what = S_ISFIFO(st.st_mode)   ? QStringLiteral("pipe")
                              : S_ISSOCK(st.st_mode) ? QStringLiteral("socket")
@@ -962,8 +992,8 @@ FsResult CopySpecialFile(FileSystem& fs, const QString& from, const QString& to,
                              QStringLiteral("): ") + from;
         return result;
     }
-    KeepOwnerAndAttributes(fs, from, to, st, options);
-    return fs.SetFolderModeAndTimes(to, st.st_mode, Nanoseconds(st.st_atim),
+    KeepOwnerAndAttributes(fs, from, *to, st, options);
+    return fs.SetFolderModeAndTimes(*to, st.st_mode, Nanoseconds(st.st_atim),
                                     Nanoseconds(st.st_mtim));
 }
 
@@ -1070,7 +1100,14 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
                 // copied again.
                 if (!IsSpecialFile(st.st_mode))
                     break;
-                result = CopySpecialFile(fs, from, to, st, options);
+                QString made;
+                result = CopySpecialFile(
+                    fs, from, st, options,
+                    [&](QString* named) {
+                        *named = to;
+                        return fs.CreateSpecialFile(to, st.st_mode, st.st_rdev);
+                    },
+                    &made);
                 if (result.ok())
                     copied->push_back(StateOf(path, st));
                 break;
@@ -1211,6 +1248,29 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
                 }
             }
             break;
+        case ObjectKind::Other:
+            // A pipe, socket or device is no data to copy; a move makes it again, as it does
+            // inside a folder.
+            if (options.moving) {
+                struct stat looked {};
+                if (::lstat(Encode(source).constData(), &looked) != 0)
+                    return FsErrorFromErrno(errno, false, source);
+                // Made again from what it is now, which must still be one.
+                if (!IsSpecialFile(looked.st_mode))
+                    return FsFailure(kErrPathFileAccess,
+                                     QStringLiteral("Replaced while it was copied"), source);
+                result = CopySpecialFile(
+                    *this, source, looked, options,
+                    [&](QString* named) {
+                        return CreateTemporarySpecialFile(folder, looked.st_mode, looked.st_rdev,
+                                                          named);
+                    },
+                    &made);
+                if (result.ok() && copied)
+                    copied->push_back(StateOf(Encode(source), looked));
+                break;
+            }
+            [[fallthrough]];
         default:
             return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), source);
     }
