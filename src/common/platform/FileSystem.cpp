@@ -879,13 +879,6 @@ void KeepOwnerAndAttributes(FileSystem& fs, const QString& from, const QString& 
         options.unkept(from, QStringLiteral("the extended attributes"));
 }
 
-// Whether another program holds the open source `in` open for writing, asked only of a copy
-// whose caller wants to know (see CopyOptions).
-bool StillWritten(int in, const CopyOptions& options) {
-    return (options.moving || options.beingWritten) &&
-           AskForWriter(in) == WriterAnswer::Writing;
-}
-
 // An open regular file copied into a file that `create` makes with its mode: data, times and,
 // when asked, the flush, each through its own step. Closes `in`. `changed`, when given, tells
 // whether the source changed meanwhile; it is asked after the flush, so what is found unchanged
@@ -894,7 +887,7 @@ bool StillWritten(int in, const CopyOptions& options) {
 FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, const QString& source,
                       const CopyOptions& options, const CreateCopy& create, QString* made,
                       bool* changed) {
-    if (options.moving && StillWritten(in, options)) {
+    if (options.moving && AskForWriter(in) == WriterAnswer::Writing) {
         ::close(in);
         return FsFailure(kErrPathFileAccess, StillWrittenText(source));
     }
@@ -921,17 +914,19 @@ FsResult CopyOpenFile(FileSystem& fs, int in, const OpenFileStatus& status, cons
         options.unkept(source, QStringLiteral("the extended attributes"));
     if (result.ok() && options.flush)
         result = fs.Flush(out, *made);
-    // Asked before the copy can take its name: a writer between two writes changes nothing a
-    // comparison sees.
-    const bool written = result.ok() && StillWritten(in, options);
-    if (written && options.moving)
-        result = FsFailure(kErrPathFileAccess, StillWrittenText(source));
     if (result.ok() && changed)
         *changed = !UnchangedSinceOpened(EncodePathBytes(source), status);
-    // Told of the copy that stands, not of one made again.
-    if (result.ok() && written && !(changed && *changed))
-        options.beingWritten(source);
-    ::close(in);
+    // Asked as the source is let go, before the copy can take its name: a writer between two
+    // writes changes nothing a comparison sees.
+    bool written = false;
+    if (result.ok() && (options.moving || options.beingWritten))
+        written = AskForWriterAndClose(in) == WriterAnswer::Writing;
+    else
+        ::close(in);
+    if (written && options.moving)
+        result = FsFailure(kErrPathFileAccess, StillWrittenText(source));
+    else if (written && !(changed && *changed))
+        options.beingWritten(source);  // of the copy that stands, not of one made again
     const FsResult closed = fs.CloseFile(out, *made);
     if (result.ok())
         result = closed;

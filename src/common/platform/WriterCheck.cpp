@@ -50,18 +50,31 @@ bool LeaseAnswersForAServer(int fd) {
     }
 }
 
+// Asks for a read lease on `fd` and gives it back: by closing `fd` when `close`, else at once.
+WriterAnswer AskLease(int fd, bool close) {
+    static const bool harmless = KeepLeaseBreaksHarmless();
+    (void)harmless;
+    WriterAnswer answer = WriterAnswer::Writing;
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        if (!close)
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        answer = WriterAnswer::None;
+    } else if (errno != EAGAIN || LeaseAnswersForAServer(fd)) {
+        answer = WriterAnswer::CannotTell;
+    }
+    if (close)
+        ::close(fd);
+    return answer;
+}
+
 }  // namespace
 
 WriterAnswer AskForWriter(int fd) {
-    static const bool harmless = KeepLeaseBreaksHarmless();
-    (void)harmless;
-    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
-        ::fcntl(fd, F_SETLEASE, F_UNLCK);
-        return WriterAnswer::None;
-    }
-    if (errno != EAGAIN || LeaseAnswersForAServer(fd))
-        return WriterAnswer::CannotTell;
-    return WriterAnswer::Writing;
+    return AskLease(fd, false);
+}
+
+WriterAnswer AskForWriterAndClose(int fd) {
+    return AskLease(fd, true);
 }
 
 QString StillWrittenText(const QString& path) {
@@ -75,9 +88,7 @@ QString FirstStillWritten(FileSystem& fs, const std::vector<CopiedState>& copied
         int fd = -1;
         if (!fs.OpenForReading(path, &fd, nullptr).ok())
             continue;
-        const WriterAnswer answer = AskForWriter(fd);
-        ::close(fd);
-        if (answer == WriterAnswer::Writing)
+        if (AskForWriterAndClose(fd) == WriterAnswer::Writing)
             return path;
     }
     return {};

@@ -27,6 +27,9 @@ enum class WriterAnswer : std::uint8_t {
 // server, which may refuse a lease to a file nobody writes), the answer is CannotTell, and the
 // caller goes by what it compares.
 WriterAnswer AskForWriter(int fd);
+// The same for a caller done with `fd`: closes it, which gives the lease back with one call fewer
+// for every file a copy asks of.
+WriterAnswer AskForWriterAndClose(int fd);
 
 // How the program names a file that a program holds open for writing.
 QString StillWrittenText(const QString& path);
