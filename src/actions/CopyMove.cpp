@@ -14,6 +14,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Trash.h"
+#include "common/platform/WriterCheck.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -125,10 +126,20 @@ enum class SourceLeft { Trashed, Kept, Changed };
 // there once more with what was copied, so that a write landing after the copy was made never
 // ends up in the trash alone. Kept (with its log line) when the trash kept the source, which now
 // stands in both places. Changed when it changed after it was copied: it is put back where it
-// was, the copy stays, and `note` says so for the move's failure line.
+// was, the copy stays, and `note` says so for the move's failure line. Changed as well, with the
+// source left where it is, when another program opened a file of it for writing since it was
+// copied: the writing would go on into the trash.
 SourceLeft TrashCopiedSource(AppState& state, const QString& workingPath,
                              const QString& displayPath, bool isFile, const CopiedSource& copied,
                              const QString& destination, QString* note) {
+    const QString written = FirstStillWritten(*state.platform.fs, copied);
+    if (!written.isEmpty()) {
+        *note = StillWrittenText(written) + QStringLiteral(": ") +
+                (written == workingPath ? QStringLiteral("it") : displayPath) +
+                QStringLiteral(" stays where it is, and ") + destination +
+                QStringLiteral(" holds the copy made before.");
+        return SourceLeft::Changed;
+    }
     const Trashed trashed = SendToTrash(state, workingPath, displayPath, isFile);
     if (trashed.outcome == RecycleOutcome::Kept) {
         Log(state, QStringLiteral(" Was unable to delete ") + displayPath +
@@ -158,11 +169,20 @@ SourceLeft TrashCopiedSource(AppState& state, const QString& workingPath,
 }
 
 // A move's copy keeps what a move within one file system keeps (see CopyOptions::moving).
-CopyOptions OptionsFor(AppState& state, bool flush, bool moving = false) {
+// `beingWritten`, when given, receives the first file of a plain copy that another program was
+// still writing.
+CopyOptions OptionsFor(AppState& state, bool flush, bool moving = false,
+                       QString* beingWritten = nullptr) {
     CopyOptions options;
     options.flush = flush;
     options.moving = moving;
     options.skipped = [&state](const QString& path) { Log(state, SkippedText(path)); };
+    if (beingWritten) {
+        options.beingWritten = [beingWritten](const QString& path) {
+            if (beingWritten->isEmpty())
+                *beingWritten = path;
+        };
+    }
     // One note for each kind of thing lost, however many objects inside a folder lost it.
     auto told = std::make_shared<QStringList>();
     options.unkept = [&state, told](const QString& path, const QString& what) {
@@ -184,7 +204,18 @@ struct CopyTry {
     bool trashed = false;     // ... into the trash
     bool combined = false;    // the copy took the old object's read-only state
     bool sourceGone = false;  // the object to copy no longer exists
+    QString written;          // a file another program was still writing when it was copied
 };
+
+// A copy's line, telling of a file that another program was still writing when it was copied.
+QString WithWriterNote(QString line, const QString& written) {
+    if (written.isEmpty())
+        return line;
+    while (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    return line + QStringLiteral(", but ") + written +
+           QStringLiteral(" was still being written by another program.");
+}
 
 // The source is looked at only where the copy needs to know more than its data (overwriting
 // takes over the old object's read-only state) or when the copy failed.
@@ -213,8 +244,9 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
     QString temporary;
     Trashed oldTrashed;
     result =
-        fs.CopyToTemporary(workingPath, GetParentFolder(destination), OptionsFor(state, replacing),
-                           &temporary, overwrite ? &source : nullptr);
+        fs.CopyToTemporary(workingPath, GetParentFolder(destination),
+                           OptionsFor(state, replacing, false, &attempt.written), &temporary,
+                           overwrite ? &source : nullptr);
     if (!result.ok()) {
         // Why: a source that went, or one that is no data to copy.
         const ObjectInfo now = fs.Stat(workingPath);
@@ -426,7 +458,7 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
                         QStringLiteral(" Attributes of ") + destination +
                             QStringLiteral(" were combined since it overwrote another object."));
                 }
-                Log(state, doneLine);
+                Log(state, WithWriterNote(doneLine, attempt.written));
                 return ObjectOutcome::Done;
             case CopyTry::Skipped:
                 return ObjectOutcome::Skipped;
@@ -491,14 +523,15 @@ namespace {
 
 // How one try of a move ended.
 struct MoveTry {
-    enum Kind { Done, Forced, Skipped, Exists, Failed, CopiedOnly, Changed } kind = Failed;
+    enum Kind { Done, Forced, Exists, Failed, CopiedOnly, Changed } kind = Failed;
     FsResult failure;
     bool sourceGone = false;
-    QString note;  // why a source that changed after it was copied was not moved
+    QString note;  // why a source that changed after it was copied, or is written, stays
 };
 
 // A move to another file system: the copy is made and flushed, renamed into place, and only
-// then does the source go to the trash.
+// then does the source go to the trash. A pipe, socket or device is made again there, as mv
+// does.
 MoveTry MoveAcross(AppState& state, const QString& displayPath, const QString& workingPath,
                    const QString& destination, bool isFile) {
     FileSystem& fs = *state.platform.fs;
@@ -508,11 +541,6 @@ MoveTry MoveAcross(AppState& state, const QString& displayPath, const QString& w
     if (!source.exists()) {
         attempt.sourceGone = IsMissing(result);
         attempt.failure = attempt.sourceGone ? SourceGone(displayPath) : result;
-        return attempt;
-    }
-    if (source.kind == ObjectKind::Other) {
-        Log(state, SkippedText(displayPath));
-        attempt.kind = MoveTry::Skipped;
         return attempt;
     }
     if (fs.Exists(destination)) {
@@ -602,8 +630,6 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
                 Log(state,
                     line + QStringLiteral(" forced") + QStringLiteral("by copying and deleting."));
                 return ObjectOutcome::Done;
-            case MoveTry::Skipped:
-                return ObjectOutcome::Skipped;
             case MoveTry::Exists:
                 return ObjectOutcome::Exists;
             case MoveTry::CopiedOnly:
@@ -680,6 +706,7 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
     bool renamedSource = false;  // the object itself waits under the temporary name
     bool trashSourceAfter = false;
     CopiedSource copied;  // what the copy of a move across file systems was made from
+    QString written;      // a file of a plain copy that another program was still writing
     for (;;) {
         FsResult result;
         bool sourceGone = false;
@@ -692,7 +719,9 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
                                             &temporary, nullptr, &copied);
             }
         } else {
-            result = fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true), &temporary);
+            written.clear();
+            result = fs.CopyToTemporary(workingPath, folder,
+                                        OptionsFor(state, true, false, &written), &temporary);
         }
         if (result.ok())
             break;
@@ -773,7 +802,8 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
             failedLine + QStringLiteral(" forced") + QStringLiteral("by copying and deleting."));
         return ObjectOutcome::Done;
     }
-    Log(state, moving ? failedLine + QStringLiteral(".") : failedLine + QLatin1Char(' '));
+    Log(state, moving ? failedLine + QStringLiteral(".")
+                      : WithWriterNote(failedLine + QLatin1Char(' '), written));
     return ObjectOutcome::Done;
 }
 

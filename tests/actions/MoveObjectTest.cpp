@@ -1,8 +1,13 @@
 #include <QDir>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
 
 #include "actions/CopyMove.h"
 #include "common/platform/FreedesktopTrash.h"
@@ -651,6 +656,213 @@ TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
         test::OnEachStick({test::StickKind::Fat, test::StickKind::ExFat}, moveFromStick);
     if (!skipped.isEmpty())
         GTEST_SKIP() << skipped.toStdString();
+}
+
+// Another program holding a file open for writing, between two of its writes.
+class Writer {
+public:
+    explicit Writer(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC)) {}
+    ~Writer() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+private:
+    int fd_;
+};
+
+// Why the kernel cannot tell here whether a file is open for writing, as it does by refusing a
+// read lease while it is; empty where it can.
+QString LeasesCannotTell(const QString& probe) {
+    const int reader = ::open(QFile::encodeName(probe).constData(), O_RDONLY | O_CLOEXEC);
+    const bool granted = ::fcntl(reader, F_SETLEASE, F_RDLCK) == 0;
+    if (granted)
+        ::fcntl(reader, F_SETLEASE, F_UNLCK);
+    int refused = 0;
+    {
+        const Writer writer(probe);
+        if (::fcntl(reader, F_SETLEASE, F_RDLCK) == 0)
+            ::fcntl(reader, F_SETLEASE, F_UNLCK);
+        else
+            refused = errno;
+    }
+    ::close(reader);
+    if (!granted || refused != EAGAIN)
+        return QStringLiteral("read leases tell nothing of writers here (leases-enable is 0, or "
+                              "the file is another owner's)");
+    return {};
+}
+
+// Across file systems, a file that another program holds open for writing - perhaps between two
+// of its writes, which no comparison of its record can see - is not moved: the move fails with
+// its reason, the source stays where it is and out of the trash, and nothing of it is left at the
+// destination (a duplicate to be replaced stays too). On its own or inside a folder, for a move
+// and a Recycle and Replace. A writer that opens it only when its copy takes its name keeps it
+// out of the trash as well: the copy, made whole before, stays and the line says so. A copy of
+// such a file is made, and its line tells of the writer.
+TEST_F(MoveObjectTest, AFileStillBeingWrittenIsNeverMovedAndItsCopySaysSo) {
+    const QString why = LeasesCannotTell(tree.AddFile("probe", "p"));
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    test::ChangingSourceFileSystem changing;
+    state.platform.fs = &changing;
+    state.options.blnAutoMode = true;
+    enum class Act { Move, RecycleAndReplace, Copy, CopyAndReplace };
+    int n = 0;
+    for (const bool late : {false, true}) {
+        for (const Act act : {Act::Move, Act::RecycleAndReplace, Act::Copy, Act::CopyAndReplace}) {
+            for (const bool folder : {false, true}) {
+                const bool moving = act == Act::Move || act == Act::RecycleAndReplace;
+                const bool replacing = act == Act::RecycleAndReplace || act == Act::CopyAndReplace;
+                if (late && !moving)
+                    continue;
+                SCOPED_TRACE("act " + std::to_string(int(act)) + (folder ? ", a folder" : "") +
+                             (late ? ", written from when the copy takes its name" : ""));
+                const QString base = QString::number(++n);
+                const QString file = tree.AddFile(base + "/src/rec.wav", "recorded so far");
+                const QString source = folder ? tree.path(base + "/src") : file;
+                const QString destination = tree.path(base + "/dst/rec");
+                if (replacing)
+                    tree.AddFile(base + "/dst/rec", "duplicate");
+                else
+                    tree.AddFolder(base + "/dst");
+                std::optional<Writer> writer;
+                if (!late)
+                    writer.emplace(file);
+                changing.beforeRename = [&](const QString& from, const QString& to) {
+                    if (late && to == destination && from.contains("/.korvane-"))
+                        writer.emplace(file);
+                };
+                changing.Reset();
+                if (moving)
+                    changing.FailNth(FsStep::Rename, 1, EXDEV);
+                trash.tried.clear();
+                state.actionWindow.blnActionHadErrors = false;
+                QString target = destination;
+                ObjectOutcome outcome = ObjectOutcome::Skipped;
+                if (act == Act::Move)
+                    outcome = Move(source, destination, !folder);
+                else if (act == Act::Copy)
+                    outcome = CopyObject(action, source, source, target, !folder, {});
+                else
+                    outcome = ReplaceDuplicate(action, source, source, target, !folder, moving, {});
+                changing.beforeRename = nullptr;
+                writer.reset();
+
+                const QString copied = folder ? destination + "/rec.wav" : destination;
+                EXPECT_EQ(Read(file), "recorded so far");
+                if (!moving) {
+                    EXPECT_EQ(outcome, ObjectOutcome::Done);
+                    EXPECT_EQ(Read(copied), "recorded so far");
+                    EXPECT_EQ(Entries().back(), " Copy " + source + " -- to -- " + destination +
+                                                    ", but " + file +
+                                                    " was still being written by another program.");
+                    continue;
+                }
+                EXPECT_EQ(outcome, ObjectOutcome::Failed);
+                EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+                const QString line = " Move " + source + " -- to -- " + destination +
+                                     " did not occur. " + file +
+                                     " is still being written by another program";
+                if (late) {
+                    // Only the duplicate left, for the copy.
+                    EXPECT_EQ(trash.tried,
+                              replacing ? std::vector<QString>{destination} : std::vector<QString>{});
+                    EXPECT_EQ(Read(copied), "recorded so far");
+                    EXPECT_EQ(Entries().back(),
+                              line + ": " + (folder ? source : QStringLiteral("it")) +
+                                  " stays where it is, and " + destination +
+                                  " holds the copy made before.");
+                } else {
+                    EXPECT_TRUE(trash.tried.empty());
+                    EXPECT_EQ(Read(destination),
+                              replacing ? QByteArray("duplicate") : QByteArray("<missing>"));
+                    EXPECT_EQ(QDir(tree.path(base + "/dst"))
+                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                              replacing ? QStringList{"rec"} : QStringList{});
+                    EXPECT_EQ(Entries().back(), line);
+                }
+            }
+        }
+    }
+    state.platform.fs = &fs;
+}
+
+// The kernel tells of a lease broken while it is held with a signal whose default ends the
+// program: once a copy has asked after writers, that signal is harmless. In a process of its
+// own, as the first copy of a run.
+TEST_F(MoveObjectTest, ALeaseBrokenWhileAskedNeverEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString source = tree.AddFile("a.txt", "a");
+    EXPECT_EXIT(
+        {
+            QString destination = tree.path("b.txt");
+            CopyObject(action, source, source, destination, true, {});
+            std::raise(SIGIO);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Across file systems, a pipe or socket selected on its own is made again at the destination
+// and the source goes to the trash, as one inside a folder is (and as mv does), for a move and a
+// Recycle and Replace. One that cannot be made there fails with its reason and stays.
+TEST_F(MoveObjectTest, AcrossFileSystemsAPipeOrSocketOnItsOwnIsMadeAgain) {
+    state.options.blnAutoMode = true;
+    int n = 0;
+    for (const unsigned type : {unsigned(S_IFIFO), unsigned(S_IFSOCK)}) {
+        for (const bool replace : {false, true}) {
+            for (const bool refused : {false, true}) {
+                const QString what = type == S_IFIFO ? "pipe" : "socket";
+                SCOPED_TRACE(what.toStdString() + (replace ? ", recycle and replace" : ", move") +
+                             (refused ? ", cannot be made" : ""));
+                const QString base = QString::number(++n);
+                ASSERT_TRUE(tree.AddSpecial(base + "/src/node", type | 0640));
+                const QString source = tree.path(base + "/src/node");
+                const QString destination = tree.path(base + "/dst/node");
+                if (replace)
+                    tree.AddFile(base + "/dst/node", "duplicate");
+                else
+                    tree.AddFolder(base + "/dst");
+                fs.Reset();
+                fs.FailNth(FsStep::Rename, 1, EXDEV);
+                if (refused)
+                    fs.FailNth(FsStep::CreateTemporary, 1, EPERM);
+                trash.tried.clear();
+                QString target = destination;
+                const ObjectOutcome outcome =
+                    replace ? ReplaceDuplicate(action, source, source, target, true, true, {})
+                            : Move(source, destination);
+                const QString line = " Move " + source + " -- to -- " + destination;
+                struct stat st {};
+                if (refused) {
+                    EXPECT_EQ(outcome, ObjectOutcome::Failed);
+                    EXPECT_EQ(Entries().back(), line + " did not occur. The " + what +
+                                                    " could not be made at the destination "
+                                                    "(Operation not permitted): " +
+                                                    source);
+                    ASSERT_EQ(::lstat(QFile::encodeName(source).constData(), &st), 0);
+                    EXPECT_EQ(st.st_mode, type | 0640);
+                    EXPECT_TRUE(trash.tried.empty());
+                    EXPECT_EQ(Read(destination),
+                              replace ? QByteArray("duplicate") : QByteArray("<missing>"));
+                } else {
+                    EXPECT_EQ(outcome, ObjectOutcome::Done);
+                    EXPECT_EQ(Entries().back(), line + " forcedby copying and deleting.");
+                    ASSERT_EQ(::lstat(QFile::encodeName(destination).constData(), &st), 0);
+                    EXPECT_EQ(st.st_mode, type | 0640);
+                    EXPECT_FALSE(fs.Exists(source));
+                    const std::vector<QString> trashed =
+                        replace ? std::vector<QString>{destination, source}
+                                : std::vector<QString>{source};
+                    EXPECT_EQ(trash.tried, trashed);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ enum class FsStep {
     Stat,
     List,
     OpenForReading,
-    CreateTemporary,  // a temporary file, folder or link beside the target
+    CreateTemporary,  // a temporary file, folder, link, pipe, socket or device beside the target
     CreateExclusive,  // a new file inside a folder being copied
     CopyData,
     SetModeAndTimes,
@@ -137,6 +137,13 @@ public:
             return FsErrorFromErrno(err, true, folder);
         }
         return FileSystem::CreateTemporaryLink(folder, target, path);
+    }
+    FsResult CreateTemporarySpecialFile(const QString& folder, std::uint32_t mode,
+                                        std::uint64_t device, QString* path) override {
+        if (const int err = Hit(FsStep::CreateTemporary)) {
+            return FsErrorFromErrno(err, true, folder);
+        }
+        return FileSystem::CreateTemporarySpecialFile(folder, mode, device, path);
     }
     FsResult CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd) override {
         if (const int err = Hit(FsStep::CreateExclusive)) {

@@ -25,6 +25,7 @@
 #include "common/platform/LineBreaks.h"
 #include "common/platform/RenameWithoutReplacing.h"
 #include "common/platform/SparseCopy.h"
+#include "common/platform/WriterCheck.h"
 
 namespace korvane {
 
@@ -555,6 +556,13 @@ FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray
     });
 }
 
+FsResult FileSystem::CreateTemporarySpecialFile(const QString& folder, std::uint32_t mode,
+                                                std::uint64_t device, QString* path) {
+    return CreateTemporaryObject(folder, path, [mode, device](int place, const char* name) {
+        return ::mknodat(place, name, static_cast<mode_t>(mode), static_cast<dev_t>(device));
+    });
+}
+
 FsResult FileSystem::CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd) {
     const int out = ::open(Encode(path).constData(),
                            O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 07777);
@@ -936,10 +944,16 @@ void KeepLinkTimes(const QString& from, const QString& to, const struct stat& st
 // whether the source changed meanwhile; it is asked after the flush, so what is found unchanged
 // is what is on the disk. Where the source's times cannot show a change, what the copy holds is
 // summed into `status`: whatever way the data went (shared blocks, a copy inside the kernel, a
-// buffer), the sum is of what the copy holds.
+// buffer), the sum is of what the copy holds. Whether another program writes the file is asked
+// before the data of a move is copied and, for every copy that wants to know, once the copy is
+// whole.
 FsResult CopyOpenFile(FileSystem& fs, int in, OpenFileStatus& status, const QString& source,
                       const CopyOptions& options, const CreateCopy& create, QString* made,
                       bool* changed) {
+    if (options.moving && AskForWriter(in) == WriterAnswer::Writing) {
+        ::close(in);
+        return FsFailure(kErrPathFileAccess, StillWrittenText(source));
+    }
     int out = -1;
     FsResult result = create(status.mode, made, &out);
     if (!result.ok()) {
@@ -973,7 +987,17 @@ FsResult CopyOpenFile(FileSystem& fs, int in, OpenFileStatus& status, const QStr
         result = fs.Flush(out, *made);
     if (result.ok() && changed)
         *changed = !UnchangedSinceOpened(EncodePathBytes(source), in, status);
-    ::close(in);
+    // Asked as the source is let go, before the copy can take its name: a writer between two
+    // writes changes nothing a comparison sees.
+    bool written = false;
+    if (result.ok() && (options.moving || options.beingWritten))
+        written = AskForWriterAndClose(in) == WriterAnswer::Writing;
+    else
+        ::close(in);
+    if (written && options.moving)
+        result = FsFailure(kErrPathFileAccess, StillWrittenText(source));
+    else if (written && !(changed && *changed))
+        options.beingWritten(source);  // of the copy that stands, not of one made again
     const FsResult closed = fs.CloseFile(out, *made);
     if (result.ok())
         result = closed;
@@ -1015,11 +1039,13 @@ bool NoHardLinksHere(int err) {
     return err == EPERM || err == EMLINK || err == ENOTSUP || err == ENOSYS;
 }
 
-// A pipe, socket or device made again at `to`, with the mode, times, owner and extended
-// attributes of the one at `from`. One that cannot be made fails the copy, which says what it is.
-FsResult CopySpecialFile(FileSystem& fs, const QString& from, const QString& to,
-                         const struct stat& st, const CopyOptions& options) {
-    FsResult result = fs.CreateSpecialFile(to, st.st_mode, st.st_rdev);
+// A pipe, socket or device made again by `make`, which names it in `to`, with the mode, times,
+// owner and extended attributes of the one at `from` (`st`). One that cannot be made fails the
+// copy, which says what it is.
+FsResult CopySpecialFile(FileSystem& fs, const QString& from, const struct stat& st,
+                         const CopyOptions& options,
+                         const std::function<FsResult(QString* to)>& make, QString* to) {
+    FsResult result = make(to);
     if (!result.ok()) {
         const QString what = S_ISFIFO(st.st_mode)   ? QStringLiteral("pipe")
                              : S_ISSOCK(st.st_mode) ? QStringLiteral("socket")
@@ -1032,8 +1058,8 @@ FsResult CopySpecialFile(FileSystem& fs, const QString& from, const QString& to,
                              QStringLiteral("): ") + from;
         return result;
     }
-    KeepOwnerAndAttributes(fs, from, to, st, options);
-    return fs.SetFolderModeAndTimes(to, st.st_mode, Nanoseconds(st.st_atim),
+    KeepOwnerAndAttributes(fs, from, *to, st, options);
+    return fs.SetFolderModeAndTimes(*to, st.st_mode, Nanoseconds(st.st_atim),
                                     Nanoseconds(st.st_mtim));
 }
 
@@ -1148,7 +1174,14 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
                 // copied again.
                 if (!IsSpecialFile(st.st_mode))
                     break;
-                result = CopySpecialFile(fs, from, to, st, options);
+                QString made;
+                result = CopySpecialFile(
+                    fs, from, st, options,
+                    [&](QString* named) {
+                        *named = to;
+                        return fs.CreateSpecialFile(to, st.st_mode, st.st_rdev);
+                    },
+                    &made);
                 if (result.ok())
                     copied->push_back(StateOf(path, st));
                 break;
@@ -1297,6 +1330,29 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
                 }
             }
             break;
+        case ObjectKind::Other:
+            // A pipe, socket or device is no data to copy; a move makes it again, as it does
+            // inside a folder.
+            if (options.moving) {
+                struct stat looked {};
+                if (::lstat(Encode(source).constData(), &looked) != 0)
+                    return FsErrorFromErrno(errno, false, source);
+                // Made again from what it is now, which must still be one.
+                if (!IsSpecialFile(looked.st_mode))
+                    return FsFailure(kErrPathFileAccess,
+                                     QStringLiteral("Replaced while it was copied"), source);
+                result = CopySpecialFile(
+                    *this, source, looked, options,
+                    [&](QString* named) {
+                        return CreateTemporarySpecialFile(folder, looked.st_mode, looked.st_rdev,
+                                                          named);
+                    },
+                    &made);
+                if (result.ok() && copied)
+                    copied->push_back(StateOf(Encode(source), looked));
+                break;
+            }
+            [[fallthrough]];
         default:
             return FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), source);
     }

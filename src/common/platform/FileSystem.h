@@ -134,11 +134,17 @@ struct CopyOptions {
     // when an old object is about to leave its place for the copy.
     bool flush = false;
     // The copy stands in for its source, which then goes: besides data, mode, times and extended
-    // attributes it keeps the owner and group, makes the pipes, sockets and devices inside a
-    // folder again, and keeps two names of one file inside a folder as two names of one file.
+    // attributes it keeps the owner and group, makes pipes, sockets and devices again (on their
+    // own or inside a folder), and keeps two names of one file inside a folder as two names of
+    // one file. It is never made of a file another program holds open for writing (see
+    // AskForWriter), as the source would leave while the writing goes on into it: the copy fails
+    // and says so (StillWrittenText).
     bool moving = false;
     // Told of every pipe, socket or device met inside a folder that a copy leaves out.
     std::function<void(const QString& path)> skipped;
+    // Told of every file a plain copy was made of while another program held it open for
+    // writing: the copy holds what the file held then, perhaps not all that is being written.
+    std::function<void(const QString& path)> beingWritten;
     // Told of what the destination could not hold of an object it copied (its mode, its times,
     // its extended attributes, its owner), which the copy then goes on without. `what` names it
     // as the action log says it ("the mode", "the extended attributes" ...).
@@ -188,9 +194,10 @@ public:
     // when complete; a failure part-way removes the temporary and leaves nothing.
     FsResult CopyFolder(const QString& source, const QString& target);
 
-    // Copies the file, link or folder tree at `source` into a new temporary object in `folder`
-    // (see NewTemporaryPath) and names it in `temporary`. The caller renames it into place or
-    // removes it with RemoveTemporary. A failure removes what was made.
+    // Copies the file, link or folder tree at `source` (for a move, also a pipe, socket or
+    // device, made again) into a new temporary object in `folder` (see NewTemporaryPath) and
+    // names it in `temporary`. The caller renames it into place or removes it with
+    // RemoveTemporary. A failure removes what was made.
     // A source that changes while it is copied (another program writes, shortens or replaces a
     // file, or adds to a folder) is copied again, a few times at most; one that is still
     // changing then is a failure that says so, since its copy would not hold what it holds.
@@ -217,6 +224,9 @@ public:
     // Creates a new temporary link in `folder` pointing where `target` says.
     virtual FsResult CreateTemporaryLink(const QString& folder, const QByteArray& target,
                                          QString* path);
+    // Creates a new temporary pipe, socket or device in `folder` (see CreateSpecialFile).
+    virtual FsResult CreateTemporarySpecialFile(const QString& folder, std::uint32_t mode,
+                                                std::uint64_t device, QString* path);
     // Creates a new file for writing (and reading back) with `mode` as far as the creation mask
     // lets it; fails when anything has the name.
     virtual FsResult CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd);
