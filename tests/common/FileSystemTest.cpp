@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "support/ChangingSource.h"
 #include "support/FatMount.h"
 #include "support/FaultyFileSystem.h"
+#include "support/MountTools.h"
 #include "support/NotAFile.h"
 #include "support/PermissionsBind.h"
 #include "support/TempTree.h"
@@ -1031,6 +1033,38 @@ TEST(FileSystemTemporaries, HeldFoldersAreOpenedAfreshAndLetGo) {
     EXPECT_EQ(openFolders(), 0);
     EXPECT_TRUE(copyIn(QStringLiteral("d")));
     EXPECT_EQ(openFolders(), 0);
+}
+
+// A held folder renamed aside and replaced by a link to a folder on another file system: the next
+// temporary is made where the path leads now, and lands there rather than failing as a move
+// across file systems.
+TEST(FileSystemTemporaries, AHeldFolderReplacedByALinkIsOpenedWhereTheLinkLeads) {
+    TempTree tree;
+    const QString folder = tree.AddFolder(QStringLiteral("dst"));
+    if (test::DeviceOf(QStringLiteral("/dev/shm")) == test::DeviceOf(folder) ||
+        ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second writable file system";
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/korvane-test-XXXXXX"));
+    ASSERT_TRUE(elsewhere.isValid());
+    FileSystem fs;
+    const auto copyIn = [&](const QString& name) {
+        QString made;
+        int fd = -1;
+        FsResult result = fs.CreateTemporaryFile(folder, 0644, &made, &fd);
+        ::close(fd);
+        if (result.ok())
+            result = fs.Rename(made, folder + "/" + name);
+        return result;
+    };
+    const FoldersHeld held(&fs);
+    ASSERT_TRUE(copyIn(QStringLiteral("a")).ok());
+    ASSERT_TRUE(QDir().rename(folder, tree.path(QStringLiteral("aside"))));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+    const FsResult second = copyIn(QStringLiteral("b"));
+    EXPECT_TRUE(second.ok()) << second.description.toStdString();
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"b"});
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("aside"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"a"});
 }
 
 // A FAT file system through FUSE, as on a USB stick: no hard links, no rename that refuses a

@@ -470,6 +470,15 @@ int OpenRegularFile(const QByteArray& path, bool follow, struct stat* st, int* e
     return fd;
 }
 
+// True when the open folder `folder` is the one `path` leads to now (by device and inode, every
+// link followed as opening the path would follow it).
+bool StillWherePathLeads(int folder, const QByteArray& path) {
+    struct stat held {};
+    struct stat now {};
+    return ::fstat(folder, &held) == 0 && ::stat(path.constData(), &now) == 0 &&
+           held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+}
+
 }  // namespace
 
 FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus* status) {
@@ -512,6 +521,13 @@ FsResult FileSystem::CreateTemporaryObject(const QString& folder, QString* path,
         place = temporaries_.OpenFolder(bytes, again);
         if (place < 0)
             return FsErrorFromErrno(errno, true, folder);
+        // The temporary is renamed on through the path, links on the way followed: a folder held
+        // since an earlier temporary must still be where the path leads (not renamed aside, nor
+        // a link put at its name since), or the temporary would be made somewhere else.
+        if (!again && !StillWherePathLeads(place, bytes)) {
+            temporaries_.Drop(place);
+            continue;
+        }
         result = MakeUnderTemporaryName(bytes, &madePath, [&](const char* candidate) {
             return makeAt(place, std::strrchr(candidate, '/') + 1);
         });
