@@ -1112,6 +1112,39 @@ TEST(FileSystemFat, CopiesAndRenamesWithoutLinksOrModes) {
     EXPECT_EQ(ReadBytes(root + "/src/c.txt"), "a");
 }
 
+// fusefat dates a file it renames with the time of the rename: a file put on the stick (copied to
+// a temporary and renamed into place) or renamed there keeps the modification time it had.
+TEST(FileSystemFat, FilesPutOrRenamedOnTheStickKeepTheirModificationTime) {
+    test::FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.reason().toStdString();
+    TempTree tree;
+    const QDateTime when(QDate(2020, 1, 2), QTime(3, 4, 6), Qt::UTC);  // FAT keeps 2 s
+    tree.AddFile(QStringLiteral("a.txt"), "a");
+    tree.SetModified(QStringLiteral("a.txt"), when);
+    FileSystem fs;
+    const QString root = fat.root();
+    const auto modified = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec, Qt::UTC)
+            .toString(Qt::ISODate)
+            .toStdString();
+    };
+    const std::string dated = when.toString(Qt::ISODate).toStdString();
+    ASSERT_TRUE(fs.CopyFile(tree.path(QStringLiteral("a.txt")), root + "/a.txt").ok());
+    EXPECT_EQ(modified(root + "/a.txt"), dated) << "copied onto the stick";
+    CopyOptions moving;
+    moving.moving = true;
+    QString temporary;
+    ASSERT_TRUE(fs.CopyToTemporary(tree.path(QStringLiteral("a.txt")), root, moving, &temporary)
+                    .ok());
+    ASSERT_TRUE(fs.Rename(temporary, root + "/moved.txt").ok());
+    EXPECT_EQ(modified(root + "/moved.txt"), dated) << "moved onto the stick";
+    ASSERT_TRUE(fs.Rename(root + "/moved.txt", root + "/renamed.txt").ok());
+    EXPECT_EQ(modified(root + "/renamed.txt"), dated) << "renamed on the stick";
+}
+
 // A FAT stick through FUSE holds no Unix modes: giving a file one fails (ENOSYS; kernel FAT
 // says EPERM). A list or one of the program's own files is written there all the same, the
 // mode named as not kept.

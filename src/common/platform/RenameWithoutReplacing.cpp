@@ -208,14 +208,29 @@ int RenameAfterLook(const QByteArray& from, const QByteArray& to, int fromFolder
     if (::lstat(to.constData(), &st) == 0) {
         return EEXIST;
     }
-    if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISDIR(st.st_mode) && !FolderRenameKeepsContents(FolderOf(to))) {
+    const bool looked = ::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (looked && S_ISDIR(st.st_mode) && !FolderRenameKeepsContents(FolderOf(to))) {
         // A folder never goes into itself, as the system's own rename refuses too.
         if (LiesWithinFolder(FolderOf(to), st.st_dev, st.st_ino))
             return EINVAL;
         return RenameFolderByParts(fromFolder, from, AT_FDCWD, to);
     }
-    return ::renameat(fromFolder, from.constData(), AT_FDCWD, to.constData()) == 0 ? 0 : errno;
+    if (::renameat(fromFolder, from.constData(), AT_FDCWD, to.constData()) != 0)
+        return errno;
+    if (looked)
+        KeepTimesAcrossRename(AT_FDCWD, to, st);
+    return 0;
+}
+
+void KeepTimesAcrossRename(int toFolder, const QByteArray& to, const struct stat& before) {
+    struct stat after {};
+    if (::fstatat(toFolder, to.constData(), &after, AT_SYMLINK_NOFOLLOW) != 0 ||
+        (after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+         after.st_mtim.tv_nsec == before.st_mtim.tv_nsec))
+        return;
+    // A courtesy, as for the times of any copy: the object is in place either way.
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(toFolder, to.constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 
@@ -29,5 +30,11 @@ int RenameRefusingTaken(const QByteArray& from, const QByteArray& to, int fromFo
 // under the new name, all inside renamed into it, the old one removed - so nothing is lost, though
 // a run killed part-way leaves the objects shared between the two names.
 int RenameAfterLook(const QByteArray& from, const QByteArray& to, int fromFolder = AT_FDCWD);
+
+// Some file systems that cannot refuse a taken name also give an object they rename the time of
+// the rename (FAT through FUSE does, so a file put on a stick would be dated the day it came):
+// the object just renamed to `to` (a path, or a name in the folder open as `toFolder`) is given
+// back the times it had `before`, where its modification time no longer equals that one.
+void KeepTimesAcrossRename(int toFolder, const QByteArray& to, const struct stat& before);
 
 }  // namespace korvane
