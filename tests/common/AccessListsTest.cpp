@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include "common/TemporaryTextFile.h"
 #include "common/platform/FileSystem.h"
 #include "support/TempTree.h"
 
@@ -52,6 +53,24 @@ unsigned ModeOf(const QString& path) {
     return st.st_mode & 07777;
 }
 
+// An access list of a file: rw for its owner, r for uid 1234 and its group, nothing for others.
+QByteArray FileList() {
+    return AccessList({{test::kAclUserObj, 6},
+                       {test::kAclUser, 4, 1234},
+                       {test::kAclGroupObj, 4},
+                       {test::kAclMask, 4},
+                       {test::kAclOther, 0}});
+}
+
+// What a shared folder passes on: uid 1000 may do anything, others nothing.
+QByteArray PassedOn() {
+    return AccessList({{test::kAclUserObj, 7},
+                       {test::kAclUser, 7, 1000},
+                       {test::kAclGroupObj, 5},
+                       {test::kAclMask, 7},
+                       {test::kAclOther, 0}});
+}
+
 // A copy holds exactly the access lists of its source, as a move by rename keeps them. The folder
 // a copy is made in may pass a default list on to every new object: each new file and folder
 // takes an access list from it (which lets in whom the source kept out, and narrows the mode),
@@ -59,22 +78,13 @@ unsigned ModeOf(const QString& path) {
 // source with its own has them, and what is made inside a copied folder takes nothing from it.
 TEST(AccessLists, ACopyHoldsExactlyTheListsOfItsSource) {
     TempTree tree;
-    const QByteArray fileList = AccessList({{test::kAclUserObj, 6},
-                                            {test::kAclUser, 4, 1234},
-                                            {test::kAclGroupObj, 4},
-                                            {test::kAclMask, 4},
-                                            {test::kAclOther, 0}});
+    const QByteArray fileList = FileList();
     const QByteArray folderList = AccessList({{test::kAclUserObj, 7},
                                               {test::kAclUser, 5, 1234},
                                               {test::kAclGroupObj, 5},
                                               {test::kAclMask, 5},
                                               {test::kAclOther, 0}});
-    // What a shared folder passes on: uid 1000 may do anything, others nothing.
-    const QByteArray passedOn = AccessList({{test::kAclUserObj, 7},
-                                            {test::kAclUser, 7, 1000},
-                                            {test::kAclGroupObj, 5},
-                                            {test::kAclMask, 7},
-                                            {test::kAclOther, 0}});
+    const QByteArray passedOn = PassedOn();
     const QString probe = tree.AddFolder(QStringLiteral("probe"));
     if (::setxattr(QFile::encodeName(probe).constData(), "system.posix_acl_default",
                    passedOn.constData(), size_t(passedOn.size()), 0) != 0)
@@ -132,6 +142,48 @@ TEST(AccessLists, ACopyHoldsExactlyTheListsOfItsSource) {
                     }
                 }
             }
+        }
+    }
+}
+
+// A file the program writes anew in place of an old one (its own text files, a repaired list)
+// holds exactly the access lists the old file held, in a folder that passes a default list on
+// too: none where the old file had none, the old file's own where it had them.
+TEST(AccessLists, AFileWrittenAnewHoldsTheListsOfTheOldOne) {
+    TempTree tree;
+    const QString folder = tree.AddFolder(QStringLiteral("shared"));
+    if (::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_default",
+                   PassedOn().constData(), size_t(PassedOn().size()), 0) != 0)
+        GTEST_SKIP() << "no access lists on this file system";
+    ::removexattr(QFile::encodeName(folder).constData(), "system.posix_acl_default");
+    int n = 0;
+    for (const bool oldLists : {false, true}) {
+        for (const bool repair : {false, true}) {
+            SCOPED_TRACE(std::string(oldLists ? "old file with lists" : "old file without") +
+                         (repair ? ", repaired list" : ", own text file"));
+            const QString name = QStringLiteral("shared/file") + QString::number(++n);
+            const QString file = tree.AddFile(name, "old");
+            tree.SetMode(name, 0640);
+            if (oldLists)
+                tree.SetAttribute(name, "system.posix_acl_access", FileList());
+            const std::string lists = ListOf(file, "system.posix_acl_access");
+            const unsigned mode = ModeOf(file);
+            tree.SetAttribute(QStringLiteral("shared"), "system.posix_acl_default", PassedOn());
+            FileSystem fs;
+            if (repair) {
+                TemporaryTextFile rewrite(fs, file);
+                ASSERT_TRUE(rewrite.Open().ok());
+                rewrite.WriteLine(QStringLiteral("new"));
+                ASSERT_TRUE(rewrite.Finish(mode).ok());
+                const FsResult replaced = rewrite.ReplaceInPlace();
+                ASSERT_TRUE(replaced.ok()) << replaced.description.toStdString();
+            } else {
+                const FsResult written = fs.WriteTextFile(file, QStringLiteral("new"));
+                ASSERT_TRUE(written.ok()) << written.description.toStdString();
+            }
+            EXPECT_EQ(ListOf(file, "system.posix_acl_access"), lists);
+            EXPECT_EQ(ModeOf(file), mode);
+            ::removexattr(QFile::encodeName(folder).constData(), "system.posix_acl_default");
         }
     }
 }

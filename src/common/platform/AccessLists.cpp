@@ -1,6 +1,7 @@
 #include "common/platform/AccessLists.h"
 
 #include <sys/stat.h>
+#include <linux/limits.h>
 #include <sys/xattr.h>
 
 #include <cerrno>
@@ -39,6 +40,27 @@ int DropInheritedAccessLists(int fd, const QByteArray& path, std::uint32_t mode,
             failed = errno;
     }
     return failed;
+}
+
+int TakeAccessListsOf(const QByteArray& from, int fd, std::uint32_t mode) {
+    AccessListsHeld held;
+    QByteArray value(XATTR_SIZE_MAX, '\0');  // as much as any list can hold
+    for (const char* name : {kAccessListAttribute, kDefaultListAttribute}) {
+        if (std::strcmp(name, kDefaultListAttribute) == 0 && !S_ISDIR(mode))
+            continue;
+        const ssize_t size =
+            ::lgetxattr(from.constData(), name, value.data(), static_cast<size_t>(value.size()));
+        if (size < 0) {
+            // Without the list, or on a file system without lists.
+            if (errno == ENODATA || errno == ENOTSUP || errno == ENOSYS)
+                continue;
+            return errno;
+        }
+        held.Note(name);
+        if (::fsetxattr(fd, name, value.constData(), static_cast<size_t>(size), 0) != 0)
+            return errno;
+    }
+    return DropInheritedAccessLists(fd, QByteArray(), mode, held);
 }
 
 }  // namespace korvane

@@ -28,4 +28,10 @@ struct AccessListsHeld {
 int DropInheritedAccessLists(int fd, const QByteArray& path, std::uint32_t mode,
                              AccessListsHeld source);
 
+// Gives the object open as `fd` exactly the access lists of the object named `from` (a link there
+// not followed), as a file written anew to take the place of `from` must have: the lists `from`
+// has, and none its folder passed on that `from` has not. `mode` is the new object's. Returns 0,
+// or the errno of a list that could not be read, given or taken away.
+int TakeAccessListsOf(const QByteArray& from, int fd, std::uint32_t mode);
+
 }  // namespace korvane

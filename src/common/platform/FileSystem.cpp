@@ -1432,11 +1432,28 @@ FsResult FileSystem::RenameTemporaryOver(const QString& temporary, const QString
     // file's name since it was decided on is not destroyed.
     const QByteArray to = Encode(target);
     struct stat st {};
-    if (::lstat(to.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    const bool existed = ::lstat(to.constData(), &st) == 0;
+    if (existed && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
         FilePlace place;
         place.object = target;
         place.mode = st.st_mode;
         return NotAFileFailure(target, place);
+    }
+    // The file written anew stands for the old one: it holds the access lists the old one held,
+    // not those the folder passes on to new files.
+    if (existed && S_ISREG(st.st_mode)) {
+        const int fd = ::openat(from.folder, from.name.constData(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat made {};
+        int err = fd < 0 ? (errno == ELOOP ? 0 : errno) : 0;
+        if (fd >= 0 && ::fstat(fd, &made) != 0)
+            err = errno;
+        else if (fd >= 0)
+            err = TakeAccessListsOf(to, fd, made.st_mode);
+        if (fd >= 0)
+            ::close(fd);
+        if (err != 0)
+            return FsErrorFromErrno(err, false, target);
     }
     if (::renameat(from.folder, from.name.constData(), AT_FDCWD, to.constData()) != 0)
         return FsErrorFromErrno(errno, false, target);
