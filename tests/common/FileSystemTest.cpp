@@ -1137,8 +1137,8 @@ TEST(FileSystemFat, FilesPutOrRenamedOnTheStickKeepTheirModificationTime) {
     CopyOptions moving;
     moving.moving = true;
     QString temporary;
-    ASSERT_TRUE(fs.CopyToTemporary(tree.path(QStringLiteral("a.txt")), root, moving, &temporary)
-                    .ok());
+    ASSERT_TRUE(
+        fs.CopyToTemporary(tree.path(QStringLiteral("a.txt")), root, moving, &temporary).ok());
     ASSERT_TRUE(fs.Rename(temporary, root + "/moved.txt").ok());
     EXPECT_EQ(modified(root + "/moved.txt"), dated) << "moved onto the stick";
     ASSERT_TRUE(fs.Rename(root + "/moved.txt", root + "/renamed.txt").ok());

@@ -1,7 +1,7 @@
 #include "common/platform/AccessLists.h"
 
-#include <sys/stat.h>
 #include <linux/limits.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <cerrno>
