@@ -41,9 +41,9 @@ TEST(HelpPagesTest, EveryMenuEntryTheHelpNamesIsInThatMenu) {
         QFile page(QStringLiteral(KORVANE_HELP_DIR "/") + QString::fromUtf8(name));
         ASSERT_TRUE(page.open(QIODevice::ReadOnly));
         // A reference may run over a line break.
-        const QString text = QString::fromUtf8(page.readAll())
-                                 .replace(QRegularExpression(QStringLiteral("\\s+")),
-                                          QStringLiteral(" "));
+        const QString text =
+            QString::fromUtf8(page.readAll())
+                .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
         for (const auto& [menu, captions] : entries) {
             const QString mark = menu + QStringLiteral(" > ");
             for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) {

@@ -21,8 +21,7 @@ TEST(ScreenFitTest, AWindowMovesInTheShortestWayAndIsNeverLargerThanTheArea) {
         {"left and top off", {-63, -10, 744, 440}, {0, 30, 744, 440}},
         {"exactly the area", {0, 30, 1024, 670}, {0, 30, 1024, 670}},
         {"taller than the area: its top at the area's", {50, 200, 744, 900}, {50, 30, 744, 670}},
-        {"wider than the area: its left at the area's", {300, 100, 1200, 400},
-         {0, 100, 1024, 400}},
+        {"wider than the area: its left at the area's", {300, 100, 1200, 400}, {0, 100, 1024, 400}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

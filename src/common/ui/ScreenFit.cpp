@@ -20,24 +20,22 @@ int PlaceWithin(int start, int length, int areaStart, int areaLength) {
     return qMax(start, areaStart);
 }
 
+// The decorations around a window as the window system last reported them.
+QMargins ReportedMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
 // The window's frame as the window manager will draw it. A window that was never mapped has no
 // frame yet; its owner's frame (the decorations of this desktop) stands in for it.
 QMargins FrameMargins(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QMargins margins = ReportedMargins(window);
     if (!margins.isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint))
         return margins;
-    if (const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr) {
-        const QRect ownerFrame = owner->frameGeometry();
-        const QRect ownerInner = owner->geometry();
-        margins = QMargins(ownerInner.left() - ownerFrame.left(),
-                           ownerInner.top() - ownerFrame.top(),
-                           ownerFrame.right() - ownerInner.right(),
-                           ownerFrame.bottom() - ownerInner.bottom());
-    }
-    return margins;
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    return owner ? ReportedMargins(*owner) : margins;
 }
 
 bool IsKeptWindow(const QWidget& widget) {
@@ -86,8 +84,7 @@ void KeepOnScreen(QWidget& window) {
         // Never below the window's minimum; what still does not fit starts at the top left.
         window.resize(wanted.size().shrunkBy(margins).expandedTo(window.minimumSize()));
     }
-    const QRect fitted =
-        FitIntoArea(QRect(frame.topLeft(), window.size().grownBy(margins)), area);
+    const QRect fitted = FitIntoArea(QRect(frame.topLeft(), window.size().grownBy(margins)), area);
     if (fitted.topLeft() != frame.topLeft())
         window.move(fitted.topLeft());  // a window's position is that of its frame
 }
