@@ -21,6 +21,7 @@
 #include "common/platform/PathLimits.h"
 #include "common/platform/Trash.h"
 #include "common/ui/QtPrompter.h"
+#include "common/ui/ScreenFit.h"
 #include "state/AppState.h"
 
 namespace {
@@ -62,6 +63,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.korvane"));
+    // Every window, the prompts included, stays whole on a small screen.
+    korvane::WindowsStayOnScreen::Install(app);
 
     // The services live for the whole run; the windows only borrow them.
     korvane::FileSystem fs;

@@ -1,3 +1,5 @@
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include "actions/CopyMove.h"
@@ -223,6 +225,47 @@ TEST(DestinationPathHelpers, LastLevelsAndRoots) {
     EXPECT_EQ(GetAfterRoot("/music/a.mp3", mounts), "/music/a.mp3");
     EXPECT_EQ(GetAfterRoot("/media/usb/music/a.mp3", mounts), "/music/a.mp3");
     EXPECT_EQ(GetAfterRoot("/media/usb", mounts), "");
+}
+
+// The help's examples of the four folder structures: each structure's heading is followed, on
+// its line, by where the program puts ~/Music/Artist/Album/song.mp3, found by a search of
+// ~/Music, for the destination /media/anna/USB/Copy on a stick.
+TEST(DestinationPathsHelp, TheHelpShowsWhereEachFolderStructurePutsTheFile) {
+    QFile page(QStringLiteral(KORVANE_HELP_DIR "/User Doc.txt"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'));
+    const auto exampleOf = [&](const QString& heading) {
+        for (const QString& line : lines) {
+            if (line.startsWith(heading + QStringLiteral("  ")) &&
+                line.mid(heading.size()).trimmed().startsWith(QLatin1Char('/')))
+                return line.mid(heading.size()).trimmed();
+        }
+        return QString();
+    };
+
+    FixedMounts mounts({Mount("/", "ext4", DriveKind::Fixed),
+                        Mount("/media/anna/USB", "vfat", DriveKind::Removable)});
+    AppState state;
+    state.platform.mounts = &mounts;
+    state.action.strAction = QStringLiteral("Copy");
+    state.selection.strSelRelPath = {QStringLiteral("Artist/Album/song.mp3")};
+    state.actionWindow.lngObjectIndex = 0;
+    const std::pair<int, const char*> structures[] = {{StructureNone, "none (Into each folder)"},
+                                                      {Mirroring, "Mirroring"},
+                                                      {FolderToFolder, "Folder to folder"},
+                                                      {Backup, "Backup"}};
+    for (const auto& [structure, heading] : structures) {
+        SCOPED_TRACE(heading);
+        DestinationControls controls;
+        controls.optTo[OneLocation] = true;
+        controls.optStructure[size_t(structure)] = true;
+        controls.strDirText = QStringLiteral("/media/anna/USB/Copy");
+        const QString example = exampleOf(QString::fromUtf8(heading));
+        ASSERT_FALSE(example.isEmpty());
+        EXPECT_EQ(GetDestinationPath(state, controls, QStringLiteral("song.mp3"),
+                                     QStringLiteral("/home/anna/Music/Artist/Album/song.mp3")),
+                  example);
+    }
 }
 
 TEST(CountDoEvents, RedrawsOnceEveryIntervalObjects) {

@@ -29,10 +29,20 @@ TEST_F(frmOptionsLifecycleTest, OpensCentredWithEightTabsAndThreeButtons) {
     Open();
     EXPECT_EQ(window->objectName(), QStringLiteral("frmOptions"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Options"));
-    // Centred; the window frame's size may be known only once the window shows.
-    const QRect screen = window->screen()->geometry();
-    EXPECT_LE(std::abs(window->geometry().center().x() - screen.center().x()), 3);
-    EXPECT_LE(std::abs(window->geometry().center().y() - screen.center().y()), 3);
+    // Centred where it fits, else from the screen's edge (the test's screen is narrower than
+    // the window); the window frame's size may be known only once the window shows.
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (frame.width() <= screen.width()) {
+        EXPECT_LE(std::abs(window->geometry().center().x() - screen.center().x()), 3);
+    } else {
+        EXPECT_EQ(frame.left(), screen.left());
+    }
+    if (frame.height() <= screen.height()) {
+        EXPECT_LE(std::abs(window->geometry().center().y() - screen.center().y()), 3);
+    } else {
+        EXPECT_EQ(frame.top(), screen.top());
+    }
 
     const QStringList captions = {"List",    "Open",       "General", "System/Hidden",
                                   "Logging", "Link Files", "Web",     "Sort"};

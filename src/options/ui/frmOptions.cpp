@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -34,6 +33,7 @@
 #include "common/ui/AttribCheckBox.h"
 #include "common/ui/EnterPressesButton.h"
 #include "common/ui/QtPrompter.h"
+#include "common/ui/ScreenFit.h"
 #include "options/OptionsHost.h"
 #include "options/OptionsRules.h"
 #include "options/OptionsTables.h"
@@ -672,13 +672,11 @@ void frmOptions::Form_Load() {
     PopulateFormFromOptions();
     // Centred once the controls hold their texts, which decide the window's size.
     adjustSize();
-    if (const QScreen* screen =
-            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const QSize outer = frameGeometry().size();
-        move(area.x() + (area.width() - outer.width()) / 2,
-             area.y() + (area.height() - outer.height()) / 2);
-    }
+    const QRect area = RoomFor(*this);
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
+    KeepOnScreen(*this);
 }
 
 void frmOptions::Form_Activate() {
