@@ -126,7 +126,7 @@ void OpenActionLog(AppState& state) {
 
 QString EscapeLineBreaks(const QString& text) {
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
-        !text.contains(QLatin1Char('\\'))) {
+        !text.contains(QLatin1Char('\\')) && !text.contains(QChar(0))) {
         return text;
     }
     QString escaped;
@@ -137,6 +137,8 @@ QString EscapeLineBreaks(const QString& text) {
             escaped += QStringLiteral("\\r");
         } else if (c == QLatin1Char('\n')) {
             escaped += QStringLiteral("\\n");
+        } else if (c == QChar(0)) {
+            escaped += QStringLiteral("\\0");
         } else if (c == QLatin1Char('\\')) {
             qsizetype end = i;
             while (end < text.size() && text.at(end) == QLatin1Char('\\')) {
@@ -144,8 +146,10 @@ QString EscapeLineBreaks(const QString& text) {
             }
             const qsizetype run = end - i;
             const QChar next = end < text.size() ? text.at(end) : QChar();
-            const bool readAsEscape = next == QLatin1Char('r') || next == QLatin1Char('n') ||
-                                      next == QLatin1Char('\r') || next == QLatin1Char('\n');
+            const bool readAsEscape =
+                end < text.size() &&
+                (next == QLatin1Char('r') || next == QLatin1Char('n') || next == QLatin1Char('0') ||
+                 next == QLatin1Char('\r') || next == QLatin1Char('\n') || next == QChar(0));
             escaped += QString(readAsEscape ? 2 * run : run, QLatin1Char('\\'));
             i = end - 1;
         } else {

@@ -24,8 +24,8 @@ QString UniqueFileName(const QString& path);
 // always a new file: a name already taken gets a "_N" suffix.
 void OpenActionLog(AppState& state);
 // Writes one entry (text, underline, empty line) while action logging is on, in one write, on
-// disk when this returns. Callers pass LogTime(state) + " text". The text is one line: the CR
-// and LF a name in it may hold are written as escapes (EscapeLineBreaks), so that a name can
+// disk when this returns. Callers pass LogTime(state) + " text". The text is one line: the CR,
+// LF and NUL a name in it may hold are written as escapes (EscapeLineBreaks), so that a name can
 // neither break the entry nor pass for another name.
 void WriteToActionLog(AppState& state, const QString& text);
 // The same for an entry of several lines (a message that a box shows too): each line escaped,
@@ -35,8 +35,9 @@ void WriteToActionLog(AppState& state, const QStringList& lines);
 // `lines` with the current time (LogTime) before the first, as an entry of several lines begins.
 QStringList TimedLines(const AppState& state, QStringList lines);
 
-// The text on one line: CR as "\r", LF as "\n", and a run of backslashes doubled where it stands
-// before a CR, an LF, an "r" or an "n", so that every text reads back as exactly itself.
+// The text on one line: CR as "\r", LF as "\n", NUL as "\0", and a run of backslashes doubled
+// where it stands before a CR, an LF, a NUL, an "r", an "n" or a "0", so that every text reads
+// back as exactly itself.
 QString EscapeLineBreaks(const QString& text);
 // Writes the footer and closes the log.
 void CloseActionLog(AppState& state);

@@ -1,6 +1,7 @@
 #include "common/ListEntries.h"
 
 #include "common/ActionLog.h"
+#include "common/platform/PathBytes.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -18,14 +19,31 @@ QString ListEntryRefusal(const QString& text, ListForm form) {
     return {};
 }
 
-bool FitsList(AppState& state, const QString& list, const QString& text, ListForm form) {
-    const QString refusal = ListEntryRefusal(text, form);
+namespace {
+
+// True when nothing is refused; otherwise the writer's log line says why the text is left out.
+bool Fits(AppState& state, const QString& list, const QString& text, const QString& refusal) {
     if (refusal.isEmpty())
         return true;
     WriteToActionLog(state, LogTime(state) + QLatin1Char(' ') + text +
                                 QStringLiteral(" was left out of ") + list + QStringLiteral(": ") +
                                 refusal);
     return false;
+}
+
+}  // namespace
+
+bool FitsList(AppState& state, const QString& list, const QString& text, ListForm form) {
+    return Fits(state, list, text, ListEntryRefusal(text, form));
+}
+
+bool FitsListFile(AppState& state, const QString& list, const QString& text, ListForm form) {
+    QString refusal = ListEntryRefusal(text, form);
+    if (refusal.isEmpty() && HoldsBytesNotUtf8(text))
+        refusal = QStringLiteral(
+            "a name with bytes that are not UTF-8 would be read back as "
+            "another name.");
+    return Fits(state, list, text, refusal);
 }
 
 }  // namespace korvane

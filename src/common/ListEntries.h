@@ -27,4 +27,9 @@ QString ListEntryRefusal(const QString& text, ListForm form);
 // `list`; otherwise the line " <text> was left out of <list>: <why>" is logged.
 bool FitsList(AppState& state, const QString& list, const QString& text, ListForm form);
 
+// The same check for an entry written into a list file as it stands: a name with bytes that are
+// not UTF-8 is left out too, as the file would hold other characters in their place and be read
+// back as naming another object. (A playlist writes such a name as a file address instead.)
+bool FitsListFile(AppState& state, const QString& list, const QString& text, ListForm form);
+
 }  // namespace korvane

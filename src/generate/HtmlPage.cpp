@@ -44,7 +44,19 @@ QString ProgramSiteAddress() {
 QString EscapeHtml(const QString& text) {
     QString out;
     out.reserve(text.size() + 16);
-    for (const QChar c : text) {
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isSurrogate()) {
+            // A pair is one character; a lone one carries a byte that is not UTF-8, which the
+            // page cannot hold: the replacement character shows that one stood there.
+            if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+                out += c;
+                out += text[++i];
+            } else {
+                out += QChar(QChar::ReplacementCharacter);
+            }
+            continue;
+        }
         switch (c.unicode()) {
             case '&':
                 out += QStringLiteral("&amp;");

@@ -14,7 +14,8 @@ class ListWriterRun;
 QString ProgramSiteAddress();
 
 // Text safe inside an element or a quoted attribute of a page: "&", "<", ">" and the double
-// quote as entities.
+// quote as entities, and each byte of a name that is not UTF-8 as the replacement character
+// U+FFFD (written as UTF-8, it would read as "?", naming another file).
 QString EscapeHtml(const QString& text);
 // A path as the address of a link: every byte of its UTF-8 form but letters, digits, "-", ".",
 // "_", "~" and "/" percent-encoded. Blanks, "#", "?" and "%" thus stay part of the name, and

@@ -204,7 +204,7 @@ private:
             const QString& line = table.strSearchFolder[size_t(i)];
             run_.ShowWriting(line);
             CountDoEvents(action);
-            if (!FitsList(state_, run_.outputPath, line, kind_.form))
+            if (!FitsListFile(state_, run_.outputPath, line, kind_.form))
                 continue;
             run_.WriteLine(line);
         }
@@ -224,7 +224,11 @@ private:
                 case EntryKind::FullPath:
                 case EntryKind::Name: {
                     line = entry == EntryKind::FullPath ? path : selection.strSelName[size_t(i)];
-                    if (!FitsList(state_, run_.outputPath, line, kind_.form))
+                    // A playlist names by its address what it cannot write as it stands.
+                    const bool fits = kind_.playlist
+                                          ? FitsList(state_, run_.outputPath, line, kind_.form)
+                                          : FitsListFile(state_, run_.outputPath, line, kind_.form);
+                    if (!fits)
                         continue;
                     const QString written = kind_.playlist ? PlaylistEntryLine(line, path) : line;
                     run_.context.playlist.BeforeEntry(run_, i);
@@ -250,7 +254,7 @@ private:
                         continue;
                     line = *read;
                     if (entry == EntryKind::Target &&
-                        !FitsList(state_, run_.outputPath, line, kind_.form)) {
+                        !FitsListFile(state_, run_.outputPath, line, kind_.form)) {
                         continue;
                     }
                     run_.ShowWriting(line);
@@ -409,8 +413,9 @@ void LongPathNotice(AppState& state, const QString& path) {
 
 QString PlaylistEntryLine(const QString& entry, const QString& path) {
     // Players trim blanks and tabs off both ends of a line. At the end nothing but an address
-    // keeps them: its percent-encoded blank is no blank to a player.
-    if (!entry.isEmpty() && entry.back().isSpace()) {
+    // keeps them: its percent-encoded blank is no blank to a player. Bytes that are not UTF-8
+    // would become other characters in the text; an address holds them as they are.
+    if ((!entry.isEmpty() && entry.back().isSpace()) || HoldsBytesNotUtf8(entry)) {
         QString file = path;
         return ConvertPathToURL(file);
     }

@@ -79,9 +79,10 @@ void LongPathNotice(AppState& state, const QString& path);
 // The line of a playlist's entry: `entry` is the name (a local playlist) or the full path, `path`
 // the object's full path. Players read a line beginning with "#" as a comment and trim white
 // space off both ends of a line, so:
-// - an entry ending in a blank or a tab is written as the file address of `path` (ConvertPathToURL:
-//   "file://" and the percent-encoded path), which players read whole; in a local playlist that
-//   entry thus names its file by its full path, wherever the playlist is;
+// - an entry ending in a blank or a tab, or holding bytes that are not UTF-8, is written as the
+//   file address of `path` (ConvertPathToURL: "file://" and the percent-encoded path), which
+//   players read whole; in a local playlist that entry thus names its file by its full path,
+//   wherever the playlist is;
 // - a name beginning with "#" or a blank is written "./" and the name.
 // Every other entry is written as it is.
 QString PlaylistEntryLine(const QString& entry, const QString& path);

@@ -15,6 +15,7 @@
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "generate/GenerateContext.h"
 #include "generate/NumberAnswers.h"
@@ -114,7 +115,8 @@ private:
             }
             QString name = line;
             TrimPathSpaces(name, true);
-            const QString refusal = FolderLineRefusal(fs_, folder_, name);
+            const QString refusal =
+                FolderLineRefusal(fs_, folder_, name, state_.platform.limits.nameMax);
             if (!refusal.isEmpty()) {
                 Log(QStringLiteral(" The line ") + line + QStringLiteral(" of ") + list +
                     QStringLiteral(" was not made a folder: ") + refusal);
@@ -424,9 +426,15 @@ std::vector<QString> AlphanumericFolderNames(const QString& paddedStart, const Q
     return names;
 }
 
-QString FolderLineRefusal(const FileSystem& fs, const QString& folder, const QString& name) {
+QString FolderLineRefusal(const FileSystem& fs, const QString& folder, const QString& name,
+                          int nameMax) {
     if (name.contains(QChar(0)))
         return QStringLiteral("a folder name cannot hold a NUL character.");
+    for (const QString& part : name.split(QLatin1Char('/'))) {
+        if (EncodePathBytes(part).size() > nameMax)
+            return QStringLiteral("a folder name in it is longer than the ") +
+                   QString::number(nameMax) + QStringLiteral(" bytes a name can hold.");
+    }
     if (name.startsWith(QLatin1Char('/')))
         return QStringLiteral("it is a full path, not a name inside ") + folder +
                QStringLiteral(".");

@@ -26,8 +26,10 @@ QString NumericFolderPattern(qint64 start, qint64 count);
 std::vector<QString> AlphanumericFolderNames(const QString& paddedStart, const QString& paddedEnd);
 
 // Why a line of a folder-name list cannot name a folder inside D (an absolute path, a ".."
-// level, a NUL, or a folder link that leads out of D); empty when it can.
-QString FolderLineRefusal(const FileSystem& fs, const QString& folder, const QString& name);
+// level, a NUL, a level's name longer than `nameMax` bytes, or a folder link that leads out of
+// D); empty when it can.
+QString FolderLineRefusal(const FileSystem& fs, const QString& folder, const QString& name,
+                          int nameMax);
 
 // Names the system reserves for devices. There are none here, so every name may be a folder.
 bool IsReservedDeviceName(const QString& name);

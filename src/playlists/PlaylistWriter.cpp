@@ -276,7 +276,7 @@ PlaylistWriter::DuplicateStep PlaylistWriter::PossibleDuplicateLines(
             state_.actionWindow.lngSimHitSize.resize(size_t(k) + 1, 0);
         state_.actionWindow.lngSimHitSize[size_t(k)] = size;
         if (entrySize - deviation <= size && size <= entrySize + deviation &&
-            FitsList(state_, listPath_, path, ListForm::Lines)) {
+            FitsListFile(state_, listPath_, path, ListForm::Lines)) {
             *lines << PossibleDuplicateLine(state_, path, size, entrySize);
         }
     }

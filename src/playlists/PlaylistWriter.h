@@ -76,9 +76,10 @@ public:
     // The rank-gap lines after the last entry.
     QStringList RankGapTail();
     // The possible-duplicate lines of an entry (a similar file whose path cannot stand on one
-    // line is left out, logged): `entryName` its file name, `entryLine` the line written for it, `entrySizePath` the file whose size is the entry's, `deviationText` the
-    // text of txtDeviation. `findSimilarTicked` is cleared when the user cancels the search at a
-    // long path (no later entry gets lines).
+    // line as it is, a line break or bytes that are not UTF-8 in it, is left out, logged):
+    // `entryName` its file name, `entryLine` the line written for it, `entrySizePath` the file
+    // whose size is the entry's, `deviationText` the text of txtDeviation. `findSimilarTicked` is
+    // cleared when the user cancels the search at a long path (no later entry gets lines).
     DuplicateStep PossibleDuplicateLines(const QString& entryName, const QString& entryLine,
                                          const QString& entrySizePath, const QString& deviationText,
                                          bool& findSimilarTicked, QStringList* lines);

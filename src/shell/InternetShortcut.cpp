@@ -2,6 +2,7 @@
 
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/LineBreaks.h"
 
 namespace korvane {
 
@@ -54,14 +55,12 @@ InternetShortcutText InternetShortcutText::Parse(const QByteArray& bytes) {
     InternetShortcutText text;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        qsizetype lineEnd = end;
-        if (lineEnd > start && bytes.at(lineEnd - 1) == '\r')
-            --lineEnd;
-        text.lines_.append(bytes.mid(start, lineEnd - start));
-        start = end + 1;
+        const LineBreak found = FindLineBreak(QByteArrayView(bytes), start);
+        const qsizetype end = found.at < 0 ? bytes.size() : found.at;
+        text.lines_.append(bytes.mid(start, end - start));
+        start = end + found.width;
+        if (found.at < 0)
+            break;
     }
     return text;
 }

@@ -25,6 +25,7 @@ public:
     // The most lines a file may have to be rewritten.
     static constexpr int kMaxLines = 500;
 
+    // Lines end with CR LF, LF or CR alone.
     static InternetShortcutText Parse(const QByteArray& bytes);
 
     int LineCount() const { return int(lines_.size()); }

@@ -72,6 +72,8 @@ TEST_F(LogFixture, NamesKeepTheirEntryOnOneLineAndNeverLogAlike) {
         {QStringLiteral(R"(lf\\nname)"), QStringLiteral(R"(lf\\\\nname)")},
         {QStringLiteral("\n\r"), QStringLiteral(R"(\n\r)")},
         {QStringLiteral(R"(\n\r)"), QStringLiteral(R"(\\n\\r)")},
+        {QStringLiteral("nul") + QChar(0) + QStringLiteral("name"), QStringLiteral(R"(nul\0name)")},
+        {QStringLiteral(R"(nul\0name)"), QStringLiteral(R"(nul\\0name)")},  // the two characters
         // Backslashes before anything else stay as they are.
         {QStringLiteral(R"(a\b\\c\)"), QStringLiteral(R"(a\b\\c\)")},
     };

@@ -791,6 +791,7 @@ TEST(PathNames, BuiltNamesFitNameMaxAndStayApart) {
         {"fits exactly", a251, QStringLiteral(".txt"), a251 + QStringLiteral(".txt")},
         {"one byte over", a251 + QLatin1Char('b'), QStringLiteral(".txt"), {}},
         {"two-byte characters", QString(200, QChar(0xe9)), QStringLiteral(".txt"), {}},
+        {"three-byte characters", QString(100, QChar(0x65e5)), QStringLiteral(".txt"), {}},
         {"four-byte characters",
          QString::fromUtf8("\xf0\x9f\x98\x80").repeated(100),
          QStringLiteral(".mpl"),
@@ -815,8 +816,13 @@ TEST(PathNames, BuiltNamesFitNameMaxAndStayApart) {
         if (!c.whole.isEmpty()) {
             EXPECT_EQ(name, c.whole);
         } else {
-            // The stem's beginning stays, whole characters only; the tail stays when it can.
+            // The stem's beginning stays, whole characters only: what stands before the mark
+            // begins the name asked for, with no character cut into bytes of its own. The tail
+            // stays when it can.
             EXPECT_TRUE(name.startsWith(c.stem.left(40)));
+            const qsizetype mark = name.lastIndexOf(QLatin1Char('~'));
+            ASSERT_GE(mark, 0);
+            EXPECT_TRUE((c.stem + c.tail).startsWith(name.left(mark)));
             EXPECT_EQ(DecodePathBytes(bytes), name);
             if (c.tail.size() < 100) {
                 EXPECT_TRUE(name.endsWith(c.tail));

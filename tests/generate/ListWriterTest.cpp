@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "common/PathHelpers.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/PathLimits.h"
 #include "generate/ActionNames.h"
 #include "generate/GenerateFixture.h"
@@ -212,6 +219,72 @@ TEST_F(ListWriterTest, LeavesOutNamesTheListCannotHold) {
               WriteOutcome::Written);
     EXPECT_EQ(Read(out + QStringLiteral("/places.mpl")), music.toUtf8() + "\r\n*EOF\r\n");
     EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+}
+
+// A name with bytes that are not UTF-8 would be written with other characters in their place,
+// and read back as another file ("bad?.mp3" here exists). A playlist names it by its address,
+// whose percent-encoding keeps every byte; a page links it so and shows the replacement
+// character; every other list leaves it out, saying why.
+TEST_F(ListWriterTest, NamesWithBytesThatAreNotUtf8AreNeverWrittenAsOtherNames) {
+    const QString bad = music + DecodePathBytes("/bad\xff.mp3");
+    const int fd = ::open(EncodePathBytes(bad).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    tree.AddFile(QStringLiteral("Music/bad?.mp3"));
+    state.selection = {};
+    Select(bad, true);
+    Select(music + QStringLiteral("/a b.mp3"), true);
+    state.action.strHtmlLinkKind = QStringLiteral("PN");
+    const QByteArray address = "file://" + EncodePathBytes(music) + "/bad%FF.mp3\r\n";
+    const QByteArray anchor = "\t<a href=\"" + EncodePathBytes(music).replace(" ", "%20") +
+                              "/bad%FF.mp3\">\r\n\t\t" + EncodePathBytes(music) +
+                              "/bad\xef\xbf\xbd.mp3</a><br>\r\n";
+    struct Case {
+        QString action, kind, name;
+        QByteArray written;  // empty: the name is left out
+    };
+    const Case cases[] = {
+        {kNamesOnly, kCreateTxt, QStringLiteral("names.txt"), {}},
+        {kPathAndNames, kCreateTxt, QStringLiteral("full.txt"), {}},
+        {kPathAndNames, kCreateMpl, QStringLiteral("dirs.mpl"), {}},
+        {kNamesOnly, kCreateM3u, QStringLiteral("local.m3u"), address},
+        {kPathAndNames, kCreateM3u, QStringLiteral("full.m3u"), address},
+        {kCreateHtml, {}, QStringLiteral("page.htm"), anchor},
+    };
+    const QString refusal = QStringLiteral(
+        ": a name with bytes that are not UTF-8 would be read back as another name.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = out + QLatin1Char('/') + c.name;
+        ASSERT_EQ(Write(c.action, c.kind, c.name), WriteOutcome::Written);
+        const QByteArray written = Read(file);
+        EXPECT_FALSE(written.contains("bad?")) << written.constData();
+        EXPECT_TRUE(written.contains("a b.mp3"));
+        const bool leftOut = c.written.isEmpty();
+        if (!leftOut) {
+            EXPECT_TRUE(written.contains(c.written)) << written.constData();
+        } else {
+            EXPECT_FALSE(written.contains("bad"));
+        }
+        const QStringList entries = LogEntries();
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                [&](const QString& entry) {
+                                    return entry.endsWith(QStringLiteral(" was left out of ") +
+                                                          file + refusal);
+                                }),
+                  leftOut ? 1 : 0);
+    }
+    // The companion list leaves out what its list leaves out.
+    EXPECT_EQ(Read(out + QStringLiteral("/full Extra Path Only.txt")), music.toUtf8() + "\r\n");
+
+    // A search location too.
+    state.searchFolders.strSearchFolder[1] = GetParentFolder(bad) + DecodePathBytes("/\xff");
+    state.searchFolders.strSearchFolder[2] = music;
+    state.searchFolders.intSearchFolderCount = 2;
+    ASSERT_EQ(Write(kCreateMplFromComboBox, {}, QStringLiteral("places.mpl")),
+              WriteOutcome::Written);
+    EXPECT_EQ(Read(out + QStringLiteral("/places.mpl")), music.toUtf8() + "\r\n*EOF\r\n");
+    ::unlink(EncodePathBytes(bad).constData());  // the temporary tree cannot remove it
 }
 
 TEST_F(ListWriterTest, AsksToCreateAMissingFolderFirst) {

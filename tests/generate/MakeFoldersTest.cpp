@@ -188,6 +188,57 @@ TEST_F(MakeFoldersTest, MakesTheFoldersAListNamesAndRepairsIt) {
                   list + QStringLiteral(" in folder: ") + target + QStringLiteral("."));
 }
 
+// A line that cannot name a folder is refused with its log line, written on one line whatever it
+// holds, and the lines after it are made.
+TEST_F(MakeFoldersTest, ALineThatCannotBeAFolderIsRefusedAndTheRestMade) {
+    tree.AddFolder(QStringLiteral("made"));
+    const QByteArray longest(255, 'a');
+    struct Case {
+        QByteArray line;
+        QString logged;  // the line as the log shows it; empty: the folder is made
+        const char* why;
+    };
+    const QString tooLong = QStringLiteral(
+        "a folder name in it is longer than the 255 bytes a "
+        "name can hold.");
+    const Case cases[] = {
+        {QByteArray(256, 'b'), QString(256, QLatin1Char('b')), "one name too long"},
+        {"c/" + QByteArray(256, 'd') + "/e",
+         QStringLiteral("c/") + QString(256, QLatin1Char('d')) + QStringLiteral("/e"),
+         "a level too long"},
+        // 128 characters of two bytes each, read from Latin-1.
+        {QByteArray(128, '\xe9'), QString(128, QChar(0xe9)), "too long in bytes"},
+        {QByteArray("nul\0name", 8), QStringLiteral(R"(nul\0name)"), "a NUL"},
+        {longest, {}, "the longest name"},
+        {"After", {}, "a line after them"},
+    };
+    QByteArray bytes;
+    for (const Case& c : cases)
+        bytes += c.line + "\r\n";
+    const QString list = tree.AddFile(QStringLiteral("names.txt"), bytes + "*EOF\r\n");
+    questions.AnswerText(list);
+    MakeFolders(context);
+
+    const QStringList entries = LogEntries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.logged.isEmpty()) {
+            EXPECT_TRUE(fs.FolderExists(target + QLatin1Char('/') + QString::fromLatin1(c.line)));
+            continue;
+        }
+        const QString why = c.line.contains('\0')
+                                ? QStringLiteral("a folder name cannot hold a NUL character.")
+                                : tooLong;
+        EXPECT_TRUE(entries.contains(QStringLiteral(" The line ") + c.logged +
+                                     QStringLiteral(" of ") + list +
+                                     QStringLiteral(" was not made a folder: ") + why));
+    }
+    EXPECT_EQ(Made().size(), 2);
+    EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+    EXPECT_FALSE(Read(state.paths.strActionLogFile).contains('\0'));
+    EXPECT_EQ(window.hidden, 1);
+}
+
 TEST_F(MakeFoldersTest, ListLinesNeverLeadOutOfTheFolderThroughALink) {
     tree.AddFolder(QStringLiteral("made/inner/sub"));
     const QString elsewhere = tree.AddFolder(QStringLiteral("elsewhere"));

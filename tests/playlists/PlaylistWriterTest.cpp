@@ -45,6 +45,9 @@ TEST(PlaylistWriterTextTest, LinesAndNames) {
         {"#1 tab\t", "/m/#1 tab\t", "file:///m/%231%20tab%09"},
         {"/m/50% off?/\u00e9 ", "/m/50% off?/\u00e9 ", "file:///m/50%25%20off%3F/%C3%A9%20"},
         {odd, odd, "file:///m/%FF%20"},
+        // Bytes that are not UTF-8 would be written as "?": the address keeps them.
+        {DecodePathBytes("bad\xff.mp3"), DecodePathBytes("/m/bad\xff.mp3"), "file:///m/bad%FF.mp3"},
+        {DecodePathBytes("/m\xe9/a.mp3"), DecodePathBytes("/m\xe9/a.mp3"), "file:///m%E9/a.mp3"},
     };
     for (const Entry& e : entries)
         EXPECT_EQ(PlaylistEntryLine(e.entry, e.path), e.line) << e.entry.toStdString();

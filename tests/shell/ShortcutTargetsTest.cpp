@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/InternetShortcut.h"
 #include "shell/ShellLink.h"
 #include "shell/ShortcutTargets.h"
 #include "support/TempTree.h"
@@ -28,6 +29,26 @@ TEST(ShortcutFileTargets, ReadsLinkTargetsAndWebAddresses) {
     EXPECT_TRUE(target.isEmpty());
     EXPECT_EQ(targets.ReadTarget(tree.path(QStringLiteral("gone.lnk")), &target).number,
               kErrFileNotFound);
+}
+
+// Whichever system wrote it, an internet shortcut's lines end with CR LF, LF or CR alone.
+TEST(ShortcutFileTargets, AnInternetShortcutGivesItsAddressWhateverItsLineEnds) {
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"CR LF", "[InternetShortcut]\r\nURL=https://example.com/\r\nIconIndex=1\r\n"},
+        {"LF", "[InternetShortcut]\nURL=https://example.com/\nIconIndex=1\n"},
+        {"CR", "[InternetShortcut]\rURL=https://example.com/\rIconIndex=1\r"},
+        {"mixed, no last break", "[InternetShortcut]\rURL=https://example.com/\r\nIconIndex=1"},
+    };
+    test::TempTree tree;
+    ShortcutFileTargets targets;
+    for (const auto& [ends, bytes] : cases) {
+        SCOPED_TRACE(ends);
+        QString target;
+        ASSERT_TRUE(
+            targets.ReadTarget(tree.AddFile(QStringLiteral("site.url"), bytes), &target).ok());
+        EXPECT_EQ(target, QStringLiteral("https://example.com/"));
+        EXPECT_EQ(InternetShortcutText::Parse(bytes).LineCount(), 3);
+    }
 }
 
 }  // namespace

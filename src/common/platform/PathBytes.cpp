@@ -91,6 +91,19 @@ QString DecodePathBytes(const QByteArray& bytes) {
     return out;
 }
 
+bool HoldsBytesNotUtf8(QStringView text) {
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        if (!text[i].isSurrogate())
+            continue;
+        if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 qsizetype Utf8CutPoint(const QByteArray& bytes, qsizetype at) {
     if (at <= 0 || at >= bytes.size())
         return std::clamp<qsizetype>(at, 0, bytes.size());

@@ -11,6 +11,10 @@ namespace korvane {
 QByteArray EncodePathBytes(const QString& path);
 QString DecodePathBytes(const QByteArray& bytes);
 
+// True when the text carries bytes that are not UTF-8 (a lone surrogate): written into a text
+// file as UTF-8 they would become other characters, naming another object.
+bool HoldsBytesNotUtf8(QStringView text);
+
 // Where `bytes` may be cut at or before `at` without splitting a UTF-8 character: `at` moved back
 // over at most three continuation bytes (bytes that are not UTF-8 are cut where they stand).
 qsizetype Utf8CutPoint(const QByteArray& bytes, qsizetype at);
