@@ -129,6 +129,17 @@ using CopiedSource = std::vector<CopiedState>;
 QString FirstChanged(const CopiedSource& copied, const QString& movedTo = QString());
 
 // How a copy to a temporary is made.
+// A folder a run that ended early was putting in place part by part (see Placements.h): part of
+// it under its final name `folder`, the rest in the run's temporary `temporary` beside it. A
+// later copy into that folder finishes the placement (`finished`), or leaves both as they are
+// and says why.
+struct UnfinishedPlacement {
+    QString folder;
+    QString temporary;
+    bool finished = false;
+    QString why;
+};
+
 struct CopyOptions {
     // Every file of the copy is flushed to the disk, and its folders after it: asked for only
     // when an old object is about to leave its place for the copy.
@@ -149,6 +160,10 @@ struct CopyOptions {
     // its extended attributes, its owner), which the copy then goes on without. `what` names it
     // as the action log says it ("the mode", "the extended attributes" ...).
     std::function<void(const QString& path, const QString& what)> unkept;
+    // Told of every unfinished placement found in the folder copied into (and in any folder a
+    // temporary was made in since the last copy that was told), once it is finished or left.
+    // Without it they are left as they are, for a later copy.
+    std::function<void(const UnfinishedPlacement&)> unfinished;
     // Called once for every object copied inside a folder, so a long copy can keep the window
     // alive.
     std::function<void()> progress;
@@ -344,7 +359,14 @@ private:
                                    const std::function<int(int, const char*)>& makeAt,
                                    int* made = nullptr, bool afresh = false);
 
+    // Clears `folder` of abandoned temporaries, the first time only; the unfinished placements
+    // found there wait in `unfinished_` (folder, temporary name) for a copy that is told of them.
+    void ClearAbandoned(const QByteArray& folder);
+    // Finishes or leaves every placement waiting, telling `told` of each.
+    void FinishPlacements(const std::function<void(const UnfinishedPlacement&)>& told);
+
     AbandonedTemporaries abandoned_;
+    std::vector<std::pair<QByteArray, QByteArray>> unfinished_;
     TemporaryPlaces temporaries_;
 
     // The folders between which shared blocks were last refused, so that a copy of many files
