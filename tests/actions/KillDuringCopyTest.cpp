@@ -51,18 +51,6 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// Relative path → contents of every file below a folder.
-std::map<QString, QByteArray> Contents(const QString& root) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[path.mid(root.size())] = ReadAll(path);
-    }
-    return files;
-}
-
 // A run of the program as a killed child or the run after it is: the real file system and the
 // real trash (its home in `dataHome`), automatic mode.
 struct ProgramRun {
@@ -173,7 +161,7 @@ void ExpectKilledCopiesLeaveNoPartialFile(const QString& out, int bigSize, int k
         QByteArray bytes(1024 + (f * 397) % (63 * 1024), char('a' + f % 26));
         sources.AddFile(QStringLiteral("tree/d%1/f%2.txt").arg(f % 10).arg(f), bytes);
     }
-    const auto expectedTree = Contents(sources.path("tree"));
+    const auto expectedTree = test::FilesBelow(sources.path("tree"));
 
     int partialsSeen = 0;
     int completeFiles = 0;
@@ -197,7 +185,7 @@ void ExpectKilledCopiesLeaveNoPartialFile(const QString& out, int bigSize, int k
                     EXPECT_EQ(ReadAll(path), bigBytes) << path.toStdString();
                     ++completeFiles;
                 } else if (name == "tree") {
-                    const auto copied = Contents(path);
+                    const auto copied = test::FilesBelow(path);
                     if (copied == expectedTree) {
                         ++completeTrees;
                         continue;
@@ -235,7 +223,7 @@ void ExpectKilledCopiesLeaveNoPartialFile(const QString& out, int bigSize, int k
         while (again.hasNext()) {
             const QString tree = again.next() + QStringLiteral("/tree");
             if (QFileInfo::exists(tree)) {
-                EXPECT_TRUE(Contents(tree) == expectedTree) << tree.toStdString();
+                EXPECT_TRUE(test::FilesBelow(tree) == expectedTree) << tree.toStdString();
             }
         }
         QDir(destination).removeRecursively();
@@ -451,7 +439,7 @@ TEST_F(KillDuringPlacement, TheNextRunFinishesItOrLeavesItAndSaysSo) {
     }
     for (int f = 0; f < 20; ++f)
         tree.AddFile(QStringLiteral("album/disc2/g%1.txt").arg(f), QByteArray::number(f));
-    const auto expected = Contents(source);
+    const auto expected = test::FilesBelow(source);
     const QString next = tree.AddFile(QStringLiteral("next.txt"), "next");
 
     const struct {
@@ -481,7 +469,7 @@ TEST_F(KillDuringPlacement, TheNextRunFinishesItOrLeavesItAndSaysSo) {
                 [&] { return QDir(destination).entryList(QDir::Files).size() >= 20; });
             ASSERT_GT(child, 0);
             const QStringList left = TemporariesOf(into, child);
-            const auto placed = Contents(destination);
+            const auto placed = test::FilesBelow(destination);
             if (left.size() == 1 && !placed.empty() && placed != expected) {
                 temporary = left.front();
             } else {
@@ -509,7 +497,7 @@ TEST_F(KillDuringPlacement, TheNextRunFinishesItOrLeavesItAndSaysSo) {
         const QStringList written = Entries().mid(before);
         SCOPED_TRACE(written.join('\n').toStdString());
         if (!c.takenMeanwhile) {
-            EXPECT_TRUE(Contents(destination) == expected);
+            EXPECT_TRUE(test::FilesBelow(destination) == expected);
             EXPECT_EQ(TemporariesOf(into, child), QStringList());
             EXPECT_TRUE(written.contains(" Put the rest of " + destination + " in place from " +
                                          temporary +
@@ -517,7 +505,7 @@ TEST_F(KillDuringPlacement, TheNextRunFinishesItOrLeavesItAndSaysSo) {
                                          "it."));
             continue;
         }
-        auto placed = Contents(destination);
+        auto placed = test::FilesBelow(destination);
         EXPECT_EQ(placed[taken], "theirs");
         placed.erase(taken);
         auto others = expected;

@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QDirIterator>
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -876,19 +875,6 @@ TEST_F(MoveObjectTest, AcrossFileSystemsAPipeOrSocketOnItsOwnIsMadeAgain) {
 namespace korvane {
 namespace {
 
-// Relative path -> contents of every file below `root`.
-std::map<QString, QByteArray> FilesBelow(const QString& root) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        files[path.mid(root.size())] = file.open(QIODevice::ReadOnly) ? file.readAll() : "?";
-    }
-    return files;
-}
-
 // Another program that, as soon as `folder` appears, writes files into it: one of a name of its
 // own, and then one under each of the last names of the folder being put there (read from
 // `split`, the folder its parts come from), wherever that name is still free. The names
@@ -959,7 +945,7 @@ TEST_F(MoveObjectTest, OntoFatAFolderPutInPlaceByPartsReplacesNothingAnotherProg
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(QByteArray("ours ") + QByteArray::number(f));
         }
-        const auto before = FilesBelow(source);
+        const auto before = test::FilesBelow(source);
         const QString into = fat.root() + QStringLiteral("/in") + tag;
         ASSERT_TRUE(QDir().mkpath(into));
         const QString destination = into + QStringLiteral("/album");
@@ -984,8 +970,8 @@ TEST_F(MoveObjectTest, OntoFatAFolderPutInPlaceByPartsReplacesNothingAnotherProg
                                               destination + QStringLiteral("/")) &&
                     Entries().back().endsWith(QStringLiteral("nothing of it was replaced")))
             << Entries().back().toStdString();
-        EXPECT_EQ(FilesBelow(destination), writer.written);
-        EXPECT_EQ(FilesBelow(source), before);
+        EXPECT_EQ(test::FilesBelow(destination), writer.written);
+        EXPECT_EQ(test::FilesBelow(source), before);
         EXPECT_EQ(NamesIn(into), QStringList{QStringLiteral("album")});
         EXPECT_TRUE(trash.tried.empty());
     }
