@@ -381,8 +381,8 @@ FsResult LinkThenUnlink(int fromFolder, const QByteArray& from, const QString& s
 }
 
 // Renames `from` (a path, or a name in the folder open as `fromFolder`) to `target`, never
-// replacing what has that name: see FileSystem::Rename. `placing`: `from` is a temporary of this
-// run (see RenameAfterLook).
+// replacing what has that name: see FileSystem::Rename. `placing`: `from` is a kept temporary
+// (see RenameAfterLook).
 FsResult RenameWithoutReplacing(int fromFolder, const QByteArray& from, const QString& source,
                                 const QString& target, bool placing) {
     const RenameOutcome renamed =
@@ -1425,8 +1425,7 @@ FsResult FileSystem::Rename(const QString& source, const QString& target) {
     // A temporary of ours goes from where it is now.
     const TemporaryPlaces::Place from = temporaries_.Find(source, Encode(source));
     const FsResult renamed =
-        RenameWithoutReplacing(from.folder, from.name, source, target,
-                               from.folder != AT_FDCWD && IsOwnTemporaryName(from.name));
+        RenameWithoutReplacing(from.folder, from.name, source, target, from.folder != AT_FDCWD);
     if (renamed.ok()) {
         temporaries_.Forget(source);
     } else {

@@ -238,7 +238,9 @@ int RenameAfterLookAt(int fromFolder, const QByteArray& from, int toFolder, cons
             if (toFolder == AT_FDCWD && LiesWithinFolder(FolderOf(to), st.st_dev, st.st_ino))
                 return EINVAL;
             return RenameFolderByParts(fromFolder, from, toFolder, to,
-                                       placing && SameFolder(fromFolder, toFolder, to), clash);
+                                       placing && IsOwnTemporaryName(LastName(from)) &&
+                                           SameFolder(fromFolder, toFolder, to),
+                                       clash);
         }
     }
     return ::renameat(fromFolder, from.constData(), toFolder, to.constData()) == 0 ? 0 : errno;

@@ -35,8 +35,8 @@ int RenameRefusingTaken(const QByteArray& from, const QByteArray& to, int fromFo
 // the old one removed - so nothing is lost and nothing another program put into the new folder
 // meanwhile is replaced (the rename then fails, everything moved goes back, and `clash`, when
 // given, names what was met). A run killed part-way leaves the objects shared between the two
-// names; where `from` is a temporary of this run beside `to` (`placing`), it is marked first so
-// that a later run finishes the placement (see Placements.h).
+// names; where `placing` and `from` is a temporary this run made beside `to`, it is marked first
+// so that a later run finishes the placement (see Placements.h).
 int RenameAfterLook(const QByteArray& from, const QByteArray& to, int fromFolder = AT_FDCWD,
                     bool placing = false, QByteArray* clash = nullptr);
 
