@@ -297,7 +297,9 @@ public:
     // Renames or moves within one file system; never replaces an existing target (58/75),
     // 74 across file systems. Where the file system cannot refuse a taken name itself (FAT
     // through FUSE), a file goes by a new link and the removal of the old one, and where it has
-    // no links either, a file or folder is renamed once a look found the name free.
+    // no links either, a file or folder is renamed once a look found the name free. A folder
+    // that goes part by part there (see RenameAfterLook) fails with 75 and its reason when
+    // another program made a name inside its new folder meanwhile; nothing of it is replaced.
     virtual FsResult Rename(const QString& source, const QString& target);
     // Renames a temporary of this program over `target`, replacing what has that name: only for
     // a file written anew from all it held (a repair, a rewrite of the program's own file).
