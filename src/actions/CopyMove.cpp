@@ -192,6 +192,20 @@ CopyOptions OptionsFor(AppState& state, bool flush, bool moving = false,
         Log(state, QStringLiteral(" Could not keep ") + what + QStringLiteral(" of ") + path +
                        QStringLiteral(": the destination does not hold it."));
     };
+    options.unfinished = [&state](const UnfinishedPlacement& placement) {
+        if (placement.finished) {
+            Log(state, QStringLiteral(" Put the rest of ") + placement.folder +
+                           QStringLiteral(" in place from ") + placement.temporary +
+                           QStringLiteral(", where a run that ended before it was done had left "
+                                          "it."));
+        } else {
+            Log(state, QStringLiteral(" ") + placement.folder +
+                           QStringLiteral(" holds only part of what was put there: the rest waits "
+                                          "at ") +
+                           placement.temporary + QStringLiteral(", left as it is, as ") +
+                           placement.why + QStringLiteral("."));
+        }
+    };
     options.progress = [] { YieldToEvents(); };
     return options;
 }

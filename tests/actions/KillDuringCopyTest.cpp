@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -22,6 +23,7 @@
 #include "common/platform/FreedesktopTrash.h"
 #include "common/platform/Mounts.h"
 #include "state/AppState.h"
+#include "support/ActionFixture.h"
 #include "support/FatMount.h"
 #include "support/TempTree.h"
 
@@ -47,18 +49,6 @@ void CopyUntilKilled(const QString& big, const QString& folder, const QString& d
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// Relative path → contents of every file below a folder.
-std::map<QString, QByteArray> Contents(const QString& root) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[path.mid(root.size())] = ReadAll(path);
-    }
-    return files;
 }
 
 // A run of the program as a killed child or the run after it is: the real file system and the
@@ -105,6 +95,24 @@ pid_t KillDuring(QRandomGenerator& random, const std::function<void()>& work, in
     return child;
 }
 
+// Runs `work` in a child process and kills it as soon as `ready` holds (looked at every
+// millisecond, for a minute at most); the id the child had.
+pid_t KillWhen(const std::function<void()>& work, const std::function<bool()>& ready) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    if (child < 0)
+        return -1;
+    for (int waited = 0; waited < 60000 && !ready(); ++waited)
+        QThread::msleep(1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return child;
+}
+
 // The temporaries below `root` that the run `pid` made (the outermost of each).
 QStringList TemporariesOf(const QString& root, pid_t pid) {
     QStringList found;
@@ -139,8 +147,9 @@ void ExpectWholeInfoFiles(const QString& trash) {
 // copying, `kills` times: a name either holds the whole copy or does not exist (temporaries may
 // stay behind, under their own names), and the next run writing into a folder removes what the
 // killed one left there. Where renaming a folder loses what it holds, a folder is put in place
-// part by part, so a kill in that last step may leave part of a tree under its name: with
-// `treesMayBePartial` every file there is still whole.
+// part by part, so a kill in that last step may leave part of a tree under its name (with
+// `treesMayBePartial` every file there is still whole) and the rest beside it: the next run
+// finishes it, and then every tree is whole.
 void ExpectKilledCopiesLeaveNoPartialFile(const QString& out, int bigSize, int kills, int latestMs,
                                           bool treesMayBePartial = false) {
     test::TempTree sources;
@@ -152,7 +161,7 @@ void ExpectKilledCopiesLeaveNoPartialFile(const QString& out, int bigSize, int k
         QByteArray bytes(1024 + (f * 397) % (63 * 1024), char('a' + f % 26));
         sources.AddFile(QStringLiteral("tree/d%1/f%2.txt").arg(f % 10).arg(f), bytes);
     }
-    const auto expectedTree = Contents(sources.path("tree"));
+    const auto expectedTree = test::FilesBelow(sources.path("tree"));
 
     int partialsSeen = 0;
     int completeFiles = 0;
@@ -176,7 +185,7 @@ void ExpectKilledCopiesLeaveNoPartialFile(const QString& out, int bigSize, int k
                     EXPECT_EQ(ReadAll(path), bigBytes) << path.toStdString();
                     ++completeFiles;
                 } else if (name == "tree") {
-                    const auto copied = Contents(path);
+                    const auto copied = test::FilesBelow(path);
                     if (copied == expectedTree) {
                         ++completeTrees;
                         continue;
@@ -208,6 +217,15 @@ void ExpectKilledCopiesLeaveNoPartialFile(const QString& out, int bigSize, int k
             EXPECT_EQ(CopyObject(action, big, big, probe, true, {}), ObjectOutcome::Done);
         }
         EXPECT_EQ(TemporariesOf(destination, child), QStringList());
+        // After the next run every tree under a final name is whole: one a kill left in part
+        // was finished from what waited beside it.
+        QDirIterator again(destination, QDir::Dirs | QDir::NoDotAndDotDot);
+        while (again.hasNext()) {
+            const QString tree = again.next() + QStringLiteral("/tree");
+            if (QFileInfo::exists(tree)) {
+                EXPECT_TRUE(test::FilesBelow(tree) == expectedTree) << tree.toStdString();
+            }
+        }
         QDir(destination).removeRecursively();
     }
     std::printf(
@@ -400,6 +418,105 @@ TEST(KillDuringCopy, EveryActionLeavesWholeObjectsAndTheNextRunClearsWhatItLeft)
                  said.contains(QLatin1String("Unable to parse")))
         << said.toStdString();
     EXPECT_EQ(list.exitCode(), 0);
+}
+
+// A kill while a folder is put in place part by part onto FAT leaves part of it under its final
+// name and the rest in the temporary beside it. The next run that copies into that folder
+// finishes the placement: the whole tree stands under its name, and the action log says so.
+// Where another object took the name of a waiting part meanwhile, nothing is replaced: the
+// placement is left as it stands, and the log names both places.
+class KillDuringPlacement : public test::ActionFixture {};
+
+TEST_F(KillDuringPlacement, TheNextRunFinishesItOrLeavesItAndSaysSo) {
+    test::FatMount fat(64);
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.reason().toStdString();
+    state.options.blnAutoMode = true;
+    const QString source = tree.AddFolder(QStringLiteral("album"));
+    for (int f = 0; f < 150; ++f) {
+        tree.AddFile(QStringLiteral("album/f%1.txt").arg(f, 3, 10, QLatin1Char('0')),
+                     QByteArray(100 + f * 7, char('a' + f % 26)));
+    }
+    for (int f = 0; f < 20; ++f)
+        tree.AddFile(QStringLiteral("album/disc2/g%1.txt").arg(f), QByteArray::number(f));
+    const auto expected = test::FilesBelow(source);
+    const QString next = tree.AddFile(QStringLiteral("next.txt"), "next");
+
+    const struct {
+        const char* name;
+        bool takenMeanwhile;
+    } cases[] = {{"finished", false}, {"left, a part's name taken", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString into = fat.root() + (c.takenMeanwhile ? "/left" : "/finished");
+        ASSERT_TRUE(QDir().mkpath(into));
+        const QString destination = into + QStringLiteral("/album");
+        // Killed once the final name holds some of the parts; tried again should the kill come
+        // after the last one.
+        pid_t child = -1;
+        QString temporary;
+        for (int attempt = 0; attempt < 5 && temporary.isEmpty(); ++attempt) {
+            child = KillWhen(
+                [&] {
+                    FileSystem fs;
+                    AppState run;
+                    run.platform.fs = &fs;
+                    run.options.blnAutoMode = true;
+                    ActionContext copy{run, nullptr};
+                    QString target = destination;
+                    CopyObject(copy, source, source, target, false, {});
+                },
+                [&] { return QDir(destination).entryList(QDir::Files).size() >= 20; });
+            ASSERT_GT(child, 0);
+            const QStringList left = TemporariesOf(into, child);
+            const auto placed = test::FilesBelow(destination);
+            if (left.size() == 1 && !placed.empty() && placed != expected) {
+                temporary = left.front();
+            } else {
+                QDir(destination).removeRecursively();
+                for (const QString& path : left)
+                    QDir(path).removeRecursively();
+            }
+        }
+        ASSERT_FALSE(temporary.isEmpty()) << "no kill came while the parts moved";
+
+        QString taken;
+        if (c.takenMeanwhile) {
+            const QStringList waiting = QDir(temporary).entryList(QDir::Files);
+            ASSERT_FALSE(waiting.isEmpty());
+            taken = QLatin1Char('/') + waiting.back();
+            QFile theirs(destination + taken);
+            ASSERT_TRUE(theirs.open(QIODevice::NewOnly));
+            theirs.write("theirs");
+        }
+
+        // The next run copies a file into the same folder.
+        const qsizetype before = Entries().size();
+        QString probe = into + QStringLiteral("/next.txt");
+        EXPECT_EQ(CopyObject(action, next, next, probe, true, {}), ObjectOutcome::Done);
+        const QStringList written = Entries().mid(before);
+        SCOPED_TRACE(written.join('\n').toStdString());
+        if (!c.takenMeanwhile) {
+            EXPECT_TRUE(test::FilesBelow(destination) == expected);
+            EXPECT_EQ(TemporariesOf(into, child), QStringList());
+            EXPECT_TRUE(written.contains(" Put the rest of " + destination + " in place from " +
+                                         temporary +
+                                         ", where a run that ended before it was done had left "
+                                         "it."));
+            continue;
+        }
+        auto placed = test::FilesBelow(destination);
+        EXPECT_EQ(placed[taken], "theirs");
+        placed.erase(taken);
+        auto others = expected;
+        others.erase(taken);
+        EXPECT_TRUE(placed == others);
+        EXPECT_EQ(ReadAll(temporary + taken), expected.at(taken));
+        EXPECT_TRUE(written.contains(" " + destination +
+                                     " holds only part of what was put there: the rest waits at " +
+                                     temporary + ", left as it is, as " + destination + taken +
+                                     " holds another object than the part meant for it."));
+    }
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
+#include <thread>
 
 #include "actions/CopyMove.h"
 #include "common/platform/FreedesktopTrash.h"
@@ -862,6 +866,114 @@ TEST_F(MoveObjectTest, AcrossFileSystemsAPipeOrSocketOnItsOwnIsMadeAgain) {
                 }
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// Another program that, as soon as `folder` appears, writes files into it: one of a name of its
+// own, and then one under each of the last names of the folder being put there (read from
+// `split`, the folder its parts come from), wherever that name is still free. The names
+// it wrote, with what it wrote.
+class WriterIntoNewFolder {
+public:
+    WriterIntoNewFolder(const QString& folder, std::function<QString()> split)
+        : thread_([this, folder, split] { Run(folder, split); }) {}
+    ~WriterIntoNewFolder() { Join(); }
+    void Join() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    std::map<QString, QByteArray> written;
+
+private:
+    void Run(const QString& folder, const std::function<QString()>& split) {
+        const QByteArray where = QFile::encodeName(folder);
+        struct stat st {};
+        for (int i = 0; i < 200000 && ::stat(where.constData(), &st) != 0; ++i)
+            ::usleep(50);
+        QStringList names{QStringLiteral("theirs.txt")};
+        QStringList parts = QDir(split()).entryList(QDir::Files | QDir::NoDotAndDotDot,
+                                                    QDir::Unsorted);
+        std::reverse(parts.begin(), parts.end());
+        // A few only, written long before the parts reach them.
+        names += parts.mid(0, 10);
+        for (const QString& name : names) {
+            const QByteArray path = where + '/' + QFile::encodeName(name);
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0)
+                continue;
+            const QByteArray bytes = "theirs: " + name.toUtf8();
+            EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+            ::close(fd);
+            written[QLatin1Char('/') + name] = bytes;
+        }
+    }
+    std::thread thread_;
+};
+
+// Onto FAT through FUSE a folder takes its name part by part. Another program writing into the
+// new folder meanwhile loses nothing: every part moves with a rename that never replaces, the
+// first name it finds taken fails the object with its reason, whatever was moved goes back, and
+// the source stays whole - for a copy, a move to the stick and a move within it.
+TEST_F(MoveObjectTest, OntoFatAFolderPutInPlaceByPartsReplacesNothingAnotherProgramWrote) {
+    test::FatMount fat(64);
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.reason().toStdString();
+    state.options.blnAutoMode = true;
+    enum class Kind { Copy, MoveOnto, MoveWithin };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"copy onto the stick", Kind::Copy},
+                 {"move onto the stick", Kind::MoveOnto},
+                 {"move within the stick", Kind::MoveWithin}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tag = QString::number(int(c.kind));
+        const QString source = c.kind == Kind::MoveWithin
+                                   ? fat.root() + QStringLiteral("/src") + tag
+                                   : tree.AddFolder(QStringLiteral("src") + tag);
+        for (int f = 0; f < 120; ++f) {
+            const QString path = source + QStringLiteral("/f%1.txt").arg(f, 3, 10, QLatin1Char('0'));
+            QDir().mkpath(source);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("ours ") + QByteArray::number(f));
+        }
+        const auto before = test::FilesBelow(source);
+        const QString into = fat.root() + QStringLiteral("/in") + tag;
+        ASSERT_TRUE(QDir().mkpath(into));
+        const QString destination = into + QStringLiteral("/album");
+        // The parts come from the copy's temporary, or from the folder itself.
+        const auto split = [&]() -> QString {
+            if (c.kind == Kind::MoveWithin)
+                return source;
+            const QStringList temporaries =
+                QDir(into).entryList({QStringLiteral(".korvane-*")},
+                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+            return temporaries.isEmpty() ? QString() : into + '/' + temporaries.front();
+        };
+        WriterIntoNewFolder writer(destination, split);
+        QString target = destination;
+        const ObjectOutcome outcome =
+            c.kind == Kind::Copy ? CopyObject(action, source, source, target, false, {})
+                                 : MoveObject(action, source, source, target, false, false, {});
+        writer.Join();
+        ASSERT_GT(writer.written.size(), 1u) << "the other program wrote no part's name";
+        EXPECT_EQ(outcome, ObjectOutcome::Failed);
+        EXPECT_TRUE(Entries().back().contains(QStringLiteral(" did not occur. Another program made ") +
+                                              destination + QStringLiteral("/")) &&
+                    Entries().back().endsWith(QStringLiteral("nothing of it was replaced")))
+            << Entries().back().toStdString();
+        EXPECT_EQ(test::FilesBelow(destination), writer.written);
+        EXPECT_EQ(test::FilesBelow(source), before);
+        EXPECT_EQ(NamesIn(into), QStringList{QStringLiteral("album")});
+        EXPECT_TRUE(trash.tried.empty());
     }
 }
 

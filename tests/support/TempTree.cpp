@@ -1,6 +1,7 @@
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -120,6 +121,19 @@ QByteArray AccessList(std::initializer_list<AclEntry> entries) {
         put(entry.id, 4);
     }
     return bytes;
+}
+
+std::map<QString, QByteArray> FilesBelow(const QString& root) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files[path.mid(root.size())] =
+            file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    return files;
 }
 
 }  // namespace korvane::test

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <initializer_list>
+#include <map>
 
 namespace korvane::test {
 
@@ -36,6 +37,10 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Every file below `root`: its path relative to `root` (with a leading "/") and its contents
+// ("<unreadable>" for one that cannot be read).
+std::map<QString, QByteArray> FilesBelow(const QString& root);
 
 // The value of an extended attribute of the object at `path` (a link is not followed), or
 // "<none>".

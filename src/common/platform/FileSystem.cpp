@@ -23,6 +23,7 @@
 #include "common/platform/ContentCheck.h"
 #include "common/platform/FilePlace.h"
 #include "common/platform/LineBreaks.h"
+#include "common/platform/Placements.h"
 #include "common/platform/RenameWithoutReplacing.h"
 #include "common/platform/SparseCopy.h"
 #include "common/platform/WriterCheck.h"
@@ -371,57 +372,38 @@ bool Unkept(int err, const QString& what, QStringList* unkept) {
     return true;
 }
 
-// Moves a file by a new link at `to` and the removal of its old name `from` (in the folder open
-// as `fromFolder`): a new link fails on a taken name, which a plain rename would replace. A
-// failed link leaves everything as it was, and `noLinks`, when given, tells whether it failed
-// because the file system has no links; a failed removal takes the new link away again.
+// Moves a file by a new link and the removal of its old name: see LinkThenUnlinkAt.
 FsResult LinkThenUnlink(int fromFolder, const QByteArray& from, const QString& source,
-                        const QByteArray& to, const QString& target, bool* noLinks) {
-    if (::linkat(fromFolder, from.constData(), AT_FDCWD, to.constData(), 0) != 0) {
-        const int err = errno;
-        if (noLinks)
-            *noLinks = err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK;
-        return FsErrorFromErrno(err, false, target);
-    }
-    if (::unlinkat(fromFolder, from.constData(), 0) != 0) {
-        const int err = errno;
-        ::unlink(to.constData());
-        return FsErrorFromErrno(err, false, source);
-    }
-    return FsResult::Success();
+                        const QByteArray& to, const QString& target) {
+    bool atSource = false;
+    const int err = LinkThenUnlinkAt(fromFolder, from, AT_FDCWD, to, nullptr, &atSource);
+    return err == 0 ? FsResult::Success() : FsErrorFromErrno(err, false, atSource ? source : target);
 }
 
 // Renames `from` (a path, or a name in the folder open as `fromFolder`) to `target`, never
-// replacing what has that name: see FileSystem::Rename.
+// replacing what has that name: see FileSystem::Rename. `placing`: `from` is a kept temporary
+// (see RenameAfterLook).
 FsResult RenameWithoutReplacing(int fromFolder, const QByteArray& from, const QString& source,
-                                const QString& target) {
-    const QByteArray to = EncodePathBytes(target);
-    int err = RenameRefusingTaken(from, to, fromFolder);
-    if (err == 0)
+                                const QString& target, bool placing) {
+    const RenameOutcome renamed =
+        RenameWithoutReplacingAt(fromFolder, from, AT_FDCWD, EncodePathBytes(target), placing);
+    if (renamed.err == 0)
         return FsResult::Success();
-    // Only a failure needs to know what the source is.
-    struct stat st {};
-    if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return FsErrorFromErrno(errno, false, source);
-    const bool isFolder = S_ISDIR(st.st_mode);
-    if (err > 0)
-        return FsErrorFromErrno(err, isFolder, target);
-    // The file system cannot refuse a taken name itself: a new link can, for a file; without
-    // links, a look first.
-    if (!isFolder) {
-        bool noLinks = false;
-        const FsResult linked = LinkThenUnlink(fromFolder, from, source, to, target, &noLinks);
-        if (!noLinks)
-            return linked;
+    if (!renamed.clash.isEmpty()) {
+        // Not a taken name for the duplicate rules: the name was free when the folder took it.
+        return FsFailure(kErrPathFileAccess,
+                         QStringLiteral("Another program made ") +
+                             DecodePathBytes(renamed.clash) +
+                             QStringLiteral(" while the folder was being put in place there, and "
+                                            "nothing of it was replaced"));
     }
-    err = RenameAfterLook(from, to, fromFolder);
-    if (err == 0)
-        return FsResult::Success();
-    if (isFolder && err == EINVAL) {
+    if (renamed.atSource)
+        return FsErrorFromErrno(renamed.err, false, source);
+    if (renamed.isFolder && renamed.err == EINVAL) {
         return FsFailure(kErrPathFileAccess, QStringLiteral("The folder cannot go into itself"),
                          target);
     }
-    return FsErrorFromErrno(err, isFolder, target);
+    return FsErrorFromErrno(renamed.err, renamed.isFolder, target);
 }
 
 // The folder that holds a path; "/" for a name in the root.
@@ -512,7 +494,7 @@ FsResult FileSystem::CreateTemporaryObject(const QString& folder, QString* path,
                                            const std::function<int(int, const char*)>& makeAt,
                                            int* made, bool afresh) {
     const QByteArray bytes = Encode(folder);
-    abandoned_.RemoveOnce(bytes);
+    ClearAbandoned(bytes);
     // The temporary is made in the folder held open, and stays found through it.
     QByteArray madePath;
     int place = -1;
@@ -544,6 +526,44 @@ FsResult FileSystem::CreateTemporaryObject(const QString& folder, QString* path,
     if (made)
         *made = result;
     return FsResult::Success();
+}
+
+void FileSystem::ClearAbandoned(const QByteArray& folder) {
+    std::vector<QByteArray> placements;
+    abandoned_.RemoveOnce(folder, &placements);
+    for (QByteArray& name : placements)
+        unfinished_.emplace_back(folder, std::move(name));
+}
+
+void FileSystem::FinishPlacements(const std::function<void(const UnfinishedPlacement&)>& told) {
+    const auto waiting = std::move(unfinished_);
+    unfinished_.clear();
+    for (const auto& [folder, name] : waiting) {
+        const int place = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        PlacementMark mark;
+        // Another run may have finished it meanwhile.
+        if (place < 0 || !ReadPlacementMark(place, name, &mark)) {
+            if (place >= 0)
+                ::close(place);
+            continue;
+        }
+        const PlacementEnd end = FinishPlacement(place, name, mark);
+        ::close(place);
+        const QByteArray base = folder.endsWith('/') ? folder : folder + '/';
+        UnfinishedPlacement placement;
+        placement.folder = DecodePathBytes(base + mark.finalName);
+        placement.temporary = DecodePathBytes(base + name);
+        placement.finished = end.finished;
+        if (!end.clash.isEmpty()) {
+            placement.why = DecodePathBytes(base + end.clash) +
+                            QStringLiteral(" holds another object than the part meant for it");
+        } else if (end.err == ENOTDIR) {
+            placement.why = placement.folder + QStringLiteral(" is no folder now");
+        } else if (!end.finished) {
+            placement.why = FsErrorFromErrno(end.err, true).description;
+        }
+        told(placement);
+    }
 }
 
 FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
@@ -1255,6 +1275,11 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
     temporary->clear();
     if (copied)
         copied->clear();
+    if (options.unfinished) {
+        ClearAbandoned(Encode(folder));
+        if (!unfinished_.empty())
+            FinishPlacements(options.unfinished);
+    }
     const auto createTemporary = [this, &folder](std::uint32_t mode, QString* path, int* fd) {
         return CreateTemporaryFile(folder, mode, path, fd);
     };
@@ -1415,7 +1440,8 @@ FsResult FileSystem::CopyIntoPlace(const QString& source, const QString& target)
 FsResult FileSystem::Rename(const QString& source, const QString& target) {
     // A temporary of ours goes from where it is now.
     const TemporaryPlaces::Place from = temporaries_.Find(source, Encode(source));
-    const FsResult renamed = RenameWithoutReplacing(from.folder, from.name, source, target);
+    const FsResult renamed =
+        RenameWithoutReplacing(from.folder, from.name, source, target, from.folder != AT_FDCWD);
     if (renamed.ok()) {
         temporaries_.Forget(source);
     } else {
@@ -1509,7 +1535,7 @@ FsResult ReadAll(int fd, const QString& path, QByteArray* bytes) {
 }
 
 FsResult RenameFileByLink(const QString& source, const QString& target) {
-    return LinkThenUnlink(AT_FDCWD, Encode(source), source, Encode(target), target, nullptr);
+    return LinkThenUnlink(AT_FDCWD, Encode(source), source, Encode(target), target);
 }
 
 FsResult FileSystem::DeleteFile(const QString& path) {

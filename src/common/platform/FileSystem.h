@@ -129,6 +129,17 @@ using CopiedSource = std::vector<CopiedState>;
 QString FirstChanged(const CopiedSource& copied, const QString& movedTo = QString());
 
 // How a copy to a temporary is made.
+// A folder a run that ended early was putting in place part by part (see Placements.h): part of
+// it under its final name `folder`, the rest in the run's temporary `temporary` beside it. A
+// later copy into that folder finishes the placement (`finished`), or leaves both as they are
+// and says why.
+struct UnfinishedPlacement {
+    QString folder;
+    QString temporary;
+    bool finished = false;
+    QString why;
+};
+
 struct CopyOptions {
     // Every file of the copy is flushed to the disk, and its folders after it: asked for only
     // when an old object is about to leave its place for the copy.
@@ -149,6 +160,10 @@ struct CopyOptions {
     // its extended attributes, its owner), which the copy then goes on without. `what` names it
     // as the action log says it ("the mode", "the extended attributes" ...).
     std::function<void(const QString& path, const QString& what)> unkept;
+    // Told of every unfinished placement found in the folder copied into (and in any folder a
+    // temporary was made in since the last copy that was told), once it is finished or left.
+    // Without it they are left as they are, for a later copy.
+    std::function<void(const UnfinishedPlacement&)> unfinished;
     // Called once for every object copied inside a folder, so a long copy can keep the window
     // alive.
     std::function<void()> progress;
@@ -282,7 +297,9 @@ public:
     // Renames or moves within one file system; never replaces an existing target (58/75),
     // 74 across file systems. Where the file system cannot refuse a taken name itself (FAT
     // through FUSE), a file goes by a new link and the removal of the old one, and where it has
-    // no links either, a file or folder is renamed once a look found the name free.
+    // no links either, a file or folder is renamed once a look found the name free. A folder
+    // that goes part by part there (see RenameAfterLook) fails with 75 and its reason when
+    // another program made a name inside its new folder meanwhile; nothing of it is replaced.
     virtual FsResult Rename(const QString& source, const QString& target);
     // Renames a temporary of this program over `target`, replacing what has that name: only for
     // a file written anew from all it held (a repair, a rewrite of the program's own file).
@@ -344,7 +361,14 @@ private:
                                    const std::function<int(int, const char*)>& makeAt,
                                    int* made = nullptr, bool afresh = false);
 
+    // Clears `folder` of abandoned temporaries, the first time only; the unfinished placements
+    // found there wait in `unfinished_` (folder, temporary name) for a copy that is told of them.
+    void ClearAbandoned(const QByteArray& folder);
+    // Finishes or leaves every placement waiting, telling `told` of each.
+    void FinishPlacements(const std::function<void(const UnfinishedPlacement&)>& told);
+
     AbandonedTemporaries abandoned_;
+    std::vector<std::pair<QByteArray, QByteArray>> unfinished_;
     TemporaryPlaces temporaries_;
 
     // The folders between which shared blocks were last refused, so that a copy of many files

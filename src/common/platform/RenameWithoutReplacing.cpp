@@ -12,6 +12,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "common/platform/Placements.h"
 #include "common/platform/Temporaries.h"
 
 namespace korvane {
@@ -27,8 +28,9 @@ QByteArray FolderOf(const QByteArray& path) {
     return slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : path.left(slash));
 }
 
-// The names in the open folder `folder`, read whole before anything in it is renamed.
-std::vector<QByteArray> NamesIn(int folder, int* err) {
+}  // namespace
+
+std::vector<QByteArray> NamesInFolder(int folder, int* err) {
     std::vector<QByteArray> names;
     const int own = ::dup(folder);
     DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
@@ -47,38 +49,89 @@ std::vector<QByteArray> NamesIn(int folder, int* err) {
     return names;
 }
 
+namespace {
+
+// A rename the kernel refuses when the target name is taken: 0, the errno, or -1 where it
+// cannot refuse one.
+int RenameRefusingTakenAt(int fromFolder, const QByteArray& from, int toFolder,
+                          const QByteArray& to) {
+#ifdef SYS_renameat2
+    if (::syscall(SYS_renameat2, fromFolder, from.constData(), toFolder, to.constData(),
+                  1 /* RENAME_NOREPLACE */) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return errno;
+    }
+#endif
+    return -1;
+}
+
+// True when `a` (an open folder) and the folder that holds `to` (a name in the open folder `b`,
+// or a path with AT_FDCWD) are one folder.
+bool SameFolder(int a, int b, const QByteArray& to) {
+    struct stat one {};
+    struct stat two {};
+    const int looked = b == AT_FDCWD ? ::stat(FolderOf(to).constData(), &two) : ::fstat(b, &two);
+    return ::fstat(a, &one) == 0 && looked == 0 && one.st_dev == two.st_dev &&
+           one.st_ino == two.st_ino;
+}
+
 // Renames the folder `from` to the free name `to` part by part: a new folder is made under the
-// new name (which refuses a taken name), everything inside is renamed into it - folders the same
-// way - and the emptied old folder goes. On a failure what was moved goes back; what cannot stays
-// where it is, so nothing is lost either way. 0 or the errno.
+// new name (which refuses a taken name), everything inside is renamed into it with a rename that
+// never replaces - folders the same way - and the emptied old folder goes. Should another program
+// have put an object into the new folder under the name of a part meanwhile, that part is not
+// moved: the rename fails with EEXIST and `clash` names the object (a path relative to where
+// `to` is). On any failure what was moved goes back, so the source is whole again; what cannot
+// stays where it is, so nothing is lost either way. With `placing`, the source is first marked
+// with the name it feeds (see Placements.h). 0 or the errno.
 int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
-                        const QByteArray& to) {
+                        const QByteArray& to, bool placing, QByteArray* clash) {
     struct stat st {};
     if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
-    if (::mkdirat(toFolder, to.constData(), 0700) != 0)
-        return errno;
     const int source =
         ::openat(fromFolder, from.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (source < 0)
+        return errno;
+    int err = 0;
+    bool marked = false;
+    if (placing) {
+        PlacementMark mark;
+        mark.finalName = LastName(to);
+        mark.mode = st.st_mode & 07777;
+        mark.accessed = st.st_atim;
+        mark.modified = st.st_mtim;
+        err = WritePlacementMark(source, mark);
+        marked = err == 0;
+    }
+    const bool made = err == 0 && ::mkdirat(toFolder, to.constData(), 0700) == 0;
+    if (err == 0 && !made)
+        err = errno;
     const int target =
-        ::openat(toFolder, to.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    int err = source < 0 || target < 0 ? errno : 0;
+        made ? ::openat(toFolder, to.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+             : -1;
+    if (made && target < 0)
+        err = errno;
     std::vector<std::pair<QByteArray, bool>> moved;  // name, is a folder
     if (err == 0) {
-        for (const QByteArray& name : NamesIn(source, &err)) {
+        for (const QByteArray& name : NamesInFolder(source, &err)) {
+            if (marked && name == kPlacementMarkName)
+                continue;
             struct stat inner {};
             if (::fstatat(source, name.constData(), &inner, AT_SYMLINK_NOFOLLOW) != 0) {
                 err = errno;
                 break;
             }
             const bool folder = S_ISDIR(inner.st_mode);
-            if (folder) {
-                err = RenameFolderByParts(source, name, target, name);
-            } else if (::renameat(source, name.constData(), target, name.constData()) != 0) {
-                err = errno;
-            }
-            if (err != 0)
+            QByteArray met;
+            err = folder ? RenameFolderByParts(source, name, target, name, false, &met)
+                         : RenameWithoutReplacingAt(source, name, target, name).err;
+            if (err != 0) {
+                if (err == EEXIST && clash)
+                    *clash = to + '/' + (met.isEmpty() ? name : met);
                 break;
+            }
             moved.emplace_back(name, folder);
         }
     }
@@ -87,44 +140,49 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
         ::fchmod(target, st.st_mode & 07777);
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(target, times);
+        if (marked) {
+            DropPlacementMark(source);
+            marked = false;
+        }
         if (::unlinkat(fromFolder, from.constData(), AT_REMOVEDIR) != 0)
             err = errno;
     }
-    if (err != 0 && target >= 0 && source >= 0) {
+    if (err != 0 && target >= 0) {
         for (const auto& [name, folder] : moved) {
             if (folder)
-                RenameFolderByParts(target, name, source, name);
+                RenameFolderByParts(target, name, source, name, false, nullptr);
             else
-                ::renameat(target, name.constData(), source, name.constData());
+                RenameWithoutReplacingAt(target, name, source, name);
         }
     }
-    if (source >= 0)
-        ::close(source);
+    if (marked)
+        DropPlacementMark(source);
+    ::close(source);
     if (target >= 0)
         ::close(target);
-    if (err != 0)
+    if (err != 0 && made)
         ::unlinkat(toFolder, to.constData(), AT_REMOVEDIR);  // goes only when empty again
     return err;
 }
 
-// True when renaming a folder on the file system of `folder` keeps what the folder holds. Some do
-// not (FAT through FUSE leaves a renamed folder empty, its contents lost), so each file system
-// that cannot refuse a taken name is asked once, with a small folder of our own renamed in
-// `folder`. Where it cannot be asked, the answer is no: renaming part by part is safe anywhere.
-bool FolderRenameKeepsContents(const QByteArray& folder) {
+// True when renaming a folder in the open folder `place` keeps what the folder holds. Some file
+// systems do not (FAT through FUSE leaves a renamed folder empty, its contents lost), so each
+// file system that cannot refuse a taken name is asked once, with a small folder of our own
+// renamed in `place`. Where it cannot be asked, the answer is no: renaming part by part is safe
+// anywhere.
+bool FolderRenameKeepsContents(int place) {
     static std::mutex guard;
     static std::map<dev_t, bool> known;
     struct stat st {};
-    if (::stat(folder.constData(), &st) != 0)
+    if (::fstat(place, &st) != 0)
         return false;
     const std::lock_guard<std::mutex> lock(guard);
     if (const auto it = known.find(st.st_dev); it != known.end())
         return it->second;
-    const int place = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (place < 0)
-        return false;
+    // Only the last name of a temporary path is used: the folder is `place` itself.
+    const QByteArray here(".");
     QByteArray made;
-    const int madeFolder = MakeUnderTemporaryName(folder, &made, [place](const char* candidate) {
+    const int madeFolder = MakeUnderTemporaryName(here, &made, [place](const char* candidate) {
         return ::mkdirat(place, std::strrchr(candidate, '/') + 1, 0700);
     });
     bool asked = false;
@@ -136,7 +194,7 @@ bool FolderRenameKeepsContents(const QByteArray& folder) {
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0)
             ::close(fd);
-        const QByteArray second = LastName(NewTemporaryPath(folder));
+        const QByteArray second = LastName(NewTemporaryPath(here));
         const bool renamed =
             fd >= 0 && ::renameat(place, first.constData(), place, second.constData()) == 0;
         if (renamed) {
@@ -147,17 +205,49 @@ bool FolderRenameKeepsContents(const QByteArray& folder) {
             int err = 0;
             if (renamedFolder >= 0) {
                 asked = true;
-                const std::vector<QByteArray> names = NamesIn(renamedFolder, &err);
+                const std::vector<QByteArray> names = NamesInFolder(renamedFolder, &err);
                 keeps = err == 0 && names.size() == 1 && names.front() == "kept";
                 ::close(renamedFolder);
             }
         }
         RemoveOwnTreeAt(place, renamed ? second : first);
     }
-    ::close(place);
     if (asked)
         known[st.st_dev] = keeps;
     return keeps;
+}
+
+// RenameAfterLook, `to` a name in the open folder `toFolder` or a path with AT_FDCWD.
+int RenameAfterLookAt(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to,
+                      bool placing, QByteArray* clash) {
+    struct stat st {};
+    if (::fstatat(toFolder, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return EEXIST;
+    }
+    const bool looked = ::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (looked && S_ISDIR(st.st_mode)) {
+        const int place =
+            toFolder == AT_FDCWD
+                ? ::open(FolderOf(to).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)
+                : toFolder;
+        const bool keeps = place >= 0 && FolderRenameKeepsContents(place);
+        if (place >= 0 && place != toFolder)
+            ::close(place);
+        if (!keeps) {
+            // A folder never goes into itself, as the system's own rename refuses too.
+            if (toFolder == AT_FDCWD && LiesWithinFolder(FolderOf(to), st.st_dev, st.st_ino))
+                return EINVAL;
+            return RenameFolderByParts(fromFolder, from, toFolder, to,
+                                       placing && IsOwnTemporaryName(LastName(from)) &&
+                                           SameFolder(fromFolder, toFolder, to),
+                                       clash);
+        }
+    }
+    if (::renameat(fromFolder, from.constData(), toFolder, to.constData()) != 0)
+        return errno;
+    if (looked)
+        KeepTimesAcrossRename(toFolder, to, st);
+    return 0;
 }
 
 }  // namespace
@@ -191,35 +281,62 @@ bool LiesWithinFolder(const QByteArray& place, std::uint64_t device, std::uint64
 }
 
 int RenameRefusingTaken(const QByteArray& from, const QByteArray& to, int fromFolder) {
-#ifdef SYS_renameat2
-    if (::syscall(SYS_renameat2, fromFolder, from.constData(), AT_FDCWD, to.constData(),
-                  1 /* RENAME_NOREPLACE */) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        return errno;
-    }
-#endif
-    return -1;
+    return RenameRefusingTakenAt(fromFolder, from, AT_FDCWD, to);
 }
 
-int RenameAfterLook(const QByteArray& from, const QByteArray& to, int fromFolder) {
-    struct stat st {};
-    if (::lstat(to.constData(), &st) == 0) {
-        return EEXIST;
+int RenameAfterLook(const QByteArray& from, const QByteArray& to, int fromFolder, bool placing,
+                    QByteArray* clash) {
+    return RenameAfterLookAt(fromFolder, from, AT_FDCWD, to, placing, clash);
+}
+
+int LinkThenUnlinkAt(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to,
+                     bool* noLinks, bool* atSource) {
+    if (::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) != 0) {
+        const int err = errno;
+        if (noLinks)
+            *noLinks = err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK;
+        return err;
     }
-    const bool looked = ::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (looked && S_ISDIR(st.st_mode) && !FolderRenameKeepsContents(FolderOf(to))) {
-        // A folder never goes into itself, as the system's own rename refuses too.
-        if (LiesWithinFolder(FolderOf(to), st.st_dev, st.st_ino))
-            return EINVAL;
-        return RenameFolderByParts(fromFolder, from, AT_FDCWD, to);
+    if (::unlinkat(fromFolder, from.constData(), 0) != 0) {
+        const int err = errno;
+        ::unlinkat(toFolder, to.constData(), 0);
+        if (atSource)
+            *atSource = true;
+        return err;
     }
-    if (::renameat(fromFolder, from.constData(), AT_FDCWD, to.constData()) != 0)
-        return errno;
-    if (looked)
-        KeepTimesAcrossRename(AT_FDCWD, to, st);
     return 0;
+}
+
+RenameOutcome RenameWithoutReplacingAt(int fromFolder, const QByteArray& from, int toFolder,
+                                       const QByteArray& to, bool placing) {
+    RenameOutcome outcome;
+    const int refused = RenameRefusingTakenAt(fromFolder, from, toFolder, to);
+    if (refused == 0)
+        return outcome;
+    // Only a failure needs to know what the source is.
+    struct stat st {};
+    if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        outcome.err = errno;
+        outcome.atSource = true;
+        return outcome;
+    }
+    outcome.isFolder = S_ISDIR(st.st_mode);
+    if (refused > 0) {
+        outcome.err = refused;
+        return outcome;
+    }
+    // The file system cannot refuse a taken name itself: a new link can, for a file; without
+    // links, a look first.
+    if (!outcome.isFolder) {
+        bool noLinks = false;
+        outcome.err = LinkThenUnlinkAt(fromFolder, from, toFolder, to, &noLinks, &outcome.atSource);
+        if (!noLinks)
+            return outcome;
+    }
+    outcome.err = RenameAfterLookAt(fromFolder, from, toFolder, to, placing, &outcome.clash);
+    if (outcome.err != EEXIST)
+        outcome.clash.clear();
+    return outcome;
 }
 
 void KeepTimesAcrossRename(int toFolder, const QByteArray& to, const struct stat& before) {

@@ -1,5 +1,7 @@
 #include "common/platform/Temporaries.h"
 
+#include "common/platform/Placements.h"
+
 #include <QList>
 #include <QRandomGenerator>
 
@@ -143,7 +145,13 @@ int CreateTemporaryFileIn(const QByteArray& folder, unsigned mode, QByteArray* p
     });
 }
 
-void RemoveAbandonedTemporaries(const QByteArray& folder) {
+bool IsOwnTemporaryName(const QByteArray& name) {
+    const RunMark own = OwnMark();
+    const QByteArray start = kTemporaryPrefix + own.text() + '-';
+    return own.known() && name.size() == start.size() + 6 && name.startsWith(start);
+}
+
+void RemoveAbandonedTemporaries(const QByteArray& folder, std::vector<QByteArray>* placements) {
     const RunMark own = OwnMark();
     if (!own.known())
         return;
@@ -170,6 +178,12 @@ void RemoveAbandonedTemporaries(const QByteArray& folder) {
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
             st.st_uid != user)
             continue;
+        PlacementMark mark;
+        if (S_ISDIR(st.st_mode) && ReadPlacementMark(::dirfd(dir), name, &mark)) {
+            if (placements)
+                placements->push_back(name);
+            continue;
+        }
         abandoned.push_back(name);
     }
     ::closedir(dir);

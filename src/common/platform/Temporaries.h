@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace korvane {
 
@@ -35,16 +36,22 @@ int CreateTemporaryFileIn(const QByteArray& folder, unsigned mode, QByteArray* p
 // Removes what runs of this program that are gone left behind in `folder`: only objects whose
 // name bears the mark of a run on this system (same boot, same process namespace), that belong
 // to this user, and whose process has ended. Another program's files, the temporaries of a
-// live run and those of another machine or container are never touched.
-void RemoveAbandonedTemporaries(const QByteArray& folder);
+// live run and those of another machine or container are never touched, nor is a temporary
+// folder marked as feeding a folder put in place part by part (see Placements.h): such a one
+// holds parts of that folder, and its name is added to `placements`, when given.
+void RemoveAbandonedTemporaries(const QByteArray& folder,
+                                std::vector<QByteArray>* placements = nullptr);
+
+// True when `name` is the name of a temporary this run made with NewTemporaryPath.
+bool IsOwnTemporaryName(const QByteArray& name);
 
 // RemoveAbandonedTemporaries for each folder a writer is about to put a temporary in, the first
 // time only: what the folder holds after that is this run's own or a live run's.
 class AbandonedTemporaries {
 public:
-    void RemoveOnce(const QByteArray& folder) {
+    void RemoveOnce(const QByteArray& folder, std::vector<QByteArray>* placements = nullptr) {
         if (cleared_.insert(folder).second)
-            RemoveAbandonedTemporaries(folder);
+            RemoveAbandonedTemporaries(folder, placements);
     }
 
 private:
