@@ -556,6 +556,8 @@ TEST_F(MoveObjectTest, OntoAStickAndBackEverySourceLeaves) {
         const QString folder = base + "/album";
         AddOldFile(folder + "/b.mp3", "b");
         AddOldFile(folder + "/deeper/c.mp3", "c");
+        // A name the program gives its own marks while a folder goes in place part by part.
+        AddOldFile(folder + "/.korvane-feeds", "mine");
         tree.AddFolder(QString(test::ToString(kind)) + "/back");
         const std::pair<QString, bool> moves[] = {
             {file, true}, {folder, false},                          // onto the stick
@@ -573,6 +575,7 @@ TEST_F(MoveObjectTest, OntoAStickAndBackEverySourceLeaves) {
         EXPECT_EQ(Read(base + "/back/a.mp3"), "a");
         EXPECT_EQ(Read(base + "/back/album/b.mp3"), "b");
         EXPECT_EQ(Read(base + "/back/album/deeper/c.mp3"), "c");
+        EXPECT_EQ(Read(base + "/back/album/.korvane-feeds"), "mine");
         EXPECT_EQ(NamesIn(stick), QStringList{".Trash-" + uid});
         EXPECT_EQ(NamesIn(stick + "/.Trash-" + uid + "/files"),
                   QStringList({"a.mp3", "album"}));

@@ -139,9 +139,10 @@ TEST_F(SpecialRuleTest, ConvertReplacesMarksAndCountsEachOutcome) {
             EXPECT_EQ(prompter.Last().style, vbCritical);
             EXPECT_TRUE(prompter.Last().text.endsWith(QString::fromUtf8(c.logTail)));
         }
-        if (*c.logTail)
+        if (*c.logTail) {
             EXPECT_TRUE(Entries().back().endsWith(QString::fromUtf8(c.logTail)))
                 << Entries().back().toStdString();
+        }
     }
     EXPECT_EQ(w.strRuleTooFarPosition, QString());  // cleared with the counters
 }

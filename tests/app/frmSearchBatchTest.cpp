@@ -73,13 +73,13 @@ protected:
 
 TEST_F(frmSearchBatchTest, ToolsMenuOffersTheRunsAndTheShow) {
     const QStringList items = ToolsItems();
-    for (const QString& item :
+    for (const char* item :
          {"mnuTools_AutomatedMove=Automated Object Move (Sort)",
           "mnuTools_AutomatedPlayListGen=Automated PlayList Generator - Local (one in each folder)",
           "mnuTools_AutomatedPlayListGen_Full=Automated PlayList Generator - Full Path (all in one "
           "folder)",
           "mnuTools_BrowserUseText=Open Browser Repeatedly Based on a Text File (address list)"}) {
-        EXPECT_TRUE(items.contains(item)) << item.toStdString();
+        EXPECT_TRUE(items.contains(QString::fromUtf8(item))) << item;
     }
     auto* banner = window->findChild<QLabel*>(QStringLiteral("lblDetailedStatus"));
     ASSERT_NE(banner, nullptr);

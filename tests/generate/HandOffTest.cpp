@@ -127,8 +127,9 @@ TEST_F(HandOffTest, FileWritingChecksAsksLogsAndWrites) {
             EXPECT_EQ(prompter.asked[0].text, c.question);
             EXPECT_EQ(prompter.asked[0].style, vbOKCancel + vbInformation);
         }
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(prompter.Last().text, c.message);
+        }
         const QStringList entries = LogEntries();
         if (c.logs) {
             ASSERT_GT(entries.size(), logged);
@@ -318,11 +319,13 @@ TEST_F(HandOffTest, RenamesAskLogAndCallTheirRoutine) {
         const int logged = int(LogEntries().size());
         EXPECT_EQ(RunHandOffRoad(context), std::optional<RoadEnding>(c.ending));
         EXPECT_TRUE(prompter.answers.empty());
-        if (c.ending != RoadEnding::Refused)
+        if (c.ending != RoadEnding::Refused) {
             EXPECT_EQ(prompter.asked[0].text, sure);
+        }
         EXPECT_EQ(LogEntries().size(), logged + (c.log.isEmpty() ? 0 : 1));
-        if (!c.log.isEmpty())
+        if (!c.log.isEmpty()) {
             EXPECT_EQ(LogEntries().last(), c.log);
+        }
         EXPECT_EQ(renames.calls, c.call.isEmpty() ? QStringList() : QStringList{c.call});
         EXPECT_EQ(state.action.blnActionDone, c.done);
         EXPECT_FALSE(state.actionWindow.blnRenameCancelled);

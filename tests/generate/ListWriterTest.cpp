@@ -87,8 +87,9 @@ TEST_F(ListWriterTest, WritesEachFormatByteForByte) {
         window.addEof = c.addEof;
         ASSERT_EQ(Write(c.action, c.kind, c.name, ReplacePolicy::Confirmed), WriteOutcome::Written);
         EXPECT_EQ(Read(out + QLatin1Char('/') + c.name), c.main);
-        if (!c.companion.isEmpty())
+        if (!c.companion.isEmpty()) {
             EXPECT_EQ(Read(out + QLatin1Char('/') + c.companion), c.companionBytes);
+        }
     }
     EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
     EXPECT_TRUE(Temporaries().isEmpty());

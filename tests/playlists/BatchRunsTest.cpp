@@ -167,8 +167,9 @@ TEST_F(BatchRunsTest, DuplicateAnswerChoosesThePolicyOrCancels) {
         mnuTools_AutomatedMove_Click(state, host);
         EXPECT_EQ(state.automation.blnPresetSkipAll, c.skip);
         EXPECT_EQ(state.automation.blnPresetRenameAll, c.rename);
-        if (c.cancelled)
+        if (c.cancelled) {
             EXPECT_EQ(prompter.asked.back().text, "Cancelled");
+        }
         EXPECT_TRUE(host.steps.empty());
         // Every such ending goes through the closing steps.
         EXPECT_EQ(host.calls, (QStringList{"unlock", "items on"}));

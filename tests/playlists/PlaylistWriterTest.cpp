@@ -121,8 +121,9 @@ TEST(RankGapCommentsTest, Table) {
         }
         const QStringList tail = ranks.Tail();
         EXPECT_EQ(tail.size(), c.tailCount) << c.searched << " " << c.names.back();
-        if (!tail.isEmpty())
+        if (!tail.isEmpty()) {
             EXPECT_EQ(tail.back(), QStringLiteral("#100"));
+        }
     }
 }
 

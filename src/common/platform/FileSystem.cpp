@@ -452,15 +452,6 @@ int OpenRegularFile(const QByteArray& path, bool follow, struct stat* st, int* e
     return fd;
 }
 
-// True when the open folder `folder` is the one `path` leads to now (by device and inode, every
-// link followed as opening the path would follow it).
-bool StillWherePathLeads(int folder, const QByteArray& path) {
-    struct stat held {};
-    struct stat now {};
-    return ::fstat(folder, &held) == 0 && ::stat(path.constData(), &now) == 0 &&
-           held.st_dev == now.st_dev && held.st_ino == now.st_ino;
-}
-
 }  // namespace
 
 FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus* status) {
@@ -506,7 +497,7 @@ FsResult FileSystem::CreateTemporaryObject(const QString& folder, QString* path,
         // The temporary is renamed on through the path, links on the way followed: a folder held
         // since an earlier temporary must still be where the path leads (not renamed aside, nor
         // a link put at its name since), or the temporary would be made somewhere else.
-        if (!again && !StillWherePathLeads(place, bytes)) {
+        if (!again && !temporaries_.StillWherePathLeads(place)) {
             temporaries_.Drop(place);
             continue;
         }

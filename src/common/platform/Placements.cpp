@@ -97,7 +97,7 @@ int JoinInto(int from, int to, const QByteArray& skip, QByteArray* clash) {
 
 int WritePlacementMark(int temporary, const PlacementMark& mark) {
     const int fd = ::openat(temporary, kPlacementMarkName,
-                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
     const QByteArray text = MarkText(mark);

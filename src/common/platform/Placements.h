@@ -28,7 +28,8 @@ struct PlacementMark {
     struct timespec modified {};
 };
 
-// Writes the mark into the temporary folder open as `temporary`: 0, or the errno.
+// Writes the mark into the temporary folder open as `temporary`: 0, or the errno (EEXIST where
+// the copied folder itself holds an object of that name, which is never touched).
 int WritePlacementMark(int temporary, const PlacementMark& mark);
 // Reads the mark of the temporary `name` in the open folder `folder`: false when it has none, or
 // one that was not written whole (a run killed while writing it had moved no part yet).

@@ -104,6 +104,10 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
         mark.modified = st.st_mtim;
         err = WritePlacementMark(source, mark);
         marked = err == 0;
+        // A folder of the user's own that holds an object of the mark's name is put in place
+        // without a mark, as before marks were kept: its object is never overwritten.
+        if (err == EEXIST)
+            err = 0;
     }
     const bool made = err == 0 && ::mkdirat(toFolder, to.constData(), 0700) == 0;
     if (err == 0 && !made)

@@ -229,17 +229,29 @@ TemporaryPlaces::~TemporaryPlaces() {
 }
 
 int TemporaryPlaces::OpenFolder(const QByteArray& folder, bool afresh) {
-    if (!afresh && heldFolder_ >= 0 && heldPath_ == folder)
+    heldReused_ = !afresh && heldFolder_ >= 0 && heldPath_ == folder;
+    if (heldReused_)
         return heldFolder_;
     const int opened = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (opened >= 0 && holds_ > 0) {
+    struct stat st {};
+    if (opened >= 0 && holds_ > 0 && ::fstat(opened, &st) == 0) {
         const int before = heldFolder_;
         heldFolder_ = opened;
         heldPath_ = folder;
+        heldDevice_ = st.st_dev;
+        heldInode_ = st.st_ino;
         if (before >= 0)
             Release(before);
     }
     return opened;
+}
+
+bool TemporaryPlaces::StillWherePathLeads(int folder) const {
+    if (folder != heldFolder_ || !heldReused_)
+        return true;
+    struct stat now {};
+    return ::stat(heldPath_.constData(), &now) == 0 && now.st_dev == heldDevice_ &&
+           now.st_ino == heldInode_;
 }
 
 void TemporaryPlaces::LetGo() {

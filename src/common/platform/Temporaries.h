@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <set>
@@ -86,6 +87,10 @@ public:
     // there, so a command copying many objects into one folder opens it once; `afresh` opens it
     // again all the same (the one held may have been renamed or removed since).
     int OpenFolder(const QByteArray& folder, bool afresh = false);
+    // False when `folder`, the folder held and handed out again by OpenFolder, is no longer the
+    // one its path leads to (renamed aside, or a link put at its name since, every link followed
+    // as opening the path would follow it). A folder just opened is where its path leads.
+    bool StillWherePathLeads(int folder) const;
     // Folders are held from the first Hold to the last LetGo: an open folder keeps its file
     // system busy, so a command lets go when it ends.
     void Hold() { ++holds_; }
@@ -111,6 +116,9 @@ private:
     int holds_ = 0;
     int heldFolder_ = -1;
     QByteArray heldPath_;
+    bool heldReused_ = false;     // handed out by the last OpenFolder without opening it
+    dev_t heldDevice_ = 0;        // which folder it is, read once when it was opened
+    ino_t heldInode_ = 0;
 };
 
 }  // namespace korvane
