@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/ErrorHandler.h"
@@ -125,10 +126,13 @@ void OpenActionLog(AppState& state) {
 }
 
 QString EscapeLineBreaks(const QString& text) {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
-        !text.contains(QLatin1Char('\\')) && !text.contains(QChar(0))) {
+    // One look along the text: nearly every entry holds none of these.
+    const auto toEscape = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'\n' || u == u'\r' || u == u'\\' || u == 0;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), toEscape))
         return text;
-    }
     QString escaped;
     escaped.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {

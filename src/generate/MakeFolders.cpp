@@ -430,10 +430,13 @@ QString FolderLineRefusal(const FileSystem& fs, const QString& folder, const QSt
                           int nameMax) {
     if (name.contains(QChar(0)))
         return QStringLiteral("a folder name cannot hold a NUL character.");
-    for (const QString& part : name.split(QLatin1Char('/'))) {
-        if (EncodePathBytes(part).size() > nameMax)
-            return QStringLiteral("a folder name in it is longer than the ") +
-                   QString::number(nameMax) + QStringLiteral(" bytes a name can hold.");
+    // A character takes three bytes at most: a name that short has no part too long.
+    if (name.size() * 3 > nameMax) {
+        for (const QString& part : name.split(QLatin1Char('/'))) {
+            if (EncodePathBytes(part).size() > nameMax)
+                return QStringLiteral("a folder name in it is longer than the ") +
+                       QString::number(nameMax) + QStringLiteral(" bytes a name can hold.");
+        }
     }
     if (name.startsWith(QLatin1Char('/')))
         return QStringLiteral("it is a full path, not a name inside ") + folder +
