@@ -76,6 +76,7 @@ QByteArray PassedOn() {
 // takes an access list from it (which lets in whom the source kept out, and narrows the mode),
 // and each new folder its default list too. A source without lists has a copy without lists; a
 // source with its own has them, and what is made inside a copied folder takes nothing from it.
+// So does a second file made in the same folder during one command.
 TEST(AccessLists, ACopyHoldsExactlyTheListsOfItsSource) {
     TempTree tree;
     const QByteArray fileList = FileList();
@@ -115,10 +116,13 @@ TEST(AccessLists, ACopyHoldsExactlyTheListsOfItsSource) {
                 if (destinationDefault)
                     tree.SetAttribute(base + "/to", "system.posix_acl_default", passedOn);
 
-                for (const char* name : {"file.txt", "folder"}) {
+                // One command: the destination folder is held, and a second file made in it
+                // is made where what it passes on is known.
+                FileSystem fs;
+                const FoldersHeld held(&fs);
+                for (const char* name : {"file.txt", "file.txt", "folder"}) {
                     SCOPED_TRACE(name);
                     const QString source = tree.path(base + "/src/" + name);
-                    FileSystem fs;
                     CopyOptions options;
                     options.moving = moving;
                     QStringList unkept;

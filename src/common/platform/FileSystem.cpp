@@ -559,13 +559,17 @@ void FileSystem::FinishPlacements(const std::function<void(const UnfinishedPlace
 
 FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
                                          int* fd) {
-    return CreateTemporaryObject(
+    bool listsPassed = true;
+    const FsResult made = CreateTemporaryObject(
         folder, path,
-        [mode](int place, const char* name) {
+        [this, mode, &listsPassed](int place, const char* name) {
+            listsPassed = !temporaries_.PassesOnNoLists(place);
             return ::openat(place, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                             mode & 07777);
         },
         fd);
+    madeWithoutLists_ = made.ok() && !listsPassed ? *path : QString();
+    return made;
 }
 
 FsResult FileSystem::CreateTemporaryFolder(const QString& folder, QString* path) {
@@ -621,9 +625,12 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
     }
     // The copy goes to the end the file has now: its size when it was opened may be out of date
     // (another program writes it) or say nothing (files the kernel makes up report 0). The size
-    // seen is copied inside the kernel where it can be; what lies beyond it, if anything, is read
-    // (a read finds the end far more cheaply than another copy call). A file that grows faster
-    // than it is copied is not followed for ever; the caller finds it changed.
+    // seen is copied inside the kernel where it can be, which is only between file systems of one
+    // kind, whose sizes are true: once it is copied the file is whole, and one that grew since it
+    // was opened is found changed by the look that follows every copy. Otherwise what lies beyond
+    // it, if anything, is read (a read finds the end far more cheaply than another copy call). A
+    // file that grows faster than it is copied is not followed for ever; the caller finds it
+    // changed.
     bool kernelCopy = true;
     qint64 copiedSoFar = 0;
     const qint64 limit = size + kGrowthFollowed;
@@ -635,6 +642,8 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
             const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, wanted, 0);
             if (copied > 0) {
                 copiedSoFar += copied;
+                if (copiedSoFar == size)
+                    return FsResult::Success();
                 continue;
             }
             if (copied == 0) {
@@ -809,12 +818,15 @@ FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int
                          : ::llistxattr(sourceName.constData(), names, size);
     };
     const QByteArray targetName = to >= 0 ? QByteArray() : Encode(target);
+    // A file made in a folder that passes on no access list holds only the lists given below.
+    const bool inherited = target != madeWithoutLists_;
+    madeWithoutLists_.clear();
     // Most objects have none, which this one call tells; a file system without extended
     // attributes has none to copy. Either way the copy may hold access lists its folder passed
     // on, which its source has not.
     const ssize_t size = list(nullptr, 0);
     if (size == 0 || (size < 0 && errno == ENOTSUP)) {
-        const int err = DropInheritedAccessLists(to, targetName, mode, {});
+        const int err = inherited ? DropInheritedAccessLists(to, targetName, mode, {}) : 0;
         return err == 0 ? FsResult::Success() : FsErrorFromErrno(err, false, target);
     }
     QByteArray names;
@@ -861,7 +873,7 @@ FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int
             failed = err;
     }
     // Only a source whose names were read is known to lack a list.
-    if (named) {
+    if (named && inherited) {
         if (const int err = DropInheritedAccessLists(to, targetName, mode, lists); err != 0)
             failed = err;
     }

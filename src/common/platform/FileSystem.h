@@ -247,7 +247,9 @@ public:
     virtual FsResult CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd);
     // Copies one open file into another to the end it has now, which may lie before or beyond
     // `size`, the size seen when it was opened: shared blocks (a reflink) where the file system
-    // offers them, else a copy inside the kernel, else through a buffer. A file with holes is
+    // offers them, else a copy inside the kernel, else through a buffer. A copy inside the kernel
+    // ends at `size` once it reaches it (a file grown since then is the caller's to find changed,
+    // as it finds any other change). A file with holes is
     // copied stretch of data by stretch (CopyKeepingHoles), so that its copy keeps them.
     virtual FsResult CopyData(int in, int out, qint64 size, const QString& source,
                               const QString& target);
@@ -378,6 +380,9 @@ private:
     // The descriptor OpenForReading gave last, when the file's blocks fell short of its size:
     // only such a file can have holes, and CopyData asks no other (see IsSparseFile).
     int shortOfBlocks_ = -1;
+    // The temporary file CreateTemporaryFile made last, when its folder passed on no access
+    // list: CopyExtendedAttributes has none to take from it.
+    QString madeWithoutLists_;
 };
 
 // Holds the folders of a file system (see FileSystem::HoldFolders) for as long as it lives.

@@ -1,14 +1,18 @@
 #include "common/platform/Temporaries.h"
 
+#include "common/platform/AccessLists.h"
 #include "common/platform/Placements.h"
 
 #include <QList>
 #include <QRandomGenerator>
 
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -69,12 +73,21 @@ struct RunMark {
     QByteArray text() const { return system + '-' + QByteArray::number(pid) + '-' + start; }
 };
 
+// Set in a forked child, whose mark is not its parent's.
+std::atomic<bool> forkedSinceMarked{true};
+
 // The mark of the running process. A forked child is a run of its own, so the mark is made
-// again when the process id changes.
+// again after a fork (asking the process id for every temporary would cost a system call each).
 RunMark OwnMark() {
     static std::mutex guard;
     static RunMark mark;
+    static std::once_flag watchForks;
+    std::call_once(watchForks, [] {
+        ::pthread_atfork(nullptr, nullptr, [] { forkedSinceMarked.store(true); });
+    });
     const std::lock_guard<std::mutex> lock(guard);
+    if (!forkedSinceMarked.exchange(false))
+        return mark;
     const pid_t pid = ::getpid();
     if (mark.pid == pid)
         return mark;
@@ -221,6 +234,19 @@ int RemoveOwnTreeAt(int folder, const QByteArray& name) {
     return ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
 }
 
+namespace {
+
+// Whether the folder open as `folder` (even for its path only) may pass on an access list to
+// what is made in it: true when it has a default list or when that cannot be told.
+bool PassesOnLists(int folder) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
+    if (::getxattr(self.constData(), kDefaultListAttribute, nullptr, 0) >= 0)
+        return true;
+    return errno != ENODATA && errno != ENOTSUP;
+}
+
+}  // namespace
+
 TemporaryPlaces::~TemporaryPlaces() {
     for (auto it = users_.cbegin(); it != users_.cend(); ++it)
         ::close(it.key());
@@ -240,6 +266,7 @@ int TemporaryPlaces::OpenFolder(const QByteArray& folder, bool afresh) {
         heldPath_ = folder;
         heldDevice_ = st.st_dev;
         heldInode_ = st.st_ino;
+        heldListsAsked_ = false;
         if (before >= 0)
             Release(before);
     }
@@ -252,6 +279,16 @@ bool TemporaryPlaces::StillWherePathLeads(int folder) const {
     struct stat now {};
     return ::stat(heldPath_.constData(), &now) == 0 && now.st_dev == heldDevice_ &&
            now.st_ino == heldInode_;
+}
+
+bool TemporaryPlaces::PassesOnNoLists(int folder) {
+    if (folder != heldFolder_ || !heldReused_)
+        return false;
+    if (!heldListsAsked_) {
+        heldListsAsked_ = true;
+        heldWithoutLists_ = !PassesOnLists(folder);
+    }
+    return heldWithoutLists_;
 }
 
 void TemporaryPlaces::LetGo() {

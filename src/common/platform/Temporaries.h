@@ -91,6 +91,10 @@ public:
     // one its path leads to (renamed aside, or a link put at its name since, every link followed
     // as opening the path would follow it). A folder just opened is where its path leads.
     bool StillWherePathLeads(int folder) const;
+    // True when `folder` is the folder held, handed out again by OpenFolder, and has no default
+    // access list: an object made in it takes no list from it. Asked once for each folder held,
+    // the first time it is handed out again (a folder that takes one object is not asked).
+    bool PassesOnNoLists(int folder);
     // Folders are held from the first Hold to the last LetGo: an open folder keeps its file
     // system busy, so a command lets go when it ends.
     void Hold() { ++holds_; }
@@ -119,6 +123,8 @@ private:
     bool heldReused_ = false;     // handed out by the last OpenFolder without opening it
     dev_t heldDevice_ = 0;        // which folder it is, read once when it was opened
     ino_t heldInode_ = 0;
+    bool heldListsAsked_ = false;  // whether it passes on access lists, once asked
+    bool heldWithoutLists_ = false;
 };
 
 }  // namespace korvane
