@@ -42,6 +42,12 @@ int DropInheritedAccessLists(int fd, const QByteArray& path, std::uint32_t mode,
     return failed;
 }
 
+bool PassesOnLists(const QByteArray& path) {
+    if (::getxattr(path.constData(), kDefaultListAttribute, nullptr, 0) >= 0)
+        return true;
+    return errno != ENODATA && errno != ENOTSUP;
+}
+
 int TakeAccessListsOf(const QByteArray& from, int fd, std::uint32_t mode) {
     AccessListsHeld held;
     QByteArray value(XATTR_SIZE_MAX, '\0');  // as much as any list can hold

@@ -28,6 +28,10 @@ struct AccessListsHeld {
 int DropInheritedAccessLists(int fd, const QByteArray& path, std::uint32_t mode,
                              AccessListsHeld source);
 
+// Whether the folder `path` may pass on an access list to what is made in it (a link there
+// followed): true when it has a default list, or when that cannot be told.
+bool PassesOnLists(const QByteArray& path);
+
 // Gives the object open as `fd` exactly the access lists of the object named `from` (a link there
 // not followed), as a file written anew to take the place of `from` must have: the lists `from`
 // has, and none its folder passed on that `from` has not. `mode` is the new object's. Returns 0,

@@ -819,7 +819,10 @@ FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int
     };
     const QByteArray targetName = to >= 0 ? QByteArray() : Encode(target);
     // A file made in a folder that passes on no access list holds only the lists given below.
-    const bool inherited = target != madeWithoutLists_;
+    const qsizetype tree = treeWithoutLists_.size();
+    const bool inTree = tree > 0 && target.startsWith(treeWithoutLists_) &&
+                        (target.size() == tree || target[tree] == QLatin1Char('/'));
+    const bool inherited = target != madeWithoutLists_ && !inTree;
     madeWithoutLists_.clear();
     // Most objects have none, which this one call tells; a file system without extended
     // attributes has none to copy. Either way the copy may hold access lists its folder passed
@@ -1353,9 +1356,14 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
                 struct stat looked {};
                 if (result.ok() && ::lstat(Encode(source).constData(), &looked) != 0)
                     result = FsErrorFromErrno(errno, true, source);
+                // A copy's folders take their lists only once their contents are made: where the
+                // new folder took none to pass on, nothing made in the tree takes one.
+                if (result.ok() && !PassesOnLists(Encode(made)))
+                    treeWithoutLists_ = made;
                 if (result.ok())
                     result = CopyTree(*this, source, looked, made, options, &records,
                                       options.moving ? &links : nullptr);
+                treeWithoutLists_.clear();
                 if (!result.ok())
                     break;
                 const QString changed = FirstChanged(records);

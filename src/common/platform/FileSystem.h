@@ -383,6 +383,9 @@ private:
     // The temporary file CreateTemporaryFile made last, when its folder passed on no access
     // list: CopyExtendedAttributes has none to take from it.
     QString madeWithoutLists_;
+    // The temporary folder a folder is being copied into, when it took no access list to pass
+    // on: nothing made in it takes one from it or from the folders made inside it.
+    QString treeWithoutLists_;
 };
 
 // Holds the folders of a file system (see FileSystem::HoldFolders) for as long as it lives.

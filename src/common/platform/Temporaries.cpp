@@ -10,7 +10,6 @@
 #include <pthread.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
@@ -234,19 +233,6 @@ int RemoveOwnTreeAt(int folder, const QByteArray& name) {
     return ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
 }
 
-namespace {
-
-// Whether the folder open as `folder` (even for its path only) may pass on an access list to
-// what is made in it: true when it has a default list or when that cannot be told.
-bool PassesOnLists(int folder) {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
-    if (::getxattr(self.constData(), kDefaultListAttribute, nullptr, 0) >= 0)
-        return true;
-    return errno != ENODATA && errno != ENOTSUP;
-}
-
-}  // namespace
-
 TemporaryPlaces::~TemporaryPlaces() {
     for (auto it = users_.cbegin(); it != users_.cend(); ++it)
         ::close(it.key());
@@ -286,7 +272,8 @@ bool TemporaryPlaces::PassesOnNoLists(int folder) {
         return false;
     if (!heldListsAsked_) {
         heldListsAsked_ = true;
-        heldWithoutLists_ = !PassesOnLists(folder);
+        // Asked of the open folder itself, whatever its path leads to now.
+        heldWithoutLists_ = !PassesOnLists("/proc/self/fd/" + QByteArray::number(folder));
     }
     return heldWithoutLists_;
 }
