@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QIODevice>
 
-#include <algorithm>
 #include <cmath>
 
 #include "common/ErrorHandler.h"
@@ -126,12 +125,14 @@ void OpenActionLog(AppState& state) {
 }
 
 QString EscapeLineBreaks(const QString& text) {
-    // One look along the text: nearly every entry holds none of these.
-    const auto toEscape = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == u'\n' || u == u'\r' || u == u'\\' || u == 0;
-    };
-    if (std::none_of(text.cbegin(), text.cend(), toEscape))
+    // One look along the text, without branches: nearly every entry holds none of these.
+    const char16_t* units = QStringView(text).utf16();
+    char16_t found = 0;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t u = units[i];
+        found |= static_cast<char16_t>((u == u'\n') | (u == u'\r') | (u == u'\\') | (u == 0));
+    }
+    if (found == 0)
         return text;
     QString escaped;
     escaped.reserve(text.size() + 8);
