@@ -9,6 +9,7 @@
 #include "common/Format.h"
 #include "common/LogFile.h"
 #include "common/platform/Clock.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "state/AppState.h"
 
@@ -125,14 +126,9 @@ void OpenActionLog(AppState& state) {
 }
 
 QString EscapeLineBreaks(const QString& text) {
-    // One look along the text, without branches: nearly every entry holds none of these.
-    const char16_t* units = QStringView(text).utf16();
-    char16_t found = 0;
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const char16_t u = units[i];
-        found |= static_cast<char16_t>((u == u'\n') | (u == u'\r') | (u == u'\\') | (u == 0));
-    }
-    if (found == 0)
+    // Nearly every entry holds none of these.
+    if (!AnyUnit(text,
+                 [](char16_t u) { return (u == u'\n') | (u == u'\r') | (u == u'\\') | (u == 0); }))
         return text;
     QString escaped;
     escaped.reserve(text.size() + 8);

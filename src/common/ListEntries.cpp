@@ -23,20 +23,15 @@ namespace {
 
 // False when `text` holds nothing a list could refuse: no line break, no "|" where `form` is a
 // "|"-separated list and, with `surrogates`, no UTF-16 surrogate (the mark of a name's bytes
-// that are not UTF-8, or of a character beyond the first 65,536). One pass without branches tells
-// it for nearly every name; lists of a quarter of a million rows ask it of each.
+// that are not UTF-8, or of a character beyond the first 65,536). Nearly every name holds none.
 bool MayBeRefused(QStringView text, ListForm form, bool surrogates) {
-    const char16_t* units = text.utf16();
     const char16_t bar = form == ListForm::BarList ? u'|' : u'\n';
     const char16_t surrogateMask = surrogates ? 0xF800 : 0;
     const char16_t surrogate = surrogates ? 0xD800 : 0xFFFF;
-    char16_t found = 0;
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const char16_t unit = units[i];
-        found |= static_cast<char16_t>((unit == u'\n') | (unit == u'\r') | (unit == bar) |
-                                       ((unit & surrogateMask) == surrogate));
-    }
-    return found != 0;
+    return AnyUnit(text, [bar, surrogateMask, surrogate](char16_t unit) {
+        return (unit == u'\n') | (unit == u'\r') | (unit == bar) |
+               ((unit & surrogateMask) == surrogate);
+    });
 }
 
 // True when nothing is refused; otherwise the writer's log line says why the text is left out.

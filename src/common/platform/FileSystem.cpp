@@ -818,12 +818,10 @@ FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int
                          : ::llistxattr(sourceName.constData(), names, size);
     };
     const QByteArray targetName = to >= 0 ? QByteArray() : Encode(target);
-    // A file made in a folder that passes on no access list holds only the lists given below.
-    const qsizetype tree = treeWithoutLists_.size();
-    const bool inTree = tree > 0 && target.startsWith(treeWithoutLists_) &&
-                        (target.size() == tree || target[tree] == QLatin1Char('/'));
-    const bool inherited = target != madeWithoutLists_ && !inTree;
-    madeWithoutLists_.clear();
+    // What is made where no access list is passed on holds only the lists given below.
+    const qsizetype made = madeWithoutLists_.size();
+    const bool inherited = made == 0 || !target.startsWith(madeWithoutLists_) ||
+                           (target.size() != made && target[made] != QLatin1Char('/'));
     // Most objects have none, which this one call tells; a file system without extended
     // attributes has none to copy. Either way the copy may hold access lists its folder passed
     // on, which its source has not.
@@ -1358,12 +1356,10 @@ FsResult FileSystem::CopyToTemporary(const QString& source, const QString& folde
                     result = FsErrorFromErrno(errno, true, source);
                 // A copy's folders take their lists only once their contents are made: where the
                 // new folder took none to pass on, nothing made in the tree takes one.
-                if (result.ok() && !PassesOnLists(Encode(made)))
-                    treeWithoutLists_ = made;
+                madeWithoutLists_ = result.ok() && !PassesOnLists(Encode(made)) ? made : QString();
                 if (result.ok())
                     result = CopyTree(*this, source, looked, made, options, &records,
                                       options.moving ? &links : nullptr);
-                treeWithoutLists_.clear();
                 if (!result.ok())
                     break;
                 const QString changed = FirstChanged(records);

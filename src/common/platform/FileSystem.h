@@ -380,12 +380,12 @@ private:
     // The descriptor OpenForReading gave last, when the file's blocks fell short of its size:
     // only such a file can have holes, and CopyData asks no other (see IsSparseFile).
     int shortOfBlocks_ = -1;
-    // The temporary file CreateTemporaryFile made last, when its folder passed on no access
-    // list: CopyExtendedAttributes has none to take from it.
+    // The temporary made last where no access list is passed on: a file from CreateTemporaryFile,
+    // or the folder a folder is copied into (whose folders take their own lists only after their
+    // contents). Neither it nor anything made inside it has a list CopyExtendedAttributes must
+    // take away. Temporaries' names are never used again, so a name kept after its use names
+    // nothing else.
     QString madeWithoutLists_;
-    // The temporary folder a folder is being copied into, when it took no access list to pass
-    // on: nothing made in it takes one from it or from the folders made inside it.
-    QString treeWithoutLists_;
 };
 
 // Holds the folders of a file system (see FileSystem::HoldFolders) for as long as it lives.

@@ -92,13 +92,8 @@ QString DecodePathBytes(const QByteArray& bytes) {
 }
 
 bool HoldsBytesNotUtf8(QStringView text) {
-    // Nearly every name holds no surrogate at all, which one pass without branches tells (lists
-    // of a quarter of a million names ask this of each).
-    const char16_t* units = text.utf16();
-    char16_t surrogates = 0;
-    for (qsizetype i = 0, n = text.size(); i < n; ++i)
-        surrogates |= static_cast<char16_t>((units[i] & 0xF800) == 0xD800);
-    if (surrogates == 0)
+    // Nearly every name holds no surrogate at all.
+    if (!AnyUnit(text, [](char16_t unit) { return (unit & 0xF800) == 0xD800; }))
         return false;
     for (qsizetype i = 0, n = text.size(); i < n; ++i) {
         if (!text[i].isSurrogate())

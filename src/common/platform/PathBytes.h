@@ -11,6 +11,18 @@ namespace korvane {
 QByteArray EncodePathBytes(const QString& path);
 QString DecodePathBytes(const QByteArray& bytes);
 
+// True when `test` holds for any UTF-16 unit of `text`. Every unit is asked, without a branch, so
+// that the compiler asks many at once: the quick answer for texts that nearly always hold none of
+// what is looked for (a list or a log asks it of a quarter of a million names).
+template <typename Test>
+bool AnyUnit(QStringView text, Test test) {
+    const char16_t* units = text.utf16();
+    char16_t found = 0;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        found |= static_cast<char16_t>(test(units[i]));
+    return found != 0;
+}
+
 // True when the text carries bytes that are not UTF-8 (a lone surrogate): written into a text
 // file as UTF-8 they would become other characters, naming another object.
 bool HoldsBytesNotUtf8(QStringView text);
