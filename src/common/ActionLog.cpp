@@ -20,9 +20,27 @@ QDateTime CurrentTime(const AppState& state) {
 }
 
 QString LogTime(const AppState& state) {
-    // "mm/dd/yyyy hh:mm:ss" with the locale's date and time separators.
-    return FormatDate(CurrentTime(state), QStringLiteral("mm/dd/yyyy hh:mm:ss"),
-                      state.platform.locale);
+    // "mm/dd/yyyy hh:mm:ss" with the locale's date and time separators. Every entry of a long
+    // action is stamped: where the clock tells the second cheaply, the local time is worked out
+    // and written once a second, which costs more than the rest of an entry.
+    struct Stamp {
+        qint64 second = -1;
+        QChar dateSeparator;
+        QChar timeSeparator;
+        QString text;
+    };
+    thread_local Stamp last;
+    const FormatLocale& locale = state.platform.locale;
+    const std::optional<qint64> second = state.platform.clock ? state.platform.clock->SecondsNow()
+                                                              : QDateTime::currentSecsSinceEpoch();
+    if (second && *second == last.second && locale.dateSeparator == last.dateSeparator &&
+        locale.timeSeparator == last.timeSeparator)
+        return last.text;
+    const QDateTime now = CurrentTime(state);
+    QString text = FormatDate(now, QStringLiteral("mm/dd/yyyy hh:mm:ss"), locale);
+    if (second)
+        last = {now.toSecsSinceEpoch(), locale.dateSeparator, locale.timeSeparator, text};
+    return text;
 }
 
 QString ActionLogName(const QString& dataFolder, const QDateTime& when) {

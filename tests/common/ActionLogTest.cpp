@@ -35,6 +35,36 @@ TEST(ActionLogNames, UnderlineIsTwoThirdsForEntriesOfSeveralLines) {
     }
 }
 
+// An entry's stamp may be kept for the second it names, never across a change of the
+// separators or of what the clock says of that second.
+TEST_F(LogFixture, EntriesAreStampedWithTheTimeAndSeparatorsOfTheirOwn) {
+    const QDateTime utc(QDate(2026, 12, 13), QTime(22, 45, 10), Qt::UTC);
+    clock.Set(utc);
+    EXPECT_EQ(LogTime(state), QStringLiteral("12/13/2026 22:45:10"));
+    // The same second, told in another offset.
+    clock.Set(utc.toOffsetFromUtc(3600));
+    EXPECT_EQ(LogTime(state), QStringLiteral("12/13/2026 23:45:10"));
+
+    SystemClock system;
+    state.platform.clock = &system;
+    for (const auto& [date, time] : {std::pair{'/', ':'}, std::pair{'.', '-'}}) {
+        state.platform.locale.dateSeparator = QLatin1Char(date);
+        state.platform.locale.timeSeparator = QLatin1Char(time);
+        const auto now = [&] {
+            return FormatDate(QDateTime::currentDateTime(), QStringLiteral("mm/dd/yyyy hh:mm:ss"),
+                              state.platform.locale);
+        };
+        QString expected;
+        QString stamp;
+        do {  // read again where a second ended meanwhile
+            expected = now();
+            stamp = LogTime(state);
+        } while (now() != expected);
+        EXPECT_EQ(stamp, expected);
+        EXPECT_EQ(stamp.count(QLatin1Char(date)), 2) << stamp.toStdString();
+    }
+}
+
 TEST_F(LogFixture, ActionLogHasItsHeaderEntriesAndFooter) {
     state.options.blnFileLog = true;
     OpenActionLog(state);

@@ -57,8 +57,10 @@ bool IsNeverDrive(const QString& fsType) {
            fsType == QLatin1String("tmpfs") || fsType == QLatin1String("ramfs");
 }
 
-bool IsUnder(const QString& path, const QString& folder) {
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+// Asked for every mount of every object copied: compared in place, nothing made.
+bool IsUnder(QStringView path, QStringView folder) {
+    return path.startsWith(folder) &&
+           (path.size() == folder.size() || path[folder.size()] == QLatin1Char('/'));
 }
 
 QString WithoutTrailingSlashes(QString path) {

@@ -68,8 +68,8 @@ struct RunMark {
     pid_t pid = 0;
     QByteArray system;  // this boot of this machine and this process namespace, as 8 hex digits
     QByteArray start;   // the process's start time
-    bool known() const { return pid > 0 && !system.isEmpty() && !start.isEmpty(); }
-    QByteArray text() const { return system + '-' + QByteArray::number(pid) + '-' + start; }
+    QByteArray text;    // "<system>-<pid>-<start>-", as a temporary's name holds it
+    bool known() const { return !text.isEmpty(); }
 };
 
 // Set in a forked child, whose mark is not its parent's.
@@ -106,6 +106,8 @@ RunMark OwnMark() {
     }
     mark.system = QByteArray::number(hash, 16).rightJustified(8, '0');
     mark.start = StartTimeIn(ReadRecord("/proc/self/stat"));
+    if (!mark.start.isEmpty())
+        mark.text = mark.system + '-' + QByteArray::number(pid) + '-' + mark.start + '-';
     return mark;
 }
 
@@ -124,13 +126,18 @@ bool RunHasEnded(const QByteArray& pid, const QByteArray& start) {
 
 QByteArray NewTemporaryPath(const QByteArray& folder) {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray path = folder.endsWith('/') ? folder : folder + '/';
+    const QByteArray mark = OwnMark().text;
+    QByteArray path;
+    path.reserve(folder.size() + 1 + qsizetype(std::strlen(kTemporaryPrefix)) + mark.size() + 6);
+    path += folder;
+    if (!path.endsWith('/'))
+        path += '/';
     path += kTemporaryPrefix;
-    const RunMark mark = OwnMark();
-    if (mark.known())
-        path += mark.text() + '-';
-    for (int i = 0; i < 6; ++i)
-        path += letters[QRandomGenerator::global()->bounded(62)];
+    path += mark;
+    // Six letters of one draw: 62^6 is well inside 64 bits.
+    quint64 draw = QRandomGenerator::global()->generate64();
+    for (int i = 0; i < 6; ++i, draw /= 62)
+        path += letters[draw % 62];
     return path;
 }
 
@@ -159,7 +166,7 @@ int CreateTemporaryFileIn(const QByteArray& folder, unsigned mode, QByteArray* p
 
 bool IsOwnTemporaryName(const QByteArray& name) {
     const RunMark own = OwnMark();
-    const QByteArray start = kTemporaryPrefix + own.text() + '-';
+    const QByteArray start = kTemporaryPrefix + own.text;
     return own.known() && name.size() == start.size() + 6 && name.startsWith(start);
 }
 
