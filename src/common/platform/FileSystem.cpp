@@ -625,12 +625,9 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
     }
     // The copy goes to the end the file has now: its size when it was opened may be out of date
     // (another program writes it) or say nothing (files the kernel makes up report 0). The size
-    // seen is copied inside the kernel where it can be, which is only between file systems of one
-    // kind, whose sizes are true: once it is copied the file is whole, and one that grew since it
-    // was opened is found changed by the look that follows every copy. Otherwise what lies beyond
-    // it, if anything, is read (a read finds the end far more cheaply than another copy call). A
-    // file that grows faster than it is copied is not followed for ever; the caller finds it
-    // changed.
+    // seen is copied inside the kernel where it can be; what lies beyond it, if anything, is read
+    // (a read finds the end far more cheaply than another copy call). A file that grows faster
+    // than it is copied is not followed for ever; the caller finds it changed.
     bool kernelCopy = true;
     qint64 copiedSoFar = 0;
     const qint64 limit = size + kGrowthFollowed;
@@ -642,8 +639,6 @@ FsResult FileSystem::CopyData(int in, int out, qint64 size, const QString& sourc
             const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, wanted, 0);
             if (copied > 0) {
                 copiedSoFar += copied;
-                if (copiedSoFar == size)
-                    return FsResult::Success();
                 continue;
             }
             if (copied == 0) {

@@ -247,9 +247,7 @@ public:
     virtual FsResult CreateFileExclusive(const QString& path, std::uint32_t mode, int* fd);
     // Copies one open file into another to the end it has now, which may lie before or beyond
     // `size`, the size seen when it was opened: shared blocks (a reflink) where the file system
-    // offers them, else a copy inside the kernel, else through a buffer. A copy inside the kernel
-    // ends at `size` once it reaches it (a file grown since then is the caller's to find changed,
-    // as it finds any other change). A file with holes is
+    // offers them, else a copy inside the kernel, else through a buffer. A file with holes is
     // copied stretch of data by stretch (CopyKeepingHoles), so that its copy keeps them.
     virtual FsResult CopyData(int in, int out, qint64 size, const QString& source,
                               const QString& target);
