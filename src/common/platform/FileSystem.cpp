@@ -24,6 +24,7 @@
 #include "common/platform/FilePlace.h"
 #include "common/platform/LineBreaks.h"
 #include "common/platform/Placements.h"
+#include "common/platform/RegularFiles.h"
 #include "common/platform/RenameWithoutReplacing.h"
 #include "common/platform/SparseCopy.h"
 #include "common/platform/WriterCheck.h"
@@ -417,47 +418,13 @@ QString FolderOf(const QString& path) {
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-// Opens an existing regular file for reading. What the name holds is looked at before anything
-// is opened: opening a device or a pipe can act on it (rewind a tape, start a watchdog, release a
-// writer waiting on the pipe), so nothing but a regular file is opened. Should another object
-// take the name between the look and the open, the open does not wait for it and the object
-// opened must be the one looked at. On failure `err` is the errno, or 0 when the object is no
-// regular file; a link at the name is ELOOP unless `follow`.
-int OpenRegularFile(const QByteArray& path, bool follow, struct stat* st, int* err) {
-    const int looked = follow ? ::stat(path.constData(), st) : ::lstat(path.constData(), st);
-    if (looked != 0) {
-        *err = errno;
-        return -1;
-    }
-    if (!S_ISREG(st->st_mode)) {
-        *err = S_ISLNK(st->st_mode) ? ELOOP : 0;
-        return -1;
-    }
-    const int fd =
-        ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
-        *err = errno;
-        return -1;
-    }
-    const dev_t device = st->st_dev;
-    const ino_t inode = st->st_ino;
-    if (::fstat(fd, st) != 0 || st->st_dev != device || st->st_ino != inode ||
-        !S_ISREG(st->st_mode)) {
-        // Replaced between the look and the open: gone, as far as this copy is concerned.
-        ::close(fd);
-        *err = ENOENT;
-        return -1;
-    }
-    *err = 0;
-    return fd;
-}
 
 }  // namespace
 
 FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus* status) {
     struct stat st {};
     int err = 0;
-    const int in = OpenRegularFile(Encode(path), false, &st, &err);
+    const int in = OpenRegularFileAt(AT_FDCWD, Encode(path), false, &st, &err);
     if (in < 0) {
         return err != 0 ? FsErrorFromErrno(err, false, path)
                         : FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
@@ -1611,7 +1578,7 @@ FsResult FileSystem::ReadTextFile(const QString& path, QString* text) const {
     // A pipe or a device at the name is refused without being opened.
     struct stat st {};
     int err = 0;
-    const int fd = OpenRegularFile(Encode(path), true, &st, &err);
+    const int fd = OpenRegularFileAt(AT_FDCWD, Encode(path), true, &st, &err);
     if (fd < 0) {
         return err != 0 ? FsErrorFromErrno(err, false, path)
                         : FsFailure(kErrPathFileAccess, QStringLiteral("Not a regular file"), path);
