@@ -12,6 +12,7 @@
 
 #include <QDateEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTimeEdit>
 
 namespace korvane {
@@ -20,15 +21,20 @@ namespace {
 using test::CriteriaPanelTest;
 
 // Closes any modal window nobody expected (a test waiting on it would never end) and counts it.
+// A window is taken for unexpected only when it is still open at the next look: on a busy
+// machine a look may come before the test's own answer to a window that has just opened.
 class ModalGuard {
 public:
     ModalGuard() {
         timer_.setInterval(300);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal == seen_) {
                 ++unexpected;
                 modal->close();
+                modal = nullptr;
             }
+            seen_ = modal;
         });
         timer_.start();
     }
@@ -36,6 +42,7 @@ public:
 
 private:
     QTimer timer_;
+    QPointer<QWidget> seen_;
 };
 
 class DateWindowTest : public CriteriaPanelTest {
