@@ -574,10 +574,9 @@ void frmDialog::Form_Activate() {
     const bool deviation = chkFindSimilar_->isChecked() && chkFindSimilar_->isVisibleTo(this);
     lblDeviation_->setVisible(deviation);
     txtDeviation_->setVisible(deviation);
-    // Each action shows other controls: the window takes the size they need. Within a showing it
-    // only grows, so nothing jumps away from under the pointer. The layout takes in what was just
-    // shown and hidden first; measured before that, a first showing keeps the room of the
-    // controls the preload left visible.
+    // Each action shows other controls: the window takes the size they need. The layout takes in
+    // what was just shown and hidden first; measured before that, a first showing keeps the room
+    // of the controls the preload left visible.
     layout()->activate();
     adjustSize();
     // (15)
