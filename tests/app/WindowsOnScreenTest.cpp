@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -143,15 +144,33 @@ TEST_F(WindowsOnScreenTest, EveryWindowStaysWholeOnA1024By700Screen) {
     window->OptionsWindow()->close();
 }
 
-TEST_F(WindowsOnScreenTest, TheDateWindowAndTheProgramsBoxesOpenOverTheMainWindow) {
+TEST_F(WindowsOnScreenTest, TheDateWindowTheActionWindowAndTheBoxesOpenOverTheMainWindow) {
     // A desktop with a panel along its top.
     room = QRect(0, 30, 1024, 670);
     const auto expectOverMainWindow = [&](QWidget& shown) {
-        const QPoint off = shown.frameGeometry().center() - window->frameGeometry().center();
+        // Centred over the main window, as far as the screen lets it be.
+        QRect centred(QPoint(), shown.frameGeometry().size());
+        centred.moveCenter(window->frameGeometry().center());
+        const QRect expected =
+            FitIntoArea(FitIntoArea(centred, shown.screen()->availableGeometry()), room);
+        const QPoint off = shown.frameGeometry().topLeft() - expected.topLeft();
         EXPECT_LE(off.manhattanLength(), 4)
             << qPrintable(shown.objectName()) << " off by " << off.x() << ',' << off.y();
         ExpectWhole(shown);
     };
+    // The action window, at the size of the action it opens for.
+    auto* pattern = Find<QComboBox>(*window, "cmbSearchFor");
+    QTest::keyClicks(pattern->lineEdit(), QStringLiteral("*.txt"));
+    auto* location = Find<QComboBox>(*window, "cmbDir");
+    location->lineEdit()->clear();
+    QTest::keyClicks(location->lineEdit(), tree.path(QStringLiteral("docs")));
+    QTest::mouseClick(Find<QPushButton>(*window, "cmdSearch"), Qt::LeftButton);
+    window->ResultList().cmdSelectAll_Click();
+    for (const char* launcher : {"cmdCopySelected", "cmdRenameSelected"}) {
+        SCOPED_TRACE(launcher);
+        WhileModal([&] { QTest::mouseClick(Find<QPushButton>(*window, launcher), Qt::LeftButton); },
+                   expectOverMainWindow);
+    }
     // The date window, opened by choosing a date condition.
     Find<QCheckBox>(*window, "chkDate")->click();
     auto* condition = Find<QComboBox>(*window, "cboDate");

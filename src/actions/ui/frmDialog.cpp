@@ -463,12 +463,15 @@ int frmDialog::ShowModal() {
 }
 
 void frmDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
     if (event->spontaneous()) {
-        return;  // the window system showing it again, not a new showing
+        // The window system showing it again, not a new showing.
+        QDialog::showEvent(event);
+        return;
     }
     blnAutoStartPending_ = true;
     Form_Activate();
+    // Laid out for the action first, so that it is centred over its owner at the size it shows.
+    QDialog::showEvent(event);
 }
 
 void frmDialog::closeEvent(QCloseEvent* event) {
