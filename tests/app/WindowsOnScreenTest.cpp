@@ -193,7 +193,8 @@ TEST_F(WindowsOnScreenTest, OnAn800By600ScreenTheOptionsWindowKeepsItsButtonsInR
     QWidget* options = window->OptionsWindow();
     ASSERT_NE(options, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
-    ExpectWhole(*options);
+    // Larger than the screen, it takes all of it.
+    EXPECT_EQ(options->frameGeometry(), room);
     for (const char* name : {"cmdOk", "cmdApply", "cmdCancel"}) {
         auto* button = Find<QPushButton>(*options, name);
         const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());

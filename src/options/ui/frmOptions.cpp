@@ -689,8 +689,10 @@ void frmOptions::Form_Load() {
         cmbDefSize->addItem(QLatin1String(item));
     }
     PopulateFormFromOptions();
-    // Centred once the controls hold their texts, which decide the window's size.
-    adjustSize();
+    // Centred once the controls hold their texts, which decide the window's size: the whole
+    // size the tabs ask for, cut to the room on a small screen (its tabs then scroll).
+    layout()->activate();
+    resize(sizeHint());
     const QRect area = RoomFor(*this);
     const QSize outer = frameGeometry().size();
     move(area.x() + (area.width() - outer.width()) / 2,
