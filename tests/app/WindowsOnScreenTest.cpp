@@ -66,6 +66,17 @@ protected:
         return widget;
     }
 
+    // A search for the text files, every row selected.
+    void SearchAndSelectAll() {
+        auto* pattern = Find<QComboBox>(*window, "cmbSearchFor");
+        QTest::keyClicks(pattern->lineEdit(), QStringLiteral("*.txt"));
+        auto* location = Find<QComboBox>(*window, "cmbDir");
+        location->lineEdit()->clear();
+        QTest::keyClicks(location->lineEdit(), tree.path(QStringLiteral("docs")));
+        QTest::mouseClick(Find<QPushButton>(*window, "cmdSearch"), Qt::LeftButton);
+        window->ResultList().cmdSelectAll_Click();
+    }
+
     // Runs `open`, which shows a modal window, and `whileShown` on that window, as the user sees
     // it, before closing it.
     void WhileModal(const std::function<void()>& open,
@@ -105,13 +116,7 @@ TEST_F(WindowsOnScreenTest, EveryWindowStaysWholeOnA1024By700Screen) {
 
     // The action window, moved by the user near the bottom of the screen at the size of One
     // Location, grows with the lists of Multiple Locations.
-    auto* pattern = Find<QComboBox>(*window, "cmbSearchFor");
-    QTest::keyClicks(pattern->lineEdit(), QStringLiteral("*.txt"));
-    auto* location = Find<QComboBox>(*window, "cmbDir");
-    location->lineEdit()->clear();
-    QTest::keyClicks(location->lineEdit(), tree.path(QStringLiteral("docs")));
-    QTest::mouseClick(Find<QPushButton>(*window, "cmdSearch"), Qt::LeftButton);
-    window->ResultList().cmdSelectAll_Click();
+    SearchAndSelectAll();
     WhileModal(
         [&] { QTest::mouseClick(Find<QPushButton>(*window, "cmdCopySelected"), Qt::LeftButton); },
         [&](QWidget& dialog) {
@@ -159,13 +164,7 @@ TEST_F(WindowsOnScreenTest, TheDateWindowTheActionWindowAndTheBoxesOpenOverTheMa
         ExpectWhole(shown);
     };
     // The action window, at the size of the action it opens for.
-    auto* pattern = Find<QComboBox>(*window, "cmbSearchFor");
-    QTest::keyClicks(pattern->lineEdit(), QStringLiteral("*.txt"));
-    auto* location = Find<QComboBox>(*window, "cmbDir");
-    location->lineEdit()->clear();
-    QTest::keyClicks(location->lineEdit(), tree.path(QStringLiteral("docs")));
-    QTest::mouseClick(Find<QPushButton>(*window, "cmdSearch"), Qt::LeftButton);
-    window->ResultList().cmdSelectAll_Click();
+    SearchAndSelectAll();
     for (const char* launcher : {"cmdCopySelected", "cmdRenameSelected"}) {
         SCOPED_TRACE(launcher);
         WhileModal([&] { QTest::mouseClick(Find<QPushButton>(*window, launcher), Qt::LeftButton); },
