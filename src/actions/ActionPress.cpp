@@ -2,6 +2,7 @@
 
 #include "actions/ActionSummary.h"
 #include "actions/CopyMove.h"
+#include "actions/DestinationPaths.h"
 #include "actions/SpecialRule.h"
 #include "common/ActionLog.h"
 #include "common/EnvVars.h"
@@ -187,11 +188,7 @@ RoadEnding CopyOrMoveRoad(AppState& state, ActionPressWindow& window,
         QString root = text;
         if (action == kCopy && mode == MultipleLocations) {
             const QString& first = w.strDestRoot[1];
-            if (structure == Mirroring || text.isEmpty())
-                root = first;
-            else
-                root = text.startsWith(QLatin1Char('/')) ? first + text
-                                                         : first + QStringLiteral("/") + text;
+            root = structure == Mirroring ? first : FolderBelowRoot(first, text);
             if (root.size() >= state.platform.limits.maxPath) {
                 std::uint8_t code = ShortPathUnchanged;
                 root = GetShortPathNameReturnCodes(state, root, false, code);
@@ -242,7 +239,8 @@ RoadEnding CopyOrMoveRoad(AppState& state, ActionPressWindow& window,
             break;
         case MultipleLocations:
             question = QStringLiteral("Are you sure you want to ") + caption + QLatin1Char(' ') +
-                       w.strDestRoot[1] + (structure == Mirroring ? QString() : text) +
+                       (structure == Mirroring ? w.strDestRoot[1]
+                                               : FolderBelowRoot(w.strDestRoot[1], text)) +
                        QStringLiteral(" and other destination folders?") + kBreak +
                        QStringLiteral("Using folder structure - ") + name + QStringLiteral(" ?");
             break;
@@ -431,7 +429,8 @@ private:
         switch (FirstOn(controls.optTo)) {
             case MultipleLocations: {
                 const auto index = static_cast<size_t>(w.intDestRootIndex);
-                return (index < w.strDestRoot.size() ? w.strDestRoot[index] : QString()) + text;
+                return FolderBelowRoot(
+                    index < w.strDestRoot.size() ? w.strDestRoot[index] : QString(), text);
             }
             case UpFolderTree:
                 return QStringLiteral("move up folder tree ") + controls.strFolderTreeText +

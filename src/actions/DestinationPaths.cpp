@@ -61,6 +61,12 @@ int FirstOn(const std::array<bool, 4>& buttons) {
 
 }  // namespace
 
+QString FolderBelowRoot(const QString& root, const QString& boxText) {
+    if (boxText.isEmpty())
+        return root;
+    return JoinPath(root, boxText.startsWith(QLatin1Char('/')) ? boxText.mid(1) : boxText);
+}
+
 QString ConvertLeadingSlash(const QString& text) {
     if (text.startsWith(QLatin1Char('/')))
         return text.mid(1);
@@ -151,18 +157,16 @@ QString GetDestinationPath(AppState& state, const DestinationControls& controls,
             const auto index = static_cast<size_t>(window.intDestRootIndex);
             const QString root =
                 index < window.strDestRoot.size() ? window.strDestRoot[index] : QString();
-            // The box holds a part of a path below every root; "Sorted" and "/Sorted" are one.
-            const QString below =
-                d.isEmpty() || d.startsWith(QLatin1Char('/')) ? d : QStringLiteral("/") + d;
+            const QString folder = FolderBelowRoot(root, d);
             switch (structure) {
                 case StructureNone:
-                    return JoinPath(root + below, name);
+                    return JoinPath(folder, name);
                 case Mirroring:
                     return Append(RootPrefix(root, table), GetAfterRoot(pathName, table));
                 case FolderToFolder:
-                    return JoinPath(root + below, relative());
+                    return JoinPath(folder, relative());
                 case Backup:
-                    return Append(root + below, pathName);
+                    return Append(folder, pathName);
                 default:
                     return {};
             }

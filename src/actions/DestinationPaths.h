@@ -28,6 +28,11 @@ QString GetDestinationPath(AppState& state, const DestinationControls& controls,
                            const QString& name, const QString& pathName,
                            FsResult* failure = nullptr);
 
+// The folder below a Multiple Locations root that the destination box names: the box holds a
+// part of a path below every root, "Sorted" and "/Sorted" alike; an empty box names the root.
+// Where the objects of that root go, so every text that names it comes from here.
+QString FolderBelowRoot(const QString& root, const QString& boxText);
+
 // Sets strFolderPrefix for the object lngObjectIndex: the names of the folders it moves past
 // going up the tree, outermost first, joined by blanks.
 FsResult RenameFolderPrefix(AppState& state, const DestinationControls& controls);

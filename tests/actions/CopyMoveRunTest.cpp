@@ -189,6 +189,43 @@ TEST_F(CopyMoveRunTest, DestinationRefusals) {
               tree.path("afile") + " is a file, you can not copy objects inside it.");
 }
 
+TEST_F(CopyMoveRunTest, MultipleLocationsAsksAboutTheFolderTheObjectsGoTo) {
+    // The box holds a part of a path below every listed folder.
+    struct Case {
+        const char* box;
+        const char* below;  // below the first listed folder, where the objects land
+    };
+    const Case cases[] = {
+        {"Kestrel", "/Kestrel"},
+        {"/Kestrel", "/Kestrel"},
+        {"Kestrel/Owl", "/Kestrel/Owl"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        QDir(tree.path(QStringLiteral("stick"))).removeRecursively();
+        const QString first = tree.AddFolder(QStringLiteral("stick/Multi"));
+        const QString second = tree.AddFolder(QStringLiteral("stick/Other"));
+        window.controls.optTo = {};
+        window.controls.optTo[MultipleLocations] = true;
+        window.controls.optStructure = {};
+        window.controls.optStructure[StructureNone] = true;
+        window.controls.strDirText = QString::fromUtf8(c.box);
+        state.actionWindow.strDestRoot[1] = first;
+        state.actionWindow.strDestRoot[2] = second;
+        state.actionWindow.intDestRootCount = 2;
+        prompter.asked.clear();
+        Press(QStringLiteral("Copy"), &PolicyBoxes::chkSkipAll);
+        const QString folder = first + QString::fromUtf8(c.below);
+        ASSERT_FALSE(prompter.asked.empty());
+        EXPECT_EQ(prompter.asked.front().text,
+                  "Are you sure you want to Copy Files or Folders to: " + folder +
+                      " and other destination folders?\r\nUsing folder structure - None ?");
+        EXPECT_EQ(Read(folder + QStringLiteral("/a.txt")), "a");
+        EXPECT_EQ(Read(second + QString::fromUtf8(c.below) + QStringLiteral("/a.txt")), "a");
+    }
+}
+
 TEST_F(CopyMoveRunTest, ADestinationWhoseNameEndsInABlankIsTheFolderItNames) {
     // "~", $NAME and %NAME% name the folder the expanded text names: its blanks are decided
     // there.

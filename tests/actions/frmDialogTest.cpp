@@ -573,6 +573,7 @@ TEST_F(frmDialogTest, EachDestinationModeReshapesTheWindowAndLogsIts) {
                      (c.autoMode ? " automatic" : ""));
         Load();
         Open(QString::fromLatin1(c.action));
+        const QString heldForOneLocation = Dir()->currentText();
         // Start from another mode with something in the box, so the click changes the mode.
         To(c.mode == SpecialRule ? UpFolderTree : SpecialRule)->click();
         Dir()->setEditText(QStringLiteral("a rule*"));
@@ -590,8 +591,9 @@ TEST_F(frmDialogTest, EachDestinationModeReshapesTheWindowAndLogsIts) {
         EXPECT_TRUE(Structure(c.structure)->isChecked());
         EXPECT_EQ(Find(QStringLiteral("fraStructure"))->isEnabled(),
                   c.mode == OneLocation || c.mode == MultipleLocations);
-        // A rule or bare name is no destination for the new mode.
-        EXPECT_EQ(Dir()->currentText(), QString());
+        // A rule or bare name is no destination for the new mode; One Location gets back the
+        // folder it held.
+        EXPECT_EQ(Dir()->currentText(), c.mode == OneLocation ? heldForOneLocation : QString());
         for (const QString& name : c.shown) {
             EXPECT_TRUE(Shown(name)) << name.toStdString();
         }
@@ -603,6 +605,44 @@ TEST_F(frmDialogTest, EachDestinationModeReshapesTheWindowAndLogsIts) {
         EXPECT_EQ(entries.back(), " User selected to " + QString::fromLatin1(c.action) +
                                       QString::fromLatin1(c.ending));
         state.options.blnAutoMode = false;
+    }
+}
+
+TEST_F(frmDialogTest, BackToOneLocationTheWindowHasItsHeightAndTheBoxItsFolder) {
+    struct Case {
+        int other;             // the mode chosen between
+        const char* typed;     // typed into the box there
+        const char* backHome;  // what the box holds back in One Location
+    };
+    const Case cases[] = {
+        {MultipleLocations, "", "/mnt/EXSTICK/Backup"},
+        {MultipleLocations, "Kestrel", "/mnt/EXSTICK/Backup"},
+        // A path typed there is a destination here too.
+        {MultipleLocations, "/Kestrel", "/Kestrel"},
+        {SpecialRule, "*200*", "/mnt/EXSTICK/Backup"},
+        {UpFolderTree, "", "/mnt/EXSTICK/Backup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.other) + " " + c.typed);
+        Load();
+        Open(QStringLiteral("Move"));
+        ASSERT_TRUE(To(OneLocation)->isChecked());
+        Dir()->setEditText(QStringLiteral("/mnt/EXSTICK/Backup"));
+        QApplication::processEvents();
+        const int oneLocationHeight = dialog->height();
+
+        To(c.other)->click();
+        Dir()->setEditText(QString::fromLatin1(c.typed));
+        QApplication::processEvents();
+        if (c.other == MultipleLocations) {
+            EXPECT_GT(dialog->height(), oneLocationHeight);  // for the lists
+        }
+        To(OneLocation)->click();
+        QApplication::processEvents();
+
+        EXPECT_EQ(dialog->height(), oneLocationHeight);
+        EXPECT_EQ(Dir()->currentText(), QString::fromLatin1(c.backHome));
+        dialog->hide();
     }
 }
 

@@ -29,8 +29,9 @@ TEST_F(frmOptionsLifecycleTest, OpensCentredWithEightTabsAndThreeButtons) {
     Open();
     EXPECT_EQ(window->objectName(), QStringLiteral("frmOptions"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Options"));
-    // Centred where it fits, else from the screen's edge (the test's screen is narrower than
-    // the window); the window frame's size may be known only once the window shows.
+    // Centred where it fits, else from the screen's edge (on the test's screen, narrower than
+    // the window would be, it is as wide as the screen); the window frame's size may be known
+    // only once the window shows.
     const QRect screen = window->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
     if (frame.width() <= screen.width()) {

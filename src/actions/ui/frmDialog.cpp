@@ -463,12 +463,15 @@ int frmDialog::ShowModal() {
 }
 
 void frmDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
     if (event->spontaneous()) {
-        return;  // the window system showing it again, not a new showing
+        // The window system showing it again, not a new showing.
+        QDialog::showEvent(event);
+        return;
     }
     blnAutoStartPending_ = true;
     Form_Activate();
+    // Laid out for the action first, so that it is centred over its owner at the size it shows.
+    QDialog::showEvent(event);
 }
 
 void frmDialog::closeEvent(QCloseEvent* event) {
@@ -574,10 +577,9 @@ void frmDialog::Form_Activate() {
     const bool deviation = chkFindSimilar_->isChecked() && chkFindSimilar_->isVisibleTo(this);
     lblDeviation_->setVisible(deviation);
     txtDeviation_->setVisible(deviation);
-    // Each action shows other controls: the window takes the size they need. Within a showing it
-    // only grows, so nothing jumps away from under the pointer. The layout takes in what was just
-    // shown and hidden first; measured before that, a first showing keeps the room of the
-    // controls the preload left visible.
+    // Each action shows other controls: the window takes the size they need. The layout takes in
+    // what was just shown and hidden first; measured before that, a first showing keeps the room
+    // of the controls the preload left visible.
     layout()->activate();
     adjustSize();
     // (15)

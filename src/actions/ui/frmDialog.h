@@ -230,6 +230,8 @@ private:
     bool blnStopRequested_ = false;
     // The automated start still to come in this showing: it presses OK once per showing.
     bool blnAutoStartPending_ = false;
+    // What the destination box held when One Location was last left for another mode.
+    QString strOneLocationText_;
     std::unique_ptr<StartedProgram> mplEditor_;
 
     QLabel* lblMain_ = nullptr;

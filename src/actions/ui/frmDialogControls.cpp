@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -359,6 +360,10 @@ void frmDialog::ShowRootsForMultipleLocations() {
 }
 
 void frmDialog::optTo_Click(int index) {
+    // The other modes empty the box; what it held for One Location comes back with it.
+    if (window_.bytDestinationMode == OneLocation && index != OneLocation) {
+        strOneLocationText_ = DirText();
+    }
     chkFolderRename_->hide();
     lblFolderRename_->hide();
     chkFolderRename_->setChecked(false);
@@ -385,7 +390,7 @@ void frmDialog::optTo_Click(int index) {
             const QString text = DirText();
             if (!text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char(':')) &&
                 !text.contains(QLatin1Char('%'))) {
-                SetDirText(QString());
+                SetDirText(strOneLocationText_);
             }
             cmbDir_->show();
             OKButton_->show();
@@ -446,6 +451,11 @@ void frmDialog::optTo_Click(int index) {
             }
             ending = QStringLiteral(" objects into one folder each based on a special rule.");
             break;
+    }
+    // Back to the room the controls of this mode need: what another mode showed leaves no gaps.
+    if (isVisible()) {
+        layout()->activate();
+        resize(width(), qMax(minimumHeight(), sizeHint().height()));
     }
     const QString& action = state_.action.strAction;
     const bool logged =

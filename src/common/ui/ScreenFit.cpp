@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -85,8 +88,13 @@ void KeepOnScreen(QWidget& window) {
         window.resize(wanted.size().shrunkBy(margins).expandedTo(window.minimumSize()));
     }
     const QRect fitted = FitIntoArea(QRect(frame.topLeft(), window.size().grownBy(margins)), area);
-    if (fitted.topLeft() != frame.topLeft())
-        window.move(fitted.topLeft());  // a window's position is that of its frame
+    if (fitted.topLeft() != frame.topLeft()) {
+        // A window's position is that of its frame. Brought back within the room, it is still
+        // placed by the window system the next time it is shown, as before.
+        const bool placedByProgram = window.testAttribute(Qt::WA_Moved);
+        window.move(fitted.topLeft());
+        window.setAttribute(Qt::WA_Moved, placedByProgram);
+    }
 }
 
 WindowsStayOnScreen::WindowsStayOnScreen(QObject* parent, AreaOf area)
@@ -104,12 +112,55 @@ WindowsStayOnScreen* WindowsStayOnScreen::Install(QApplication& app, AreaOf area
     return keeper;
 }
 
+bool WindowsStayOnScreen::Unplaced(const QWidget& window) const {
+    return std::any_of(unplaced_.begin(), unplaced_.end(),
+                       [&](const QPointer<QWidget>& w) { return w == &window; });
+}
+
+void WindowsStayOnScreen::Forget(const QWidget& window) {
+    std::erase_if(unplaced_,
+                  [&](const QPointer<QWidget>& w) { return w.isNull() || w == &window; });
+}
+
 bool WindowsStayOnScreen::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::Resize) && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isVisible() && IsKeptWindow(*widget))
-            KeepOnScreen(*widget);
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Resize: {
+            if (!watched->isWidgetType())
+                break;
+            auto* widget = static_cast<QWidget*>(watched);
+            if (!IsKeptWindow(*widget))
+                break;
+            // When a window is shown its place is not known yet: a dialog centres itself over
+            // its owner after this event, the window manager places the others after that.
+            if (event->type() == QEvent::Show) {
+                if (!Unplaced(*widget))
+                    unplaced_.emplace_back(widget);
+            } else if (event->type() == QEvent::Hide) {
+                Forget(*widget);
+            } else if (widget->isVisible() && !Unplaced(*widget)) {
+                KeepOnScreen(*widget);
+            }
+            break;
+        }
+        case QEvent::Expose: {
+            // The first sight of a window: it stands where it was placed.
+            auto* shown = qobject_cast<QWindow*>(watched);
+            if (shown == nullptr || !shown->isExposed())
+                break;
+            for (const QPointer<QWidget>& w : unplaced_) {
+                if (!w.isNull() && w->windowHandle() == shown) {
+                    QWidget& widget = *w;
+                    Forget(widget);
+                    KeepOnScreen(widget);
+                    break;
+                }
+            }
+            break;
+        }
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 
 #include <functional>
+#include <vector>
 
 class QApplication;
 class QWidget;
@@ -22,14 +24,18 @@ QRect AvailableArea(const QWidget& window);
 QRect RoomFor(const QWidget& window);
 
 // Keeps a top-level window, its frame included, within RoomFor it: shrunk as far as its minimum
-// size lets it, then moved in. Maximised, full-screen and minimised windows are left to the
-// window manager. A window that places itself once it is shown calls this after placing itself.
+// size lets it, then moved in by the shortest way. A window that lies within its room is left
+// exactly where it is. Maximised, full-screen and minimised windows are left to the window
+// manager.
 void KeepOnScreen(QWidget& window);
 
-// Keeps every top-level window on screen (KeepOnScreen) when it is shown and whenever its size
-// changes while it is shown, so a window that grows for the controls it shows (the action window
-// choosing Multiple Locations) stays whole on a small screen too. Message boxes and file dialogs
-// count; a window the user moves is left where the user put it.
+// Keeps every top-level window on screen (KeepOnScreen) once it has been placed, and whenever
+// its size changes while it is shown, so a window that grows for the controls it shows (the
+// action window choosing Multiple Locations) stays whole on a small screen too. A window is
+// placed when the window system first shows it: by then a dialog stands where it centred itself
+// over its owner and any other window where the window manager put it, and only what reaches
+// past the room is moved. Message boxes and file dialogs count; a window the user moves is left
+// where the user put it.
 class WindowsStayOnScreen : public QObject {
     Q_OBJECT
 
@@ -49,7 +55,12 @@ protected:
 private:
     WindowsStayOnScreen(QObject* parent, AreaOf area);
 
+    // Shown, but not yet placed by the window system.
+    bool Unplaced(const QWidget& window) const;
+    void Forget(const QWidget& window);
+
     AreaOf area_;
+    std::vector<QPointer<QWidget>> unplaced_;
 };
 
 }  // namespace korvane

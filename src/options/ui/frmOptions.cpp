@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -162,6 +163,22 @@ void RunObjectKindAgain(OptionsHost& host, FilesVsDirs kind) {
 // Where each column heading stands on the "List" and "Sort" tabs: its column of the grid.
 constexpr std::array<int, 5> kHeadingLayoutColumn{0, 0, 1, 1, 2};
 
+// A tab's page that scrolls when the window is smaller than the page, so that on a small screen
+// OK, Apply and Cancel below the tabs stay in reach. Where there is room the window still takes
+// the page's whole size.
+class ScrollingPage : public QScrollArea {
+public:
+    explicit ScrollingPage(QWidget* parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+    }
+
+    QSize sizeHint() const override {
+        const QWidget* page = widget();
+        return page != nullptr ? page->sizeHint() : QScrollArea::sizeHint();
+    }
+};
+
 }  // namespace
 
 // ============================================================ lifecycle, tabs, keys
@@ -219,14 +236,16 @@ void frmOptions::BuildTabs() {
         &frmOptions::BuildWebTab,     &frmOptions::BuildSortTab};
     for (int i = 0; i < kOptionsTabCount; ++i) {
         const OptionsTab& tab = kOptionsTabs[i];
-        auto* page = new QWidget(tbsOptions);
+        auto* scroller = new ScrollingPage(tbsOptions);
+        auto* page = new QWidget(scroller);
         page->setObjectName(QLatin1String(tab.key));
         auto* pageLayout = new QVBoxLayout(page);
         Frame[i] = new QGroupBox(QLatin1String(tab.frameCaption), page);
         Frame[i]->setObjectName(QStringLiteral("Frame_%1").arg(i));
         pageLayout->addWidget(Frame[i]);
         (this->*builders[i])(Frame[i]);
-        const int index = tbsOptions->addTab(page, QLatin1String(tab.caption));
+        scroller->setWidget(page);
+        const int index = tbsOptions->addTab(scroller, QLatin1String(tab.caption));
         tbsOptions->setTabToolTip(index, QLatin1String(tab.toolTip));
         tbsOptions->tabBar()->setTabData(index, QLatin1String(tab.key));
     }
@@ -670,8 +689,10 @@ void frmOptions::Form_Load() {
         cmbDefSize->addItem(QLatin1String(item));
     }
     PopulateFormFromOptions();
-    // Centred once the controls hold their texts, which decide the window's size.
-    adjustSize();
+    // Centred once the controls hold their texts, which decide the window's size: the whole
+    // size the tabs ask for, cut to the room on a small screen (its tabs then scroll).
+    layout()->activate();
+    resize(sizeHint());
     const QRect area = RoomFor(*this);
     const QSize outer = frameGeometry().size();
     move(area.x() + (area.width() - outer.width()) / 2,
