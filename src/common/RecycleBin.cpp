@@ -65,8 +65,7 @@ void TellTrashNotices(AppState& state) {
         text += notice.adding
                     ? QStringLiteral("The sizes of the folders moved to the trash are not added "
                                      "to this list of the trash.")
-                    : QStringLiteral("The size of the folder put back stays in this list of the "
-                                     "trash.");
+                    : QStringLiteral("The folder put back may still be listed in it.");
         Log(state, QStringLiteral(" ") + text);
     }
 }

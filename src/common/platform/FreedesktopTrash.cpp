@@ -300,7 +300,7 @@ QByteArray DirectorySizeLine(const QByteArray& trashRoot, const QByteArray& tras
 // file, and only when it changed. The cache lies in a trash folder that whoever made the file
 // system may have written (a stick's .Trash-<uid>): only a regular file there is read, without
 // waiting and within a bound, and only a regular file (or nothing) is replaced. Anything else
-// is left as it is and told in `notice`; the null device, named or linked to, keeps no cache
+// is left as it is and told in `notices`; the null device, named or linked to, keeps no cache
 // without a word.
 void EditDirectorySizes(const QByteArray& trashRoot, bool adding,
                         const std::function<QByteArray(const QByteArray&)>& edit,
@@ -599,7 +599,7 @@ TrashOutcome FreedesktopTrash::FindTrash(const QByteArray& real, quint64 device,
     }
     if (homeDevice_ && *homeDevice_ == device) {
         if (homeTrash_->isEmpty()) {
-            return Refused(QStringLiteral("there is no home folder (HOME is not set), so no "
+            return Refused(QStringLiteral("there is no home folder (HOME names none), so no "
                                           "home trash"));
         }
         if (!homeReady_) {
