@@ -19,7 +19,6 @@
 #include "common/OwnFiles.h"
 #include "common/RecycleBin.h"
 #include "common/TextHelpers.h"
-#include "common/platform/FilePlace.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
@@ -111,8 +110,8 @@ HistoryFile FolderFile(AppState& state, FolderHistoryOwner owner) {
 class HistorySaveLock {
 public:
     explicit HistorySaveLock(const QString& history) {
-        // Beside the file that is written: a link at the history's name is followed.
-        const QByteArray path = EncodePathBytes(LookAtFilePlace(history).object) + ".lock";
+        // In the data folder, beside the history's name, where the program makes its files.
+        const QByteArray path = EncodePathBytes(history) + ".lock";
         struct stat st {};
         if (::lstat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
             return;
