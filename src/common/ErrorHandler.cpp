@@ -8,6 +8,7 @@
 #include "common/ActionLog.h"
 #include "common/Format.h"
 #include "common/LogFile.h"
+#include "common/platform/FilePlace.h"
 #include "common/platform/FsResult.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
@@ -411,7 +412,8 @@ void LogErrorEvenIfSkipped(AppState& state, long number, const QString& descript
 
 QString UnexpectedErrorCopy(AppState& state) {
     const QString log = state.paths.strErrorLogFile;
-    if (log.size() < 3 || !QFileInfo::exists(log)) {
+    // Only a log this run writes is copied: none is kept, or the name holds another's.
+    if (!state.logs.objErrorLog || log.size() < 3 || !QFileInfo::exists(log)) {
         return {};
     }
     // Only the extension's letters are cut, so the dot stays: "KVProgramError._unexpected_...".
@@ -433,6 +435,11 @@ void OpenProgramErrorFile(AppState& state) {
     logs.objErrorLog.reset();
     logs.blnErrorLogFailed = false;
     QString path = state.paths.strErrorLogFile;
+    // The null device at the log's name, or a link to it, is the user's way of keeping none.
+    if (LookAtFilePlace(path).kind == PlaceKind::NullDevice) {
+        logs.strErrorLogFound = QFileInfo(path).fileName();
+        return;
+    }
     FsResult failure;
     for (int attempt = 1;; ++attempt) {
         const QFileInfo info(path);

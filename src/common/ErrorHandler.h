@@ -62,7 +62,9 @@ void UIErrorMsg(AppState& state, long number, const QString& description, QStrin
 QString UnexpectedErrorCopy(AppState& state);
 
 // Opens the error log (state.paths.strErrorLogFile, emptied at every start) and writes its first
-// line; closes it with its last line. Only the start-up and the shutdown call them.
+// line; closes it with its last line. Only the start-up and the shutdown call them. A log that
+// must not be emptied (read-only, or open in another running copy) moves to the next free name;
+// where the name leads to the null device, no log is kept, without a word.
 void OpenProgramErrorFile(AppState& state);
 void CloseProgramErrorFile(AppState& state);
 

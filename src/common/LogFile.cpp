@@ -1,6 +1,7 @@
 #include "common/LogFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,23 @@ std::unique_ptr<QFile> OpenLogFile(const QString& path, bool exclusive, FsResult
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return notAFile(st.st_mode);
+    }
+    // A log made read-only is left as it is, also where the process could write it all the
+    // same; a log another running copy holds open (and locked) is never emptied under it. Both
+    // names are taken as locked ones are, and the log goes under another. A file system without
+    // locks holds no lock to find.
+    int taken = 0;
+    if (!exclusive && (st.st_mode & S_IWUSR) == 0) {
+        taken = EACCES;
+    } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        taken = EBUSY;
+    }
+    if (taken != 0) {
+        ::close(fd);
+        if (failure) {
+            *failure = FailureFromErrno(taken, path);
+        }
+        return nullptr;
     }
     if ((!exclusive && ::ftruncate(fd, 0) != 0) ||
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {

@@ -14,7 +14,8 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 // Opens a log file for writing, unbuffered, without following a link at its name. `exclusive`
 // refuses an existing file; otherwise an existing file is emptied. Anything but a regular file
 // at the name (a pipe, a device, a folder) is left as it is and refused as a name taken
-// (LogNameUnusable), so the log goes under another.
+// (LogNameUnusable), so the log goes under another; so is a read-only file, and a log another
+// running copy of the program holds open: an open log is locked until it is closed.
 std::unique_ptr<QFile> OpenLogFile(const QString& path, bool exclusive, FsResult* failure);
 
 // Writes text as UTF-8 straight to the file; a failure carries the error number and the system's

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "common/ActionLog.h"
+#include "common/OwnFiles.h"
 #include "common/PathHelpers.h"
 #include "common/YieldToEvents.h"
 #include "common/platform/FileSystem.h"
@@ -44,6 +45,29 @@ FsResult RemoveEmptyFolder(const QString& path) {
         return FsResult::Success();
     }
     return FsErrorFromErrno(errno, true, path);
+}
+
+// A line for each of the trash's own files it had to leave as they were: the command went on
+// without them.
+void TellTrashNotices(AppState& state) {
+    for (const TrashFileNotice& notice : state.platform.trash->TakeNotices()) {
+        QString text;
+        if (notice.place.kind == PlaceKind::NotAFile) {
+            text = NotAFileNotice(notice.path, notice.place);
+        } else if (notice.place.throughLink) {
+            // A link, whatever it leads to, is no file of the trash's own.
+            text = notice.path +
+                   QStringLiteral(" is a link, not a file; Korvane neither reads nor replaces it. ");
+        } else {
+            text = notice.path + QStringLiteral(" was left as it is (") +
+                   notice.failure.description + QStringLiteral("). ");
+        }
+        text += notice.adding
+                    ? QStringLiteral("The sizes of the folders moved to the trash are not added "
+                                     "to this list of the trash.")
+                    : QStringLiteral("The folder put back may still be listed in it.");
+        Log(state, QStringLiteral(" ") + text);
+    }
 }
 
 struct RefusalHandled {
@@ -198,6 +222,7 @@ RecycleResult RecycleEntries(AppState& state, std::vector<Entry>& entries, bool 
     }
     if (state.platform.trash != nullptr) {
         state.platform.trash->Flush();
+        TellTrashNotices(state);
     }
     return result;
 }
@@ -300,7 +325,7 @@ std::int32_t FindExisting(const AppState& state, const std::vector<QString>& par
 bool IsTrashFolderOrInside(const AppState& state, const QString& path) {
     const QString clean = QDir::cleanPath(path);
     const QString home = HomeTrashFolderPath();
-    if (clean == home || clean.startsWith(home + QLatin1Char('/'))) {
+    if (!home.isEmpty() && (clean == home || clean.startsWith(home + QLatin1Char('/')))) {
         return true;
     }
     // A ".Trash" or ".Trash-<uid>" name anywhere in the path, standing at the top of a mount.

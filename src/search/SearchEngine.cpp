@@ -11,6 +11,7 @@
 #include "common/ErrorHandler.h"
 #include "common/LogFile.h"
 #include "common/LongPaths.h"
+#include "common/platform/FreedesktopTrash.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
 #include "results/VirtualStore.h"
@@ -281,11 +282,11 @@ bool IsRecycleBinFolder(const QString& path, const Mounts* mounts) {
     if (name == QLatin1String("lost+found"))
         return true;
     // The trash of the home folder and the trash folders at the top of every mount.
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty())
-        dataHome = qEnvironmentVariable("HOME") + QStringLiteral("/.local/share");
-    if (name == QLatin1String("Trash") && parent == RemoveTrailingSlash(dataHome))
-        return true;
+    if (name == QLatin1String("Trash")) {
+        const QString home = HomeTrashFolderPath();
+        if (!home.isEmpty() && parent + QStringLiteral("/Trash") == home)
+            return true;
+    }
     if (name.startsWith(QLatin1String(".Trash-")) || name == QLatin1String(".Trash")) {
         if (!mounts)
             return true;

@@ -10,6 +10,7 @@
 #include "common/PathCase.h"
 #include "common/PathHelpers.h"
 #include "common/platform/Environment.h"
+#include "common/platform/FreedesktopTrash.h"
 #include "common/platform/Prompter.h"
 #include "search/FolderReader.h"
 #include "search/SearchEngine.h"
@@ -106,10 +107,8 @@ bool IsInsideTrash(const QString& path) {
             return true;
         }
     }
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty())
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return ContainsFolder(dataHome + QStringLiteral("/Trash"), path);
+    const QString home = HomeTrashFolderPath();
+    return !home.isEmpty() && ContainsFolder(home, path);
 }
 
 void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, bool silent,

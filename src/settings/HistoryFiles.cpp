@@ -3,10 +3,13 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "common/ActionLog.h"
 #include "common/BoundedReads.h"
@@ -30,6 +33,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kEndMark = QStringLiteral("*EOF");
 constexpr int kAttempts = 3;  // a failing step is tried again at most this often
 constexpr long kErrInvalidValue = 380;
+// A save holds its history's lock for the few milliseconds of a read and a rewrite; another
+// copy's is waited for this long at most.
+constexpr auto kHistoryLockWait = std::chrono::seconds(2);
 
 // A history file holds at most the 201 pairs of the longest list, each an entry shorter than
 // kHistoryMaxLength (three bytes a character at most) and a date line; a file over 1 MiB was
@@ -94,6 +100,55 @@ HistoryFile FolderFile(AppState& state, FolderHistoryOwner owner) {
             false,
             true};
 }
+
+// Every running copy of the program reads, merges and rewrites a history as one step: each holds
+// a lock on a file beside the history ("<name>.lock", which stays) while it saves, so that of two
+// copies closing at once the second merges what the first wrote. The wait is bounded: a copy
+// that holds the lock longer (stopped, say) is not waited for, and the save goes on as it would
+// without a lock. A lock file that cannot be made (a read-only folder, something else than a
+// file at its name, which is left as it is) does not stop the save either.
+class HistorySaveLock {
+public:
+    explicit HistorySaveLock(const QString& history) {
+        // In the data folder, beside the history's name, where the program makes its files.
+        const QByteArray path = EncodePathBytes(history) + ".lock";
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            return;
+        }
+        fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                     0666);
+        if (fd_ < 0) {
+            return;
+        }
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            Release();
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + kHistoryLockWait;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            // A file system without locks has none to wait for.
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() >= until) {
+                Release();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~HistorySaveLock() { Release(); }
+    HistorySaveLock(const HistorySaveLock&) = delete;
+    HistorySaveLock& operator=(const HistorySaveLock&) = delete;
+
+private:
+    void Release() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    int fd_ = -1;
+};
 
 int Count(const HistoryList& list) {
     return static_cast<int>(list.items.size());
@@ -364,6 +419,7 @@ void SaveHistoryFile(AppState& state, const HistoryFile& file) {
         OwnFileUse::Use) {
         return;
     }
+    const HistorySaveLock lock(file.path);
     FileSystem& fs = *state.platform.fs;
     const QDateTime now = CurrentTime(state);
 

@@ -1,6 +1,7 @@
 #include <QDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "LogFixture.h"
@@ -298,6 +299,81 @@ TEST_F(LogFixture, ErrorLogLeavesAnythingButAFileForTheNextName) {
         ASSERT_EQ(state.paths.strErrorLogFile, folder.path(QStringLiteral("KVProgramError_1.log")));
         EXPECT_TRUE(Read(state.paths.strErrorLogFile).startsWith(QStringLiteral("Opened Error")));
         EXPECT_EQ(test::FootingOf(folder.path(QStringLiteral("KVProgramError.log"))), before);
+        EXPECT_TRUE(prompter.asked.empty());
+    }
+}
+
+// A log another running copy holds open, and a log made read-only, are left as they are: this
+// run's log goes under the next free name, and the other copy's records and closing line stay
+// whole in its own.
+TEST_F(LogFixture, ErrorLogNeverEmptiesALogItMayNotWrite) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held open by another copy" : "read-only");
+        test::TempTree folder;
+        const QString log = folder.path(QStringLiteral("KVProgramError.log"));
+        AppState first;
+        first.platform = state.platform;
+        first.paths.strErrorLogFile = log;
+        if (held) {
+            OpenProgramErrorFile(first);
+            first.logs.strLogsReady = QStringLiteral("Yes");
+        } else {
+            folder.AddFile(QStringLiteral("KVProgramError.log"), "kept as it is");
+            folder.SetMode(QStringLiteral("KVProgramError.log"), 0444);
+        }
+        state.paths.strErrorLogFile = log;
+        OpenProgramErrorFile(state);
+        state.logs.strLogsReady = QStringLiteral("Yes");
+        ASSERT_EQ(state.paths.strErrorLogFile, folder.path(QStringLiteral("KVProgramError_1.log")));
+        LogError(state, 53, QStringLiteral("second's"), {}, {}, {}, {}, 0, {}, {}, kKindFile);
+        LogError(first, 53, QStringLiteral("first's"), {}, {}, {}, {}, 0, {}, {}, kKindFile);
+        CloseProgramErrorFile(state);
+        CloseProgramErrorFile(first);
+        const QString own = Read(log);
+        const QString next = Read(state.paths.strErrorLogFile);
+        if (held) {
+            EXPECT_TRUE(own.startsWith(QStringLiteral("Opened Error Log at "))) << own.toStdString();
+            EXPECT_TRUE(own.contains(QStringLiteral("Error Desc: first's")));
+            EXPECT_TRUE(own.endsWith(QStringLiteral("Closed Error Log at ") + GeneralNow() + kBr));
+            EXPECT_EQ(own.count(QStringLiteral("Error Log at ")), 2);
+        } else {
+            EXPECT_EQ(own, QStringLiteral("kept as it is"));
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0444u);
+        }
+        EXPECT_TRUE(next.startsWith(QStringLiteral("Opened Error Log at ")));
+        EXPECT_TRUE(next.contains(QStringLiteral("Error Desc: second's")));
+        EXPECT_FALSE(next.contains(QStringLiteral("first's")));
+        EXPECT_TRUE(prompter.asked.empty());
+    }
+}
+
+// The null device at the log's name, or a link to it, is the user's way of keeping none: no
+// log is written there or under another name, no copy is made of it, and nothing is said.
+TEST_F(LogFixture, ErrorLogKeepsNoneWhereItsNameLeadsToTheNullDevice) {
+    for (const test::StandIn& standIn : test::StandIns(true)) {
+        if (standIn.standing != test::Standing::NullDevice)
+            continue;
+        SCOPED_TRACE(standIn.name);
+        test::TempTree folder;
+        const QString log = folder.path(QStringLiteral("KVProgramError.log"));
+        if (!test::PutStandIn(folder, QStringLiteral("KVProgramError.log"), standIn))
+            continue;  // no privilege to make a device here
+        const test::Footing before = test::FootingOf(log);
+        const QStringList names = QDir(folder.root()).entryList(QDir::AllEntries | QDir::System |
+                                                                QDir::Hidden | QDir::NoDotAndDotDot);
+        state.paths.strErrorLogFile = log;
+        OpenProgramErrorFile(state);
+        state.logs.strLogsReady = QStringLiteral("Yes");
+        LogError(state, 91, QStringLiteral("unexpected"), {}, {}, {}, {}, 0, {}, {}, kKindFile);
+        EXPECT_TRUE(UnexpectedErrorCopy(state).isEmpty());
+        CloseProgramErrorFile(state);
+        EXPECT_EQ(state.paths.strErrorLogFile, log);
+        EXPECT_EQ(test::FootingOf(log), before);
+        EXPECT_EQ(QDir(folder.root()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                QDir::NoDotAndDotDot),
+                  names);
         EXPECT_TRUE(prompter.asked.empty());
     }
 }

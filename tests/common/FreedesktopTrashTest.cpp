@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include <dirent.h>
@@ -21,6 +22,8 @@
 
 #include "common/platform/FreedesktopTrash.h"
 #include "common/platform/Mounts.h"
+#include "support/NotAFile.h"
+#include "support/TempTree.h"
 
 namespace korvane {
 namespace {
@@ -409,6 +412,129 @@ TEST(FreedesktopTrashTest, AnObjectPutBackLeavesNoEntryBehind) {
     const QByteArray sizes = ReadAll(trashRoot + "/directorysizes");
     EXPECT_FALSE(sizes.contains(" back\n")) << sizes.constData();
     EXPECT_TRUE(sizes.contains(" stays\n")) << sizes.constData();
+}
+
+// The size cache lies in a trash folder that whoever made the file system may have written (a
+// stick's .Trash-<uid>). Only a regular file there is read, never waiting and within a bound,
+// and only such a file is replaced: anything else stays as it is, the folder goes to the trash
+// and comes back all the same, and each step that could not keep the cache says so. The null
+// device keeps none without a word.
+TEST(FreedesktopTrashTest, TheSizeCacheIsKeptOnlyInARegularFile) {
+    struct Case {
+        std::string name;
+        std::function<bool(test::TempTree&, const QString&)> put;
+        bool told;
+    };
+    std::vector<Case> cases;
+    for (const test::StandIn& standIn : test::StandIns(true)) {
+        cases.push_back({standIn.name,
+                         [standIn](test::TempTree& tree, const QString& at) {
+                             return test::PutStandIn(tree, at, standIn);
+                         },
+                         standIn.standing != test::Standing::NullDevice});
+    }
+    cases.push_back({"a link to a file",
+                     [](test::TempTree& tree, const QString& at) {
+                         tree.AddLink(at, tree.AddFile(QStringLiteral("elsewhere"), "8 1 x\n"));
+                         return true;
+                     },
+                     true});
+    cases.push_back({"a file too large to be a size cache",
+                     [](test::TempTree& tree, const QString& at) {
+                         tree.AddFileOfSize(at, (qint64(64) << 20) + 1);
+                         return true;
+                     },
+                     true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempTree tree;
+        ScopedTrashHome home(tree.path(QStringLiteral("data")));
+        tree.AddFolder(QStringLiteral("data/Trash"));
+        const QString cache = QStringLiteral("data/Trash/directorysizes");
+        if (!c.put(tree, cache)) {
+            continue;  // no privilege to make a device here
+        }
+        const test::Footing before = test::FootingOf(tree.path(cache));
+        const QByteArray folder = Bytes(home.home()) + "/album";
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        MakeFile(folder + "/track.flac");
+        FixedMounts mounts({});
+        FreedesktopTrash trash(mounts);
+        const TrashOutcome outcome = trash.MoveToTrash(DecodePathBytes(folder));
+        ASSERT_EQ(outcome.kind, TrashOutcome::Trashed) << outcome.description.toStdString();
+        trash.Flush();
+        const std::vector<TrashFileNotice> added = trash.TakeNotices();
+        EXPECT_TRUE(trash.PutBack(outcome.trashedAs, DecodePathBytes(folder)).ok());
+        const std::vector<TrashFileNotice> dropped = trash.TakeNotices();
+        EXPECT_TRUE(Exists(folder + "/track.flac"));
+        EXPECT_EQ(test::FootingOf(tree.path(cache)), before);
+        ASSERT_EQ(added.size(), c.told ? 1u : 0u);
+        ASSERT_EQ(dropped.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(added.front().path, tree.path(cache));
+            EXPECT_TRUE(added.front().adding);
+            EXPECT_FALSE(dropped.front().adding);
+            EXPECT_FALSE(added.front().failure.description.isEmpty());
+        }
+        for (const QByteArray& name : Names(Bytes(home.trash()))) {
+            EXPECT_FALSE(name.startsWith(".korvane-")) << name.constData();  // no temporary left
+        }
+    }
+}
+
+// Without a home folder there is no home trash: nothing is made below the root of the file
+// system, and the objects that would go there are refused and stay. An empty or relative
+// XDG_DATA_HOME is passed over; an absolute one is a home of its own.
+TEST(FreedesktopTrashTest, WithoutAHomeThereIsNoHomeTrash) {
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> home;
+        std::optional<QByteArray> dataHome;
+        bool trash;
+    };
+    const Case cases[] = {
+        {"HOME unset", std::nullopt, std::nullopt, false},
+        {"HOME empty", QByteArray(), QByteArray(), false},
+        {"HOME relative", QByteArray("home"), QByteArray("data"), false},
+        {"XDG_DATA_HOME absolute", std::nullopt, QByteArray("<dir>/data"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTrashHome scoped;
+        QTemporaryDir dir;
+        const auto set = [&dir](const char* name, const std::optional<QByteArray>& value) {
+            if (value) {
+                QByteArray text = *value;
+                qputenv(name, text.replace("<dir>", QFile::encodeName(dir.path())));
+            } else {
+                qunsetenv(name);
+            }
+        };
+        set("HOME", c.home);
+        set("XDG_DATA_HOME", c.dataHome);
+        const QString homeTrash = HomeTrashFolderPath();
+        // Asserted: a home trash below the root would be made there by what follows.
+        ASSERT_EQ(homeTrash.isEmpty(), !c.trash) << homeTrash.toStdString();
+        if (c.trash) {
+            EXPECT_EQ(homeTrash, dir.path() + QStringLiteral("/data/Trash"));
+        }
+        // The object lies on the file system of "/", as a home trash there would.
+        const QByteArray path = Bytes(dir.path()) + "/object.txt";
+        MakeFile(path);
+        struct stat object {};
+        struct stat root {};
+        ASSERT_EQ(::stat(path.constData(), &object), 0);
+        ASSERT_EQ(::stat("/", &root), 0);
+        if (object.st_dev != root.st_dev) {
+            continue;  // the temporary folder is on a mount of its own
+        }
+        FixedMounts mounts({});
+        FreedesktopTrash trash(mounts);
+        const TrashOutcome outcome = trash.MoveToTrash(DecodePathBytes(path));
+        EXPECT_EQ(outcome.kind, c.trash ? TrashOutcome::Trashed : TrashOutcome::Refused)
+            << outcome.description.toStdString();
+        EXPECT_EQ(Exists(path), !c.trash);
+    }
 }
 
 // A home trash that cannot be made (its place is taken by a file) refuses the object, which

@@ -410,6 +410,32 @@ TEST_F(RecycleFixture, RealTrashRefusalBringsThePrompt) {
     EXPECT_FALSE(QFileInfo::exists(a));
 }
 
+// The trash's size cache that had to be left as it was (something else than a file has its
+// name) is one log line after the objects' own; the command goes on.
+TEST_F(RecycleFixture, ATrashCacheLeftAsItWasIsALogLine) {
+    QTemporaryDir data;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString cache = data.path() + QStringLiteral("/Trash/directorysizes");
+    ASSERT_TRUE(QDir().mkpath(cache));
+    FixedMounts mounts({});
+    FreedesktopTrash real(mounts);
+    state.platform.trash = &real;
+    const QString album = tree.AddFolder(QStringLiteral("album"));
+    tree.AddFile(QStringLiteral("album/track.flac"));
+    const RecycleResult result = RecycleObjects(state, {{album, {}, false}}, false);
+    qputenv("XDG_DATA_HOME", oldData);
+    EXPECT_EQ(result.outcomes.front(), RecycleOutcome::Trashed);
+    EXPECT_TRUE(QFileInfo(cache).isDir());
+    EXPECT_EQ(Entries(), QStringList({QStringLiteral(" Moved to the trash: ") + album,
+                                      QStringLiteral(" ") + cache +
+                                          QStringLiteral(
+                                              " is a folder, not a file; Korvane neither reads "
+                                              "nor replaces it. The sizes of the folders moved "
+                                              "to the trash are not added to this list of the "
+                                              "trash.")}));
+}
+
 }  // namespace
 }  // namespace korvane
 
@@ -442,6 +468,16 @@ TEST(TrashFolders, AreTheHomeTrashAndTheTrashesAtTheTopOfAMount) {
     };
     for (const auto& [path, trash] : cases)
         EXPECT_EQ(IsTrashFolderOrInside(state, path), trash) << path.toStdString();
+
+    // Without a home there is no home trash for any path to lie in.
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_DATA_HOME");
+    for (const char* path : {"/home/u/a.txt", "/.local/share/Trash/files/a.txt"})
+        EXPECT_FALSE(IsTrashFolderOrInside(state, QString::fromLatin1(path))) << path;
+    qputenv("HOME", oldHome);
+    qputenv("XDG_DATA_HOME", oldData);
 }
 
 }  // namespace

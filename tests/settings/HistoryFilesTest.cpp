@@ -1,7 +1,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -484,6 +491,77 @@ TEST_F(HistoryFilesTest, AFileTooLargeToBeOneOfOursIsSetAsideAndItsListStartsEmp
 // history: its list starts empty, the user is told once, when it is first met, and the object
 // survives the run. The null device is the user's way of keeping no history: not a word, and
 // nothing is written.
+// Two running copies closing at once: a save waits for another copy's save of the same history
+// and merges what it wrote, so both new entries are kept. A copy that holds on is waited for a
+// bounded time only, and a lock that cannot be taken (something else than a file at its name,
+// left as it is) never stops the save.
+TEST_F(HistoryFilesTest, CopiesSavingAtOnceKeepEachOthersEntries) {
+    enum class Other { SavesMeanwhile, HoldsOn, None };
+    struct Case {
+        std::string name;
+        Other other;
+        std::optional<test::StandIn> standIn;
+    };
+    std::vector<Case> cases = {{"another copy saving meanwhile", Other::SavesMeanwhile, {}},
+                               {"another copy holding on", Other::HoldsOn, {}}};
+    for (const test::StandIn& standIn : test::StandIns(true)) {
+        cases.push_back({std::string("the lock's name holding ") + standIn.name, Other::None,
+                         standIn});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempTree folder;
+        state.paths.strSearchForHistoryFile = folder.path(QStringLiteral("KVFSSearchHistoryFile.txt"));
+        const QString lock = SearchFile() + QStringLiteral(".lock");
+        if (c.standIn && !test::PutStandIn(folder, QStringLiteral("KVFSSearchHistoryFile.txt.lock"),
+                                           *c.standIn)) {
+            continue;  // no privilege to make a device here
+        }
+        const test::Footing before = test::FootingOf(lock);
+        state.histories = {};
+        AddBuiltInSearchPatterns(state.histories.searchFor);
+        InsertHistoryItem(state.histories.searchFor, QStringLiteral("mine*"), kNow);
+        Write(SearchFile(), "older*\r\n5/1/2026\r\n*EOF\r\n");
+
+        int held = -1;
+        std::thread copy;
+        if (c.other != Other::None) {
+            held = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            ASSERT_GE(held, 0);
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+            copy = std::thread([&, held] {
+                if (c.other == Other::SavesMeanwhile) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    // Written beside and renamed into place, as a save does.
+                    const QString theirs = folder.AddFile(
+                        QStringLiteral("theirs"),
+                        "older*\r\n5/1/2026\r\ntheirs*\r\n5/4/2026 9:00:00 AM\r\n*EOF\r\n");
+                    ::rename(QFile::encodeName(theirs).constData(),
+                             QFile::encodeName(SearchFile()).constData());
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+                }
+                ::close(held);
+            });
+        }
+        const auto start = std::chrono::steady_clock::now();
+        SaveSearchHistoryFile(state);
+        const auto took = std::chrono::steady_clock::now() - start;
+        if (copy.joinable()) {
+            copy.join();
+        }
+        const QByteArray saved = Bytes(SearchFile());
+        EXPECT_TRUE(saved.contains("mine*\r\n")) << saved.constData();
+        EXPECT_TRUE(saved.contains("older*\r\n")) << saved.constData();
+        EXPECT_EQ(saved.contains("theirs*\r\n"), c.other == Other::SavesMeanwhile)
+            << saved.constData();
+        EXPECT_LT(took, std::chrono::milliseconds(c.other == Other::HoldsOn ? 3000 : 1500));
+        if (c.standIn) {
+            EXPECT_EQ(test::FootingOf(lock), before);
+        }
+    }
+}
+
 TEST_F(HistoryFilesTest, AnythingButAFileIsToldOnceAndSurvivesTheRun) {
     int number = 0;
     for (const test::StandIn& standIn : test::StandIns(true)) {

@@ -18,9 +18,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/platform/FilePlace.h"
 #include "common/platform/FsResult.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/PathBytes.h"
+#include "common/platform/RegularFiles.h"
 #include "common/platform/RenameWithoutReplacing.h"
 #include "common/platform/Temporaries.h"
 
@@ -33,6 +35,9 @@ namespace {
 constexpr int kMaxNameTries = 1000;
 constexpr int kNameMax = NAME_MAX;
 const QByteArray kInfoSuffix = QByteArrayLiteral(".trashinfo");
+// The size cache holds a line per trashed folder, some tens of bytes each: 64 MiB is a trash of
+// a million folders or more, and no more is ever held to be rewritten.
+constexpr qint64 kMaxDirectorySizesBytes = qint64(64) << 20;
 
 QByteArray ParentOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
@@ -292,18 +297,50 @@ QByteArray DirectorySizeLine(const QByteArray& trashRoot, const QByteArray& tras
 
 // Changes the size cache with `edit`, which is given its lines and gives them back changed; the
 // cache is rewritten through a temporary file and a rename, so that readers never see half a
-// file, and only when it changed.
-void EditDirectorySizes(const QByteArray& trashRoot,
-                        const std::function<QByteArray(const QByteArray&)>& edit) {
+// file, and only when it changed. The cache lies in a trash folder that whoever made the file
+// system may have written (a stick's .Trash-<uid>): only a regular file there is read, without
+// waiting and within a bound, and only a regular file (or nothing) is replaced. Anything else
+// is left as it is and told in `notices`; the null device, named or linked to, keeps no cache
+// without a word.
+void EditDirectorySizes(const QByteArray& trashRoot, bool adding,
+                        const std::function<QByteArray(const QByteArray&)>& edit,
+                        std::vector<TrashFileNotice>* notices) {
     const QByteArray cachePath = Join(trashRoot, "directorysizes");
-    QByteArray was;
-    if (const int in = ::open(cachePath.constData(), O_RDONLY | O_CLOEXEC); in >= 0) {
-        char buffer[65536];
-        ssize_t n = 0;
-        while ((n = ::read(in, buffer, sizeof buffer)) > 0) {
-            was.append(buffer, n);
+    const auto tell = [&](const FsResult& failure) {
+        TrashFileNotice notice;
+        notice.path = DecodePathBytes(cachePath);
+        notice.failure = failure;
+        notice.adding = adding;
+        notices->push_back(notice);
+    };
+    const auto notAFile = [&] {
+        TrashFileNotice notice;
+        notice.path = DecodePathBytes(cachePath);
+        notice.place = LookAtFilePlace(notice.path);
+        notice.failure = FsFailure(kErrPathFileAccess, QStringLiteral("not a regular file"),
+                                   notice.path);
+        notice.adding = adding;
+        if (notice.place.kind != PlaceKind::NullDevice) {
+            notices->push_back(notice);
         }
-        ::close(in);
+    };
+    QByteArray was;
+    int err = 0;
+    switch (ReadSmallFileAt(AT_FDCWD, cachePath, kMaxDirectorySizesBytes, &was, &err)) {
+        case SmallFileRead::Read:
+        case SmallFileRead::Missing:
+            break;
+        case SmallFileRead::NotAFile:
+            notAFile();
+            return;
+        case SmallFileRead::TooLarge:
+            tell(FsFailure(kErrPathFileAccess,
+                           QStringLiteral("larger than %1 MiB").arg(kMaxDirectorySizesBytes >> 20),
+                           DecodePathBytes(cachePath)));
+            return;
+        case SmallFileRead::Failed:
+            tell(FsErrorFromErrno(err, false, DecodePathBytes(cachePath)));
+            return;
     }
     const QByteArray content = edit(was);
     if (content == was) {
@@ -312,20 +349,42 @@ void EditDirectorySizes(const QByteArray& trashRoot,
     QByteArray temp;
     const int out = CreateTemporaryFileIn(trashRoot, 0600, &temp);
     if (out < 0) {
+        tell(FsErrorFromErrno(errno, false, DecodePathBytes(cachePath)));
         return;
     }
     const bool written = WriteAll(out, content);
-    ::close(out);
-    if (!written || ::rename(temp.constData(), cachePath.constData()) != 0) {
+    err = written ? 0 : errno;
+    if (::close(out) != 0 && err == 0) {
+        err = errno;
+    }
+    // What has the name now is looked at again: it may have changed since it was read.
+    struct stat now {};
+    if (err == 0) {
+        if (!LStat(cachePath, &now)) {
+            err = errno == ENOENT ? RenameNoReplace(temp, cachePath) : errno;
+        } else if (!S_ISREG(now.st_mode)) {
+            ::unlink(temp.constData());
+            notAFile();
+            return;
+        } else if (::rename(temp.constData(), cachePath.constData()) != 0) {
+            err = errno;
+        }
+    }
+    if (err != 0) {
         ::unlink(temp.constData());
+        tell(FsErrorFromErrno(err, false, DecodePathBytes(cachePath)));
     }
 }
 
-void AddDirectorySizes(const QByteArray& trashRoot, const QByteArray& lines) {
-    EditDirectorySizes(trashRoot, [&lines](const QByteArray& content) {
-        return content.isEmpty() || content.endsWith('\n') ? content + lines
-                                                           : content + '\n' + lines;
-    });
+void AddDirectorySizes(const QByteArray& trashRoot, const QByteArray& lines,
+                       std::vector<TrashFileNotice>* notices) {
+    EditDirectorySizes(
+        trashRoot, true,
+        [&lines](const QByteArray& content) {
+            return content.isEmpty() || content.endsWith('\n') ? content + lines
+                                                               : content + '\n' + lines;
+        },
+        notices);
 }
 
 // Takes the line of the trashed folder `trashName` from size-cache lines; false, and the lines
@@ -473,7 +532,7 @@ FreedesktopTrash::~FreedesktopTrash() {
 
 void FreedesktopTrash::Flush() {
     for (auto it = pendingSizes_.cbegin(); it != pendingSizes_.cend(); ++it) {
-        AddDirectorySizes(it.key(), it.value());
+        AddDirectorySizes(it.key(), it.value(), &notices_);
     }
     pendingSizes_.clear();
     // What is known is only kept for one command: the trash may be emptied in between, folders
@@ -484,6 +543,10 @@ void FreedesktopTrash::Flush() {
     homeDevice_.reset();
     topTrashes_.clear();
     homeReady_ = false;
+}
+
+std::vector<TrashFileNotice> FreedesktopTrash::TakeNotices() {
+    return std::exchange(notices_, {});
 }
 
 int FreedesktopTrash::FirstAttempt(const QByteArray& infoFolder, const QByteArray& name) {
@@ -507,9 +570,14 @@ QString HomeTrashFolderPath(const QString& homeDataFolder) {
     if (dataHome.isEmpty()) {
         dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     }
-    // The XDG base-directory rules ignore a relative value.
-    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) {
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    // The XDG base-directory rules ignore an empty or relative value.
+    if (!dataHome.startsWith(QLatin1Char('/'))) {
+        const QString home = qEnvironmentVariable("HOME");
+        // Without a home folder there is no home trash, rather than one below the root.
+        if (!home.startsWith(QLatin1Char('/'))) {
+            return {};
+        }
+        dataHome = home + QStringLiteral("/.local/share");
     }
     return QDir::cleanPath(dataHome + QStringLiteral("/Trash"));
 }
@@ -522,11 +590,18 @@ TrashOutcome FreedesktopTrash::FindTrash(const QByteArray& real, quint64 device,
     if (!homeTrash_) {
         homeTrash_ = EncodePathBytes(HomeTrashFolder());
         dev_t homeDevice = 0;
-        if (DeviceOfPath(*homeTrash_, &homeDevice)) {
+        // Without a home, the objects that would go to its trash (those on the file system of
+        // "/") are refused; the other mounts keep their own trashes.
+        if (DeviceOfPath(homeTrash_->isEmpty() ? QByteArrayLiteral("/") : *homeTrash_,
+                         &homeDevice)) {
             homeDevice_ = quint64(homeDevice);
         }
     }
     if (homeDevice_ && *homeDevice_ == device) {
+        if (homeTrash_->isEmpty()) {
+            return Refused(QStringLiteral("there is no home folder (HOME names none), so no "
+                                          "home trash"));
+        }
         if (!homeReady_) {
             if (!EnsureFolderPath(*homeTrash_, 0700) || !PrepareTrashRoot(*homeTrash_)) {
                 return Refused(QStringLiteral("the trash folder %1 could not be made: %2")
@@ -756,10 +831,13 @@ FsResult FreedesktopTrash::PutBack(const QString& trashedAs, const QString& path
         if (auto pending = pendingSizes_.find(root); pending != pendingSizes_.end()) {
             DropSizeOf(&*pending, name);
         }
-        EditDirectorySizes(root, [&name](QByteArray content) {
-            DropSizeOf(&content, name);
-            return content;
-        });
+        EditDirectorySizes(
+            root, false,
+            [&name](QByteArray content) {
+                DropSizeOf(&content, name);
+                return content;
+            },
+            &notices_);
     }
     return FsResult::Success();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "common/platform/PathBytes.h"
 #include "common/platform/Temporaries.h"
@@ -40,6 +41,7 @@ public:
     // file: one rewrite per trash and command rather than one per folder. Ends the command: the
     // names known taken and the folders and trashes met are forgotten.
     void Flush() override;
+    std::vector<TrashFileNotice> TakeNotices() override;
 
 private:
     // Where the objects of one folder go: worked out for the first of them, and used for the
@@ -82,10 +84,12 @@ private:
     QHash<QByteArray, NameHints> hints_;          // by info folder
     QHash<QByteArray, QByteArray> pendingSizes_;  // directorysizes lines, by trash folder
     AbandonedTemporaries abandoned_;  // in the trash folders written to
+    std::vector<TrashFileNotice> notices_;  // what was left of the size caches, not yet taken
 };
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that is unset or
-// relative; `homeDataFolder`, when given, stands in for $XDG_DATA_HOME.
+// relative; `homeDataFolder`, when given, stands in for $XDG_DATA_HOME. Empty when there is no
+// home: neither is an absolute path.
 QString HomeTrashFolderPath(const QString& homeDataFolder = {});
 
 // The Path= / directorysizes form of a path: every byte percent-encoded except the unreserved

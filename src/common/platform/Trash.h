@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <vector>
+
+#include "common/platform/FilePlace.h"
 #include "common/platform/FsResult.h"
 
 namespace korvane {
@@ -13,6 +16,16 @@ struct TrashOutcome {
     int number = 0;       // the program's error number for Failed/Refused
     QString description;  // the system's text or the reason for a refusal
     QString trashedAs;    // where the object went (the files/ entry)
+};
+
+// A file the trash keeps for itself (the size list of the folders in it) that it left as it was:
+// something else than a regular file has its name, or it is too large, or it could not be read or
+// written. The trash goes on without it; its caller tells it.
+struct TrashFileNotice {
+    QString path;
+    FilePlace place;      // what the name holds, when it is not a regular file
+    FsResult failure;     // otherwise why the file was left
+    bool adding = false;  // folders moved in were to be added (else one put back taken out)
 };
 
 // The freedesktop.org trash. An object is moved into the trash of its own file system with a
@@ -31,6 +44,8 @@ public:
     // Writes what the trash keeps for later (the size cache of trashed folders); a command that
     // trashed many objects calls it once at its end.
     virtual void Flush() {}
+    // What the trash left of its own files since the last call, for the caller to tell.
+    virtual std::vector<TrashFileNotice> TakeNotices() { return {}; }
 };
 
 }  // namespace korvane
