@@ -3,6 +3,7 @@
 #include "common/ActionLog.h"
 #include "common/PathHelpers.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/PathBytes.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -94,7 +95,7 @@ QString ShownName(const QByteArray& name) {
             ++i;
             continue;
         }
-        shown += QString::fromUtf8(name.constData() + i, qsizetype(step));
+        shown += DecodeValidUtf8(name.constData() + i, qsizetype(step));
         i += step;
     }
     return shown;

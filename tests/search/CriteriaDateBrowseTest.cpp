@@ -329,17 +329,20 @@ TEST(MultiplePathListTest, LinesUpToTheFirstExactEndMarkAsTheyStand) {
     };
     test::TempTree tree;
     FileSystem fs;
+    AppState state;
+    state.platform.fs = &fs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = tree.AddFile(QStringLiteral("list.mpl"), c.bytes);
-        const MultiplePathListLines read = ReadMultiplePathList(fs, path);
+        const MultiplePathListLines read = ReadMultiplePathList(state, fs, path);
         EXPECT_TRUE(read.result.ok());
         EXPECT_EQ(read.lines, c.lines);
         EXPECT_EQ(read.endMark, c.endMark);
     }
-    EXPECT_FALSE(ReadMultiplePathList(fs, tree.path(QStringLiteral("none.mpl"))).result.ok());
+    EXPECT_FALSE(
+        ReadMultiplePathList(state, fs, tree.path(QStringLiteral("none.mpl"))).result.ok());
     const MultiplePathListLines huge = ReadMultiplePathList(
-        fs, tree.AddFileOfSize(QStringLiteral("huge.mpl"), kMaxListBytes + 1));
+        state, fs, tree.AddFileOfSize(QStringLiteral("huge.mpl"), kMaxListBytes + 1));
     EXPECT_FALSE(huge.result.ok());
     EXPECT_TRUE(huge.tooLarge);
 }

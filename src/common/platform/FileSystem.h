@@ -404,8 +404,8 @@ private:
     FileSystem* fs_;
 };
 
-// Decodes bytes read from a text file: UTF-8 where valid, Latin-1 for the other bytes. A
-// leading UTF-8 byte-order mark is dropped.
+// Decodes the bytes of a whole text file: UTF-8 where valid, Latin-1 for the other bytes. A
+// UTF-8 byte-order mark at the very start of the file is dropped; U+FEFF anywhere else stays.
 QString DecodeText(const QByteArray& bytes);
 
 // Appends all that is left to read from an open file to `bytes` (a read cut short by a signal is
