@@ -105,7 +105,10 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
                  const QString& folder) {
     const QString shown = ShownName(name);
     const qsizetype characters = shown.toUcs4().size();
-    const QStringList description = {
+    // The box shows "?" where the name cannot be shown; the log keeps the name byte for byte
+    // (its bytes that are not UTF-8 escaped), since "?" would name another object.
+    const auto described = [&](const QString& nameText) {
+        return QStringList{
         QString(),
         QString(),
         QStringLiteral("A file or folder was found in "),
@@ -117,9 +120,11 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
         QString(),
         QStringLiteral("The name is: "),
         QString(),
-        shown,
+        nameText,
         QString(),
         QStringLiteral("where '?' - represents non-Western Europe character encoding.")};
+    };
+    const QStringList description = described(shown);
     SkippedObjectNotices& notices = state.notices;
     if (!state.options.blnAutoMode && !notices.blnNameWarningShown) {
         const QString notice =
@@ -137,7 +142,7 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
         notices.blnNameWarningShown = true;
     }
     if (!notices.blnQuietNameCheck)
-        WriteToActionLog(state, TimedLines(state, description));
+        WriteToActionLog(state, TimedLines(state, described(DecodePathBytes(name))));
 }
 
 QString AllUsersNotice(AppState& state, const QString& path) {

@@ -1571,7 +1571,7 @@ FsResult FileSystem::WriteTextFile(const QString& path, const QString& text) {
     const FsResult made = FileSystem::CreateTemporaryFile(folder, 0600, &tempName, &fd);
     if (!made.ok())
         return FsErrorFromErrno(made.sysErrno, false, finalPath);
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = Utf8AtFileStart(text);
     FsResult result;
     if (!WriteAll(fd, bytes.constData(), static_cast<size_t>(bytes.size())))
         result = FsErrorFromErrno(errno, false, finalPath);

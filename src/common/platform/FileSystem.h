@@ -333,7 +333,8 @@ public:
     // Reads the lines of a text file, split at LF, CR LF or CR alone, without the line ends.
     virtual FsResult ReadTextLines(const QString& path, QStringList* lines) const;
     // Writes a text file as UTF-8 through a temporary file renamed into place; the text is
-    // written as given (CR LF and "*EOF" rules are the caller's). A read-only file is refused
+    // written as given (CR LF and "*EOF" rules are the caller's), a text that begins with U+FEFF
+    // with a byte-order mark before it (Utf8AtFileStart). A read-only file is refused
     // (70); a link is followed to the file it names. Only a regular file is replaced: a name
     // that leads to a pipe, socket, device or folder is refused (75) and left as it is, and one
     // that leads to the null device keeps nothing (success, nothing written). The file keeps

@@ -138,6 +138,13 @@ QString DecodeValidUtf8(const char* bytes, qsizetype length) {
     return QString::fromUtf8(bytes, length);
 }
 
+QByteArray Utf8AtFileStart(QStringView text) {
+    QByteArray bytes = text.toUtf8();
+    if (text.startsWith(QChar(0xFEFF)))
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
 QString Latin1Reading(const QString& text) {
     if (!HoldsBytesNotUtf8(text))
         return text;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace korvane {
 
@@ -25,6 +26,11 @@ QString DecodeUtf8(QByteArrayView bytes, NotUtf8 other);
 // The same for bytes known to be valid UTF-8 (a name the folder walk has checked): Qt's quicker
 // decoder, but for a leading EF BB BF, which it would take for a byte-order mark and drop.
 QString DecodeValidUtf8(const char* bytes, qsizetype length);
+
+// The UTF-8 of text a text file begins with. Where the text begins with U+FEFF, a byte-order
+// mark goes before it: a reader takes EF BB BF at the start of a file for one (DecodeText), and
+// the character, a name's first, stays.
+QByteArray Utf8AtFileStart(QStringView text);
 
 // The text with each byte that is not UTF-8 (a lone surrogate of DecodeUtf8's AsBytes) read as
 // the Latin-1 letter it is: the AsLatin1 reading of the same bytes.
