@@ -39,8 +39,7 @@ FsResult ReadPage(FileSystem& fs, const QString& path, QString* text, bool* tooB
 // ends with the same failure; TooLarge() tells.
 class LineReader {
 public:
-    explicit LineReader(FileSystem& fs, qint64 maxBytes = 0,
-                        NotUtf8 notUtf8 = NotUtf8::AsLatin1)
+    explicit LineReader(FileSystem& fs, qint64 maxBytes = 0, NotUtf8 notUtf8 = NotUtf8::AsLatin1)
         : fs_(fs), maxBytes_(maxBytes), notUtf8_(notUtf8) {}
     ~LineReader();
     LineReader(const LineReader&) = delete;

@@ -309,13 +309,12 @@ QString ExpandPathVariables(const AppState& state, QString& path, AppState* log)
                 // "|" separates locations: put in place, the value would be read as two of them.
                 // The marker stays, as a typed "|" is never taken inside a name.
                 if (log != nullptr) {
-                    WriteToActionLog(*log, LogTime(state) + QLatin1Char(' ') +
-                                               text.mid(marker->start, marker->length) +
-                                               QStringLiteral(" in ") + given +
-                                               QStringLiteral(" was not expanded: its value ") +
-                                               value +
-                                               QStringLiteral(" holds \"|\", which would be read "
-                                                              "as two locations."));
+                    WriteToActionLog(
+                        *log, LogTime(state) + QLatin1Char(' ') +
+                                  text.mid(marker->start, marker->length) + QStringLiteral(" in ") +
+                                  given + QStringLiteral(" was not expanded: its value ") + value +
+                                  QStringLiteral(" holds \"|\", which would be read "
+                                                 "as two locations."));
                 }
                 from = marker->resumeAt;
                 continue;

@@ -153,8 +153,8 @@ void RenameFromTextFile(RenameContext& context, const QString& listFile) {
                     return folder + reading +
                            (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
                 });
-                const RenameStepResult step = RenameStep(context, names, i, folder, name,
-                                                         extension, kRoutine, true, &newPath);
+                const RenameStepResult step = RenameStep(context, names, i, folder, name, extension,
+                                                         kRoutine, true, &newPath);
                 if (!step.failure.ok()) {
                     FailureTail(state, step.failure, listFile);
                     return;

@@ -44,8 +44,8 @@ public:
         reader_.reset();
         if (!state_.platform.fs)
             return false;
-        reader_ = std::make_unique<LineReader>(
-            *state_.platform.fs, kMaxListBytes, folders_ ? NotUtf8::AsBytes : NotUtf8::AsLatin1);
+        reader_ = std::make_unique<LineReader>(*state_.platform.fs, kMaxListBytes,
+                                               folders_ ? NotUtf8::AsBytes : NotUtf8::AsLatin1);
         return reader_->Open(path).ok();
     }
     bool Reopen() { return Open(path_); }

@@ -6,8 +6,8 @@ namespace korvane {
 
 MultiplePathListLines ReadMultiplePathList(const AppState& state, FileSystem& fs,
                                            const QString& path) {
-    ListLines list = ReadListLines(fs, path, {QStringLiteral("*EOF")}, kMaxListBytes,
-                                   NotUtf8::AsBytes);
+    ListLines list =
+        ReadListLines(fs, path, {QStringLiteral("*EOF")}, kMaxListBytes, NotUtf8::AsBytes);
     MultiplePathListLines read;
     read.result = list.result;
     read.lines.reserve(list.lines.size());

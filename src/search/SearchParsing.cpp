@@ -175,10 +175,11 @@ void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, boo
                 !FitsList(state, kLocationBoxList, folder, ListForm::BarList)) {
                 // A link to a folder whose name holds "|": written back into the box, the
                 // folder would be read as two locations.
-                message += QStringLiteral("This search folder leads to a folder whose name holds "
-                                          "\"|\", which separates search locations:") +
-                           kBreak + kSeparator + kBreak + untrimmed + kBreak + kSeparator +
-                           kBreak + kBreak;
+                message += QStringLiteral(
+                               "This search folder leads to a folder whose name holds "
+                               "\"|\", which separates search locations:") +
+                           kBreak + kSeparator + kBreak + untrimmed + kBreak + kSeparator + kBreak +
+                           kBreak;
             } else if (!folder.isEmpty()) {
                 folderList += folder + QLatin1Char('|');
                 if (IsInsideTrash(folder))

@@ -109,20 +109,20 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
     // (its bytes that are not UTF-8 escaped), since "?" would name another object.
     const auto described = [&](const QString& nameText) {
         return QStringList{
-        QString(),
-        QString(),
-        QStringLiteral("A file or folder was found in "),
-        QString(),
-        folder + QStringLiteral("."),
-        QString(),
-        QStringLiteral("It contains ") + QString::number(characters) +
-            QStringLiteral(" characters in its name. "),
-        QString(),
-        QStringLiteral("The name is: "),
-        QString(),
-        nameText,
-        QString(),
-        QStringLiteral("where '?' - represents non-Western Europe character encoding.")};
+            QString(),
+            QString(),
+            QStringLiteral("A file or folder was found in "),
+            QString(),
+            folder + QStringLiteral("."),
+            QString(),
+            QStringLiteral("It contains ") + QString::number(characters) +
+                QStringLiteral(" characters in its name. "),
+            QString(),
+            QStringLiteral("The name is: "),
+            QString(),
+            nameText,
+            QString(),
+            QStringLiteral("where '?' - represents non-Western Europe character encoding.")};
     };
     const QStringList description = described(shown);
     SkippedObjectNotices& notices = state.notices;

@@ -110,7 +110,8 @@ TEST_F(LogFixture, NamesKeepTheirEntryOnOneLineAndNeverLogAlike) {
         // A byte that is not UTF-8 is written as an escape: "bad?.wav" is another file.
         {DecodePathBytes("bad\xff.wav"), QStringLiteral(R"(bad\xFF.wav)")},
         {QStringLiteral("bad?.wav"), QStringLiteral("bad?.wav")},
-        {QStringLiteral(R"(bad\xFF.wav)"), QStringLiteral(R"(bad\\xFF.wav)")},  // the four characters
+        // The four characters "\xFF" of a name are not that byte.
+        {QStringLiteral(R"(bad\xFF.wav)"), QStringLiteral(R"(bad\\xFF.wav)")},
         {QStringLiteral("\\") + DecodePathBytes("\x80"), QStringLiteral(R"(\\\x80)")},
         {QStringLiteral(R"(\x)"), QStringLiteral(R"(\\x)")},
         // Characters beyond the first 65,536 and U+FEFF are characters like any other.

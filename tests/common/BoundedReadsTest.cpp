@@ -51,9 +51,9 @@ TEST(BoundedReadsTest, ListsAreReadLineByLineUpToTheirMark) {
         // A byte-order mark is taken off the very start of the file only: U+FEFF that begins
         // or stands inside a later line is part of it (a name in a history, say).
         {"a byte-order mark first",
-         "\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF" "b\r\nc\xEF\xBB\xBF" "d\r\n",
+         "\357\273\277a\r\n\357\273\277b\r\nc\357\273\277d\r\n",
          {"a", QStringLiteral("\uFEFFb"), QStringLiteral("c\uFEFFd")}, {}},
-        {"two marks first: one is taken off", "\xEF\xBB\xBF\xEF\xBB\xBF" "a",
+        {"two marks first: one is taken off", "\357\273\277\357\273\277a",
          {QStringLiteral("\uFEFFa")}, {}},
         {"a mark alone", "\xEF\xBB\xBF", {}, {}},
         {"no mark, U+FEFF first in a later line", "a\n\xEF\xBB\xBF",

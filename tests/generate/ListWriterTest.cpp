@@ -297,7 +297,7 @@ TEST_F(ListWriterTest, ANameBeginningWithUPlusFeffReadsBackAsItself) {
     Select(music + QStringLiteral("/a b.mp3"), true);
     ASSERT_EQ(Write(kNamesOnly, kCreateTxt, QStringLiteral("names.txt")), WriteOutcome::Written);
     const QString file = out + QStringLiteral("/names.txt");
-    EXPECT_EQ(Read(file), "\xef\xbb\xbf\xef\xbb\xbf" "bom.mp3\r\na b.mp3\r\n");
+    EXPECT_EQ(Read(file), "\357\273\277\357\273\277bom.mp3\r\na b.mp3\r\n");
     EXPECT_EQ(ReadListLines(fs, file).lines,
               (QStringList{QStringLiteral("\uFEFFbom.mp3"), QStringLiteral("a b.mp3")}));
 }

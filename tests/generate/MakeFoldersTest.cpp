@@ -261,7 +261,8 @@ TEST_F(MakeFoldersTest, ALineNamesTheFolderItsBytesNameElseItsLatin1Reading) {
     const QByteArray made = QFile::encodeName(tree.AddFolder(QStringLiteral("made")));
     ASSERT_EQ(::mkdir((made + "/old\xff").constData(), 0755), 0);
     state.options.blnAutoMode = true;
-    questions.AnswerText(tree.AddFile(QStringLiteral("names.txt"), "old\xff\r\nnew\xe9\r\n*EOF\r\n"));
+    questions.AnswerText(
+        tree.AddFile(QStringLiteral("names.txt"), "old\xff\r\nnew\xe9\r\n*EOF\r\n"));
     MakeFolders(context);
     EXPECT_FALSE(fs.Exists(target + QStringLiteral("/old\u00FF")));
     EXPECT_TRUE(fs.FolderExists(target + QStringLiteral("/new\u00E9")));

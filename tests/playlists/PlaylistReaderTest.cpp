@@ -197,7 +197,7 @@ TEST_F(PlaylistReaderTest, ALineNamesTheFileItsBytesNameElseItsLatin1Reading) {
     const QByteArray m = QFile::encodeName(folder);
     const std::pair<QByteArray, int> files[] = {{"bad\xff.wav", 1},
                                                 {"bad\xc3\xbf.wav", 2},
-                                                {"\xef\xbb\xbf" "bom.wav", 3},
+                                                {"\357\273\277bom.wav", 3},
                                                 {"bom.wav", 4},
                                                 {"caf\xc3\xa9.mp3", 5}};
     for (const auto& [name, size] : files) {
@@ -208,7 +208,7 @@ TEST_F(PlaylistReaderTest, ALineNamesTheFileItsBytesNameElseItsLatin1Reading) {
     }
     tree.AddFile(QStringLiteral("m/list.m3u"),
                  "bad\xff.wav\r\n" + m + "/bad\xff.wav\r\nfile://" + m +
-                     "/bad%FF.wav\r\n\xef\xbb\xbf" "bom.wav\r\nfile://" + m +
+                     "/bad%FF.wav\r\n\357\273\277bom.wav\r\nfile://" + m +
                      "/%EF%BB%BFbom.wav\r\ncaf\xe9.mp3\r\nbad\xc3\xbf.wav\r\n");
     OpenPlayListFile(state, model, QStringLiteral("list.m3u"), folder);
     const auto row = [&](const QByteArray& name, const char* size) {
@@ -219,8 +219,8 @@ TEST_F(PlaylistReaderTest, ALineNamesTheFileItsBytesNameElseItsLatin1Reading) {
     EXPECT_EQ(Rows(), (QStringList{QString(), row("bad\xff.wav", "0,000,000,001"),
                                    QString(), row("bad\xff.wav", "0,000,000,001"),
                                    QString(), row("bad\xff.wav", "0,000,000,001"),
-                                   QString(), row("\xef\xbb\xbf" "bom.wav", "0,000,000,003"),
-                                   QString(), row("\xef\xbb\xbf" "bom.wav", "0,000,000,003"),
+                                   QString(), row("\357\273\277bom.wav", "0,000,000,003"),
+                                   QString(), row("\357\273\277bom.wav", "0,000,000,003"),
                                    QString(), row("caf\xc3\xa9.mp3", "0,000,000,005"),
                                    QString(), row("bad\xc3\xbf.wav", "0,000,000,002")}));
 }

@@ -429,8 +429,8 @@ TEST_F(SearchEngineTest, ReadAheadGivesWhatThePlainWalkGives) {
 // a name with no twin is listed too.
 TEST_F(SearchEngineTest, NamesHoldingUPlusFeffAreListedByTheirOwnPaths) {
     const QByteArray root = QFile::encodeName(tree.path(QStringLiteral("Sub1/Deep")));
-    const QList<QByteArray> names = {"\xef\xbb\xbf" "bom.wav", "bom.wav",
-                                     "\xef\xbb\xbf" "alone.wav", "a\xef\xbb\xbf" "b.wav"};
+    const QList<QByteArray> names = {"\357\273\277bom.wav", "bom.wav",
+                                     "\357\273\277alone.wav", "a\357\273\277b.wav"};
     for (const QByteArray& name : names) {
         const int fd = ::open((root + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
         ASSERT_GE(fd, 0);

@@ -131,8 +131,8 @@ TEST_F(HistoryFilesTest, EntriesKeepUPlusFeffWhereverItStands) {
     InsertHistoryItem(list, QStringLiteral("\uFEFFmusic/a\uFEFFb"), date);
     SaveSearchHistoryFile(state);
     EXPECT_EQ(Bytes(SearchFile()),
-              "\xef\xbb\xbf\xef\xbb\xbf" "bom*\r\n1/2/2020\r\n"
-              "\xef\xbb\xbf" "music/a\xef\xbb\xbf" "b\r\n1/2/2020\r\n*EOF\r\n");
+              "\357\273\277\357\273\277bom*\r\n1/2/2020\r\n"
+              "\357\273\277music/a\357\273\277b\r\n1/2/2020\r\n*EOF\r\n");
     AppState again;
     again.platform = state.platform;
     again.paths = state.paths;

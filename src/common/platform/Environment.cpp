@@ -143,7 +143,8 @@ EnvPairs SystemEnvironment::Process() const {
         const qsizetype equals = text.indexOf('=');
         if (equals <= 0)
             continue;
-        pairs.emplace_back(DecodePathBytes(text.left(equals)), DecodePathBytes(text.mid(equals + 1)));
+        pairs.emplace_back(DecodePathBytes(text.left(equals)),
+                           DecodePathBytes(text.mid(equals + 1)));
     }
     return pairs;
 }
