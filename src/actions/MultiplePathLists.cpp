@@ -32,7 +32,7 @@ bool IsUsableRoot(const QString& root) {
 MultiplePathListRead ReadMultiplePathList(AppState& state, const QString& file,
                                           const QStringList& listed, int maxRoots) {
     MultiplePathListRead read;
-    const MultiplePathListLines list = ReadMultiplePathList(*state.platform.fs, file);
+    const MultiplePathListLines list = ReadMultiplePathList(state, *state.platform.fs, file);
     if (!list.result.ok()) {
         read.message = list.tooLarge ? ListTooLargeText(file)
                                      : QStringLiteral("The multiple path list ") + file +

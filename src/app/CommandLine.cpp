@@ -57,7 +57,7 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
     FileSystem& fs = state.platform.fs ? *state.platform.fs : realFileSystem;
     MultiplePathListLines read;
     for (int attempt = 1;; ++attempt) {
-        read = ReadMultiplePathList(fs, strCommandLine);
+        read = ReadMultiplePathList(state, fs, strCommandLine);
         if (read.result.ok()) {
             break;
         }

@@ -145,8 +145,9 @@ void OpenActionLog(AppState& state) {
 
 QString EscapeLineBreaks(const QString& text) {
     // Nearly every entry holds none of these.
-    if (!AnyUnit(text,
-                 [](char16_t u) { return (u == u'\n') | (u == u'\r') | (u == u'\\') | (u == 0); }))
+    if (!AnyUnit(text, [](char16_t u) {
+            return (u == u'\n') | (u == u'\r') | (u == u'\\') | (u == 0) | ((u & 0xF800) == 0xD800);
+        }))
         return text;
     QString escaped;
     escaped.reserve(text.size() + 8);
@@ -158,6 +159,16 @@ QString EscapeLineBreaks(const QString& text) {
             escaped += QStringLiteral("\\n");
         } else if (c == QChar(0)) {
             escaped += QStringLiteral("\\0");
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            escaped += c;
+            escaped += text.at(++i);
+        } else if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) {
+            // A byte of a name that is not UTF-8: written as it is, it would read as another
+            // character, and as "?" it would name another object.
+            escaped += QStringLiteral("\\x") +
+                       QString::number(c.unicode() - 0xDC00, 16).toUpper().rightJustified(2, u'0');
+        } else if (c.isSurrogate()) {
+            escaped += QChar(QChar::ReplacementCharacter);  // as a path writes it (EncodePathBytes)
         } else if (c == QLatin1Char('\\')) {
             qsizetype end = i;
             while (end < text.size() && text.at(end) == QLatin1Char('\\')) {
@@ -168,7 +179,9 @@ QString EscapeLineBreaks(const QString& text) {
             const bool readAsEscape =
                 end < text.size() &&
                 (next == QLatin1Char('r') || next == QLatin1Char('n') || next == QLatin1Char('0') ||
-                 next == QLatin1Char('\r') || next == QLatin1Char('\n') || next == QChar(0));
+                 next == QLatin1Char('x') || next == QLatin1Char('\r') ||
+                 next == QLatin1Char('\n') || next == QChar(0) ||
+                 (next.unicode() >= 0xDC80 && next.unicode() <= 0xDCFF));
             escaped += QString(readAsEscape ? 2 * run : run, QLatin1Char('\\'));
             i = end - 1;
         } else {

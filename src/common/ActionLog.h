@@ -25,8 +25,8 @@ QString UniqueFileName(const QString& path);
 void OpenActionLog(AppState& state);
 // Writes one entry (text, underline, empty line) while action logging is on, in one write, on
 // disk when this returns. Callers pass LogTime(state) + " text". The text is one line: the CR,
-// LF and NUL a name in it may hold are written as escapes (EscapeLineBreaks), so that a name can
-// neither break the entry nor pass for another name.
+// LF and NUL a name in it may hold, and its bytes that are not UTF-8, are written as escapes
+// (EscapeLineBreaks), so that a name can neither break the entry nor pass for another name.
 void WriteToActionLog(AppState& state, const QString& text);
 // The same for an entry of several lines (a message that a box shows too): each line escaped,
 // and the lines joined by CR LF, the program's own line breaks.
@@ -35,9 +35,10 @@ void WriteToActionLog(AppState& state, const QStringList& lines);
 // `lines` with the current time (LogTime) before the first, as an entry of several lines begins.
 QStringList TimedLines(const AppState& state, QStringList lines);
 
-// The text on one line: CR as "\r", LF as "\n", NUL as "\0", and a run of backslashes doubled
-// where it stands before a CR, an LF, a NUL, an "r", an "n" or a "0", so that every text reads
-// back as exactly itself.
+// The text on one line: CR as "\r", LF as "\n", NUL as "\0", each byte of a name that is not
+// UTF-8 (DecodePathBytes) as "\x" and its two hexadecimal digits, and a run of backslashes
+// doubled where it stands before any of these or an "r", an "n", a "0" or an "x", so that every
+// text reads back as exactly itself and no name passes for another.
 QString EscapeLineBreaks(const QString& text);
 // Writes the footer and closes the log.
 void CloseActionLog(AppState& state);

@@ -1,7 +1,5 @@
 #include "common/BoundedReads.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
@@ -9,6 +7,9 @@
 #include <unistd.h>
 
 #include "common/ActionLog.h"
+#include "common/EnvVars.h"
+#include "common/PathCase.h"
+#include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/LineBreaks.h"
 #include "common/platform/Prompter.h"
@@ -29,7 +30,7 @@ FsResult OpenFile(FileSystem& fs, const QString& path, int* fd, OpenFileStatus* 
                             : failure;
     QString file = path;
     if (info.kind == ObjectKind::Link) {
-        file = QFileInfo(path).canonicalFilePath();
+        file = RealPath(path);
         if (file.isEmpty())
             return FsFailure(kErrFileNotFound, QStringLiteral("The link names no file"), path);
     }
@@ -116,6 +117,7 @@ void LineReader::Close() {
     start_ = 0;
     bytesRead_ = 0;
     atEnd_ = false;
+    atFileStart_ = true;
     inLongLine_ = false;
     crEnded_ = false;
     tooLarge_ = false;
@@ -137,6 +139,13 @@ bool LineReader::Fill() {
     const qsizetype before = buffer_.size();
     failure_ = ReadSome(fd_, path_, kChunk, &buffer_, &atEnd_);
     bytesRead_ += buffer_.size() - before;
+    // A byte-order mark some editors put first is not part of the first line; once the first
+    // bytes are in (a read goes on to a whole chunk or the end), no later one is taken off.
+    if (atFileStart_ && failure_.ok() && (buffer_.size() >= 3 || atEnd_)) {
+        if (buffer_.startsWith("\xEF\xBB\xBF"))
+            buffer_.remove(0, 3);
+        atFileStart_ = false;
+    }
     // A file that grew past the bound since it was opened is refused as a whole.
     if (failure_.ok() && maxBytes_ > 0 && bytesRead_ > maxBytes_) {
         Close();
@@ -170,18 +179,18 @@ bool LineReader::Next(QString* line, bool* continued) {
                    (static_cast<unsigned char>(buffer_.at(start_ + piece)) & 0xC0) == 0x80) {
                 --piece;
             }
-            *line = DecodeText(buffer_.mid(start_, piece));
+            *line = DecodeUtf8(QByteArrayView(buffer_).sliced(start_, piece), notUtf8_);
             start_ += piece;
             inLongLine_ = true;
         } else if (lineEnd >= 0) {
-            *line = DecodeText(buffer_.mid(start_, available));
+            *line = DecodeUtf8(QByteArrayView(buffer_).sliced(start_, available), notUtf8_);
             start_ = lineEnd + lineBreak.width;
             crEnded_ = lineBreak.crAtEnd;
             inLongLine_ = false;
         } else if (atEnd_ || fd_ < 0) {
             if (available == 0)
                 return false;
-            *line = DecodeText(buffer_.mid(start_));
+            *line = DecodeUtf8(QByteArrayView(buffer_).sliced(start_), notUtf8_);
             start_ = buffer_.size();
             inLongLine_ = false;
         } else {
@@ -206,9 +215,9 @@ bool LineReader::NextLine(QString* line) {
 }
 
 ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks,
-                        qint64 maxBytes) {
+                        qint64 maxBytes, NotUtf8 notUtf8) {
     ListLines list;
-    LineReader reader(fs, maxBytes);
+    LineReader reader(fs, maxBytes, notUtf8);
     // A list that failed to open gives no line, and its failure stays the reader's.
     reader.Open(path);
     QString line;
@@ -224,6 +233,31 @@ ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& 
     if (!list.result.ok())
         list.lines.clear();
     return list;
+}
+
+QString ReadingOfListLine(const FileSystem& fs, const QString& line,
+                          const std::function<QString(const QString&)>& place) {
+    // Nearly every line is UTF-8 and has one reading only.
+    if (!HoldsBytesNotUtf8(line))
+        return line;
+    if (fs.Exists(place ? place(line) : line))
+        return line;
+    return Latin1Reading(line);
+}
+
+QString ReadingOfLocationLine(const AppState& state, const QString& line) {
+    if (!HoldsBytesNotUtf8(line))
+        return line;
+    const FileSystem& fs = FileSystemOf(state);
+    const auto place = [&state](const QString& reading) {
+        QString location = reading;
+        TrimLocationSpaces(state, location, false);
+        return ExpandedForLookUp(state, location);
+    };
+    QStringList locations = line.split(QLatin1Char('|'));
+    for (QString& location : locations)
+        location = ReadingOfListLine(fs, location, place);
+    return locations.join(QLatin1Char('|'));
 }
 
 QString ListTooLargeText(const QString& path) {

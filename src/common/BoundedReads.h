@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "common/platform/FsResult.h"
+#include "common/platform/PathBytes.h"
 
 namespace korvane {
 
@@ -16,8 +19,11 @@ struct AppState;
 // lines cut into pieces of at most kMaxLinePieceBytes. The lists a user hands over (playlists,
 // the batch runs' lists, address lists, folder-name lists, multiple-path lists) are refused
 // unread when they are larger than kMaxListBytes, so no list can make the program hold more
-// than that. Text is decoded leniently (UTF-8, Latin-1 for bytes that are not UTF-8). A link is
-// followed to the file it names; pipes, devices and folders are refused.
+// than that. Text is decoded leniently (UTF-8, Latin-1 for bytes that are not UTF-8), or with
+// those bytes kept as they are (NotUtf8::AsBytes) for the lists whose lines name objects
+// (ReadingOfListLine). A byte-order mark is taken off only at the very start of a file, never
+// from a later line. A link is followed to the file it names; pipes, devices and folders are
+// refused.
 inline constexpr qint64 kMaxPageBytes = qint64(64) << 20;
 inline constexpr int kMaxLinePieceBytes = 64 << 10;
 inline constexpr qint64 kMaxListBytes = qint64(64) << 20;
@@ -33,7 +39,8 @@ FsResult ReadPage(FileSystem& fs, const QString& path, QString* text, bool* tooB
 // ends with the same failure; TooLarge() tells.
 class LineReader {
 public:
-    explicit LineReader(FileSystem& fs, qint64 maxBytes = 0) : fs_(fs), maxBytes_(maxBytes) {}
+    explicit LineReader(FileSystem& fs, qint64 maxBytes = 0, NotUtf8 notUtf8 = NotUtf8::AsLatin1)
+        : fs_(fs), maxBytes_(maxBytes), notUtf8_(notUtf8) {}
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -53,12 +60,14 @@ private:
 
     FileSystem& fs_;
     qint64 maxBytes_ = 0;  // 0: no bound
+    NotUtf8 notUtf8_ = NotUtf8::AsLatin1;
     QString path_;
     int fd_ = -1;
     QByteArray buffer_;
     qsizetype start_ = 0;
     qint64 bytesRead_ = 0;
     bool atEnd_ = false;
+    bool atFileStart_ = true;  // a byte-order mark may still stand before the first line
     bool inLongLine_ = false;  // the last piece ended inside a line
     bool crEnded_ = false;     // the last line ended with a CR that ended the buffer
     bool tooLarge_ = false;
@@ -76,7 +85,19 @@ struct ListLines {
 // Reads a list of at most `maxBytes` up to the first line that equals one of `marks`
 // (compared exactly); the lines after it are never read. A larger list is refused unread.
 ListLines ReadListLines(FileSystem& fs, const QString& path, const QStringList& marks = {},
-                        qint64 maxBytes = kMaxListBytes);
+                        qint64 maxBytes = kMaxListBytes, NotUtf8 notUtf8 = NotUtf8::AsLatin1);
+
+// The reading of a line of a list another program may have written (read with NotUtf8::AsBytes)
+// that names an object: the line's bytes as they stand where they name an existing object, else
+// the Latin-1 reading (a list written on a system whose "é" is one byte, or a name yet to be
+// made). `place` gives the path a reading names (in the list's folder, in a folder the names are
+// made in); without it the reading is the path. A line of UTF-8 is itself, unlooked-at.
+QString ReadingOfListLine(const FileSystem& fs, const QString& line,
+                          const std::function<QString(const QString&)>& place = {});
+// The same for a line of search locations or destinations: each "|"-separated location by
+// itself, looked up as it will be used (blanks around it taken off, "~", $NAME and %NAME%
+// expanded).
+QString ReadingOfLocationLine(const AppState& state, const QString& line);
 
 // What the user is told of a list over kMaxListBytes.
 QString ListTooLargeText(const QString& path);

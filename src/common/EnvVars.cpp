@@ -44,9 +44,11 @@ void AddEnvVarsToTable(AppState& state, const SavedEnvList& saved, int savedLast
                        const EnvPairs& candidates, TableUnderConstruction& table) {
     const FileSystem* fs = state.platform.fs;
     for (const auto& [name, value] : candidates) {
-        // Only single absolute folders qualify: lists of folders and per-drive entries never do.
+        // Only single absolute folders qualify: lists of folders and per-drive entries never do,
+        // nor a folder whose name holds "|", which no expansion takes (ExpandPathVariables).
         if (name.isEmpty() || name.startsWith(QLatin1Char('=')) ||
-            !value.startsWith(QLatin1Char('/')) || value.contains(QLatin1Char(';'))) {
+            !value.startsWith(QLatin1Char('/')) || value.contains(QLatin1Char(';')) ||
+            value.contains(QLatin1Char('|'))) {
             continue;
         }
         bool known = false;
@@ -300,6 +302,20 @@ QString ExpandPathVariables(const AppState& state, QString& path, AppState* log)
             if (value.isEmpty()) {
                 // Not a variable (an argument marker such as "%1", a literal "%" or "$"): it
                 // stays, and the closing "%" of a pair may open the next marker.
+                from = marker->resumeAt;
+                continue;
+            }
+            if (value.contains(QLatin1Char('|'))) {
+                // "|" separates locations: put in place, the value would be read as two of them.
+                // The marker stays, as a typed "|" is never taken inside a name.
+                if (log != nullptr) {
+                    WriteToActionLog(
+                        *log, LogTime(state) + QLatin1Char(' ') +
+                                  text.mid(marker->start, marker->length) + QStringLiteral(" in ") +
+                                  given + QStringLiteral(" was not expanded: its value ") + value +
+                                  QStringLiteral(" holds \"|\", which would be read "
+                                                 "as two locations."));
+                }
                 from = marker->resumeAt;
                 continue;
             }

@@ -25,8 +25,10 @@ void ClearEnvVarTable(EnvVarTable& table);
 // and "~" (the home folder) at the start of the path or of a "|"-separated path. `path` receives
 // the expanded text; the result is that text with doubled "/" collapsed (a leading "//" stays),
 // or the text as given when an expansion to a full path landed in the middle of another path.
-// Unknown and empty variables stay as written; nothing is expanded when the text names an
-// existing object as written. `kind` ("File", "Folder" or empty) does not change the result.
+// Unknown and empty variables stay as written; so does a variable whose value holds "|", which
+// would be read as two locations, with an action-log line. Nothing is expanded when the text
+// names an existing object as written. `kind` ("File", "Folder" or empty) does not change the
+// result.
 QString RemoveEnvVarAndRestorePath(AppState& state, QString& path, const QString& kind = QString());
 QString RemoveEnvVarAndRestorePath(AppState& state, const QString& path);
 

@@ -1,12 +1,11 @@
 #include "common/ListRepair.h"
 
-#include <QFileInfo>
-
 #include <unistd.h>
 
 #include "common/ActionLog.h"
 #include "common/TemporaryTextFile.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "state/AppState.h"
 
@@ -28,7 +27,7 @@ FsResult RepairListEndMark(FileSystem& fs, const QString& path) {
     if (!failure.ok())
         return failure;
     if (before.kind == ObjectKind::Link) {
-        list = QFileInfo(path).canonicalFilePath();
+        list = RealPath(path);
         if (list.isEmpty())
             return FsFailure(kErrFileNotFound, QStringLiteral("The link names no file"), path);
         before = fs.Stat(list, &failure);

@@ -8,6 +8,7 @@
 
 #include "common/PathHelpers.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 
 namespace korvane {
 
@@ -37,19 +38,25 @@ void TemporaryTextFile::Write(const QByteArray& bytes) {
     if (fd_ < 0 || !failure_.ok())
         return;
     buffer_.append(bytes);
+    started_ = started_ || !bytes.isEmpty();
     if (buffer_.size() >= kChunk)
         Drain();
 }
 
+QByteArray TemporaryTextFile::Encoded(QStringView text) const {
+    return started_ ? text.toUtf8() : Utf8AtFileStart(text);
+}
+
 void TemporaryTextFile::Write(QStringView text) {
-    Write(text.toUtf8());
+    Write(Encoded(text));
 }
 
 void TemporaryTextFile::WriteLine(QStringView text) {
     if (fd_ < 0 || !failure_.ok())
         return;
-    buffer_.append(text.toUtf8());
+    buffer_.append(Encoded(text));
     buffer_.append("\r\n", 2);
+    started_ = true;
     if (buffer_.size() >= kChunk)
         Drain();
 }

@@ -28,7 +28,9 @@ public:
     FsResult Open();
 
     void Write(const QByteArray& bytes);
-    void Write(QStringView text);            // as UTF-8, without a byte-order mark
+    // As UTF-8, without a byte-order mark but before a U+FEFF that begins the file
+    // (Utf8AtFileStart).
+    void Write(QStringView text);
     void WriteLine(QStringView text);        // the text and CR LF
     void WriteDoubleLine(QStringView text);  // the text and CR LF twice
 
@@ -53,6 +55,7 @@ public:
 
 private:
     void Drain();
+    QByteArray Encoded(QStringView text) const;
     FsResult Unfinished() const;
 
     FileSystem& fs_;
@@ -61,6 +64,7 @@ private:
     int fd_ = -1;
     bool finished_ = false;
     bool placed_ = false;
+    bool started_ = false;  // bytes have been written: the file's start is behind
     QByteArray buffer_;
     FsResult failure_;
     QStringList unkept_;

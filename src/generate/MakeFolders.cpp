@@ -1,7 +1,6 @@
 #include "generate/MakeFolders.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <limits>
 
@@ -94,7 +93,7 @@ private:
     // ---- the folder-name list
 
     void FromList(const QString& list) {
-        LineReader reader(fs_, kMaxListBytes);
+        LineReader reader(fs_, kMaxListBytes, NotUtf8::AsBytes);
         for (;;) {
             const FsResult opened = reader.Open(list);
             if (opened.ok())
@@ -113,19 +112,24 @@ private:
                 marked = true;
                 break;
             }
-            QString name = line;
+            // A folder the line's bytes name already is that folder; a name to be made is read
+            // as a list written elsewhere means it.
+            const QString reading = ReadingOfListLine(fs_, line, [this](QString name) {
+                return InFolder(folder_, TrimPathSpaces(name, true));
+            });
+            QString name = reading;
             TrimPathSpaces(name, true);
             const QString refusal =
                 FolderLineRefusal(fs_, folder_, name, state_.platform.limits.nameMax);
             if (!refusal.isEmpty()) {
-                Log(QStringLiteral(" The line ") + line + QStringLiteral(" of ") + list +
+                Log(QStringLiteral(" The line ") + reading + QStringLiteral(" of ") + list +
                     QStringLiteral(" was not made a folder: ") + refusal);
                 continue;
             }
-            if (Make(name, name.isEmpty() ? QString() : line, false) == Step::Stop)
+            if (Make(name, name.isEmpty() ? QString() : reading, false) == Step::Stop)
                 return;
             if (work.Stopped(++done))
-                return StoppedAfter(line);
+                return StoppedAfter(reading);
         }
         if (!reader.Failure().ok()) {
             // Cut off, not ended: the list gets no mark.
@@ -446,13 +450,13 @@ QString FolderLineRefusal(const FileSystem& fs, const QString& folder, const QSt
                QStringLiteral(".");
     // A link to a folder on the way may lead elsewhere: the last level that exists must lie in
     // D, links resolved.
-    const QString home = QFileInfo(folder).canonicalFilePath();
+    const QString home = RealPath(folder);
     if (home.isEmpty())
         return {};  // D does not exist yet: everything in it will be new
     QString level = InFolder(folder, name);
     while (!fs.Stat(level).exists() && level.size() > folder.size())
         level = GetParentFolder(level);
-    const QString reached = QFileInfo(level).canonicalFilePath();
+    const QString reached = RealPath(level);
     if (reached == home || reached.startsWith(GetFolderWithSlash(home)))
         return {};
     return QStringLiteral("it would lead out of ") + folder + QStringLiteral(" through a link.");

@@ -29,11 +29,13 @@ enum class Read {
     Failed,
 };
 
-// The list of names, read a line at a time. A line cut for its length is one line: its further
+// The list of names, read a line at a time with its bytes that are not UTF-8 kept (the name an
+// object takes is read by ReadingOfListLine). A line cut for its length is one line: its further
 // pieces are passed over (its name is refused for its length anyway).
 class NameList {
 public:
-    NameList(AppState& state, const QString& path) : state_(state), path_(path), reader_(fs()) {}
+    NameList(AppState& state, const QString& path)
+        : state_(state), path_(path), reader_(fs(), 0, NotUtf8::AsBytes) {}
 
     FsResult Open() { return reader_.Open(path_); }
     const FsResult& Failure() const { return failure_; }
@@ -144,9 +146,15 @@ void RenameFromTextFile(RenameContext& context, const QString& listFile) {
                     extension.clear();
                 lastIndex = i;
                 state.actionWindow.lngObjectIndex = i;
-                const RenameStepResult step =
-                    RenameStep(context, names, i, GetParentFolderWithSlash(path), line, extension,
-                               kRoutine, true, &newPath);
+                const QString folder = GetParentFolderWithSlash(path);
+                // The name the line's bytes spell where an object has it already: a name
+                // another program listed; else the line as written elsewhere reads.
+                const QString name = ReadingOfListLine(fs, line, [&](const QString& reading) {
+                    return folder + reading +
+                           (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+                });
+                const RenameStepResult step = RenameStep(context, names, i, folder, name, extension,
+                                                         kRoutine, true, &newPath);
                 if (!step.failure.ok()) {
                     FailureTail(state, step.failure, listFile);
                     return;

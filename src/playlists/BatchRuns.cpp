@@ -34,15 +34,18 @@ enum class Ending { Closing, Quiet, AtOnce };
 
 // The list a run reads step by step during a pass, a line at a time. Reading past its last line
 // is the failure a list changed since its check gives (62), as is a list that grew too large.
+// A list of folders names them by its lines' bytes where those folders exist
+// (ReadingOfLocationLine); a list of patterns is read leniently.
 class ListReader {
 public:
-    explicit ListReader(AppState& state) : state_(state) {}
+    ListReader(AppState& state, bool folders) : state_(state), folders_(folders) {}
     bool Open(const QString& path) {
         path_ = path;
         reader_.reset();
         if (!state_.platform.fs)
             return false;
-        reader_ = std::make_unique<LineReader>(*state_.platform.fs, kMaxListBytes);
+        reader_ = std::make_unique<LineReader>(*state_.platform.fs, kMaxListBytes,
+                                               folders_ ? NotUtf8::AsBytes : NotUtf8::AsLatin1);
         return reader_->Open(path).ok();
     }
     bool Reopen() { return Open(path_); }
@@ -50,11 +53,12 @@ public:
         QString line;
         if (!reader_ || !reader_->NextLine(&line))
             return std::nullopt;
-        return line;
+        return folders_ ? ReadingOfLocationLine(state_, line) : line;
     }
 
 private:
     AppState& state_;
+    bool folders_;
     QString path_;
     std::unique_ptr<LineReader> reader_;
 };
@@ -123,7 +127,12 @@ protected:
             *ending = Ending::Quiet;
             return std::nullopt;
         }
-        ListLines list = ReadListLines(*state_.platform.fs, path, marks);
+        ListLines list = ReadListLines(*state_.platform.fs, path, marks, kMaxListBytes,
+                                       destination ? NotUtf8::AsBytes : NotUtf8::AsLatin1);
+        if (destination) {
+            for (QString& line : list.lines)
+                line = ReadingOfLocationLine(state_, line);
+        }
         if (!list.result.ok()) {
             if (list.tooLarge)
                 TellListTooLarge(state_, path);
@@ -401,8 +410,8 @@ private:
     // One pass over both lists; false when it ended normally or by Stop, true (with `failed`)
     // when a list ran out before its mark.
     bool Pass(bool* failed) {
-        ListReader search(state_);
-        ListReader destinations(state_);
+        ListReader search(state_, false);
+        ListReader destinations(state_, true);
         if (!search.Open(searchPath_) || !destinations.Open(destPath_)) {
             *failed = true;
             return true;
@@ -536,8 +545,8 @@ private:
     // Every search entry in every listed folder; Next leaves the remaining folders of the
     // current entry. True when a list ran out before its mark.
     bool LocalPass() {
-        ListReader search(state_);
-        ListReader folders(state_);
+        ListReader search(state_, false);
+        ListReader folders(state_, true);
         if (!search.Open(searchPath_) || !folders.Open(destPath_))
             return true;
         while (run_.strAutoSearchLine != kEndMark) {
@@ -576,7 +585,7 @@ private:
 
     // Every search entry once in the search locations as they stand.
     bool FullPass() {
-        ListReader search(state_);
+        ListReader search(state_, false);
         if (!search.Open(searchPath_))
             return true;
         for (;;) {

@@ -154,6 +154,8 @@ bool SplitPossibleDuplicateLine(const QString& line, QString* path, QString* siz
 std::vector<PlaylistItem> ReadPlaylistItems(AppState& state, const QStringList& lines,
                                             const QString& folder, const QString& playlistPath) {
     std::vector<PlaylistItem> items;
+    static const FileSystem kSystemFiles;
+    const FileSystem& fs = state.platform.fs ? *state.platform.fs : kSystemFiles;
     bool inHeader = true;
     long number = 0;
     for (const QString& line : lines) {
@@ -184,7 +186,7 @@ std::vector<PlaylistItem> ReadPlaylistItems(AppState& state, const QStringList& 
                                   line);
                 continue;
             }
-            items.push_back({true, path});
+            items.push_back({true, ReadingOfListLine(fs, path)});
             continue;
         }
         inHeader = false;
@@ -192,8 +194,11 @@ std::vector<PlaylistItem> ReadPlaylistItems(AppState& state, const QStringList& 
         if (address) {
             // The writer's form of an entry that ends in a blank; any file address of this
             // computer reads the same.
-            path = DecodePathBytes(QByteArray::fromPercentEncoding(
-                EncodePathBytes(line.mid(kFileAddress.size() - 1))));
+            const auto addressed = [](const QString& reading) {
+                return DecodePathBytes(QByteArray::fromPercentEncoding(
+                    EncodePathBytes(reading.mid(kFileAddress.size() - 1))));
+            };
+            path = addressed(ReadingOfListLine(fs, line, addressed));
             if (path.contains(QChar(0))) {
                 LogPassedOver(state, playlistPath, number,
                               QStringLiteral("its address holds a NUL character."));
@@ -204,12 +209,15 @@ std::vector<PlaylistItem> ReadPlaylistItems(AppState& state, const QStringList& 
                 continue;
             }
         } else if (line.startsWith(QLatin1Char('/'))) {
-            path = line;
+            path = ReadingOfListLine(fs, line);
         } else {
-            QString relative = line;
-            while (relative.startsWith(QLatin1String("./")))
-                relative.remove(0, 2);
-            path = JoinPath(folder, relative);
+            const auto inFolder = [&folder](const QString& reading) {
+                QString relative = reading;
+                while (relative.startsWith(QLatin1String("./")))
+                    relative.remove(0, 2);
+                return JoinPath(folder, relative);
+            };
+            path = inFolder(ReadingOfListLine(fs, line, inFolder));
         }
         items.push_back({false, path});
     }
@@ -244,7 +252,7 @@ void OpenPlayListFile(AppState& state, ResultListModel& model, const QString& na
     }
     ListLines list;
     for (;;) {
-        list = ReadListLines(*fs, playlistPath);
+        list = ReadListLines(*fs, playlistPath, {}, kMaxListBytes, NotUtf8::AsBytes);
         if (list.result.ok())
             break;
         if (list.tooLarge) {

@@ -29,12 +29,14 @@ struct PlaylistItem {
 bool SplitPossibleDuplicateLine(const QString& line, QString* path, QString* size,
                                 QString* entrySize);
 
-// The rows of a playlist's lines. Header lines (every "#" or empty line before the first
-// entry), empty and blank lines and comments give nothing. A line beginning "/" is a full path,
-// one beginning "file:///" a file address (its path percent-decoded: the writer's form of an
-// entry that ends in a blank); any other names a file relative to `folder` (a leading "./"
-// dropped). A possible-duplicate line that cannot be split, a line or an address's path longer
-// than the path limit and a line or an address's path holding a NUL are passed over with an
+// The rows of a playlist's lines, read with their bytes that are not UTF-8 kept
+// (NotUtf8::AsBytes). Header lines (every "#" or empty line before the first entry), empty and
+// blank lines and comments give nothing. A line beginning "/" is a full path, one beginning
+// "file:///" a file address (its path percent-decoded: the writer's form of an entry that ends in
+// a blank); any other names a file relative to `folder` (a leading "./" dropped). Each names the
+// file its bytes name where that file exists, else the file of its Latin-1 reading
+// (ReadingOfListLine). A possible-duplicate line that cannot be split, a line or an address's path
+// longer than the path limit and a line or an address's path holding a NUL are passed over with an
 // action-log line naming `playlistPath`.
 std::vector<PlaylistItem> ReadPlaylistItems(AppState& state, const QStringList& lines,
                                             const QString& folder, const QString& playlistPath);

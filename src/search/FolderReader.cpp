@@ -105,7 +105,7 @@ FsResult ReadFolder(const QString& path, FolderListing* listing, bool followLink
                     listed.name = QString::fromLatin1(raw, qsizetype(length));
                     break;
                 case NameBytes::Utf8:
-                    listed.name = QString::fromUtf8(raw, qsizetype(length));
+                    listed.name = DecodeValidUtf8(raw, qsizetype(length));
                     break;
                 case NameBytes::Improper:
                     listing->improperNames.emplace_back(raw, qsizetype(length));

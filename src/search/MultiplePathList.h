@@ -8,11 +8,13 @@
 namespace korvane {
 
 class FileSystem;
+struct AppState;
 
 // What a reader takes from a multiple-path-list file (".mpl"): every line before the first line
-// that is exactly "*EOF", as it stands (not trimmed; an empty line is an empty entry). A file
-// without that line is read to its end; the reader never writes to it. A file larger than a
-// list may be is refused unread (`tooLarge`, see ListTooLargeText).
+// that is exactly "*EOF", as it stands (not trimmed; an empty line is an empty entry), its bytes
+// read as the folders it names (ReadingOfLocationLine). A file without that line is read to its
+// end; the reader never writes to it. A file larger than a list may be is refused unread
+// (`tooLarge`, see ListTooLargeText).
 struct MultiplePathListLines {
     FsResult result;
     QStringList lines;
@@ -20,6 +22,7 @@ struct MultiplePathListLines {
     bool tooLarge = false;
 };
 
-MultiplePathListLines ReadMultiplePathList(FileSystem& fs, const QString& path);
+MultiplePathListLines ReadMultiplePathList(const AppState& state, FileSystem& fs,
+                                           const QString& path);
 
 }  // namespace korvane

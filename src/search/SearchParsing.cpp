@@ -1,16 +1,17 @@
 #include "search/SearchParsing.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdint>
 
 #include "common/EnvVars.h"
+#include "common/ListEntries.h"
 #include "common/PathCase.h"
 #include "common/PathHelpers.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FreedesktopTrash.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "search/FolderReader.h"
 #include "search/SearchEngine.h"
@@ -51,8 +52,8 @@ QString RealFolderOf(AppState& state, const QString& location) {
     const QString stored = GetObjectCase(state, path, kind);
     if (stored.isEmpty())
         return {};
-    const QFileInfo real(QFileInfo(stored).canonicalFilePath());
-    return real.isDir() ? real.filePath() : QString();
+    const QString real = RealPath(stored);
+    return !real.isEmpty() && FileSystemOf(state).FolderExists(real) ? real : QString();
 }
 
 using FolderId = std::pair<std::uint64_t, std::uint64_t>;
@@ -169,7 +170,16 @@ void ParseSearchFolder(AppState& state, SearchEngine& search, QString& text, boo
             folder = expanded.size() <= maxPath ? RealFolderOf(state, expanded) : QString();
             // A path is its own short form here.
             table.strSearchFolderShort[size_t(k)] = folder.isEmpty() ? expanded : folder;
-            if (!folder.isEmpty()) {
+            if (!folder.isEmpty() &&
+                !FitsList(state, kLocationBoxList, folder, ListForm::BarList)) {
+                // A link to a folder whose name holds "|": written back into the box, the
+                // folder would be read as two locations.
+                message += QStringLiteral(
+                               "This search folder leads to a folder whose name holds "
+                               "\"|\", which separates search locations:") +
+                           kBreak + kSeparator + kBreak + untrimmed + kBreak + kSeparator + kBreak +
+                           kBreak;
+            } else if (!folder.isEmpty()) {
                 folderList += folder + QLatin1Char('|');
                 if (IsInsideTrash(folder))
                     search.blnRecycleBinAllowed = true;

@@ -3,6 +3,7 @@
 #include "common/ActionLog.h"
 #include "common/PathHelpers.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/PathBytes.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -94,7 +95,7 @@ QString ShownName(const QByteArray& name) {
             ++i;
             continue;
         }
-        shown += QString::fromUtf8(name.constData() + i, qsizetype(step));
+        shown += DecodeValidUtf8(name.constData() + i, qsizetype(step));
         i += step;
     }
     return shown;
@@ -104,21 +105,26 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
                  const QString& folder) {
     const QString shown = ShownName(name);
     const qsizetype characters = shown.toUcs4().size();
-    const QStringList description = {
-        QString(),
-        QString(),
-        QStringLiteral("A file or folder was found in "),
-        QString(),
-        folder + QStringLiteral("."),
-        QString(),
-        QStringLiteral("It contains ") + QString::number(characters) +
-            QStringLiteral(" characters in its name. "),
-        QString(),
-        QStringLiteral("The name is: "),
-        QString(),
-        shown,
-        QString(),
-        QStringLiteral("where '?' - represents non-Western Europe character encoding.")};
+    // The box shows "?" where the name cannot be shown; the log keeps the name byte for byte
+    // (its bytes that are not UTF-8 escaped), since "?" would name another object.
+    const auto described = [&](const QString& nameText) {
+        return QStringList{
+            QString(),
+            QString(),
+            QStringLiteral("A file or folder was found in "),
+            QString(),
+            folder + QStringLiteral("."),
+            QString(),
+            QStringLiteral("It contains ") + QString::number(characters) +
+                QStringLiteral(" characters in its name. "),
+            QString(),
+            QStringLiteral("The name is: "),
+            QString(),
+            nameText,
+            QString(),
+            QStringLiteral("where '?' - represents non-Western Europe character encoding.")};
+    };
+    const QStringList description = described(shown);
     SkippedObjectNotices& notices = state.notices;
     if (!state.options.blnAutoMode && !notices.blnNameWarningShown) {
         const QString notice =
@@ -136,7 +142,7 @@ void IsNameValid(AppState& state, SkippedNoticeWindows& windows, const QByteArra
         notices.blnNameWarningShown = true;
     }
     if (!notices.blnQuietNameCheck)
-        WriteToActionLog(state, TimedLines(state, description));
+        WriteToActionLog(state, TimedLines(state, described(DecodePathBytes(name))));
 }
 
 QString AllUsersNotice(AppState& state, const QString& path) {

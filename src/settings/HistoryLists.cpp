@@ -6,6 +6,7 @@
 #include "common/EnvVars.h"
 #include "common/PathHelpers.h"
 #include "common/TextHelpers.h"
+#include "common/platform/PathBytes.h"
 #include "state/AppState.h"
 
 namespace korvane {
@@ -41,8 +42,11 @@ bool IsBuiltInPattern(const QString& text) {
     return false;
 }
 
+// A text with bytes that are not UTF-8 (a folder named so) is not kept either: its history file
+// is UTF-8 text, where those bytes would stand as other characters, naming another folder.
 bool Storable(const QString& text) {
-    return text.size() < kHistoryMaxLength && !HasNoValue(LooseValue(text));
+    return text.size() < kHistoryMaxLength && !HasNoValue(LooseValue(text)) &&
+           !HoldsBytesNotUtf8(text);
 }
 
 // Stamps or adds a cleaned location or destination; the caller has ruled out default entries.

@@ -3,13 +3,15 @@
 #include "common/TextHelpers.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/LineBreaks.h"
+#include "common/platform/PathBytes.h"
 
 namespace korvane {
 
 namespace {
 
+// A value as it stands: U+FEFF in it is part of it, never a byte-order mark.
 QString Decode(const QByteArray& line) {
-    return DecodeText(line);
+    return DecodeUtf8(line, NotUtf8::AsLatin1);
 }
 
 // A line without a leading UTF-8 byte-order mark and blanks around it.

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "LogFixture.h"
+#include "common/platform/PathBytes.h"
 
 namespace korvane {
 namespace {
@@ -106,6 +107,16 @@ TEST_F(LogFixture, NamesKeepTheirEntryOnOneLineAndNeverLogAlike) {
         {QStringLiteral(R"(nul\0name)"), QStringLiteral(R"(nul\\0name)")},  // the two characters
         // Backslashes before anything else stay as they are.
         {QStringLiteral(R"(a\b\\c\)"), QStringLiteral(R"(a\b\\c\)")},
+        // A byte that is not UTF-8 is written as an escape: "bad?.wav" is another file.
+        {DecodePathBytes("bad\xff.wav"), QStringLiteral(R"(bad\xFF.wav)")},
+        {QStringLiteral("bad?.wav"), QStringLiteral("bad?.wav")},
+        // The four characters "\xFF" of a name are not that byte.
+        {QStringLiteral(R"(bad\xFF.wav)"), QStringLiteral(R"(bad\\xFF.wav)")},
+        {QStringLiteral("\\") + DecodePathBytes("\x80"), QStringLiteral(R"(\\\x80)")},
+        {QStringLiteral(R"(\x)"), QStringLiteral(R"(\\x)")},
+        // Characters beyond the first 65,536 and U+FEFF are characters like any other.
+        {QString::fromUcs4(U"\U00010080\U0001F3B5"), QString::fromUcs4(U"\U00010080\U0001F3B5")},
+        {QStringLiteral("\uFEFFbom.wav"), QStringLiteral("\uFEFFbom.wav")},
     };
     state.options.blnFileLog = true;
     OpenActionLog(state);

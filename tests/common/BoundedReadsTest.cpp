@@ -4,9 +4,15 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "LogFixture.h"
 #include "common/BoundedReads.h"
+#include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempTree.h"
 
@@ -42,6 +48,16 @@ TEST(BoundedReadsTest, ListsAreReadLineByLineUpToTheirMark) {
         {"characters across the ends of pieces", "x" + accented + "\r\n",
          {QStringLiteral("x") + QString::fromUtf8(accented)}, {}},
         {"empty", "", {}, {}},
+        // A byte-order mark is taken off the very start of the file only: U+FEFF that begins
+        // or stands inside a later line is part of it (a name in a history, say).
+        {"a byte-order mark first",
+         "\357\273\277a\r\n\357\273\277b\r\nc\357\273\277d\r\n",
+         {"a", QStringLiteral("\uFEFFb"), QStringLiteral("c\uFEFFd")}, {}},
+        {"two marks first: one is taken off", "\357\273\277\357\273\277a",
+         {QStringLiteral("\uFEFFa")}, {}},
+        {"a mark alone", "\xEF\xBB\xBF", {}, {}},
+        {"no mark, U+FEFF first in a later line", "a\n\xEF\xBB\xBF",
+         {"a", QStringLiteral("\uFEFF")}, {}},
     };
     test::TempTree tree;
     FileSystem fs;
@@ -107,6 +123,51 @@ TEST(BoundedReadsTest, AListTooLargeIsRefusedUnreadAndOneThatGrowsIsCutOff) {
         ++lines;
     EXPECT_EQ(lines, 2);
     EXPECT_TRUE(unbounded.Failure().ok());
+}
+
+// A list another program wrote (`ls > list.m3u` keeps a name's raw bytes) names the object its
+// bytes name where that object exists; a line naming none is read as Latin-1, as a list written
+// on a system whose "é" is one byte means it, and so is a name still to be made.
+TEST(BoundedReadsTest, ALineNamesTheObjectItsBytesNameAndElseItsLatin1Reading) {
+    test::TempTree tree;
+    const QByteArray root = QFile::encodeName(tree.root());
+    for (const QByteArray name : {"bad\xFF.wav", "bad\xC3\xBF.wav", "caf\xC3\xA9.mp3"}) {
+        const int fd = ::open((root + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ASSERT_EQ(::mkdir((root + "/fold\xFF").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((root + "/fold\xC3\xBF").constData(), 0755), 0);
+    const QString list = tree.AddFile(QStringLiteral("list.m3u"),
+                                      "bad\xFF.wav\r\ncaf\xE9.mp3\r\nnew\xE9\r\n"
+                                      "caf\xC3\xA9.mp3\r\n" +
+                                          root + "/bad\xFF.wav\r\n");
+    FileSystem fs;
+    const ListLines read = ReadListLines(fs, list, {}, kMaxListBytes, NotUtf8::AsBytes);
+    const auto inRoot = [&](const QString& line) {
+        return line.startsWith(QLatin1Char('/')) ? line : tree.root() + QLatin1Char('/') + line;
+    };
+    QList<QByteArray> meant;
+    for (const QString& line : read.lines)
+        meant << EncodePathBytes(ReadingOfListLine(fs, line, inRoot)).toHex();
+    EXPECT_EQ(meant, (QList<QByteArray>{QByteArray("bad\xFF.wav").toHex(),
+                                        QByteArray("caf\xC3\xA9.mp3").toHex(),
+                                        QByteArray("new\xC3\xA9").toHex(),
+                                        QByteArray("caf\xC3\xA9.mp3").toHex(),
+                                        (root + "/bad\xFF.wav").toHex()}));
+    // Read leniently, the same list names the look-alikes.
+    EXPECT_EQ(ReadListLines(fs, list).lines.first(), QStringLiteral("bad\u00FF.wav"));
+
+    // Locations are taken one by one, as they will be used.
+    AppState state;
+    state.platform.fs = &fs;
+    FakeEnvironment env;
+    env.process = {{QStringLiteral("HOME"), tree.root()}};
+    state.platform.env = &env;
+    const QString raw = DecodePathBytes("/fold\xFF");
+    EXPECT_EQ(ReadingOfLocationLine(state, tree.root() + raw + QStringLiteral("|~") + raw +
+                                               QStringLiteral(" |/none") + QChar(0xDCE9)),
+              tree.root() + raw + QStringLiteral("|~") + raw + QStringLiteral(" |/none\u00E9"));
 }
 
 class OwnFileTest : public test::LogFixture {

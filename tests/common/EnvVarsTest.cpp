@@ -1,5 +1,8 @@
+#include <QFile>
+
 #include <gtest/gtest.h>
 
+#include "common/ActionLog.h"
 #include "common/EnvVars.h"
 #include "common/platform/Environment.h"
 #include "state/AppState.h"
@@ -175,6 +178,37 @@ TEST_F(EnvVarsTest, AFolderNamedLikeAMarkerIsNotExpanded) {
     env.process = {{QStringLiteral("HOME"), home}};
     const QString literal = tree.AddFolder(QStringLiteral("%HOME%"));
     EXPECT_EQ(RemoveEnvVarAndRestorePath(state, literal), literal);
+}
+
+// "|" separates locations: a variable whose value holds one (a folder named "bar|x") would be
+// read as two locations once expanded. It stays as written, with a log line, and never enters
+// the table that writes paths in its form.
+TEST_F(EnvVarsTest, AVariableHoldingABarIsNotExpandedAndSaysSo) {
+    const QString bar = tree.AddFolder(QStringLiteral("bar|x"));
+    env.process = {{QStringLiteral("BAR"), bar}, {QStringLiteral("HOME"), home}};
+    state.options.blnFileLog = true;
+    state.paths.strActionLogFile = tree.path(QStringLiteral("action.log"));
+    OpenActionLog(state);
+    const QString cases[] = {QStringLiteral("$BAR"), QStringLiteral("%BAR%/sub"),
+                             QStringLiteral("~|${BAR}")};
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const QString expected = text.startsWith(QLatin1Char('~'))
+                                     ? home + text.mid(1)
+                                     : text;
+        EXPECT_EQ(RemoveEnvVarAndRestorePath(state, text), expected);
+        EXPECT_EQ(ExpandedForLookUp(state, text), expected);
+    }
+    CloseActionLog(state);
+    QFile log(state.paths.strActionLogFile);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(written.count(QStringLiteral(" was not expanded: its value ") + bar +
+                            QStringLiteral(" holds \"|\", which would be read as two locations.")),
+              3);
+    EXPECT_TRUE(written.contains(QStringLiteral(" ${BAR} in ~|${BAR} was not expanded")));
+    BuildEnvVarTable(state, SavedEnvList{});
+    EXPECT_EQ(Names(), std::vector<QString>{QStringLiteral("HOME")});
 }
 
 TEST_F(EnvVarsTest, ConvertsTheLeadingFolderAtAFolderBoundary) {

@@ -10,6 +10,7 @@
 
 #include "common/platform/Environment.h"
 #include "common/platform/Launcher.h"
+#include "common/platform/PathBytes.h"
 #include "support/TempTree.h"
 
 namespace korvane {
@@ -95,6 +96,24 @@ TEST(SystemEnvironmentTest, ProcessEnvironmentAndKernel) {
     EXPECT_EQ(found->second, QStringLiteral("a=b \u00E9"));
     EXPECT_FALSE(env.KernelRelease().isEmpty());
     EXPECT_FALSE(env.IsWow64());
+}
+
+// A value is often a folder: its bytes are kept as a name's, U+FEFF first and bytes that are
+// not UTF-8 included, so that "$NAME" leads to that folder.
+TEST(SystemEnvironmentTest, ValuesAreKeptByteForByte) {
+    const SystemEnvironment env;
+    for (const QByteArray value : {QByteArray("\357\273\277first"), QByteArray("/a/fold\xff")}) {
+        SCOPED_TRACE(value.toHex().constData());
+        ASSERT_TRUE(qputenv("KORVANE_TEST_BYTES", value));
+        EXPECT_EQ(EncodePathBytes(env.Value(QStringLiteral("KORVANE_TEST_BYTES"))), value);
+        const EnvPairs process = env.Process();
+        const auto found = std::find_if(process.begin(), process.end(), [](const auto& pair) {
+            return pair.first == QLatin1String("KORVANE_TEST_BYTES");
+        });
+        ASSERT_NE(found, process.end());
+        EXPECT_EQ(EncodePathBytes(found->second), value);
+    }
+    qunsetenv("KORVANE_TEST_BYTES");
 }
 
 TEST(SystemLauncherTest, StartsWithArgumentListsAndReportsFailures) {

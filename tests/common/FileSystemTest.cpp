@@ -506,6 +506,8 @@ TEST(TextDecoding, KeepsUtf8AndReadsOtherBytesAsLatin1) {
         {"caf\xE9", QStringLiteral("caf\u00E9")},                     // Latin-1 byte
         {"\xC3\xA9 and \xE9", QStringLiteral("\u00E9 and \u00E9")},   // mixed in one file
         {"\xEF\xBB\xBFtext", QStringLiteral("text")},                 // byte-order mark dropped
+        {"\xEF\xBB\xBF\xEF\xBB\xBFtext", QStringLiteral("\uFEFFtext")},  // only the first
+        {"a\357\273\277b", QStringLiteral("a\uFEFFb")},              // U+FEFF inside stays
         {"\xC0\xAF", QStringLiteral("\u00C0\u00AF")},                 // overlong form is no UTF-8
         {"end \xE2\x82", QStringLiteral("end \u00E2\u0082")},         // cut-off sequence
         {"\xF0\x9F\x8E\xB5", QString::fromUtf8("\xF0\x9F\x8E\xB5")},  // outside the BMP
@@ -741,8 +743,11 @@ TEST(FileSystemCopy, NeverOpensWhatIsNotARegularFile) {
 TEST(FileSystemList, NamesThatAreNotUtf8AreKeptByteForByte) {
     TempTree tree;
     const QByteArray source = QFile::encodeName(tree.AddFolder(QStringLiteral("src")));
-    const std::set<QByteArray> names = {"caf\xe9", "caf\xea", "\xff\xfe", "cut \xe2\x82",
-                                        "caf\xc3\xa9"};
+    // U+FEFF, first or inside a name, is a character like any other: "bom.wav" is another file.
+    const std::set<QByteArray> names = {"caf\xe9",         "caf\xea",
+                                        "\xff\xfe",        "cut \xe2\x82",
+                                        "caf\xc3\xa9",     "\357\273\277bom.wav",
+                                        "bom.wav",         "a\357\273\277b"};
     for (const QByteArray& name : names) {
         const int fd = ::open((source + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         ASSERT_GE(fd, 0);

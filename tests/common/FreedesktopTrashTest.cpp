@@ -133,6 +133,12 @@ TEST(PathBytesTest, RoundTripsAnyBytes) {
         "e/\xe2\x82\xac/\xf0\x9f\x8e\xb5",
         "/latin1 \xe9t\xe9/\xff\xfe\x80",
         "/overlong \xc0\xaf and surrogate \xed\xa0\x80 and cut \xe2\x82",
+        // U+FEFF (EF BB BF, "\357\273\277") is a character of a name like any other, first,
+        // inside, alone or twice.
+        "\357\273\277bom.wav",
+        "/a\357\273\277b/\357\273\277",
+        "\357\273\277\357\273\277x",
+        "\xef\xbb\xbf\xff",
     };
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.toHex().constData());
@@ -142,6 +148,7 @@ TEST(PathBytesTest, RoundTripsAnyBytes) {
     EXPECT_EQ(DecodePathBytes("/Gr\xc3\xbc\xc3\x9f"
                               "e"),
               QStringLiteral("/Grüße"));
+    EXPECT_EQ(DecodePathBytes("\357\273\277bom.wav"), QStringLiteral("\uFEFFbom.wav"));
 }
 
 TEST(PathBytesTest, PercentEncodesAllButUnreservedAndSlash) {

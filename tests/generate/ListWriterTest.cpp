@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/BoundedReads.h"
 #include "common/PathHelpers.h"
 #include "common/platform/PathBytes.h"
 #include "common/platform/PathLimits.h"
@@ -286,6 +287,19 @@ TEST_F(ListWriterTest, NamesWithBytesThatAreNotUtf8AreNeverWrittenAsOtherNames) 
               WriteOutcome::Written);
     EXPECT_EQ(Read(out + QStringLiteral("/places.mpl")), music.toUtf8() + "\r\n*EOF\r\n");
     ::unlink(EncodePathBytes(bad).constData());  // the temporary tree cannot remove it
+}
+
+// A list that begins with a name whose first character is U+FEFF begins with a byte-order mark
+// before it: the reader takes the mark off the file's start, and the name stays itself.
+TEST_F(ListWriterTest, ANameBeginningWithUPlusFeffReadsBackAsItself) {
+    state.selection = {};
+    Select(tree.AddFile(QStringLiteral("Music/\uFEFFbom.mp3"), "3"), true);
+    Select(music + QStringLiteral("/a b.mp3"), true);
+    ASSERT_EQ(Write(kNamesOnly, kCreateTxt, QStringLiteral("names.txt")), WriteOutcome::Written);
+    const QString file = out + QStringLiteral("/names.txt");
+    EXPECT_EQ(Read(file), "\357\273\277\357\273\277bom.mp3\r\na b.mp3\r\n");
+    EXPECT_EQ(ReadListLines(fs, file).lines,
+              (QStringList{QStringLiteral("\uFEFFbom.mp3"), QStringLiteral("a b.mp3")}));
 }
 
 TEST_F(ListWriterTest, AsksToCreateAMissingFolderFirst) {

@@ -1,6 +1,8 @@
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/BoundedReads.h"
 #include "generate/GenerateFixture.h"
@@ -193,6 +195,14 @@ TEST_F(MakeFoldersTest, MakesTheFoldersAListNamesAndRepairsIt) {
 TEST_F(MakeFoldersTest, ALineThatCannotBeAFolderIsRefusedAndTheRestMade) {
     tree.AddFolder(QStringLiteral("made"));
     const QByteArray longest(255, 'a');
+    // Names of three- and four-byte characters at the bound and one byte past it: a name's
+    // length is counted in bytes, however few characters it has.
+    QByteArray threes;
+    for (int i = 0; i < 85; ++i)
+        threes += "\xe2\x82\xac";  // the euro sign
+    QByteArray fours("abc");
+    for (int i = 0; i < 63; ++i)
+        fours += "\xf0\x9f\x8e\xb5";  // a musical note
     struct Case {
         QByteArray line;
         QString logged;  // the line as the log shows it; empty: the folder is made
@@ -209,7 +219,12 @@ TEST_F(MakeFoldersTest, ALineThatCannotBeAFolderIsRefusedAndTheRestMade) {
         // 128 characters of two bytes each, read from Latin-1.
         {QByteArray(128, '\xe9'), QString(128, QChar(0xe9)), "too long in bytes"},
         {QByteArray("nul\0name", 8), QStringLiteral(R"(nul\0name)"), "a NUL"},
+        {threes + "x", QString::fromUtf8(threes + "x"), "three-byte characters, 256 bytes"},
+        {fours.mid(3) + "\xf0\x9f\x8e\xb5", QString::fromUtf8(fours.mid(3) + "\xf0\x9f\x8e\xb5"),
+         "four-byte characters, 256 bytes"},
         {longest, {}, "the longest name"},
+        {threes, {}, "three-byte characters, 255 bytes"},
+        {fours, {}, "four-byte characters, 255 bytes"},
         {"After", {}, "a line after them"},
     };
     QByteArray bytes;
@@ -223,7 +238,7 @@ TEST_F(MakeFoldersTest, ALineThatCannotBeAFolderIsRefusedAndTheRestMade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         if (c.logged.isEmpty()) {
-            EXPECT_TRUE(fs.FolderExists(target + QLatin1Char('/') + QString::fromLatin1(c.line)));
+            EXPECT_TRUE(fs.FolderExists(target + QLatin1Char('/') + QString::fromUtf8(c.line)));
             continue;
         }
         const QString why = c.line.contains('\0')
@@ -233,10 +248,26 @@ TEST_F(MakeFoldersTest, ALineThatCannotBeAFolderIsRefusedAndTheRestMade) {
                                      QStringLiteral(" of ") + list +
                                      QStringLiteral(" was not made a folder: ") + why));
     }
-    EXPECT_EQ(Made().size(), 2);
+    EXPECT_EQ(Made().size(), 4);
     EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
     EXPECT_FALSE(Read(state.paths.strActionLogFile).contains('\0'));
     EXPECT_EQ(window.hidden, 1);
+}
+
+// A list another program wrote keeps a name's raw bytes: a line whose bytes name a folder that
+// is there already means that folder, not its Latin-1 look-alike; a line naming none is read as
+// written where "é" is one byte.
+TEST_F(MakeFoldersTest, ALineNamesTheFolderItsBytesNameElseItsLatin1Reading) {
+    const QByteArray made = QFile::encodeName(tree.AddFolder(QStringLiteral("made")));
+    ASSERT_EQ(::mkdir((made + "/old\xff").constData(), 0755), 0);
+    state.options.blnAutoMode = true;
+    questions.AnswerText(
+        tree.AddFile(QStringLiteral("names.txt"), "old\xff\r\nnew\xe9\r\n*EOF\r\n"));
+    MakeFolders(context);
+    EXPECT_FALSE(fs.Exists(target + QStringLiteral("/old\u00FF")));
+    EXPECT_TRUE(fs.FolderExists(target + QStringLiteral("/new\u00E9")));
+    EXPECT_TRUE(Read(state.paths.strActionLogFile)
+                    .contains(target.toUtf8() + "/old\\xFF already exists"));
 }
 
 TEST_F(MakeFoldersTest, ListLinesNeverLeadOutOfTheFolderThroughALink) {

@@ -2,7 +2,13 @@
 
 #include <cerrno>
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "generate/RenameFromTextFile.h"
 #include "support/RenameFixture.h"
 
@@ -145,6 +151,27 @@ TEST_F(RenameFromTextFileTest, TheSummaryTellsHowTheListEnded) {
             *c.lastNew ? tree.path(folder) + "/" + QString::fromUtf8(c.lastNew) : QString();
         EXPECT_EQ(prompter.asked[0].text, Summary(c.summary, c.last, lastNew));
     }
+}
+
+// A list another program wrote keeps a name's raw bytes: a line whose bytes, with the extension,
+// name an object in the folder already means that name, which is taken (the duplicate rule gives
+// another); a line naming none is read as written where "é" is one byte.
+TEST_F(RenameFromTextFileTest, ALineMeansTheNameItsBytesSpellWhereThatNameIsTaken) {
+    SelectFile("in/p.txt");
+    SelectFile("in/q.txt");
+    const QByteArray in = QFile::encodeName(tree.path("in"));
+    const int fd = ::open((in + "/taken\xff.txt").constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    prompter.Answer(vbOK);
+    Run("taken\xff\r\ncaf\xe9\r\n*EOF");
+    FileSystem fs;
+    EXPECT_FALSE(fs.Exists(tree.path("in/taken\u00FF.txt")));
+    EXPECT_TRUE(fs.Exists(DecodePathBytes(in + "/taken\xff.txt")));
+    EXPECT_TRUE(fs.Exists(DecodePathBytes(in + "/taken\xff_1.txt")));
+    EXPECT_TRUE(fs.Exists(tree.path("in/caf\u00E9.txt")));
+    EXPECT_FALSE(fs.Exists(tree.path("in/p.txt")));
+    EXPECT_FALSE(fs.Exists(tree.path("in/q.txt")));
 }
 
 // The dot of a folder name is no extension.

@@ -3,9 +3,11 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/BoundedReads.h"
 #include "common/platform/Environment.h"
+#include "common/platform/PathBytes.h"
 #include "playlists/BatchRuns.h"
 #include "support/ActionFixture.h"
 
@@ -140,6 +142,23 @@ TEST_F(BatchRunsTest, MoveSendsEachSearchToItsDestinationAndRepeatsAShorterDesti
     EXPECT_TRUE(entries.contains(" User selected to use this destination list file " + dest));
     EXPECT_TRUE(
         entries.contains(" User selected to rename all duplicates for all search and moves."));
+}
+
+// A destination list another program wrote keeps a folder's raw bytes: the line names that
+// folder, not its Latin-1 look-alike beside it; a line naming no folder by its bytes is read as
+// written where "é" is one byte. The search list is patterns, read as text.
+TEST_F(BatchRunsTest, ADestinationLineNamesTheFolderItsBytesNameElseItsLatin1Reading) {
+    const QByteArray root = QFile::encodeName(tree.root());
+    ASSERT_EQ(::mkdir((root + "/fold\xff").constData(), 0755), 0);
+    tree.AddFolder(QStringLiteral("fold\u00FF"));
+    const QString search = List("search.txt", "A\xff\r\nB\r\n*EOF\r\n");
+    const QString dest = List("dest.txt", root + "/fold\xff\r\n" + root + "/caf\xe9\r\n*EOF\r\n");
+    ScriptMove(search, dest);
+    mnuTools_AutomatedMove_Click(state, host);
+    ASSERT_EQ(host.steps.size(), 2u);
+    EXPECT_EQ(host.steps[0].searchFor, QStringLiteral("A\u00FF"));
+    EXPECT_EQ(EncodePathBytes(host.steps[0].defaultDestination), root + "/fold\xff");
+    EXPECT_EQ(host.steps[1].defaultDestination, tree.path(QStringLiteral("caf\u00E9")));
 }
 
 TEST_F(BatchRunsTest, DuplicateAnswerChoosesThePolicyOrCancels) {

@@ -3,11 +3,14 @@
 // reader passes over, and the Year-Rank cell with its limits.
 #include <QFile>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/ActionLog.h"
 #include "common/BoundedReads.h"
 #include "common/PathHelpers.h"
+#include "common/platform/PathBytes.h"
 #include "generate/ListWriter.h"
 #include "playlists/PlaylistFixture.h"
 #include "playlists/PlaylistReader.h"
@@ -183,6 +186,43 @@ TEST_F(PlaylistReaderTest, FileAddressesAreReadAsTheirPaths) {
     EXPECT_EQ(LogEntries(),
               QStringList{QStringLiteral(" Passed over line 4 of the playlist ") + list +
                           QStringLiteral(" as its address holds a NUL character.")});
+}
+
+// A playlist another program wrote (`ls > list.m3u`) keeps a name's raw bytes: each line names
+// the file its bytes name where that file exists, not the Latin-1 look-alike beside it; a line
+// naming none is read as written where "é" is one byte. U+FEFF in a line or an address is part of
+// the name, never a byte-order mark.
+TEST_F(PlaylistReaderTest, ALineNamesTheFileItsBytesNameElseItsLatin1Reading) {
+    const QString folder = tree.AddFolder(QStringLiteral("m"));
+    const QByteArray m = QFile::encodeName(folder);
+    const std::pair<QByteArray, int> files[] = {{"bad\xff.wav", 1},
+                                                {"bad\xc3\xbf.wav", 2},
+                                                {"\357\273\277bom.wav", 3},
+                                                {"bom.wav", 4},
+                                                {"caf\xc3\xa9.mp3", 5}};
+    for (const auto& [name, size] : files) {
+        const int fd = ::open((m + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+    }
+    tree.AddFile(QStringLiteral("m/list.m3u"),
+                 "bad\xff.wav\r\n" + m + "/bad\xff.wav\r\nfile://" + m +
+                     "/bad%FF.wav\r\n\357\273\277bom.wav\r\nfile://" + m +
+                     "/%EF%BB%BFbom.wav\r\ncaf\xe9.mp3\r\nbad\xc3\xbf.wav\r\n");
+    OpenPlayListFile(state, model, QStringLiteral("list.m3u"), folder);
+    const auto row = [&](const QByteArray& name, const char* size) {
+        const QString path = DecodePathBytes(m + '/' + name);
+        return GetObjectName(path) + QLatin1Char('|') + QString::fromLatin1(size) +
+               QLatin1Char('|') + path;
+    };
+    EXPECT_EQ(Rows(), (QStringList{QString(), row("bad\xff.wav", "0,000,000,001"),
+                                   QString(), row("bad\xff.wav", "0,000,000,001"),
+                                   QString(), row("bad\xff.wav", "0,000,000,001"),
+                                   QString(), row("\357\273\277bom.wav", "0,000,000,003"),
+                                   QString(), row("\357\273\277bom.wav", "0,000,000,003"),
+                                   QString(), row("caf\xc3\xa9.mp3", "0,000,000,005"),
+                                   QString(), row("bad\xc3\xbf.wav", "0,000,000,002")}));
 }
 
 TEST_F(PlaylistReaderTest, LinesPassedOverAreLogged) {

@@ -3,7 +3,10 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "common/BoundedReads.h"
+#include "common/platform/PathBytes.h"
 #include "results/ResultList.h"
 #include "search/CriteriaPanelFixture.h"
 #include "search/MultiplePathList.h"
@@ -336,17 +339,20 @@ TEST(MultiplePathListTest, LinesUpToTheFirstExactEndMarkAsTheyStand) {
     };
     test::TempTree tree;
     FileSystem fs;
+    AppState state;
+    state.platform.fs = &fs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = tree.AddFile(QStringLiteral("list.mpl"), c.bytes);
-        const MultiplePathListLines read = ReadMultiplePathList(fs, path);
+        const MultiplePathListLines read = ReadMultiplePathList(state, fs, path);
         EXPECT_TRUE(read.result.ok());
         EXPECT_EQ(read.lines, c.lines);
         EXPECT_EQ(read.endMark, c.endMark);
     }
-    EXPECT_FALSE(ReadMultiplePathList(fs, tree.path(QStringLiteral("none.mpl"))).result.ok());
+    EXPECT_FALSE(
+        ReadMultiplePathList(state, fs, tree.path(QStringLiteral("none.mpl"))).result.ok());
     const MultiplePathListLines huge = ReadMultiplePathList(
-        fs, tree.AddFileOfSize(QStringLiteral("huge.mpl"), kMaxListBytes + 1));
+        state, fs, tree.AddFileOfSize(QStringLiteral("huge.mpl"), kMaxListBytes + 1));
     EXPECT_FALSE(huge.result.ok());
     EXPECT_TRUE(huge.tooLarge);
 }
@@ -504,6 +510,29 @@ TEST_F(BrowseTest, AFolderWhoseNameEndsInABlankIsSearchedByEveryRoadIntoTheBox) 
             folders << state.searchFolders.strSearchFolder[size_t(i)];
         EXPECT_EQ(folders, c.folders);
     }
+    for (const auto& asked : prompter.asked)
+        EXPECT_NE(asked.kind, QStringLiteral("MsgBox")) << asked.text.toStdString();
+}
+
+// A list another program wrote keeps a folder's raw bytes: the line names that folder, not its
+// Latin-1 look-alike beside it, and that folder is searched; a line naming no folder by its bytes
+// is read as written where "é" is one byte.
+TEST_F(BrowseTest, AListLineNamesTheFolderItsBytesNameElseItsLatin1Reading) {
+    const QByteArray root = QFile::encodeName(tree.root());
+    ASSERT_EQ(::mkdir((root + "/fold\xff").constData(), 0755), 0);
+    const QString lookAlike = tree.AddFolder(QStringLiteral("fold\u00FF"));
+    const QString latin1 = tree.AddFolder(QStringLiteral("caf\u00E9"));
+    const QString raw = DecodePathBytes(root + "/fold\xff");
+    const QString list = tree.AddFile(QStringLiteral("data/raw.mpl"),
+                                      root + "/fold\xff\r\n" + root + "/caf\xe9\r\n*EOF\r\n");
+    panel->SetBrowseMode(BrowseMpl);
+    prompter.AnswerText(list);
+    Browse();
+    EXPECT_EQ(Box(), raw + QLatin1Char('|') + latin1 + QLatin1Char('|'));
+    ASSERT_EQ(state.searchFolders.intSearchFolderCount, 2);
+    EXPECT_EQ(EncodePathBytes(state.searchFolders.strSearchFolder[1]), root + "/fold\xff");
+    EXPECT_EQ(state.searchFolders.strSearchFolder[2], latin1);
+    EXPECT_NE(state.searchFolders.strSearchFolder[1], lookAlike);
     for (const auto& asked : prompter.asked)
         EXPECT_NE(asked.kind, QStringLiteral("MsgBox")) << asked.text.toStdString();
 }

@@ -10,6 +10,8 @@
 
 #include "common/ActionLog.h"
 #include "common/ErrorHandler.h"
+#include "common/PathHelpers.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Clock.h"
 #include "results/VirtualStore.h"
 #include "search/SearchEngine.h"
@@ -409,8 +411,8 @@ TEST_F(SearchEngineTest, ReadAheadGivesWhatThePlainWalkGives) {
         EXPECT_EQ(lastEnd, SearchEnd::Normal);
         if (c.kind == FindFiles && c.patterns.size() == 1) {
             EXPECT_GT(plain.rows.size(), 40);
-            // The name check logs each improper name with "?" for what cannot be shown.
-            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("bad?.txt")));
+            // The name check logs each improper name with its bytes escaped.
+            EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("bad\\xFF.txt")));
             EXPECT_TRUE(plain.log.join('\n').contains(QStringLiteral("Wide/f5.")));
             EXPECT_TRUE(plain.log.join('\n').contains(
                 QStringLiteral("Locked as it could not be read: Permission denied.")));
@@ -420,6 +422,37 @@ TEST_F(SearchEngineTest, ReadAheadGivesWhatThePlainWalkGives) {
     tree.SetMode(QStringLiteral("Wide/f3/NoEntry"), 0755);
     for (const QByteArray& bad : badNames)
         ::unlink(bad.constData());
+}
+
+// U+FEFF is a character of a name like any other, first or inside it: "\uFEFFbom.wav" and
+// "bom.wav" are two files, each listed by its own path, by the plain walk and the read-ahead;
+// a name with no twin is listed too.
+TEST_F(SearchEngineTest, NamesHoldingUPlusFeffAreListedByTheirOwnPaths) {
+    const QByteArray root = QFile::encodeName(tree.path(QStringLiteral("Sub1/Deep")));
+    const QList<QByteArray> names = {"\357\273\277bom.wav", "bom.wav",
+                                     "\357\273\277alone.wav", "a\357\273\277b.wav"};
+    for (const QByteArray& name : names) {
+        const int fd = ::open((root + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    for (const int threads : {0, 4}) {
+        SCOPED_TRACE(threads);
+        engine.intReadAheadThreads = threads;
+        host.rows.clear();
+        SearchFor(FindFiles, true, {QStringLiteral("*.wav")});
+        QList<QByteArray> listed;
+        for (const SearchHit& row : host.rows) {
+            listed << EncodePathBytes(row.path);
+            EXPECT_EQ(EncodePathBytes(JoinPath(row.folder, row.name)), listed.back());
+        }
+        std::sort(listed.begin(), listed.end());
+        QList<QByteArray> expected;
+        for (const QByteArray& name : names)
+            expected << root + '/' + name;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(listed, expected);
+    }
 }
 
 // Stop while the workers read ahead ends them with the walk: the search ends at its next check.

@@ -6,9 +6,12 @@
 #include <functional>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "common/ErrorHandler.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FsResult.h"
+#include "common/platform/PathBytes.h"
 #include "generate/RenameStep.h"
 #include "search/SearchEngine.h"
 #include "search/SearchParsing.h"
@@ -48,8 +51,13 @@ protected:
         tree.AddFolder(QStringLiteral(" lead"));
         tree.AddFile(QStringLiteral("file.txt"), "x");
         tree.AddLink(QStringLiteral("DataLink"), tree.path(QStringLiteral("Data")));
+        // A name with a byte that is not UTF-8, and one holding "|", which separates locations.
+        ASSERT_EQ(::mkdir(EncodePathBytes(tree.root() + kRaw).constData(), 0755), 0);
+        tree.AddFolder(QStringLiteral("bar|x"));
+        tree.AddLink(QStringLiteral("BarLink"), tree.path(QStringLiteral("bar|x")));
         env.process = {{QStringLiteral("KVROOT"), tree.root()},
                        {QStringLiteral("KVEMPTY"), QString()},
+                       {QStringLiteral("KVBAR"), tree.path(QStringLiteral("bar|x"))},
                        {QStringLiteral("HOME"), tree.path(QStringLiteral("Data"))}};
         state.platform.env = &env;
         state.platform.prompter = &prompter;
@@ -86,6 +94,7 @@ protected:
         return patterns;
     }
 
+    const QString kRaw = DecodePathBytes("/raw\xFF");
     test::TempTree tree;
     FakeEnvironment env;
     test::FakePrompter prompter;
@@ -123,6 +132,9 @@ TEST_F(SearchParsingTest, LocationsAreSplitExpandedAndTidied) {
         {QStringLiteral("${KVROOT}/Data2|~/Sub"),
          {QStringLiteral("/Data2"), QStringLiteral("/Data/Sub")}},
         {QStringLiteral("/"), {QStringLiteral("/")}},
+        // A folder is named byte for byte, whatever its name holds.
+        {r + kRaw, {kRaw}},
+        {QStringLiteral("~/..") + kRaw + QStringLiteral("/"), {kRaw}},
         // A piece that names an existing folder blanks and all is that folder; blanks typed
         // before a piece, or after one that names no such folder, are stray ones.
         {r + QStringLiteral("/dir "), {QStringLiteral("/dir ")}},
@@ -176,6 +188,14 @@ TEST_F(SearchParsingTest, RefusedLocationsLeaveNoFolders) {
          QStringLiteral("This appears to be an invalid environment variable(s):")},
         {QStringLiteral("a|b|c"),
          QStringLiteral("Each search folder must be at least 2 characters")},
+        // A folder whose name holds "|" would come back into the box as two locations: the
+        // variable that names it is not expanded, and a link to it is refused.
+        {QStringLiteral("$KVBAR"),
+         QStringLiteral("This appears to be an invalid environment variable(s):")},
+        {QStringLiteral("%KVBAR%/"),
+         QStringLiteral("This appears to be an invalid environment variable(s):")},
+        {r + QStringLiteral("/BarLink"),
+         QStringLiteral("This search folder leads to a folder whose name holds \"|\"")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "common/platform/PathBytes.h"
 #include "search/SearchFixture.h"
 #include "search/SkippedObjects.h"
 
@@ -20,6 +21,8 @@ TEST(NameBytesTest, OneScanSortsNamesIntoAsciiUtf8AndImproper) {
         {"wildcards and Windows separators are ordinary", "a?b*[c]\\d:e", NameBytes::Ascii,
          "a?b*[c]\\d:e"},
         {"accents", "caf\xc3\xa9.txt", NameBytes::Utf8, "caf\xc3\xa9.txt"},
+        {"U+FEFF first and inside", "\357\273\277a\357\273\277b", NameBytes::Utf8,
+         "\357\273\277a\357\273\277b"},
         {"a four-byte character", "\xf0\x9f\x8e\xb5 song", NameBytes::Utf8,
          "\xf0\x9f\x8e\xb5 song"},
         {"Latin-1 byte", "bad\xff.txt", NameBytes::Improper, "bad?.txt"},
@@ -35,7 +38,7 @@ TEST(NameBytesTest, OneScanSortsNamesIntoAsciiUtf8AndImproper) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ClassifyNameBytes(c.bytes.constData(), size_t(c.bytes.size())), c.kind);
-        EXPECT_EQ(ShownName(c.bytes), QString::fromUtf8(c.shown));
+        EXPECT_EQ(ShownName(c.bytes), DecodePathBytes(c.shown));
     }
 }
 
@@ -57,15 +60,18 @@ protected:
     }
 };
 
+// The log names an improper name byte for byte, its bytes that are not UTF-8 and its line break
+// escaped: never as "bad?.txt", the name of another file.
 TEST_F(SkippedObjectsTest, ImproperNamesBringOneNoticeALogLineEachAndTheRestIsFound) {
     tree.AddFile(QStringLiteral("ab?d.txt"));
+    tree.AddFile(QStringLiteral("bad?.txt"));
     tree.AddFile(QStringLiteral("st*r.txt"));
     tree.AddFile(QStringLiteral("Sub/[x]\\y:z.txt"));
     AddRawFile("bad\xff.txt");
     AddRawFile("Sub/line\nbreak.txt");
 
     Search(FindFiles, QStringLiteral("*.txt"));
-    EXPECT_EQ(host.Names(), (QStringList{"[x]\\y:z.txt", "ab?d.txt", "st*r.txt"}));
+    EXPECT_EQ(host.Names(), (QStringList{"[x]\\y:z.txt", "ab?d.txt", "bad?.txt", "st*r.txt"}));
     ASSERT_EQ(host.Count(SkippedNotice::ForeignCharacters), 1);
     const QString& notice = host.notices[0].second;
     EXPECT_TRUE(notice.startsWith(
@@ -84,8 +90,9 @@ TEST_F(SkippedObjectsTest, ImproperNamesBringOneNoticeALogLineEachAndTheRestIsFo
                                             "found in \r\n\r\n") +
                              tree.root() +
                              QStringLiteral(".\r\n\r\nIt contains 8 characters in its name. "
-                                            "\r\n\r\nThe name is: \r\n\r\nbad?.txt\r\n\r\n")));
-    EXPECT_TRUE(log.contains(QStringLiteral("line?break.txt")));
+                                            "\r\n\r\nThe name is: \r\n\r\nbad\\xFF.txt\r\n\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("line\\nbreak.txt")));
+    EXPECT_FALSE(log.contains(QStringLiteral("bad?.txt")));
 
     // Once per run: the next search logs again and shows nothing.
     Search(FindFiles, QStringLiteral("*.txt"));
@@ -100,7 +107,7 @@ TEST_F(SkippedObjectsTest, AutomaticModeLogsWithoutANoticeUntilItIsOff) {
     Search(FindAllObjects, QStringLiteral("*"));
     EXPECT_EQ(host.Count(SkippedNotice::ForeignCharacters), 0);
     EXPECT_FALSE(state.notices.blnNameWarningShown);
-    EXPECT_EQ(ActionLog().count(QStringLiteral("bad?")), 1);
+    EXPECT_EQ(ActionLog().count(QStringLiteral("bad\\xFE")), 1);
     state.options.blnAutoMode = false;
     Search(FindAllObjects, QStringLiteral("*"));
     EXPECT_EQ(host.Count(SkippedNotice::ForeignCharacters), 1);

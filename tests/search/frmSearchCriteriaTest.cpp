@@ -264,8 +264,9 @@ TEST_F(frmSearchCriteriaTest, ImproperNamesAreToldInTheirNoticeWindowAndTheRestI
     EXPECT_EQ(names, (QStringList{"deep.txt", "ends in a blank.txt ", "in.txt", "readme.txt"}));
     const QString log = ActionLog();
     EXPECT_EQ(log.count(QStringLiteral("A file or folder was found in ")), 2);
-    EXPECT_TRUE(log.contains(QStringLiteral("The name is: \r\n\r\nbad?.txt")));
-    EXPECT_TRUE(log.contains(QStringLiteral("The name is: \r\n\r\na?b.txt")));
+    // The log names them byte for byte, escaped: "bad?.txt" would be another file.
+    EXPECT_TRUE(log.contains(QStringLiteral("The name is: \r\n\r\nbad\\xFF.txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral("The name is: \r\n\r\na\\nb.txt")));
     EXPECT_FALSE(log.contains(QStringLiteral(" Skipped: ")));
 }
 

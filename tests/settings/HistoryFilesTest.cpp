@@ -128,6 +128,27 @@ TEST_F(HistoryFilesTest, SavedFilesHoldPairsInTheFixedDateFormAndReadBack) {
     EXPECT_TRUE(prompter.asked.empty());
 }
 
+// U+FEFF is a character of an entry wherever it stands, also first in the file: the file then
+// begins with a byte-order mark, which the reader takes off, and the entry keeps its own.
+TEST_F(HistoryFilesTest, EntriesKeepUPlusFeffWhereverItStands) {
+    HistoryList& list = state.histories.searchFor;
+    AddBuiltInSearchPatterns(list);
+    const QDateTime date(QDate(2020, 1, 2), QTime(0, 0));
+    InsertHistoryItem(list, QStringLiteral("\uFEFFbom*"), date);
+    InsertHistoryItem(list, QStringLiteral("\uFEFFmusic/a\uFEFFb"), date);
+    SaveSearchHistoryFile(state);
+    EXPECT_EQ(Bytes(SearchFile()),
+              "\357\273\277\357\273\277bom*\r\n1/2/2020\r\n"
+              "\357\273\277music/a\357\273\277b\r\n1/2/2020\r\n*EOF\r\n");
+    AppState again;
+    again.platform = state.platform;
+    again.paths = state.paths;
+    ASSERT_TRUE(OpenSearchHistoryFile(again, firstRunHelp));
+    EXPECT_EQ(Items(again.histories.searchFor),
+              (std::vector<QString>{QStringLiteral("\uFEFFbom*"),
+                                    QStringLiteral("\uFEFFmusic/a\uFEFFb")}));
+}
+
 TEST_F(HistoryFilesTest, DateLinesReadInTheFixedFormOrTheLocalesOwn) {
     const FormatLocale german =
         FormatLocale::FromQLocale(QLocale(QLocale::German, QLocale::Germany));

@@ -2,6 +2,7 @@
 
 #include "common/platform/Clock.h"
 #include "common/platform/Environment.h"
+#include "common/platform/PathBytes.h"
 #include "settings/HistoryLists.h"
 #include "state/AppState.h"
 
@@ -215,6 +216,20 @@ TEST_F(HistoryListsTest, TextsFrom1024CharactersAndBlankTextsAreNotStored) {
     UpdateSearchForHistory(state, pattern);
     ASSERT_EQ(state.histories.searchFor.items.size(), 1u);
     EXPECT_EQ(state.histories.searchFor.items[0], long1023);
+}
+
+// A history file is UTF-8 text: a folder whose name holds bytes that are not UTF-8 would come
+// back from it as another folder ("fold?"), so it is not kept; its Latin-1 look-alike is.
+TEST_F(HistoryListsTest, TextsWithBytesThatAreNotUtf8AreNotStored) {
+    UpdateFolderHistory(state, DecodePathBytes("/a/fold\xff|"));
+    UpdateDirHistory(state, DecodePathBytes("/a/fold\xff"));
+    QString pattern = DecodePathBytes("bad\xff*");
+    UpdateSearchForHistory(state, pattern);
+    EXPECT_TRUE(state.histories.folders.items.empty());
+    EXPECT_TRUE(state.histories.destinations.items.empty());
+    EXPECT_TRUE(state.histories.searchFor.items.empty());
+    UpdateFolderHistory(state, QStringLiteral("/a/fold\u00FF"));
+    EXPECT_EQ(state.histories.folders.items, std::vector<QString>{QStringLiteral("/a/fold\u00FF")});
 }
 
 TEST_F(HistoryListsTest, AFullListGivesUpItsOldestHistoryEntryNeverAPinnedOne) {

@@ -8,6 +8,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "common/platform/PathBytes.h"
+
 extern char** environ;
 
 namespace korvane {
@@ -126,7 +128,8 @@ EnvPairs ParseEnvironmentFile(const QString& text) {
 }
 
 QString SystemEnvironment::Value(const QString& name) const {
-    return qEnvironmentVariable(name.toLocal8Bit().constData());
+    // A value is often a path: its bytes are kept as a name's are, whatever they are.
+    return DecodePathBytes(qgetenv(EncodePathBytes(name).constData()));
 }
 
 bool SystemEnvironment::Contains(const QString& name) const {
@@ -140,8 +143,8 @@ EnvPairs SystemEnvironment::Process() const {
         const qsizetype equals = text.indexOf('=');
         if (equals <= 0)
             continue;
-        pairs.emplace_back(QString::fromLocal8Bit(text.left(equals)),
-                           QString::fromLocal8Bit(text.mid(equals + 1)));
+        pairs.emplace_back(DecodePathBytes(text.left(equals)),
+                           DecodePathBytes(text.mid(equals + 1)));
     }
     return pairs;
 }

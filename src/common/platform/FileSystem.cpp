@@ -108,35 +108,6 @@ mode_t CurrentUmask() {
     return 022;
 }
 
-// Appends one code point decoded from valid UTF-8 at `bytes[i]`, or returns 0 when the bytes
-// there are not a valid, shortest-form UTF-8 sequence.
-int DecodeUtf8Sequence(const unsigned char* bytes, qsizetype available, char32_t* codePoint) {
-    const unsigned char lead = bytes[0];
-    int length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (available < length)
-        return 0;
-    for (int k = 1; k < length; ++k) {
-        if ((bytes[k] & 0xC0) != 0x80)
-            return 0;
-        value = (value << 6) | (bytes[k] & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    *codePoint = value;
-    return length;
-}
-
 }  // namespace
 
 int MapAttributes(const QString& name, std::uint32_t mode, bool sparse, bool compressed) {
@@ -188,33 +159,9 @@ bool FileHasHole(int folderFd, const char* name) {
 }
 
 QString DecodeText(const QByteArray& bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    qsizetype size = bytes.size();
-    qsizetype i = 0;
     // A byte-order mark some editors put first is not part of the text.
-    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
-        i = 3;
-    QString text;
-    text.reserve(size - i);
-    while (i < size) {
-        const unsigned char byte = data[i];
-        if (byte < 0x80) {
-            text.append(QLatin1Char(static_cast<char>(byte)));
-            ++i;
-            continue;
-        }
-        char32_t codePoint = 0;
-        const int length = DecodeUtf8Sequence(data + i, size - i, &codePoint);
-        if (length == 0) {
-            text.append(QChar(static_cast<char16_t>(byte)));  // Latin-1
-            ++i;
-            continue;
-        }
-        const char32_t one[1] = {codePoint};
-        text.append(QString::fromUcs4(one, 1));
-        i += length;
-    }
-    return text;
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+    return DecodeUtf8(QByteArrayView(bytes).sliced(marked ? 3 : 0), NotUtf8::AsLatin1);
 }
 
 ObjectInfo FileSystem::Stat(const QString& path, FsResult* error) const {
@@ -1624,7 +1571,7 @@ FsResult FileSystem::WriteTextFile(const QString& path, const QString& text) {
     const FsResult made = FileSystem::CreateTemporaryFile(folder, 0600, &tempName, &fd);
     if (!made.ok())
         return FsErrorFromErrno(made.sysErrno, false, finalPath);
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = Utf8AtFileStart(text);
     FsResult result;
     if (!WriteAll(fd, bytes.constData(), static_cast<size_t>(bytes.size())))
         result = FsErrorFromErrno(errno, false, finalPath);

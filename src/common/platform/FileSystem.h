@@ -333,7 +333,8 @@ public:
     // Reads the lines of a text file, split at LF, CR LF or CR alone, without the line ends.
     virtual FsResult ReadTextLines(const QString& path, QStringList* lines) const;
     // Writes a text file as UTF-8 through a temporary file renamed into place; the text is
-    // written as given (CR LF and "*EOF" rules are the caller's). A read-only file is refused
+    // written as given (CR LF and "*EOF" rules are the caller's), a text that begins with U+FEFF
+    // with a byte-order mark before it (Utf8AtFileStart). A read-only file is refused
     // (70); a link is followed to the file it names. Only a regular file is replaced: a name
     // that leads to a pipe, socket, device or folder is refused (75) and left as it is, and one
     // that leads to the null device keeps nothing (success, nothing written). The file keeps
@@ -404,8 +405,8 @@ private:
     FileSystem* fs_;
 };
 
-// Decodes bytes read from a text file: UTF-8 where valid, Latin-1 for the other bytes. A
-// leading UTF-8 byte-order mark is dropped.
+// Decodes the bytes of a whole text file: UTF-8 where valid, Latin-1 for the other bytes. A
+// UTF-8 byte-order mark at the very start of the file is dropped; U+FEFF anywhere else stays.
 QString DecodeText(const QByteArray& bytes);
 
 // Appends all that is left to read from an open file to `bytes` (a read cut short by a signal is

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace korvane {
 
@@ -48,47 +49,125 @@ QByteArray EncodePathBytes(const QString& path) {
     return out;
 }
 
-QString DecodePathBytes(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+namespace {
+
+// The length of the valid, shortest-form UTF-8 character at `bytes` (2 to 4) with its code point,
+// or 0 when the bytes there do not form one.
+int Utf8CharAt(const unsigned char* bytes, qsizetype available, char32_t* codePoint) {
+    const unsigned char lead = bytes[0];
+    int length = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (available < length)
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((bytes[k] & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (bytes[k] & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    *codePoint = value;
+    return length;
+}
+
+bool StartsWithByteOrderMark(const char* bytes, qsizetype length) {
+    return length >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF';
+}
+
+}  // namespace
+
+QString DecodeUtf8(QByteArrayView bytes, NotUtf8 other) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
+    while (i < n && p[i] < 0x80)
+        ++i;
+    // Nearly every name is plain ASCII.
+    if (i == n)
+        return QString::fromLatin1(bytes.data(), n);
+    // A character never takes more UTF-16 units than it has bytes.
+    QString out(n, Qt::Uninitialized);
+    char16_t* units = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype k = 0; k < i; ++k)
+        units[k] = p[k];
+    qsizetype written = i;
+    const char16_t notUtf8Base = other == NotUtf8::AsBytes ? 0xDC00 : 0;
     while (i < n) {
         const unsigned char lead = p[i];
-        int length = 0;
-        char32_t code = 0;
-        char32_t minimum = 0;
         if (lead < 0x80) {
-            out.append(QChar(lead));
+            units[written++] = lead;
             ++i;
             continue;
         }
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, code = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code = lead & 0x07, minimum = 0x10000;
-        }
-        bool valid = length > 0 && i + length <= n;
-        for (int k = 1; valid && k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) {
-                valid = false;
-            } else {
-                code = (code << 6) | (p[i + k] & 0x3F);
-            }
-        }
-        valid = valid && code >= minimum && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-        if (!valid) {
-            out.append(QChar(static_cast<char16_t>(0xDC00 + lead)));
+        char32_t code = 0;
+        const int length = Utf8CharAt(p + i, n - i, &code);
+        if (length == 0) {
+            units[written++] = char16_t(notUtf8Base + lead);
             ++i;
             continue;
         }
-        out.append(QString::fromUcs4(&code, 1));
+        if (code < 0x10000) {
+            units[written++] = char16_t(code);
+        } else {
+            units[written++] = QChar::highSurrogate(code);
+            units[written++] = QChar::lowSurrogate(code);
+        }
         i += length;
     }
+    out.truncate(written);
     return out;
+}
+
+QString DecodePathBytes(const QByteArray& bytes) {
+    return DecodeUtf8(bytes, NotUtf8::AsBytes);
+}
+
+QString DecodeValidUtf8(const char* bytes, qsizetype length) {
+    if (StartsWithByteOrderMark(bytes, length))
+        return DecodeUtf8(QByteArrayView(bytes, length), NotUtf8::AsBytes);
+    return QString::fromUtf8(bytes, length);
+}
+
+QByteArray Utf8AtFileStart(QStringView text) {
+    QByteArray bytes = text.toUtf8();
+    if (text.startsWith(QChar(0xFEFF)))
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
+QString Latin1Reading(const QString& text) {
+    if (!HoldsBytesNotUtf8(text))
+        return text;
+    QString out = text;
+    for (qsizetype i = 0, n = out.size(); i < n; ++i) {
+        const QChar unit = out.at(i);
+        if (unit.isHighSurrogate() && i + 1 < n && out.at(i + 1).isLowSurrogate()) {
+            ++i;  // a character beyond the first 65,536
+            continue;
+        }
+        if (unit.unicode() >= 0xDC80 && unit.unicode() <= 0xDCFF)
+            out[i] = QChar(char16_t(unit.unicode() - 0xDC00));
+    }
+    return out;
+}
+
+QString RealPath(const QString& path) {
+    char* resolved = ::realpath(EncodePathBytes(path).constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QString real = DecodePathBytes(QByteArray(resolved));
+    std::free(resolved);
+    return real;
 }
 
 bool HoldsBytesNotUtf8(QStringView text) {

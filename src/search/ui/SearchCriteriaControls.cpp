@@ -1218,7 +1218,7 @@ void SearchCriteriaPanel::cmdBrowse_Click() {
     }
     static FileSystem kSystemFiles;
     FileSystem& fs = state_.platform.fs ? *state_.platform.fs : kSystemFiles;
-    const MultiplePathListLines read = ReadMultiplePathList(fs, file);
+    const MultiplePathListLines read = ReadMultiplePathList(state_, fs, file);
     if (!read.result.ok()) {
         if (read.tooLarge)
             TellListTooLarge(state_, file);
