@@ -1,4 +1,4 @@
-// Measures copying against cp(1) on a disk file system, best of three runs alternating with cp in
+// Measures copying against cp(1), best of three runs (seven for (e)) alternating with cp in
 // one run, with action logging on:
 //   (a) one file of 1 GiB of random bytes, CopyObject vs cp;
 //   (b) 20,000 files of 1-64 KiB in 400 folders as 20,000 selected objects copied Folder to
@@ -139,13 +139,13 @@ struct Result {
     double tool = 1e9;
 };
 
-// Best of three, alternating which runs first. `prepare`, when given, runs untimed before each
+// Best of `runs`, alternating which runs first. `prepare`, when given, runs untimed before each
 // run of either.
 Result Compare(const char* what, const QString& ours, const std::function<void()>& runOurs,
                const QString& theirs, const std::function<void()>& runTool,
-               const std::function<void()>& prepare = {}) {
+               const std::function<void()>& prepare = {}, int runs = kRuns) {
     Result best;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         double o = 0;
         double t = 0;
         const auto mine = [&] {
@@ -180,6 +180,8 @@ Result Compare(const char* what, const QString& ours, const std::function<void()
 }
 
 constexpr int kStickFiles = 20;
+// A stick's copy takes a fraction of a second: more runs find its best.
+constexpr int kStickRuns = 7;
 
 // The folder a stick holds: 20 files of 2-3 MiB of random bytes, dated long ago in whole even
 // seconds (as FAT keeps them). Made once and kept.
@@ -489,6 +491,11 @@ int main(int argc, char** argv) {
                 stick.Fill();
                 mounts.Refresh();
             };
+            const auto move = [&] {
+                QDir().mkpath(mine);
+                QString destination = mine + QStringLiteral("/album");
+                MoveObject(action, stick.album(), stick.album(), destination, false, false, {});
+            };
             fill();
             Compare(
                 copied.constData(), mine,
@@ -497,30 +504,15 @@ int main(int argc, char** argv) {
                     QString destination = mine + QStringLiteral("/album");
                     CopyObject(action, stick.album(), stick.album(), destination, false, {});
                 },
-                theirs, cp);
+                theirs, cp, {}, kStickRuns);
+            Compare(moved.constData(), mine, move, theirs, cp, fill, kStickRuns);
             Compare(
-                moved.constData(), mine,
-                [&] {
-                    QDir().mkpath(mine);
-                    QString destination = mine + QStringLiteral("/album");
-                    MoveObject(action, stick.album(), stick.album(), destination, false, false,
-                               {});
-                },
-                theirs, cp, fill);
-            Compare(
-                movedSynced.constData(), mine,
-                [&] {
-                    QDir().mkpath(mine);
-                    QString destination = mine + QStringLiteral("/album");
-                    MoveObject(action, stick.album(), stick.album(), destination, false, false,
-                               {});
-                },
-                theirs,
+                movedSynced.constData(), mine, move, theirs,
                 [&] {
                     cp();
                     Run(QStringLiteral("sync"), {QStringLiteral("-f"), theirs});
                 },
-                fill);
+                fill, kStickRuns);
             trash.Flush();
         }
         state.platform.trash = nullptr;

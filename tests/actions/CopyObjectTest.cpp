@@ -699,12 +699,7 @@ TEST_F(CopyObjectTest, FromAStickARewriteDuringTheCopyNeverLeavesATornCopy) {
                              (folder ? ", a folder" : ", a file") +
                              (everyTry ? ", at every try" : ", once"));
                 const QString base = stick + "/" + QString::number(++n);
-                QDir().mkpath(base + "/src");
-                const QString file = base + "/src/a.txt";
-                QFile written(file);
-                EXPECT_TRUE(written.open(QIODevice::WriteOnly) &&
-                            written.write(QByteArray(8000, 'o')) == 8000);
-                written.close();
+                const QString file = test::WriteFileAt(base + "/src/a.txt", QByteArray(8000, 'o'));
                 const QString source = folder ? base + "/src" : file;
                 const QString into = tree.AddFolder(QString(test::ToString(kind)) + "/" +
                                                     QString::number(n));

@@ -32,10 +32,7 @@ using test::FsStep;
 
 // Writes a file with its dates from long ago, as the files a user keeps on a stick have.
 QString AddOldFile(const QString& path, const QByteArray& contents) {
-    QDir().mkpath(path.left(path.lastIndexOf('/')));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
-    file.close();
+    test::WriteFileAt(path, contents);
     const struct timespec times[2] = {{1577836800, 0}, {1577836800, 0}};  // 2020-01-01
     EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     return path;
@@ -644,12 +641,7 @@ TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
                              (afterCopy ? ", rewritten as the copy takes its name"
                                         : ", rewritten during the copy"));
                 const QString base = stick + "/" + QString::number(++n);
-                QDir().mkpath(base + "/src");
-                const QString file = base + "/src/a.txt";
-                QFile written(file);
-                EXPECT_TRUE(written.open(QIODevice::WriteOnly) &&
-                            written.write(QByteArray(8000, 'o')) == 8000);
-                written.close();
+                const QString file = test::WriteFileAt(base + "/src/a.txt", QByteArray(8000, 'o'));
                 const QString source = folder ? base + "/src" : file;
                 const QString destination =
                     tree.AddFolder(QString(test::ToString(kind)) + "/" + QString::number(n)) +
@@ -739,14 +731,11 @@ TEST_F(MoveObjectTest, FromAStickAFileModifiedLongAgoIsReadOnce) {
             for (const bool move : {false, true}) {
                 SCOPED_TRACE(std::string(test::ToString(kind)) + ", a file " + what +
                              (move ? ", moved" : ", copied"));
-                const QString file = stick + "/" + QString::number(++n) + ".bin";
                 QByteArray contents(size, '\0');
                 for (qint64 i = 0; i < size; ++i)
                     contents[i] = char(i * 7 + n);
-                QFile written(file);
-                ASSERT_TRUE(written.open(QIODevice::WriteOnly) &&
-                            written.write(contents) == contents.size());
-                written.close();
+                const QString file =
+                    test::WriteFileAt(stick + "/" + QString::number(++n) + ".bin", contents);
                 if (dated != Dated::JustNow) {
                     const time_t when =
                         dated == Dated::LongAgo ? 1577836800 : (::time(nullptr) / 2 + 43200) * 2;
