@@ -63,6 +63,21 @@ bool IsMissing(const FsResult& result) {
     return result.number == kErrFileNotFound || result.number == kErrPathNotFound;
 }
 
+// A failure inside a copy names the hidden temporary the copy was being made under: the line
+// names the destination it was meant for instead.
+FsResult AtDestination(FsResult failure, const QString& destination) {
+    const QString hidden =
+        GetParentFolderWithSlash(destination) + QLatin1String(kTemporaryPrefix);
+    const qsizetype at = failure.description.indexOf(hidden);
+    if (at < 0)
+        return failure;
+    qsizetype end = failure.description.indexOf(QLatin1Char('/'), at + hidden.size());
+    if (end < 0)
+        end = failure.description.size();
+    failure.description.replace(at, end - at, destination);
+    return failure;
+}
+
 bool NameTaken(const FsResult& result) {
     return result.sysErrno == EEXIST || result.sysErrno == ENOTEMPTY;
 }
@@ -122,22 +137,33 @@ void PutReplacedBack(AppState& state, const Trashed& trashed, const QString& pat
 // How the source of a move across file systems left once its copy had its name.
 enum class SourceLeft { Trashed, Kept, Changed };
 
-// After a copy was placed under its new name: the source goes to the trash, and is compared
-// there once more with what was copied, so that a write landing after the copy was made never
-// ends up in the trash alone. Kept (with its log line) when the trash kept the source, which now
-// stands in both places. Changed when it changed after it was copied: it is put back where it
-// was, the copy stays, and `note` says so for the move's failure line. Changed as well, with the
-// source left where it is, when another program opened a file of it for writing since it was
-// copied: the writing would go on into the trash.
+// After a copy was placed under its new name: the source goes to the trash, unless it is no longer
+// as it was copied, or another program holds a file of it open for writing (the writing would go
+// on into the trash). Kept (with its log line) when the trash kept the source, which now stands
+// in both places. Changed when it stays where it is, or had to come back: it is put back where it
+// was, the copy stays, and `note` says so for the move's failure line.
+// From before it goes until it is found in the trash as it was copied, every file of it is held
+// under a read lease (SourceLeases): a program that opens one for writing meanwhile waits, and
+// the source comes back before it writes. `unchecked`, for the move's line, tells of a file whose
+// writers could not be asked: what a program already holding it open writes lands in the trash.
 SourceLeft TrashCopiedSource(AppState& state, const QString& workingPath,
-                             const QString& displayPath, bool isFile, const CopiedSource& copied,
-                             const QString& destination, QString* note) {
-    const QString written = FirstStillWritten(*state.platform.fs, copied);
-    if (!written.isEmpty()) {
-        *note = StillWrittenText(written) + QStringLiteral(": ") +
-                (written == workingPath ? QStringLiteral("it") : displayPath) +
+                             const QString& displayPath, bool isFile, CopiedSource& copied,
+                             const QString& destination, QString* note, QString* unchecked) {
+    const auto it = [&](const QString& path) {
+        return path == workingPath ? QStringLiteral("it") : displayPath;
+    };
+    SourceLeases leases;
+    const LeaseLook look = leases.Take(copied);
+    if (!look.written.isEmpty()) {
+        *note = StillWrittenText(look.written) + QStringLiteral(": ") + it(look.written) +
                 QStringLiteral(" stays where it is, and ") + destination +
                 QStringLiteral(" holds the copy made before.");
+        return SourceLeft::Changed;
+    }
+    if (!look.changed.isEmpty()) {
+        *note = look.changed + QStringLiteral(" changed after it was copied: ") +
+                it(look.changed) + QStringLiteral(" stays where it is, and ") + destination +
+                QStringLiteral(" holds the copy made before the change.");
         return SourceLeft::Changed;
     }
     const Trashed trashed = SendToTrash(state, workingPath, displayPath, isFile);
@@ -150,18 +176,30 @@ SourceLeft TrashCopiedSource(AppState& state, const QString& workingPath,
     // Gone meanwhile, or deleted for good: nothing is left to compare.
     if (trashed.outcome != RecycleOutcome::Trashed)
         return SourceLeft::Trashed;
-    const QString changed = FirstChanged(copied, trashed.as);
-    if (changed.isEmpty())
+    const LeaseBreak broken = leases.FirstBroken(copied, trashed.as);
+    const QString changed = broken.path.isEmpty() ? FirstChanged(copied, trashed.as) : broken.path;
+    if (changed.isEmpty()) {
+        if (!look.unasked.isEmpty()) {
+            *unchecked = QStringLiteral(" Whether another program held ") + look.unasked +
+                         QStringLiteral(" open for writing could not be checked (") + look.why +
+                         QStringLiteral(").");
+        }
         return SourceLeft::Trashed;
+    }
+    const QString how = broken.opened ? QStringLiteral(" was opened for writing by another "
+                                                       "program as it went to the trash")
+                                      : QStringLiteral(" changed after it was copied");
     const QString kept = QStringLiteral(", and ") + destination +
-                         QStringLiteral(" holds the copy made before the change.");
+                         (broken.opened ? QStringLiteral(" holds the copy made before.")
+                                        : QStringLiteral(" holds the copy made before the change."));
+    // Back before the lease is given back: the program waiting to write writes where the
+    // source was.
     QString why;
     if (PutBackFromTrash(state, trashed, workingPath, &why)) {
-        *note = changed + QStringLiteral(" changed after it was copied: ") +
-                (changed == workingPath ? QStringLiteral("it") : displayPath) +
+        *note = changed + how + QStringLiteral(": ") + it(changed) +
                 QStringLiteral(" was put back from the trash") + kept;
     } else {
-        *note = changed + QStringLiteral(" changed after it was copied, and ") + displayPath +
+        *note = changed + how + QStringLiteral(", and ") + displayPath +
                 QStringLiteral(" could not be put back from the trash (") + why +
                 QStringLiteral("): it is there as ") + trashed.as + kept;
     }
@@ -218,17 +256,17 @@ struct CopyTry {
     bool trashed = false;     // ... into the trash
     bool combined = false;    // the copy took the old object's read-only state
     bool sourceGone = false;  // the object to copy no longer exists
-    QString written;          // a file another program was still writing when it was copied
+    QString written;          // a file another program held open for writing when it was copied
 };
 
-// A copy's line, telling of a file that another program was still writing when it was copied.
+// A copy's line, telling of a file that another program held open for writing when it was copied.
 QString WithWriterNote(QString line, const QString& written) {
     if (written.isEmpty())
         return line;
     while (line.endsWith(QLatin1Char(' ')))
         line.chop(1);
     return line + QStringLiteral(", but ") + written +
-           QStringLiteral(" was still being written by another program.");
+           QStringLiteral(" was held open for writing by another program.");
 }
 
 // The source is looked at only where the copy needs to know more than its data (overwriting
@@ -271,7 +309,7 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
             Log(state, SkippedText(sourcePath));
             attempt.kind = CopyTry::Skipped;
         } else {
-            attempt.failure = result;
+            attempt.failure = AtDestination(result, destination);
         }
         return attempt;
     }
@@ -282,7 +320,7 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
             result = ChangeAttributes(fs, temporary, combined, destinationOnCd);
             if (!result.ok()) {
                 fs.RemoveTemporary(temporary);
-                attempt.failure = result;
+                attempt.failure = AtDestination(result, destination);
                 return attempt;
             }
         }
@@ -304,7 +342,7 @@ CopyTry TryCopy(AppState& state, const QString& sourcePath, const QString& worki
     if (!result.ok()) {
         PutReplacedBack(state, oldTrashed, destination);
         fs.RemoveTemporary(temporary);
-        attempt.failure = result;
+        attempt.failure = AtDestination(result, destination);
         if (NameTaken(result) && !attempt.replaced)
             attempt.kind =
                 fs.SameObject(workingPath, destination) ? CopyTry::Same : CopyTry::Exists;
@@ -541,6 +579,7 @@ struct MoveTry {
     FsResult failure;
     bool sourceGone = false;
     QString note;  // why a source that changed after it was copied, or is written, stays
+    QString unchecked;  // a file of a forced move whose writers could not be asked
 };
 
 // A move to another file system: the copy is made and flushed, renamed into place, and only
@@ -567,19 +606,19 @@ MoveTry MoveAcross(AppState& state, const QString& displayPath, const QString& w
     result = fs.CopyToTemporary(workingPath, folder, OptionsFor(state, true, true), &temporary,
                                 &source, &copied);
     if (!result.ok()) {
-        attempt.failure = result;
+        attempt.failure = AtDestination(result, destination);
         return attempt;
     }
     result = fs.Rename(temporary, destination);
     if (!result.ok()) {
         fs.RemoveTemporary(temporary);
         attempt.kind = NameTaken(result) ? MoveTry::Exists : MoveTry::Failed;
-        attempt.failure = result;
+        attempt.failure = AtDestination(result, destination);
         return attempt;
     }
     fs.FlushFolder(folder);  // the copy's name is on the disk before its source leaves
     switch (TrashCopiedSource(state, workingPath, displayPath, isFile, copied, destination,
-                              &attempt.note)) {
+                              &attempt.note, &attempt.unchecked)) {
         case SourceLeft::Trashed:
             attempt.kind = MoveTry::Forced;
             break;
@@ -641,8 +680,8 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
                 Log(state, line + logNote + (rename ? QString() : QStringLiteral(".")));
                 return ObjectOutcome::Done;
             case MoveTry::Forced:
-                Log(state,
-                    line + QStringLiteral(" forced") + QStringLiteral("by copying and deleting."));
+                Log(state, line + QStringLiteral(" forced") +
+                               QStringLiteral("by copying and deleting.") + attempt.unchecked);
                 return ObjectOutcome::Done;
             case MoveTry::Exists:
                 return ObjectOutcome::Exists;
@@ -720,7 +759,7 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
     bool renamedSource = false;  // the object itself waits under the temporary name
     bool trashSourceAfter = false;
     CopiedSource copied;  // what the copy of a move across file systems was made from
-    QString written;      // a file of a plain copy that another program was still writing
+    QString written;      // a file of a plain copy that another program held open for writing
     for (;;) {
         FsResult result;
         bool sourceGone = false;
@@ -740,7 +779,8 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
         if (result.ok())
             break;
         sourceGone = !fs.Exists(workingPath);
-        const FsResult failure = sourceGone ? SourceGone(displayPath) : result;
+        const FsResult failure =
+            sourceGone ? SourceGone(displayPath) : AtDestination(result, destination);
         QString message = moving ? QStringLiteral(
                                        "MoveObject has not proceeded as expected, move did not "
                                        "occur, but copy may have occured.")
@@ -794,14 +834,16 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
         PutReplacedBack(state, duplicateTrashed, destination);
         undo();
         window.blnActionHadErrors = true;
-        Log(state, failedLine + QStringLiteral(" did not occur. ") + placed.description);
+        Log(state, failedLine + QStringLiteral(" did not occur. ") +
+                       AtDestination(placed, destination).description);
         return ObjectOutcome::Failed;
     }
     if (trashSourceAfter) {
         fs.FlushFolder(folder);
         QString note;
+        QString unchecked;
         switch (TrashCopiedSource(state, workingPath, displayPath, isFile, copied, destination,
-                                  &note)) {
+                                  &note, &unchecked)) {
             case SourceLeft::Trashed:
                 break;
             case SourceLeft::Kept:
@@ -812,8 +854,8 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
                 Log(state, failedLine + QStringLiteral(" did not occur. ") + note);
                 return ObjectOutcome::Failed;
         }
-        Log(state,
-            failedLine + QStringLiteral(" forced") + QStringLiteral("by copying and deleting."));
+        Log(state, failedLine + QStringLiteral(" forced") +
+                       QStringLiteral("by copying and deleting.") + unchecked);
         return ObjectOutcome::Done;
     }
     Log(state, moving ? failedLine + QStringLiteral(".")

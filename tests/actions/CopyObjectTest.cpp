@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "actions/CopyMove.h"
+#include "common/PathHelpers.h"
 #include "common/platform/FreedesktopTrash.h"
 #include "support/ActionFixture.h"
 #include "support/ChangingSource.h"
@@ -554,6 +555,133 @@ TEST_F(CopyObjectTest, OntoAFileSystemWithoutLinksOrModes) {
     state.platform.trash = &trash;
 }
 
+// The notes the log holds on what the copy of `source` (or of something in it) could not keep
+// ("the mode" ...).
+QStringList UnkeptNotes(const QStringList& entries, const QString& source) {
+    QStringList notes;
+    const QString start = QStringLiteral(" Could not keep ");
+    const QString end = QStringLiteral(": the destination does not hold it.");
+    for (const QString& entry : entries) {
+        const qsizetype of = entry.indexOf(QStringLiteral(" of ") + source);
+        const QString object = entry.mid(of + 4, entry.size() - end.size() - of - 4);
+        if (entry.startsWith(start) && entry.endsWith(end) && of > 0 &&
+            (object == source || object.startsWith(source + QLatin1Char('/'))))
+            notes.push_back(entry.mid(start.size(), of - start.size()));
+    }
+    notes.sort();
+    return notes;
+}
+
+// A destination that takes a mode or an access list without keeping it (NTFS through FUSE without
+// permissions answers yes to both and keeps neither) is read back, and what it did not keep is
+// noted as on a stick that refuses it (FAT). A file of mode 0640 and a folder of mode 0750, each
+// with an access list; the disk keeps both and nothing is noted.
+TEST_F(CopyObjectTest, WhatTheDestinationTakesButDoesNotKeepIsNoted) {
+    state.options.blnAutoMode = true;
+    const QByteArray list = test::AccessList({{test::kAclUserObj, 6},
+                                              {test::kAclUser, 4, 4242},
+                                              {test::kAclGroupObj, 4},
+                                              {test::kAclMask, 4},
+                                              {test::kAclOther, 0}});
+    int n = 0;
+    const auto copyOnto = [&](const QString& kind, const QString& root,
+                              const QStringList& expected) {
+        for (const bool folder : {false, true}) {
+            SCOPED_TRACE((kind + (folder ? ", a folder" : ", a file")).toStdString());
+            const QString name = "src" + QString::number(++n);
+            const QString source = tree.AddFolder(name) + (folder ? "/album" : "/a.txt");
+            if (folder) {
+                tree.AddFolder(name + "/album");
+                tree.AddFile(name + "/album/in.txt", "in");
+            } else {
+                tree.AddFile(name + "/a.txt", "a");
+            }
+            const QString relative = name + (folder ? "/album" : "/a.txt");
+            tree.SetAttribute(relative, "system.posix_acl_access", list);
+            tree.SetMode(relative, folder ? 0750 : 0640);
+            const qsizetype before = Entries().size();
+            EXPECT_EQ(Copy(source, root + "/" + name, !folder), ObjectOutcome::Done);
+            EXPECT_EQ(UnkeptNotes(Entries().mid(before), source), expected);
+        }
+    };
+    copyOnto("the disk", tree.AddFolder("disk"), {});
+    const QString skipped = test::OnEachStick(
+        {test::StickKind::Fat, test::StickKind::Ntfs},
+        [&](test::StickKind kind, const QString& root) {
+            copyOnto(test::ToString(kind), root,
+                     kind == test::StickKind::Ntfs
+                         ? QStringList{"the access lists", "the mode"}
+                         : QStringList{"the extended attributes", "the mode"});
+        });
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+}
+
+// A failure names the object as the user chose it, never the hidden temporary it was being made
+// under, and says what went wrong: a disk that is full (also a FAT stick, which answers a write
+// it has no room for as not permitted), and names that differ only in case on a stick that takes
+// them for one (FAT and exFAT). For a copy and a move, of a file and a folder.
+TEST_F(CopyObjectTest, AFailureNamesTheDestinationAndWhatWentWrong) {
+    state.options.blnAutoMode = true;
+    int n = 0;
+    // Copies or moves `source` to `destination`; the line it ends with.
+    const auto failing = [&](const QString& source, const QString& destination, bool isFile,
+                             bool move) {
+        QString target = destination;
+        const ObjectOutcome outcome =
+            move ? MoveObject(action, source, source, target, isFile, false, {})
+                 : CopyObject(action, source, source, target, isFile, {});
+        EXPECT_EQ(outcome, ObjectOutcome::Failed);
+        EXPECT_TRUE(Temporaries(GetParentFolder(destination)).isEmpty());
+        return Entries().back();
+    };
+    for (const bool move : {false, true}) {
+        for (const bool folder : {false, true}) {
+            SCOPED_TRACE(std::string(move ? "moved" : "copied") + (folder ? ", a folder" : "") +
+                         ", the disk full");
+            const QString base = QString::number(++n);
+            const QString file = tree.AddFile(base + "/src/in.txt", "in");
+            const QString source = folder ? tree.path(base + "/src") : file;
+            const QString destination = tree.AddFolder(base + "/dst") + "/copy";
+            fs.Reset();
+            if (move)
+                fs.FailNth(FsStep::Rename, 1, EXDEV);
+            fs.FailNth(FsStep::CopyData, 1, ENOSPC);
+            EXPECT_EQ(failing(source, destination, !folder, move),
+                      (move ? " Move " : " Copy ") + source + " -- to -- " + destination +
+                          " did not occur. No space left on device: " + destination +
+                          (folder ? "/in.txt" : ""));
+        }
+    }
+    fs.Reset();
+    {
+        SCOPED_TRACE("a FAT stick with no room left");
+        test::FatMount fat(2);
+        if (fat.mounted()) {
+            const QString big = tree.AddFile("big.bin", QByteArray(3 << 20, 'b'));
+            const QString destination = fat.root() + "/big.bin";
+            EXPECT_EQ(failing(big, destination, true, false),
+                      " Copy " + big + " -- to -- " + destination +
+                          " did not occur. No space left on device: " + destination);
+        }
+    }
+    const QString twins = tree.AddFolder("twins");
+    tree.AddFile("twins/b.txt", "lower");
+    tree.AddFile("twins/B.txt", "upper");
+    const QString skipped = test::OnEachStick(
+        {test::StickKind::Fat, test::StickKind::ExFat},
+        [&](test::StickKind kind, const QString& root) {
+            SCOPED_TRACE(std::string(test::ToString(kind)) + ", names differing only in case");
+            const QString destination = root + "/twins";
+            const QString line = failing(twins, destination, false, false);
+            const QString start = " Copy " + twins + " -- to -- " + destination +
+                                  " did not occur. File exists: " + destination + "/";
+            EXPECT_TRUE(line == start + "b.txt" || line == start + "B.txt") << line.toStdString();
+        });
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+}
+
 // From a stick whose times cannot show a rewrite within one of their ticks (FAT keeps 2 s, exFAT
 // through FUSE whole seconds), a file another program rewrites in place while it is copied is
 // never kept torn, the old bytes and then the new: its contents tell, it is copied again, and
@@ -571,12 +699,7 @@ TEST_F(CopyObjectTest, FromAStickARewriteDuringTheCopyNeverLeavesATornCopy) {
                              (folder ? ", a folder" : ", a file") +
                              (everyTry ? ", at every try" : ", once"));
                 const QString base = stick + "/" + QString::number(++n);
-                QDir().mkpath(base + "/src");
-                const QString file = base + "/src/a.txt";
-                QFile written(file);
-                EXPECT_TRUE(written.open(QIODevice::WriteOnly) &&
-                            written.write(QByteArray(8000, 'o')) == 8000);
-                written.close();
+                const QString file = test::WriteFileAt(base + "/src/a.txt", QByteArray(8000, 'o'));
                 const QString source = folder ? base + "/src" : file;
                 const QString into = tree.AddFolder(QString(test::ToString(kind)) + "/" +
                                                     QString::number(n));

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -28,10 +32,7 @@ using test::FsStep;
 
 // Writes a file with its dates from long ago, as the files a user keeps on a stick have.
 QString AddOldFile(const QString& path, const QByteArray& contents) {
-    QDir().mkpath(path.left(path.lastIndexOf('/')));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
-    file.close();
+    test::WriteFileAt(path, contents);
     const struct timespec times[2] = {{1577836800, 0}, {1577836800, 0}};  // 2020-01-01
     EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     return path;
@@ -240,12 +241,15 @@ TEST_F(MoveObjectTest, AcrossFileSystemsAChangingSourceIsNeverTrashed) {
     }
 }
 
-// The real trash, after which another program makes a new object under the name the trash
-// freed.
+// The real trash, before which another program may change the object handed to it (`before`),
+// and after which it makes a new object under the name the trash freed.
 class NameTakenAfterTrash : public Trash {
 public:
     NameTakenAfterTrash(Trash& trash, QString name) : trash_(trash), name_(std::move(name)) {}
+    std::function<void(const QString& path)> before;
     TrashOutcome MoveToTrash(const QString& path) override {
+        if (before)
+            before(path);
         const TrashOutcome outcome = trash_.MoveToTrash(path);
         if (path == name_) {
             QFile file(path);
@@ -262,11 +266,12 @@ private:
     QString name_;
 };
 
-// Across file systems, a write that lands after the copy was made (here when the copy takes its
-// final name) is never left in the trash alone: once in the trash, the source is compared with
-// what was copied once more, and one that changed is put back where it was, out of the trash and
-// its list; the copy stays and the move fails with its reason. Where the name was taken again
-// meanwhile, the source stays in the trash and the line says where. For a move and a Recycle
+// Across file systems, a change that lands after the copy was made is never left in the trash
+// alone. A write when the copy takes its name keeps the source where it is, out of the trash. A
+// change as the source goes to the trash (its name given to another file, a file added to the
+// folder) is found there once more: the source is put back where it was, out of the trash and its
+// list. Either way the copy stays and the move fails with its reason. Where the name was taken
+// again meanwhile, the source stays in the trash and the line says where. For a move and a Recycle
 // and Replace of a file or a folder.
 TEST_F(MoveObjectTest, AcrossFileSystemsAWriteAfterTheCopyPutsTheSourceBack) {
     test::ChangingSourceFileSystem changing;
@@ -275,72 +280,95 @@ TEST_F(MoveObjectTest, AcrossFileSystemsAWriteAfterTheCopyPutsTheSourceBack) {
     FreedesktopTrash realTrash(mounts, tree.AddFolder("xdg-data"));
     const QString trashFiles = tree.path("xdg-data/Trash/files");
     const QString trashInfo = tree.path("xdg-data/Trash/info");
-    const auto inTrash = [](const QString& folder) {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    };
     int n = 0;
-    for (const bool folder : {false, true}) {
-        for (const bool replace : {false, true}) {
-            for (const bool nameTaken : {false, true}) {
-                SCOPED_TRACE(std::string(folder ? "a folder" : "a file") +
-                             (replace ? ", recycle and replace" : ", move") +
-                             (nameTaken ? ", its name taken again" : ""));
-                const QString base = QString::number(++n);
-                const QString file = tree.AddFile(base + "/src/a.txt", "copied");
-                const QString source = folder ? tree.path(base + "/src") : file;
-                const QString destination = tree.path(base + "/dst/moved");
-                if (replace)
-                    tree.AddFile(base + "/dst/moved", "duplicate");
-                else
-                    tree.AddFolder(base + "/dst");
-                // Another program appends to the file when the copy takes its name.
-                changing.beforeRename = [&](const QString& from, const QString& to) {
-                    if (to == destination && from.contains("/.korvane-"))
-                        test::ChangeFile(file, test::SourceChange::Grows);
-                };
-                changing.Reset();
-                changing.FailNth(FsStep::Rename, 1, EXDEV);
-                NameTakenAfterTrash takingTrash(realTrash, nameTaken ? source : QString());
-                state.platform.trash = &takingTrash;
-                state.actionWindow.blnActionHadErrors = false;
-                QString target = destination;
-                const ObjectOutcome outcome =
-                    replace ? ReplaceDuplicate(action, source, source, target, !folder, true, {})
+    for (const bool atTrash : {false, true}) {
+        for (const bool folder : {false, true}) {
+            for (const bool replace : {false, true}) {
+                for (const bool nameTaken : {false, true}) {
+                    if (nameTaken && !atTrash)
+                        continue;
+                    SCOPED_TRACE(std::string(folder ? "a folder" : "a file") +
+                                 (replace ? ", recycle and replace" : ", move") +
+                                 (atTrash ? ", changed as it goes to the trash"
+                                          : ", written as the copy takes its name") +
+                                 (nameTaken ? ", its name taken again" : ""));
+                    const QString base = QString::number(++n);
+                    const QString file = tree.AddFile(base + "/src/a.txt", "copied");
+                    const QString source = folder ? tree.path(base + "/src") : file;
+                    const QString destination = tree.path(base + "/dst/moved");
+                    if (replace)
+                        tree.AddFile(base + "/dst/moved", "duplicate");
+                    else
+                        tree.AddFolder(base + "/dst");
+                    // Another program appends to the file when the copy takes its name ...
+                    changing.beforeRename = [&](const QString& from, const QString& to) {
+                        if (!atTrash && to == destination && from.contains("/.korvane-"))
+                            test::ChangeFile(file, test::SourceChange::Grows);
+                    };
+                    changing.Reset();
+                    changing.FailNth(FsStep::Rename, 1, EXDEV);
+                    NameTakenAfterTrash takingTrash(realTrash, nameTaken ? source : QString());
+                    // ... or gives its name to a file of its own, or adds one to the folder,
+                    // as the source goes to the trash.
+                    takingTrash.before = [&](const QString& path) {
+                        if (atTrash && path == source && folder)
+                            tree.AddFile(base + "/src/new.txt", "new");
+                        else if (atTrash && path == source)
+                            test::ChangeFile(file, test::SourceChange::IsReplaced);
+                    };
+                    state.platform.trash = &takingTrash;
+                    state.actionWindow.blnActionHadErrors = false;
+                    QString target = destination;
+                    const ObjectOutcome outcome =
+                        replace
+                            ? ReplaceDuplicate(action, source, source, target, !folder, true, {})
                             : Move(source, destination, !folder);
-                changing.beforeRename = nullptr;
+                    changing.beforeRename = nullptr;
 
-                EXPECT_EQ(outcome, ObjectOutcome::Failed);
-                EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
-                EXPECT_EQ(Read(folder ? destination + "/a.txt" : destination), "copied");
-                const QString line = " Move " + source + " -- to -- " + destination +
-                                     " did not occur. " + file + " changed after it was copied";
-                const QString kept =
-                    ", and " + destination + " holds the copy made before the change.";
-                QStringList trashed = replace ? QStringList{"moved"} : QStringList();
-                if (nameTaken) {
-                    const QString as = trashFiles + "/" + (folder ? "src" : "a.txt");
-                    EXPECT_EQ(Read(folder ? as + "/a.txt" : as), "copied+more");
-                    EXPECT_EQ(Read(source), "another program's");
-                    EXPECT_EQ(Entries().back(),
-                              line + ", and " + source +
-                                  " could not be put back from the trash (File exists: " + source +
-                                  "): it is there as " + as + kept);
-                    trashed.push_back(folder ? "src" : "a.txt");
-                } else {
-                    EXPECT_EQ(Read(file), "copied+more");
-                    EXPECT_EQ(Entries().back(), line + ": " +
-                                                    (folder ? source : QStringLiteral("it")) +
-                                                    " was put back from the trash" + kept);
+                    EXPECT_EQ(outcome, ObjectOutcome::Failed);
+                    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
+                    EXPECT_EQ(Read(folder ? destination + "/a.txt" : destination), "copied");
+                    const QString changed = atTrash && folder ? source : file;
+                    const QString line = " Move " + source + " -- to -- " + destination +
+                                         " did not occur. " + changed +
+                                         " changed after it was copied";
+                    const QString it = folder && changed != source ? source : QStringLiteral("it");
+                    const QString kept =
+                        ", and " + destination + " holds the copy made before the change.";
+                    QStringList trashed = replace ? QStringList{"moved"} : QStringList();
+                    if (!atTrash) {
+                        EXPECT_EQ(Read(file), "copied+more");
+                        EXPECT_EQ(Entries().back(),
+                                  line + ": " + it + " stays where it is" + kept);
+                    } else if (nameTaken) {
+                        const QString as = trashFiles + "/" + (folder ? "src" : "a.txt");
+                        EXPECT_EQ(Read(folder ? as + "/new.txt" : as),
+                                  folder ? "new" : "replacement");
+                        EXPECT_EQ(Read(source), "another program's");
+                        EXPECT_EQ(Entries().back(),
+                                  line + ", and " + source +
+                                      " could not be put back from the trash (File exists: " +
+                                      source + "): it is there as " + as + kept);
+                        trashed.push_back(folder ? "src" : "a.txt");
+                    } else {
+                        EXPECT_EQ(Read(file), folder ? "copied" : "replacement");
+                        if (folder) {
+                            EXPECT_EQ(Read(source + "/new.txt"), "new");
+                        }
+                        EXPECT_EQ(Entries().back(),
+                                  line + ": " + it + " was put back from the trash" + kept);
+                    }
+                    // The trash lists what it holds, and nothing else.
+                    trashed.sort();
+                    EXPECT_EQ(NamesIn(trashFiles), trashed);
+                    for (QString& name : trashed)
+                        name += ".trashinfo";
+                    EXPECT_EQ(NamesIn(trashInfo), trashed);
+                    // Each case is a command of its own: the trash forgets the names it saw
+                    // taken.
+                    realTrash.Flush();
+                    QDir(tree.path("xdg-data/Trash")).removeRecursively();
                 }
-                // The trash lists what it holds, and nothing else.
-                trashed.sort();
-                EXPECT_EQ(inTrash(trashFiles), trashed);
-                for (QString& name : trashed)
-                    name += ".trashinfo";
-                EXPECT_EQ(inTrash(trashInfo), trashed);
-                // Each case is a command of its own: the trash forgets the names it saw taken.
-                realTrash.Flush();
-                QDir(tree.path("xdg-data/Trash")).removeRecursively();
             }
         }
     }
@@ -591,11 +619,11 @@ TEST_F(MoveObjectTest, OntoAStickAndBackEverySourceLeaves) {
 }
 
 // From a stick whose times cannot show a rewrite within one of their ticks (FAT keeps 2 s, exFAT
-// through FUSE whole seconds, and neither has a change time of its own), the contents tell. A
-// file rewritten in place while it is copied (the copy would hold the old bytes, then the new)
-// is copied again and moved whole; one rewritten when its copy takes its name is put back from
-// the stick's trash with the rewrite, and the move fails with its reason, the copy made before
-// the change standing whole. For a file and a folder.
+// through FUSE whole seconds, and neither has a change time of its own), the contents of a file
+// changed within the last ticks tell. A file rewritten in place while it is copied (the copy would
+// hold the old bytes, then the new) is copied again and moved whole; one rewritten when its copy
+// takes its name stays where it is with the rewrite, out of the stick's trash, and the move fails
+// with its reason, the copy made before the change standing whole. For a file and a folder.
 TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
     test::ChangingSourceFileSystem changing;
     state.platform.fs = &changing;
@@ -613,7 +641,7 @@ TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
                              (afterCopy ? ", rewritten as the copy takes its name"
                                         : ", rewritten during the copy"));
                 const QString base = stick + "/" + QString::number(++n);
-                const QString file = AddOldFile(base + "/src/a.txt", QByteArray(8000, 'o'));
+                const QString file = test::WriteFileAt(base + "/src/a.txt", QByteArray(8000, 'o'));
                 const QString source = folder ? base + "/src" : file;
                 const QString destination =
                     tree.AddFolder(QString(test::ToString(kind)) + "/" + QString::number(n)) +
@@ -634,6 +662,8 @@ TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
                         rewrite();
                 };
                 state.actionWindow.blnActionHadErrors = false;
+                const QString trashed = stick + "/.Trash-" + QString::number(::getuid()) + "/files";
+                const QStringList trashedBefore = NamesIn(trashed);
                 const ObjectOutcome outcome = Move(source, destination, !folder);
                 EXPECT_TRUE(rewritten);
                 const QString line = " Move " + source + " -- to -- " + destination;
@@ -642,9 +672,10 @@ TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
                     EXPECT_EQ(Entries().back(),
                               line + " did not occur. " + file + " changed after it was copied: " +
                                   (folder ? source : QStringLiteral("it")) +
-                                  " was put back from the trash, and " + destination +
+                                  " stays where it is, and " + destination +
                                   " holds the copy made before the change.");
                     EXPECT_EQ(Read(file), QByteArray(8000, 'p'));
+                    EXPECT_EQ(NamesIn(trashed), trashedBefore);
                     EXPECT_EQ(Read(copied), QByteArray(8000, 'o'));
                 } else {
                     EXPECT_EQ(outcome, ObjectOutcome::Done);
@@ -665,11 +696,85 @@ TEST_F(MoveObjectTest, FromAStickARewriteWithinOneTickIsSeenByTheContents) {
         GTEST_SKIP() << skipped.toStdString();
 }
 
-// Another program holding a file open for writing, between two of its writes.
+// The bytes this process has read so far, from any file.
+qint64 BytesRead() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// From a stick whose times keep whole seconds (FAT 2 s, exFAT through FUSE 1 s), a file modified
+// long before the copy shows any rewrite in its times: it is read once, by the copy, for a copy
+// and a move alike. Only a file modified within its last ticks, or dated in the future (a camera
+// whose clock is wrong), is read again for the sum of its contents.
+TEST_F(MoveObjectTest, FromAStickAFileModifiedLongAgoIsReadOnce) {
+    state.options.blnAutoMode = true;
+    if (BytesRead() < 0)
+        GTEST_SKIP() << "this system does not count the bytes a process reads";
+    const qint64 size = qint64(2) << 20;
+    const auto fromStick = [&](test::StickKind kind, const QString& stick) {
+        FixedMounts table({{"/", {}, "ext4", DriveKind::Fixed, false},
+                           {stick, {}, "fuseblk", DriveKind::Removable, false}});
+        FreedesktopTrash realTrash(table, tree.AddFolder(QString(test::ToString(kind)) + "/xdg"));
+        state.platform.trash = &realTrash;
+        enum class Dated { LongAgo, JustNow, InTheFuture };
+        const std::pair<Dated, const char*> dates[] = {{Dated::LongAgo, "modified long ago"},
+                                                       {Dated::JustNow, "modified just now"},
+                                                       {Dated::InTheFuture, "dated in the future"}};
+        int n = 0;
+        for (const auto& [dated, what] : dates) {
+            for (const bool move : {false, true}) {
+                SCOPED_TRACE(std::string(test::ToString(kind)) + ", a file " + what +
+                             (move ? ", moved" : ", copied"));
+                QByteArray contents(size, '\0');
+                for (qint64 i = 0; i < size; ++i)
+                    contents[i] = char(i * 7 + n);
+                const QString file =
+                    test::WriteFileAt(stick + "/" + QString::number(++n) + ".bin", contents);
+                if (dated != Dated::JustNow) {
+                    const time_t when =
+                        dated == Dated::LongAgo ? 1577836800 : (::time(nullptr) / 2 + 43200) * 2;
+                    const struct timespec times[2] = {{when, 0}, {when, 0}};
+                    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0),
+                              0);
+                }
+                QString destination =
+                    tree.AddFolder(QString(test::ToString(kind)) + "/" + QString::number(n)) +
+                    "/f.bin";
+                const qint64 before = BytesRead();
+                const ObjectOutcome outcome =
+                    move ? Move(file, destination)
+                         : CopyObject(action, file, file, destination, true, {});
+                const qint64 read = BytesRead() - before;
+                EXPECT_EQ(outcome, ObjectOutcome::Done);
+                EXPECT_EQ(Read(destination), contents);
+                EXPECT_EQ(fs.Exists(file), !move);
+                if (dated == Dated::LongAgo)
+                    EXPECT_LT(read, size * 3 / 2);
+                else
+                    EXPECT_GE(read, size * 2);
+            }
+        }
+        realTrash.Flush();
+        state.platform.trash = &trash;
+    };
+    const QString skipped =
+        test::OnEachStick({test::StickKind::Fat, test::StickKind::ExFat}, fromStick);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+}
+
+// Another program holding a file open for writing, between two of its writes: opened for
+// reading and writing, as a program that may write does.
 class Writer {
 public:
     explicit Writer(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC)) {}
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CLOEXEC)) {}
     ~Writer() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -703,13 +808,62 @@ QString LeasesCannotTell(const QString& probe) {
     return {};
 }
 
+// A trash that takes its time (300 ms), before which another program opens `file` for writing
+// as `source` is handed to it; that program writes "+late" once told to (Write), after the move
+// is over. Its open waits as long as a lease on the file is held.
+class WriterAtTheTrash : public Trash {
+public:
+    WriterAtTheTrash(Trash& trash, QString source, QString file)
+        : trash_(trash), source_(std::move(source)), file_(std::move(file)) {}
+    ~WriterAtTheTrash() override { Write(); }
+    TrashOutcome MoveToTrash(const QString& path) override {
+        if (path == source_ && !thread_.joinable()) {
+            thread_ = std::thread([this] {
+                const int fd =
+                    ::open(QFile::encodeName(file_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                std::unique_lock<std::mutex> lock(mutex_);
+                told_.wait(lock, [this] { return go_; });
+                if (fd >= 0) {
+                    EXPECT_EQ(::write(fd, "+late", 5), 5);
+                    ::close(fd);
+                }
+            });
+            ::usleep(300000);
+        }
+        return trash_.MoveToTrash(path);
+    }
+    FsResult PutBack(const QString& trashedAs, const QString& path) override {
+        return trash_.PutBack(trashedAs, path);
+    }
+    void Write() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            go_ = true;
+        }
+        told_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    Trash& trash_;
+    QString source_;
+    QString file_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable told_;
+    bool go_ = false;
+};
+
 // Across file systems, a file that another program holds open for writing - perhaps between two
-// of its writes, which no comparison of its record can see - is not moved: the move fails with
-// its reason, the source stays where it is and out of the trash, and nothing of it is left at the
-// destination (a duplicate to be replaced stays too). On its own or inside a folder, for a move
-// and a Recycle and Replace. A writer that opens it only when its copy takes its name keeps it
-// out of the trash as well: the copy, made whole before, stays and the line says so. A copy of
-// such a file is made, and its line tells of the writer.
+// of its writes, which no comparison of its record can see - is never moved, whenever that
+// program opens it: before the copy is made (nothing is copied then), while it is made, as it
+// takes its name, and as the source goes to the trash (that program waits to write until the
+// source is back where it was). The move fails with its reason, the source stays where it is or
+// comes back, what that program writes lands there, never in the trash, and nothing is left at
+// the destination where nothing was placed yet (a duplicate to be replaced stays too). On its own
+// or inside a folder, for a move and a Recycle and Replace. A copy of such a file is made, and
+// its line tells of the writer.
 TEST_F(MoveObjectTest, AFileStillBeingWrittenIsNeverMovedAndItsCopySaysSo) {
     const QString why = LeasesCannotTell(tree.AddFile("probe", "p"));
     if (!why.isEmpty())
@@ -718,16 +872,22 @@ TEST_F(MoveObjectTest, AFileStillBeingWrittenIsNeverMovedAndItsCopySaysSo) {
     state.platform.fs = &changing;
     state.options.blnAutoMode = true;
     enum class Act { Move, RecycleAndReplace, Copy, CopyAndReplace };
+    enum class Opens { BeforeTheCopy, DuringTheCopy, AsTheCopyTakesItsName, AsItGoesToTheTrash };
+    const std::pair<Opens, const char*> whens[] = {
+        {Opens::BeforeTheCopy, "before the copy"},
+        {Opens::DuringTheCopy, "while the copy is made"},
+        {Opens::AsTheCopyTakesItsName, "as the copy takes its name"},
+        {Opens::AsItGoesToTheTrash, "as the source goes to the trash"}};
     int n = 0;
-    for (const bool late : {false, true}) {
+    for (const auto& [opens, when] : whens) {
         for (const Act act : {Act::Move, Act::RecycleAndReplace, Act::Copy, Act::CopyAndReplace}) {
             for (const bool folder : {false, true}) {
                 const bool moving = act == Act::Move || act == Act::RecycleAndReplace;
                 const bool replacing = act == Act::RecycleAndReplace || act == Act::CopyAndReplace;
-                if (late && !moving)
+                if (!moving && opens > Opens::DuringTheCopy)
                     continue;
                 SCOPED_TRACE("act " + std::to_string(int(act)) + (folder ? ", a folder" : "") +
-                             (late ? ", written from when the copy takes its name" : ""));
+                             ", a writer opening it " + when);
                 const QString base = QString::number(++n);
                 const QString file = tree.AddFile(base + "/src/rec.wav", "recorded so far");
                 const QString source = folder ? tree.path(base + "/src") : file;
@@ -737,16 +897,25 @@ TEST_F(MoveObjectTest, AFileStillBeingWrittenIsNeverMovedAndItsCopySaysSo) {
                 else
                     tree.AddFolder(base + "/dst");
                 std::optional<Writer> writer;
-                if (!late)
+                if (opens == Opens::BeforeTheCopy)
                     writer.emplace(file);
-                changing.beforeRename = [&](const QString& from, const QString& to) {
-                    if (late && to == destination && from.contains("/.korvane-"))
+                changing.duringCopyData = [&](int, const QString&) {
+                    if (opens == Opens::DuringTheCopy && !writer)
                         writer.emplace(file);
                 };
+                changing.beforeRename = [&](const QString& from, const QString& to) {
+                    if (opens == Opens::AsTheCopyTakesItsName && to == destination &&
+                        from.contains("/.korvane-"))
+                        writer.emplace(file);
+                };
+                WriterAtTheTrash writerAtTheTrash(
+                    trash, opens == Opens::AsItGoesToTheTrash ? source : QString(), file);
+                state.platform.trash = &writerAtTheTrash;
                 changing.Reset();
                 if (moving)
                     changing.FailNth(FsStep::Rename, 1, EXDEV);
                 trash.tried.clear();
+                trash.putBack.clear();
                 state.actionWindow.blnActionHadErrors = false;
                 QString target = destination;
                 ObjectOutcome outcome = ObjectOutcome::Skipped;
@@ -756,46 +925,130 @@ TEST_F(MoveObjectTest, AFileStillBeingWrittenIsNeverMovedAndItsCopySaysSo) {
                     outcome = CopyObject(action, source, source, target, !folder, {});
                 else
                     outcome = ReplaceDuplicate(action, source, source, target, !folder, moving, {});
+                changing.duringCopyData = nullptr;
                 changing.beforeRename = nullptr;
+                writerAtTheTrash.Write();
                 writer.reset();
+                state.platform.trash = &trash;
 
                 const QString copied = folder ? destination + "/rec.wav" : destination;
-                EXPECT_EQ(Read(file), "recorded so far");
                 if (!moving) {
                     EXPECT_EQ(outcome, ObjectOutcome::Done);
                     EXPECT_EQ(Read(copied), "recorded so far");
-                    EXPECT_EQ(Entries().back(), " Copy " + source + " -- to -- " + destination +
-                                                    ", but " + file +
-                                                    " was still being written by another program.");
+                    EXPECT_EQ(Entries().back(),
+                              " Copy " + source + " -- to -- " + destination + ", but " + file +
+                                  " was held open for writing by another program.");
                     continue;
                 }
                 EXPECT_EQ(outcome, ObjectOutcome::Failed);
                 EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
                 const QString line = " Move " + source + " -- to -- " + destination +
-                                     " did not occur. " + file +
-                                     " is still being written by another program";
-                if (late) {
-                    // Only the duplicate left, for the copy.
-                    EXPECT_EQ(trash.tried,
-                              replacing ? std::vector<QString>{destination} : std::vector<QString>{});
-                    EXPECT_EQ(Read(copied), "recorded so far");
-                    EXPECT_EQ(Entries().back(),
-                              line + ": " + (folder ? source : QStringLiteral("it")) +
-                                  " stays where it is, and " + destination +
-                                  " holds the copy made before.");
-                } else {
-                    EXPECT_TRUE(trash.tried.empty());
-                    EXPECT_EQ(Read(destination),
-                              replacing ? QByteArray("duplicate") : QByteArray("<missing>"));
-                    EXPECT_EQ(QDir(tree.path(base + "/dst"))
-                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                              replacing ? QStringList{"rec"} : QStringList{});
-                    EXPECT_EQ(Entries().back(), line);
+                                     " did not occur. " + file;
+                const QString held = " is held open for writing by another program";
+                const QString it = folder ? source : QStringLiteral("it");
+                const std::vector<QString> duplicate =
+                    replacing ? std::vector<QString>{destination} : std::vector<QString>{};
+                switch (opens) {
+                    case Opens::BeforeTheCopy:
+                        EXPECT_EQ(changing.Calls(FsStep::CopyData), 0);  // nothing was copied
+                        [[fallthrough]];
+                    case Opens::DuringTheCopy:
+                        EXPECT_EQ(Read(file), "recorded so far");
+                        EXPECT_TRUE(trash.tried.empty());
+                        EXPECT_EQ(Read(destination),
+                                  replacing ? QByteArray("duplicate") : QByteArray("<missing>"));
+                        EXPECT_EQ(NamesIn(tree.path(base + "/dst")),
+                                  replacing ? QStringList{"rec"} : QStringList{});
+                        EXPECT_EQ(Entries().back(), line + held);
+                        break;
+                    case Opens::AsTheCopyTakesItsName:
+                        EXPECT_EQ(Read(file), "recorded so far");
+                        EXPECT_EQ(trash.tried, duplicate);
+                        EXPECT_EQ(Read(copied), "recorded so far");
+                        EXPECT_EQ(Entries().back(), line + held + ": " + it +
+                                                        " stays where it is, and " + destination +
+                                                        " holds the copy made before.");
+                        break;
+                    case Opens::AsItGoesToTheTrash: {
+                        EXPECT_EQ(Read(file), "recorded so far+late");
+                        std::vector<QString> tried = duplicate;
+                        tried.push_back(source);
+                        EXPECT_EQ(trash.tried, tried);
+                        EXPECT_EQ(trash.putBack, std::vector<QString>{source});
+                        EXPECT_EQ(Read(copied), "recorded so far");
+                        EXPECT_EQ(Entries().back(),
+                                  line + " was opened for writing by another program as it went "
+                                         "to the trash: " +
+                                      it + " was put back from the trash, and " + destination +
+                                      " holds the copy made before.");
+                        break;
+                    }
                 }
             }
         }
     }
     state.platform.fs = &fs;
+}
+
+// While it lives, this thread runs as a user may who does not own the files it asks leases of:
+// without the privilege of taking a lease on any file (false where it cannot be set aside).
+class WithoutLeasePrivilege {
+public:
+    WithoutLeasePrivilege() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &header_, data_) != 0)
+            return;
+        __user_cap_data_struct without[2] = {data_[0], data_[1]};
+        without[CAP_TO_INDEX(CAP_LEASE)].effective &= ~CAP_TO_MASK(CAP_LEASE);
+        set_ = ::syscall(SYS_capset, &header_, without) == 0;
+    }
+    ~WithoutLeasePrivilege() {
+        if (set_)
+            ::syscall(SYS_capset, &header_, data_);
+    }
+    bool set() const { return set_; }
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct data_[2]{};
+    bool set_ = false;
+};
+
+// Across file systems, a file of another owner (in a folder open to all) cannot be asked for
+// writers: a program holding it open for writing, idle, stays unseen, and the move goes on, its
+// line saying that no writer check could be made. On its own or inside a folder.
+TEST_F(MoveObjectTest, AMoveWhoseWritersCannotBeAskedSaysSo) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another owner can only be made by a privileged run";
+    state.options.blnAutoMode = true;
+    int n = 0;
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a file");
+        const QString base = QString::number(++n);
+        const QString file = tree.AddFile(base + "/src/rec.wav", "recorded so far");
+        tree.SetOwner(base + "/src/rec.wav", 65534, 65534);
+        tree.AddFolder(base + "/dst");
+        const QString source = folder ? tree.path(base + "/src") : file;
+        const QString destination = tree.path(base + "/dst/rec");
+        fs.Reset();
+        fs.FailNth(FsStep::Rename, 1, EXDEV);
+        const Writer writer(file);
+        ObjectOutcome outcome = ObjectOutcome::Skipped;
+        {
+            const WithoutLeasePrivilege unprivileged;
+            if (!unprivileged.set())
+                GTEST_SKIP() << "the privilege of taking leases cannot be set aside here";
+            outcome = Move(source, destination, !folder);
+        }
+        EXPECT_EQ(outcome, ObjectOutcome::Done);
+        EXPECT_EQ(Read(folder ? destination + "/rec.wav" : destination), "recorded so far");
+        EXPECT_EQ(Entries().back(), " Move " + source + " -- to -- " + destination +
+                                        " forcedby copying and deleting. Whether another program "
+                                        "held " +
+                                        file +
+                                        " open for writing could not be checked (it belongs to "
+                                        "another user).");
+    }
 }
 
 // The kernel tells of a lease broken while it is held with a signal whose default ends the

@@ -237,11 +237,11 @@ public:
         return FileSystem::SetOwner(fd, path, owner, group);
     }
     FsResult CopyExtendedAttributes(int from, const QString& source, int to, const QString& target,
-                                    std::uint32_t mode) override {
+                                    std::uint32_t mode, QStringList* unkept = nullptr) override {
         if (const int err = Hit(FsStep::CopyAttributes)) {
             return FsErrorFromErrno(err, false, target);
         }
-        return FileSystem::CopyExtendedAttributes(from, source, to, target, mode);
+        return FileSystem::CopyExtendedAttributes(from, source, to, target, mode, unkept);
     }
     FsResult CreateHardLink(const QString& existing, const QString& path) override {
         if (const int err = Hit(FsStep::MakeHardLink)) {

@@ -123,6 +123,14 @@ QByteArray AccessList(std::initializer_list<AclEntry> entries) {
     return bytes;
 }
 
+QString WriteFileAt(const QString& path, const QByteArray& contents) {
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size())
+        << path.toStdString();
+    return path;
+}
+
 std::map<QString, QByteArray> FilesBelow(const QString& root) {
     std::map<QString, QByteArray> files;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,

@@ -38,6 +38,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// Writes a file at `path` anywhere (on a stick, say), its folders made as needed, dated now;
+// `path`.
+QString WriteFileAt(const QString& path, const QByteArray& contents);
+
 // Every file below `root`: its path relative to `root` (with a leading "/") and its contents
 // ("<unreadable>" for one that cannot be read).
 std::map<QString, QByteArray> FilesBelow(const QString& root);

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,19 @@ int NamesOf(int fd, std::vector<QByteArray>* names) {
 
 bool TimesShowChanges(std::int64_t modifiedNs, std::int64_t changedNs) {
     return modifiedNs % kSecond != 0 || changedNs % kSecond != 0;
+}
+
+bool LaterChangesShow(std::int64_t modifiedNs, std::int64_t changedNs, std::int64_t nowNs) {
+    if (TimesShowChanges(modifiedNs, changedNs))
+        return true;
+    const std::int64_t tick = (modifiedNs / kSecond) % 2 == 0 ? 2 * kSecond : kSecond;
+    return modifiedNs < nowNs - 2 * tick;
+}
+
+std::int64_t NowNs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * kSecond + now.tv_nsec;
 }
 
 ContentSum::ContentSum(Kind kind) : state_(Mix(0x6B6F7276616E6531ULL, std::uint64_t(kind))) {}

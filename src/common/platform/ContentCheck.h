@@ -17,6 +17,18 @@ namespace korvane {
 // says no, contents are compared as well as the record (see ContentSum).
 bool TimesShowChanges(std::int64_t modifiedNs, std::int64_t changedNs);
 
+// Whether a file's times will show every change made to it from `nowNs` (the system clock) on.
+// Where they do not keep fractions of a second (TimesShowChanges), a rewrite of the same size
+// hides in them only when it falls in the same tick as the file's last modification: one
+// modified more than two ticks before now gets another modified time from any rewrite, and
+// only a file modified within the last ticks, or dated in the future, needs its contents
+// compared. The tick is read off the modified time itself: whole seconds that are odd come from
+// a file system keeping seconds, even ones may come from FAT, which keeps 2 s.
+bool LaterChangesShow(std::int64_t modifiedNs, std::int64_t changedNs, std::int64_t nowNs);
+
+// The system clock, to the nanosecond, as file systems stamp times with it.
+std::int64_t NowNs();
+
 // A cheap 64-bit sum of what an object holds, to tell whether it changed. Not a cryptographic
 // hash: it tells contents apart that were written by chance, not by design. Each kind of object
 // sums what it holds: a file its data, a folder its names (in any order), a link its target.

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -387,6 +388,7 @@ FsResult FileSystem::OpenForReading(const QString& path, int* fd, OpenFileStatus
         status->owner = st.st_uid;
         status->group = st.st_gid;
         status->links = st.st_nlink;
+        status->lookedNs = NowNs();
     }
     const bool holesPossible =
         IsSparseFile(st.st_mode, st.st_size, st.st_blocks, [] { return true; });
@@ -720,7 +722,8 @@ FsResult FileSystem::SetOwner(int fd, const QString& path, std::uint32_t owner,
 }
 
 FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int to,
-                                            const QString& target, std::uint32_t mode) {
+                                            const QString& target, std::uint32_t mode,
+                                            QStringList* unkept) {
     const QByteArray sourceName = from >= 0 ? QByteArray() : Encode(source);
     const auto list = [from, &sourceName](char* names, size_t size) {
         return from >= 0 ? ::flistxattr(from, names, size)
@@ -779,8 +782,24 @@ FsResult FileSystem::CopyExtendedAttributes(int from, const QString& source, int
                 err = errno;
             }
         }
-        if (done != 0)
+        if (done != 0) {
             failed = err;
+            continue;
+        }
+        // Some file systems take a list and keep nothing of it: a list is read back.
+        const bool list = std::strcmp(name, kAccessListAttribute) == 0 ||
+                          std::strcmp(name, kDefaultListAttribute) == 0;
+        QByteArray back;
+        if (list && (!ReadSized(
+                         [to, &targetName, name](char* bytes, size_t length) {
+                             return to >= 0 ? ::fgetxattr(to, name, bytes, length)
+                                            : ::lgetxattr(targetName.constData(), name, bytes,
+                                                          length);
+                         },
+                         &back) ||
+                     back != value) &&
+            !Unkept(EOPNOTSUPP, QStringLiteral("the access lists"), unkept))
+            failed = EOPNOTSUPP;
     }
     // Only a source whose names were read is known to lack a list.
     if (named && inherited) {
@@ -872,8 +891,36 @@ void KeepOwnerAndAttributes(FileSystem& fs, const QString& from, const QString& 
                             const struct stat& st, const CopyOptions& options) {
     if (options.moving && !fs.SetOwner(-1, to, st.st_uid, st.st_gid).ok() && options.unkept)
         options.unkept(from, QStringLiteral("the owner and group"));
-    if (!fs.CopyExtendedAttributes(-1, from, -1, to, st.st_mode).ok() && options.unkept)
+    QStringList unkept;
+    if (!fs.CopyExtendedAttributes(-1, from, -1, to, st.st_mode, &unkept).ok() && options.unkept)
         options.unkept(from, QStringLiteral("the extended attributes"));
+    TellUnkept(options, from, unkept);
+}
+
+// A destination may take a mode and keep another (NTFS through FUSE without permissions takes any
+// and keeps none): the mode of the copy, open as `fd` or else named `path`, is read back, and one
+// that is not the mode of `source` is noted.
+void ReadBackMode(int fd, const QString& path, std::uint32_t mode, const QString& source,
+                  const CopyOptions& options) {
+    if (!options.unkept)
+        return;
+    struct stat st {};
+    const int looked = fd >= 0 ? ::fstat(fd, &st) : ::lstat(EncodePathBytes(path).constData(), &st);
+    if (looked == 0 && (st.st_mode & 07777) != (mode & 07777))
+        options.unkept(source, QStringLiteral("the mode"));
+}
+
+// A stick that fills up may say so as a refusal (FAT through FUSE answers EPERM): a failure to
+// write `size` bytes into `made` where its file system has less room than that left says that
+// it is full.
+FsResult WhenFull(const FsResult& failure, const QString& made, qint64 size) {
+    if (failure.ok() || (failure.sysErrno != EPERM && failure.sysErrno != EIO))
+        return failure;
+    struct statvfs room {};
+    if (::statvfs(EncodePathBytes(FolderOf(made)).constData(), &room) != 0 ||
+        qint64(room.f_bavail) * qint64(room.f_frsize) >= size)
+        return failure;
+    return FsErrorFromErrno(ENOSPC, false, made);
 }
 
 // A link copied to `to` keeps its own times, as a copied file keeps its, once nothing else is
@@ -912,7 +959,7 @@ FsResult CopyOpenFile(FileSystem& fs, int in, OpenFileStatus& status, const QStr
     result = fs.CopyData(in, out, status.size, source, *made);
     // Summed before its times are set, which reading it could change.
     status.copiedContents.reset();
-    if (result.ok() && !TimesShowChanges(status.modifiedNs, status.changedNs)) {
+    if (result.ok() && !LaterChangesShow(status.modifiedNs, status.changedNs, status.lookedNs)) {
         std::uint64_t sum = 0;
         if (const int err = SumOfOpenFile(out, &sum); err != 0)
             result = FsErrorFromErrno(err, false, *made);
@@ -929,9 +976,14 @@ FsResult CopyOpenFile(FileSystem& fs, int in, OpenFileStatus& status, const QStr
         TellUnkept(options, source, unkept);
     }
     // ... and drops file capabilities: the attributes come last.
-    if (result.ok() && !fs.CopyExtendedAttributes(in, source, out, *made, status.mode).ok() &&
+    unkept.clear();
+    if (result.ok() &&
+        !fs.CopyExtendedAttributes(in, source, out, *made, status.mode, &unkept).ok() &&
         options.unkept)
         options.unkept(source, QStringLiteral("the extended attributes"));
+    TellUnkept(options, source, unkept);
+    if (result.ok())
+        ReadBackMode(out, *made, status.mode, source, options);
     if (result.ok() && options.flush)
         result = fs.Flush(out, *made);
     if (result.ok() && changed)
@@ -950,7 +1002,7 @@ FsResult CopyOpenFile(FileSystem& fs, int in, OpenFileStatus& status, const QStr
     const FsResult closed = fs.CloseFile(out, *made);
     if (result.ok())
         result = closed;
-    return result;
+    return WhenFull(result, *made, status.size);
 }
 
 // One regular file copied into a file that `create` makes, and copied again from its name while
@@ -1008,8 +1060,11 @@ FsResult CopySpecialFile(FileSystem& fs, const QString& from, const struct stat&
         return result;
     }
     KeepOwnerAndAttributes(fs, from, *to, st, options);
-    return fs.SetFolderModeAndTimes(*to, st.st_mode, Nanoseconds(st.st_atim),
-                                    Nanoseconds(st.st_mtim));
+    result = fs.SetFolderModeAndTimes(*to, st.st_mode, Nanoseconds(st.st_atim),
+                                      Nanoseconds(st.st_mtim));
+    if (result.ok())
+        ReadBackMode(-1, *to, st.st_mode, from, options);
+    return result;
 }
 
 // Copies the contents of the folder `source` into the new folder `target`, then gives `target`
@@ -1055,7 +1110,8 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
                         // The copy is the one made from the first name; where the times cannot
                         // show a change, the file is summed as it is now.
                         std::uint64_t sum = 0;
-                        if (!TimesShowChanges(status.modifiedNs, status.changedNs) &&
+                        if (!LaterChangesShow(status.modifiedNs, status.changedNs,
+                                              status.lookedNs) &&
                             SumOfOpenFile(in, &sum) == 0)
                             status.copiedContents = sum;
                         ::close(in);
@@ -1146,6 +1202,8 @@ FsResult CopyTree(FileSystem& fs, const QString& source, const struct stat& look
     result = fs.SetFolderModeAndTimes(target, looked.st_mode, Nanoseconds(looked.st_atim),
                                       Nanoseconds(looked.st_mtim), &unkept);
     TellUnkept(options, source, unkept);
+    if (result.ok())
+        ReadBackMode(-1, target, looked.st_mode, source, options);
     if (result.ok() && options.flush)
         result = fs.FlushFolder(target);
     return result;
@@ -1165,13 +1223,16 @@ QString FirstChanged(const CopiedSource& copied, const QString& movedTo) {
         return {};
     const QByteArray& from = copied.front().path;
     const QByteArray to = movedTo.isEmpty() ? from : EncodePathBytes(movedTo);
+    const bool renamed = to != from;
     for (const CopiedState& state : copied) {
+        if (state.leased)
+            continue;
         // What lies inside a source that was renamed is found below its new name.
-        const QByteArray now = to == from ? state.path : to + state.path.mid(from.size());
+        const QByteArray now = renamed ? to + state.path.mid(from.size()) : state.path;
         struct stat st {};
         if (::lstat(now.constData(), &st) != 0)
             return DecodePathBytes(state.path);
-        if (&state == &copied.front() && to != from)
+        if (&state == &copied.front() && renamed)
             st.st_ctim = Timespec(state.changedNs);
         if (!state.SameAs(st))
             return DecodePathBytes(state.path);

@@ -95,17 +95,20 @@ struct OpenFileStatus {
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
     std::uint64_t links = 1;  // how many names the file has
-    // Where its times cannot show a change (TimesShowChanges): the sum of what its copy holds
-    // (ContentSum), once it is copied.
+    std::int64_t lookedNs = 0;   // the system clock when this was told (see LaterChangesShow)
+    // Where its times may not show a change made from then on (LaterChangesShow): the sum of
+    // what its copy holds (ContentSum), once it is copied.
     std::optional<std::uint64_t> copiedContents;
 };
 
 // What the record of one source object said when it was copied. Writing, shortening or
 // replacing a file changes its size, times or identity; adding to or taking from a folder changes
-// its times. Where the times cannot show a change (TimesShowChanges), the record keeps the sum of
-// what the copy holds (`contents`, see ContentSum), and of the record only the device and a
-// file's size are compared: such a file system may give an object new times and a new identity
-// when it is renamed (FAT through FUSE does), and its contents tell the rest.
+// its times. Where the times may not show a change (a folder, link or pipe whose times cannot,
+// TimesShowChanges; a file whose times may not show what was written since it was looked at,
+// LaterChangesShow), the record keeps the sum of what the copy holds (`contents`, see
+// ContentSum), and of the record only the device and a file's size are compared: such a file
+// system may give an object new times and a new identity when it is renamed (FAT through FUSE
+// does), and its contents tell the rest.
 struct CopiedState {
     QByteArray path;
     std::uint64_t device = 0;
@@ -114,6 +117,10 @@ struct CopiedState {
     std::int64_t modifiedNs = 0;
     std::int64_t changedNs = 0;
     std::optional<std::uint64_t> contents;
+    // A file that cannot change unseen while its source goes to the trash: a read lease is held
+    // on it (see SourceLeases), which tells of a program opening it for writing, and of the file
+    // at its place being another one.
+    bool leased = false;
 
     bool SameAs(const struct stat& now) const;
 };
@@ -125,7 +132,8 @@ using CopiedSource = std::vector<CopiedState>;
 // The first object of a copied source whose record changed since it was copied, by the path it
 // had then; empty when none. `movedTo` is where the source itself was renamed since, when it was
 // (the time its record last changed, which the rename sets, is then not compared for it). An
-// object whose record keeps the sum of its contents is read again.
+// object whose record keeps the sum of its contents is read again. A leased file is left to its
+// lease.
 QString FirstChanged(const CopiedSource& copied, const QString& movedTo = QString());
 
 // How a copy to a temporary is made.
@@ -282,9 +290,12 @@ public:
     // link is not followed; `mode` is the copy's. The copy ends with exactly the access lists of
     // its source: a list the folder it was made in passed on, which the source has not, goes
     // (see DropInheritedAccessLists). What the copy cannot take is left out, and then the call
-    // fails, with the last reason.
+    // fails, with the last reason. An access list the copy takes without keeping it (it does not
+    // read back as given, as on NTFS through FUSE without permissions) is named in `unkept`, when
+    // given, as "the access lists", and is no failure.
     virtual FsResult CopyExtendedAttributes(int from, const QString& source, int to,
-                                            const QString& target, std::uint32_t mode);
+                                            const QString& target, std::uint32_t mode,
+                                            QStringList* unkept = nullptr);
     // A new name for the file at `existing`.
     virtual FsResult CreateHardLink(const QString& existing, const QString& path);
     // A new pipe, socket or device: `mode` gives its type and permissions (as far as the
