@@ -629,6 +629,16 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
         }
         return FailedFromErrno(err, isFolder, clean);
     }
+    // What was learnt of the trashes holds while the mounts stay as they were: a stick pulled
+    // and another plugged in at the same place may have the folder's device and inode.
+    if (const std::uint64_t changes = CurrentMountFacts().Changes(); changes != mountChanges_) {
+        mountChanges_ = changes;
+        places_.clear();
+        homeTrash_.reset();
+        homeDevice_.reset();
+        topTrashes_.clear();
+        homeReady_ = false;
+    }
     const Place* place = nullptr;
     if (const TrashOutcome found =
             FindPlace(parent, parentStat.st_dev, parentStat.st_ino, isFolder, clean, &place);

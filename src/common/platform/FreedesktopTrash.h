@@ -82,6 +82,7 @@ private:
     QHash<QByteArray, NameHints> hints_;          // by info folder
     QHash<QByteArray, QByteArray> pendingSizes_;  // directorysizes lines, by trash folder
     AbandonedTemporaries abandoned_;  // in the trash folders written to
+    std::uint64_t mountChanges_ = 0;  // MountFacts::Changes when the above was learnt
 };
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that is unset or

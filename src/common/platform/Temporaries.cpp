@@ -252,13 +252,16 @@ int TemporaryPlaces::OpenFolder(const QByteArray& folder, bool afresh) {
     if (heldReused_)
         return heldFolder_;
     const int opened = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat st {};
-    if (opened >= 0 && holds_ > 0 && ::fstat(opened, &st) == 0) {
+    std::uint64_t inode = 0;
+    const MountIdentity mount =
+        opened >= 0 && holds_ > 0 ? CurrentMountFacts().Identify(opened, {}, &inode)
+                                  : MountIdentity{};
+    if (mount.known()) {
         const int before = heldFolder_;
         heldFolder_ = opened;
         heldPath_ = folder;
-        heldDevice_ = st.st_dev;
-        heldInode_ = st.st_ino;
+        heldMount_ = mount;
+        heldInode_ = inode;
         heldListsAsked_ = false;
         if (before >= 0)
             Release(before);
@@ -269,9 +272,11 @@ int TemporaryPlaces::OpenFolder(const QByteArray& folder, bool afresh) {
 bool TemporaryPlaces::StillWherePathLeads(int folder) const {
     if (folder != heldFolder_ || !heldReused_)
         return true;
-    struct stat now {};
-    return ::stat(heldPath_.constData(), &now) == 0 && now.st_dev == heldDevice_ &&
-           now.st_ino == heldInode_;
+    // By its mount as well as its inode: a folder of another stick mounted at the same place
+    // may have the same device number and inode.
+    std::uint64_t inode = 0;
+    return CurrentMountFacts().Identify(AT_FDCWD, heldPath_, &inode) == heldMount_ &&
+           inode == heldInode_;
 }
 
 bool TemporaryPlaces::PassesOnNoLists(int folder) {
