@@ -63,13 +63,13 @@ TEST_F(DestinationDriveTest, AnObjectWhoseDriveWentFailsAndNothingIsMadeWhereItW
         {"another stick put in its place with its mount id and device number",
          [&](test::MountsTable& table, const QString& stick) {
              pull(table, stick, true);
-             table.Mount(stick, 50, 50, "fuse /images/other.img");
+             table.Mount(stick, 50, "fuse /images/other.img");
          },
          "Dest", true},
         {"another mount come below the destination",
          [](test::MountsTable& table, const QString& stick) {
              ASSERT_TRUE(QDir().mkdir(stick + "/Dest/Share"));
-             table.Mount(stick + "/Dest/Share", 51, 51, "fuse.sshfs anna@host:");
+             table.Mount(stick + "/Dest/Share", 51, "fuse.sshfs anna@host:");
          },
          "Dest/Share", false},
     };
@@ -79,7 +79,7 @@ TEST_F(DestinationDriveTest, AnObjectWhoseDriveWentFailsAndNothingIsMadeWhereItW
         ++row;
         test::MountsTable table;
         const QString stick = tree.AddFolder(QStringLiteral("stick%1").arg(row));
-        table.Mount(stick, 50, 50, "fuse.fusefat fusefat");
+        table.Mount(stick, 50, "fuse.fusefat fusefat");
         const QString src = tree.AddFolder(QStringLiteral("src%1").arg(row));
         for (const char* name : {"a", "b", "c", "d", "e"})
             tree.AddFile(QStringLiteral("src%1/").arg(row) + QLatin1String(name), name);

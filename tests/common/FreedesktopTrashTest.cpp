@@ -542,7 +542,7 @@ TEST(FreedesktopTrashTest, AStickSwappedDuringACommandUsesItsOwnTrash) {
     FixedMounts mounts({{QStringLiteral("/"), {}, QStringLiteral("ext4"), DriveKind::Fixed, false},
                         {top.path(), {}, QStringLiteral("vfat"), DriveKind::Removable, false}});
     test::MountsTable table;
-    table.Mount(top.path(), 45, 40, "fuse /images/first.img");
+    table.Mount(top.path(), 45, "fuse /images/first.img");
     FreedesktopTrash trash(mounts);
     const QByteArray topDir = Bytes(top.path());
     const QByteArray uid = QByteArray::number(::getuid());
@@ -558,7 +558,7 @@ TEST(FreedesktopTrashTest, AStickSwappedDuringACommandUsesItsOwnTrash) {
     ASSERT_EQ(::mkdir((topDir + "/.Trash").constData(), 0777), 0);
     ASSERT_EQ(::chmod((topDir + "/.Trash").constData(), 01777), 0);
     table.Unmount(top.path());
-    table.Mount(top.path(), 45, 40, "fuse.fusefat fusefat");
+    table.Mount(top.path(), 45, "fuse.fusefat fusefat");
     outcome = trash.MoveToTrash(DecodePathBytes(topDir + "/music/b.mp3"));
     ASSERT_EQ(outcome.kind, TrashOutcome::Trashed) << outcome.description.toStdString();
     EXPECT_EQ(Bytes(outcome.trashedAs), topDir + "/.Trash/" + uid + "/files/b.mp3");

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST(StickChanges, AFolderMovedOntoFatArrivesWholeAfterAnotherStickHadItsNumbers
                 continue;
             }
             if (table)
-                table->Mount(ntfs.root(), 45, 40, "fuse /images/ntfs.img");
+                table->Mount(ntfs.root(), 45, "fuse /images/ntfs.img");
             ntfsDevice = test::DeviceOf(ntfs.root());
             ASSERT_TRUE(MoveOnto(fs, tree.path(QStringLiteral("album")), ntfs.root() + "/first")
                             .ok());
@@ -91,7 +92,7 @@ TEST(StickChanges, AFolderMovedOntoFatArrivesWholeAfterAnotherStickHadItsNumbers
             continue;
         }
         if (table) {
-            table->Mount(fat.root(), 45, 40, "fuse.fusefat fusefat");
+            table->Mount(fat.root(), 45, "fuse.fusefat fusefat");
         } else if (test::DeviceOf(fat.root()) != ntfsDevice) {
             skipped.push_back(QStringLiteral("the kernel gave the FAT stick another device number"));
             continue;
@@ -114,7 +115,7 @@ TEST(StickChanges, AFolderMetOnAnotherStickIsClearedOfLeftoversAgain) {
     FileSystem fs;
     const QString stick = tree.AddFolder(QStringLiteral("stick"));
     const QString music = tree.AddFolder(QStringLiteral("stick/Music"));
-    table.Mount(stick, 45, 40, "fuse /images/ntfs.img");
+    table.Mount(stick, 45, "fuse /images/ntfs.img");
     QString made;
     int fd = -1;
     ASSERT_TRUE(fs.CreateTemporaryFile(music, 0644, &made, &fd).ok());
@@ -126,9 +127,11 @@ TEST(StickChanges, AFolderMetOnAnotherStickIsClearedOfLeftoversAgain) {
     const QStringList mark = made.mid(made.lastIndexOf(QLatin1Char('/')) + 10).split('-');
     ASSERT_EQ(mark.size(), 4) << made.toStdString();
     const QString leftover = ".korvane-" + mark[0] + "-" + mark[1] + "-1-Rr0000";
+    // Swapping the sticks takes a moment.
     table.Unmount(stick);
-    table.Mount(stick, 45, 40, "fuse.fusefat fusefat");
+    table.Mount(stick, 45, "fuse.fusefat fusefat");
     tree.AddFile("stick/Music/" + leftover, "x");
+    QThread::msleep(150);
 
     ASSERT_TRUE(fs.CreateTemporaryFile(music, 0644, &made, &fd).ok());
     ::close(fd);

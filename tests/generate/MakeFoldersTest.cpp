@@ -328,7 +328,7 @@ TEST_F(MakeFoldersTest, LongRangesShowTheirProgressAndStopWhenAsked) {
 TEST_F(MakeFoldersTest, AStickPulledPartWayGetsNoFoldersBeneathItsMountPoint) {
     QDir().mkpath(target);
     test::MountsTable table;
-    table.Mount(target, 50, 50, "fuse.fusefat fusefat");
+    table.Mount(target, 50, "fuse.fusefat fusefat");
     state.actionWindow.destinationMounts.Forget();
     state.options.blnAutoMode = true;
     window.onLook = [&](int look) {

@@ -21,23 +21,25 @@ namespace korvane::test {
 
 // A mount table of a test's own, standing in for the system's while it lives. Folders the test
 // mounts lie on mounts it numbers, with ids the kernel may give again: two sticks mounted one
-// after the other can have one id and one device number, told apart only by their lines of the
-// table. Everything else lies on one mount for the rest of the machine. The objects themselves
-// are real: whether one is there, and its inode, come from the system. Mounting or unmounting is
-// a change of the table, as the kernel's would be.
+// after the other can have one id, and be told apart only by their lines of the table.
+// Everything else lies on one mount for the rest of the machine. The objects themselves are
+// real: whether one is there, its device number and its inode come from the system (so the
+// mounts of a test made on one disk share one device number). Mounting or unmounting is a change
+// of the table, as the kernel's would be.
 class MountsTable : public MountFacts {
 public:
     MountsTable() : standIn_(*this) {}
 
     // `folder` and what lies below it are on a mount of `type` ("fuse.fusefat fusefat": the type
-    // and the source, as the table gives them) with `id` and the device `major`:`minor`.
-    void Mount(const QString& folder, std::uint64_t id, std::uint32_t minor, const QByteArray& type) {
+    // and the source, as the table gives them) with `id`.
+    void Mount(const QString& folder, std::uint64_t id, const QByteArray& type) {
         Unmount(folder);
-        const MountIdentity mount{id, makedev(0, minor), false};
         const QByteArray at = Real(QFile::encodeName(folder));
-        mounts_.push_back({at, mount,
-                           "1 0:" + QByteArray::number(minor) + " / " + at + " rw - " + type +
-                               " rw"});
+        struct stat st {};
+        ::stat(at.constData(), &st);
+        const QByteArray device =
+            QByteArray::number(major(st.st_dev)) + ':' + QByteArray::number(minor(st.st_dev));
+        mounts_.push_back({at, id, "1 " + device + " / " + at + " rw - " + type + " rw"});
         ++changes_;
     }
     void Unmount(const QString& folder) {
@@ -46,11 +48,11 @@ public:
         ++changes_;
     }
 
-    MountIdentity Identify(int folder, const QByteArray& name,
-                           std::uint64_t* inode) const override {
+    bool Identify(int folder, const QByteArray& name, MountIdentity* mount,
+                  std::uint64_t* inode) const override {
         struct stat st {};
         if (::fstatat(folder, name.constData(), &st, name.isEmpty() ? AT_EMPTY_PATH : 0) != 0)
-            return {};
+            return false;
         if (inode)
             *inode = st.st_ino;
         QByteArray path = name;
@@ -65,12 +67,13 @@ public:
             if (holds && (!on || entry.folder.size() > on->folder.size()))
                 on = &entry;
         }
-        return on ? on->mount : MountIdentity{1, st.st_dev, false};
+        *mount = MountIdentity{on ? on->id : 1, st.st_dev, false};
+        return true;
     }
     std::map<std::uint64_t, QByteArray> Lines() const override {
         std::map<std::uint64_t, QByteArray> lines{{1, "0 8:1 / / rw - ext4 /dev/sda1 rw"}};
         for (const Entry& entry : mounts_)
-            lines[entry.mount.id] = entry.line;
+            lines[entry.id] = entry.line;
         return lines;
     }
     std::uint64_t Changes() override { return changes_; }
@@ -78,7 +81,7 @@ public:
 private:
     struct Entry {
         QByteArray folder;  // its real path
-        MountIdentity mount;
+        std::uint64_t id = 0;
         QByteArray line;
     };
 

@@ -255,6 +255,15 @@ bool Holds(const QByteArray& top, const QByteArray& path) {
     return top == "/" ? path.startsWith('/') : IsUnder(path, top);
 }
 
+// The mount `path` lies on; its id is 0 when there is nothing there (errno set) or the kernel
+// cannot tell.
+MountIdentity MountAt(const MountFacts& facts, const QByteArray& path) {
+    MountIdentity mount;
+    if (!facts.Identify(AT_FDCWD, path, &mount))
+        return {};
+    return mount;
+}
+
 // The line for `mount` when its id may be given again; empty for an id that never is, or when
 // the table does not show it.
 QByteArray LineFor(MountFacts& facts, const MountIdentity& mount) {
@@ -267,23 +276,21 @@ QByteArray LineFor(MountFacts& facts, const MountIdentity& mount) {
 
 }  // namespace
 
-MountIdentity MountFacts::Identify(int folder, const QByteArray& name,
-                                   std::uint64_t* inode) const {
+bool MountFacts::Identify(int folder, const QByteArray& name, MountIdentity* mount,
+                          std::uint64_t* inode) const {
     struct statx about {};
     if (::statx(folder, name.constData(), name.isEmpty() ? AT_EMPTY_PATH : 0,
                 STATX_INO | STATX_MNT_ID | kUniqueMountId, &about) != 0)
-        return {};
+        return false;
+    *mount = MountIdentity{};
+    if ((about.stx_mask & (STATX_MNT_ID | kUniqueMountId)) != 0) {
+        mount->id = about.stx_mnt_id;
+        mount->unique = (about.stx_mask & kUniqueMountId) != 0;
+    }
+    mount->device = makedev(about.stx_dev_major, about.stx_dev_minor);
     if (inode)
         *inode = about.stx_ino;
-    MountIdentity mount;
-    if ((about.stx_mask & (STATX_MNT_ID | kUniqueMountId)) == 0) {
-        errno = ENOTSUP;
-        return mount;
-    }
-    mount.id = about.stx_mnt_id;
-    mount.unique = (about.stx_mask & kUniqueMountId) != 0;
-    mount.device = makedev(about.stx_dev_major, about.stx_dev_minor);
-    return mount;
+    return true;
 }
 
 std::map<std::uint64_t, QByteArray> MountFacts::Lines() const {
@@ -358,7 +365,7 @@ std::optional<bool> MountAnswers::Find(const MountIdentity& mount) {
 void MountAnswers::Keep(const MountIdentity& mount, bool answer, std::uint64_t changes) {
     MountFacts& facts = CurrentMountFacts();
     const QByteArray line = LineFor(facts, mount);
-    if ((!mount.unique && line.isEmpty()) || facts.Changes() != changes)
+    if (!mount.unique && (line.isEmpty() || facts.Changes() != changes))
         return;
     const std::lock_guard<std::mutex> lock(guard_);
     std::erase_if(kept_, [&](const Kept& kept) { return kept.mount == mount; });
@@ -394,15 +401,16 @@ bool DestinationMounts::StillThere(const QByteArray& folder, QByteArray* top) {
     MountFacts& facts = CurrentMountFacts();
     // The deepest level there is: a folder still to be made is made on its mount.
     QByteArray level = path;
-    MountIdentity here = facts.Identify(AT_FDCWD, level);
-    while (!here.known()) {
+    MountIdentity here;
+    while (!facts.Identify(AT_FDCWD, level, &here)) {
         // Whatever else stands in the way (a file, a folder that may not be read) is the
         // object's own failure, told where it happens.
         if (errno != ENOENT || level == "/")
             return true;
         level = ParentPath(level);
-        here = facts.Identify(AT_FDCWD, level);
     }
+    if (!here.known())
+        return true;  // a kernel that cannot tell mounts apart
     if (std::any_of(met_.begin(), met_.end(), [](const Met& met) { return !met.mount.unique; })) {
         const std::uint64_t changes = facts.Changes();
         if (changes != changes_) {
@@ -425,7 +433,7 @@ bool DestinationMounts::StillThere(const QByteArray& folder, QByteArray* top) {
             return true;
         // Another mount below the top folder, or a link leading onto one, is a mount of its own;
         // the top folder on another mount than before is a drive that went.
-        if (holder->gone || !(facts.Identify(AT_FDCWD, holder->top) == holder->mount)) {
+        if (holder->gone || !(MountAt(facts, holder->top) == holder->mount)) {
             *top = holder->top;
             return false;
         }
@@ -435,7 +443,7 @@ bool DestinationMounts::StillThere(const QByteArray& folder, QByteArray* top) {
     met.top = level;
     while (met.top != "/") {
         const QByteArray up = ParentPath(met.top);
-        if (!(facts.Identify(AT_FDCWD, up) == here))
+        if (!(MountAt(facts, up) == here))
             break;
         met.top = up;
     }

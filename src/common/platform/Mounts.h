@@ -99,17 +99,17 @@ struct MountIdentity {
 class MountFacts {
 public:
     virtual ~MountFacts() = default;
-    // The mount of `name` in the open folder `folder` (or of a path, with AT_FDCWD; an empty name
-    // asks of the open object itself), every link followed, and the object's inode when asked.
-    // Not known, with errno set, when there is nothing there.
-    virtual MountIdentity Identify(int folder, const QByteArray& name,
-                                   std::uint64_t* inode = nullptr) const;
+    // Looks at `name` in the open folder `folder` (or at a path, with AT_FDCWD; an empty name
+    // looks at the open object itself), every link followed: false, with errno set, when there
+    // is nothing there. `mount` receives the mount it lies on (its id 0 where the kernel cannot
+    // tell) and its device number, `inode` its inode. One look, as a stat is.
+    virtual bool Identify(int folder, const QByteArray& name, MountIdentity* mount,
+                          std::uint64_t* inode = nullptr) const;
     // The mount table's line for every mount now, by the id that may be given again (the line
     // without that id); empty when it cannot be read.
     virtual std::map<std::uint64_t, QByteArray> Lines() const;
-    // A count that grows whenever the mount table may have changed since it was last asked. One
-    // poll of the table, so it can be asked for every object; where the table cannot be watched,
-    // it grows at every call.
+    // A count that grows whenever the mount table may have changed since it was last asked: one
+    // poll of the table, a system call. Where the table cannot be watched it grows at every call.
     virtual std::uint64_t Changes();
 };
 
@@ -136,8 +136,8 @@ public:
     // The answer kept for `mount`, if any.
     std::optional<bool> Find(const MountIdentity& mount);
     // Keeps `answer` for `mount`. `changes` is what MountFacts::Changes said before the answer
-    // was sought: should the table have changed since, the id may have passed to another mount
-    // meanwhile, and nothing is kept.
+    // was sought: should the table have changed since, an id that may be given again may have
+    // passed to another mount meanwhile, and nothing is kept.
     void Keep(const MountIdentity& mount, bool answer, std::uint64_t changes);
 
 private:

@@ -179,8 +179,8 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
 bool FolderRenameKeepsContents(int place) {
     static MountAnswers known;
     MountFacts& facts = CurrentMountFacts();
-    const MountIdentity mount = facts.Identify(place, {});
-    if (!mount.known())
+    MountIdentity mount;
+    if (!facts.Identify(place, {}, &mount) || !mount.known())
         return false;
     if (const std::optional<bool> answer = known.Find(mount))
         return *answer;

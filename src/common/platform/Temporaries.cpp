@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
@@ -211,6 +212,24 @@ void RemoveAbandonedTemporaries(const QByteArray& folder, std::vector<QByteArray
         RemoveOwnTree(base + name);
 }
 
+void AbandonedTemporaries::RemoveOnce(const QByteArray& folder,
+                                      std::vector<QByteArray>* placements) {
+    // Whether anything was mounted or unmounted is asked a few times a second at most: it costs
+    // a system call, and no stick is swapped faster than that.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const std::int64_t milliseconds = std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    if (milliseconds - mountsAsked_ >= 100) {
+        mountsAsked_ = milliseconds;
+        if (const std::uint64_t changes = CurrentMountFacts().Changes(); changes != mounts_) {
+            mounts_ = changes;
+            cleared_.clear();
+        }
+    }
+    if (cleared_.insert(folder).second)
+        RemoveAbandonedTemporaries(folder, placements);
+}
+
 int RemoveOwnTree(const QByteArray& path) {
     return RemoveOwnTreeAt(AT_FDCWD, path);
 }
@@ -252,11 +271,9 @@ int TemporaryPlaces::OpenFolder(const QByteArray& folder, bool afresh) {
     if (heldReused_)
         return heldFolder_;
     const int opened = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    MountIdentity mount;
     std::uint64_t inode = 0;
-    const MountIdentity mount =
-        opened >= 0 && holds_ > 0 ? CurrentMountFacts().Identify(opened, {}, &inode)
-                                  : MountIdentity{};
-    if (mount.known()) {
+    if (opened >= 0 && holds_ > 0 && CurrentMountFacts().Identify(opened, {}, &mount, &inode)) {
         const int before = heldFolder_;
         heldFolder_ = opened;
         heldPath_ = folder;
@@ -274,9 +291,10 @@ bool TemporaryPlaces::StillWherePathLeads(int folder) const {
         return true;
     // By its mount as well as its inode: a folder of another stick mounted at the same place
     // may have the same device number and inode.
+    MountIdentity mount;
     std::uint64_t inode = 0;
-    return CurrentMountFacts().Identify(AT_FDCWD, heldPath_, &inode) == heldMount_ &&
-           inode == heldInode_;
+    return CurrentMountFacts().Identify(AT_FDCWD, heldPath_, &mount, &inode) &&
+           mount == heldMount_ && inode == heldInode_;
 }
 
 bool TemporaryPlaces::PassesOnNoLists(int folder) {

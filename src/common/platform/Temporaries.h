@@ -53,18 +53,12 @@ bool IsOwnTemporaryName(const QByteArray& name);
 // was mounted or unmounted, a folder met before may lie on another stick: each is cleared again.
 class AbandonedTemporaries {
 public:
-    void RemoveOnce(const QByteArray& folder, std::vector<QByteArray>* placements = nullptr) {
-        if (const std::uint64_t changes = CurrentMountFacts().Changes(); changes != mounts_) {
-            mounts_ = changes;
-            cleared_.clear();
-        }
-        if (cleared_.insert(folder).second)
-            RemoveAbandonedTemporaries(folder, placements);
-    }
+    void RemoveOnce(const QByteArray& folder, std::vector<QByteArray>* placements = nullptr);
 
 private:
     std::set<QByteArray> cleared_;
-    std::uint64_t mounts_ = 0;  // MountFacts::Changes when they were cleared
+    std::uint64_t mounts_ = 0;                // MountFacts::Changes when they were cleared
+    std::int64_t mountsAsked_ = -1'000'000;  // when that was last asked, in milliseconds
 };
 
 // Removes a file, link or folder tree of our own making, making its folders writable first so
