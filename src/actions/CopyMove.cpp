@@ -337,7 +337,10 @@ FolderRecovery MakeMissingFolderOnce(ActionContext& action, const FsResult& fail
     if (CreateMissingFolder(action, folder, false))
         return FolderRecovery::TryAgain;
     window.blnActionHadErrors = true;
-    Log(state, line + QStringLiteral(" did not occur. The folder could not be made."));
+    // A stick pulled while the object was under way is named as the reason.
+    const QString gone = DriveGoneReason(action, folder);
+    Log(state, line + QStringLiteral(" did not occur. ") +
+                   (gone.isEmpty() ? QStringLiteral("The folder could not be made.") : gone));
     return FolderRecovery::Failed;
 }
 
