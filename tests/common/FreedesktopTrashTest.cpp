@@ -444,17 +444,23 @@ TEST(FreedesktopTrashTest, FailedMoveRemovesTheInfoFile) {
     EXPECT_TRUE(Names(Bytes(home.trash()) + "/info").isEmpty());
 }
 
+// True when `folder` is writable and on another file system than `other`: the home trash there
+// and a folder of `other` standing in for a mount of its own.
+bool OnAFileSystemOfItsOwn(const QByteArray& folder, const QString& other) {
+    struct stat there {};
+    struct stat here {};
+    return ::stat(folder.constData(), &there) == 0 &&
+           ::stat(Bytes(other).constData(), &here) == 0 && there.st_dev != here.st_dev &&
+           ::access(folder.constData(), W_OK) == 0;
+}
+
 // Objects on another mount go to that mount's own trash, with Path= relative to the mount. The
 // temporary folder stands in for the mount (the table says so) while the home trash lies on
 // another file system (/dev/shm).
 TEST(FreedesktopTrashTest, OtherMountsUseTheirTopFolderTrash) {
-    struct stat shm {};
-    struct stat tmp {};
     QTemporaryDir top;
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(Bytes(top.path()).constData(), &tmp) != 0 ||
-        shm.st_dev == tmp.st_dev || ::access("/dev/shm", W_OK) != 0) {
+    if (!OnAFileSystemOfItsOwn("/dev/shm", top.path()))
         GTEST_SKIP() << "needs /dev/shm on a file system of its own";
-    }
     QTemporaryDir shmHome(QStringLiteral("/dev/shm/korvane-trash-test-XXXXXX"));
     ASSERT_TRUE(shmHome.isValid());
     ScopedTrashHome home(shmHome.path());
@@ -529,13 +535,9 @@ TEST(FreedesktopTrashTest, OtherMountsUseTheirTopFolderTrash) {
 // one's mount id and device number: what the command learnt of the first stick's trash is not
 // taken for the second's, which keeps a trash of another kind.
 TEST(FreedesktopTrashTest, AStickSwappedDuringACommandUsesItsOwnTrash) {
-    struct stat shm {};
-    struct stat tmp {};
     QTemporaryDir top;
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(Bytes(top.path()).constData(), &tmp) != 0 ||
-        shm.st_dev == tmp.st_dev || ::access("/dev/shm", W_OK) != 0) {
+    if (!OnAFileSystemOfItsOwn("/dev/shm", top.path()))
         GTEST_SKIP() << "needs /dev/shm on a file system of its own";
-    }
     QTemporaryDir shmHome(QStringLiteral("/dev/shm/korvane-trash-test-XXXXXX"));
     ASSERT_TRUE(shmHome.isValid());
     ScopedTrashHome home(shmHome.path());

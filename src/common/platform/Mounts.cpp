@@ -238,6 +238,13 @@ bool IsRemovableBlockDevice(const QString& device) {
 
 namespace {
 
+// The text of /proc/self/mountinfo; empty when it cannot be read.
+QByteArray ReadMountTable() {
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    // /proc files report no size: read until the end.
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Asks for the id the kernel gives no other mount while it runs (Linux 6.8 and later); an older
 // kernel ignores the bit and gives the id it may give again, as STATX_MNT_ID asks.
 constexpr unsigned kUniqueMountId = 0x4000U;
@@ -295,21 +302,7 @@ bool MountFacts::Identify(int folder, const QByteArray& name, MountIdentity* mou
 
 std::map<std::uint64_t, QByteArray> MountFacts::Lines() const {
     std::map<std::uint64_t, QByteArray> lines;
-    const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return lines;
-    // /proc files report no size: read until the end.
-    QByteArray text;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        text.append(buffer, got);
-    }
-    ::close(fd);
+    const QByteArray text = ReadMountTable();
     for (const QByteArray& line : text.split('\n')) {
         const qsizetype blank = line.indexOf(' ');
         bool number = false;
@@ -457,12 +450,7 @@ SystemMounts::SystemMounts() {
 }
 
 void SystemMounts::Refresh() {
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    QByteArray text;
-    // /proc files report no size: read until the end.
-    if (file.open(QIODevice::ReadOnly))
-        text = file.readAll();
-    table_ = ParseMountInfo(text, &IsRemovableBlockDevice);
+    table_ = ParseMountInfo(ReadMountTable(), &IsRemovableBlockDevice);
     // A single file mounted over another (containers do this for /etc/hosts) is no drive.
     for (MountEntry& entry : table_) {
         if (entry.kind == DriveKind::None || entry.mountPoint == QLatin1String("/"))
