@@ -601,12 +601,16 @@ void RunActionPress(AppState& state, ActionPressWindow& window, HandOffRoads* ha
     {
         // A "for all" answer about objects the trash refuses lasts this command only.
         const RecycleCommandScope command(state);
+        // So do the drives its objects go to: a stick pulled and plugged in again between two
+        // commands is where the next one writes.
+        w.destinationMounts.Forget();
         if (IsCopyMoveAction(state.action.strAction)) {
             ending = CopyMoveRoad(state, window, failures);
         } else if (handOff) {
             if (const std::optional<RoadEnding> road = handOff->RunHandOffRoad())
                 ending = *road;
         }
+        w.destinationMounts.Forget();
     }
     EndPress(state, window, ending, failures.gaveUp);
 }

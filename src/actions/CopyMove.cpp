@@ -375,7 +375,10 @@ FolderRecovery MakeMissingFolderOnce(ActionContext& action, const FsResult& fail
     if (CreateMissingFolder(action, folder, false))
         return FolderRecovery::TryAgain;
     window.blnActionHadErrors = true;
-    Log(state, line + QStringLiteral(" did not occur. The folder could not be made."));
+    // A stick pulled while the object was under way is named as the reason.
+    const QString gone = DriveGoneReason(action, folder);
+    Log(state, line + QStringLiteral(" did not occur. ") +
+                   (gone.isEmpty() ? QStringLiteral("The folder could not be made.") : gone));
     return FolderRecovery::Failed;
 }
 
@@ -413,6 +416,14 @@ void CountDoEvents(ActionContext& action) {
     YieldToEvents();
 }
 
+QString DriveGoneReason(ActionContext& action, const QString& folder) {
+    QByteArray top;
+    if (action.state.actionWindow.destinationMounts.StillThere(EncodePathBytes(folder), &top))
+        return {};
+    return QStringLiteral("The drive that held ") + DecodePathBytes(top) +
+           QStringLiteral(" is no longer there.");
+}
+
 bool CreateMissingFolder(ActionContext& action, QString& path, bool isFolder) {
     AppState& state = action.state;
     ActionWindowState& window = state.actionWindow;
@@ -426,6 +437,11 @@ bool CreateMissingFolder(ActionContext& action, QString& path, bool isFolder) {
     // The folder is made under the very name the copy or move will write into.
     folder = RemoveTrailSlash(folder);
     path = folder;
+    if (const QString gone = DriveGoneReason(action, folder); !gone.isEmpty()) {
+        Log(state, QStringLiteral(" Was unable to create folder ") + folder + QStringLiteral(". ") +
+                       gone);
+        return false;
+    }
     for (;;) {
         const FolderLevels levels = CreateFolderLevels(state, folder);
         if (levels.existed) {
@@ -483,6 +499,12 @@ ObjectOutcome CopyObject(ActionContext& action, const QString& sourcePath,
         action.view->SetStatus(QStringLiteral("Copying ") + sourcePath + QStringLiteral("  to  ") +
                                destination);
     CountDoEvents(action);
+    if (const QString gone = DriveGoneReason(action, GetParentFolder(destination));
+        !gone.isEmpty()) {
+        window.blnActionHadErrors = true;
+        Log(state, copyLine + QStringLiteral(" did not occur. ") + gone);
+        return ObjectOutcome::Failed;
+    }
     const bool destinationOnCd = OnReadOnlyDrive(state, destination);
     window.blnFolderCreatedOnce = false;
 
@@ -661,6 +683,12 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
         Log(state, line + QStringLiteral(" skipped, as it is the object itself."));
         return ObjectOutcome::Skipped;
     }
+    if (const QString gone = DriveGoneReason(action, GetParentFolder(destination));
+        !gone.isEmpty()) {
+        window.blnActionHadErrors = true;
+        Log(state, line + QStringLiteral(" did not occur. ") + gone);
+        return ObjectOutcome::Failed;
+    }
 
     for (;;) {
         MoveTry attempt;
@@ -753,6 +781,11 @@ ObjectOutcome ReplaceDuplicate(ActionContext& action, const QString& displayPath
     const QString folder = GetParentFolder(destination);
     const QString failedLine = (moving ? QStringLiteral(" Move ") : QStringLiteral(" Copy ")) +
                                displayPath + QStringLiteral(" -- to -- ") + destination;
+    if (const QString gone = DriveGoneReason(action, folder); !gone.isEmpty()) {
+        window.blnActionHadErrors = true;
+        Log(state, failedLine + QStringLiteral(" did not occur. ") + gone);
+        return ObjectOutcome::Failed;
+    }
 
     // The replacement, ready beside the duplicate.
     QString temporary;

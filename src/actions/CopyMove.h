@@ -64,10 +64,18 @@ void CountDoEvents(ActionContext& action);
 // objects / 1000 + 1, to the nearest whole number, halves to the even one.
 int DoEventsInterval(long selectedObjects);
 
+// Empty while the folder `folder`, made or still to be made, lies on the drive the running
+// command found there when it first wrote under that drive's top folder; once that drive was
+// pulled or another mounted in its place, why nothing may be made there: "The drive that held
+// <top folder> is no longer there." Each object of a copy, move or rename asks once before
+// anything is made for it, and so does CreateMissingFolder.
+QString DriveGoneReason(ActionContext& action, const QString& folder);
+
 // Makes a missing folder and every missing level above it, one " Created " line each: the path
 // itself with `isFolder`, else the folder that holds it. `path` becomes the folder worked on.
 // Sets blnFolderWasCreated, or blnFolderAlreadyExisted when it was there. A level that is a file
-// and other failures are reported (HandleError); false when the folder is still missing.
+// and other failures are reported (HandleError); false when the folder is still missing. Nothing
+// is made where the command's drive is no longer there (DriveGoneReason): that is logged.
 bool CreateMissingFolder(ActionContext& action, QString& path, bool isFolder);
 
 }  // namespace korvane

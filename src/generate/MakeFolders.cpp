@@ -319,6 +319,12 @@ private:
             int limit = state_.platform.limits.ShorteningTarget();
             path = GetShortPathNameReturnCodes(state_, path, false, code, limit);
         }
+        // A stick pulled part way leaves its bare mount point: nothing is made on the disk beneath.
+        if (const QString gone = DriveGoneReason(action, GetParentFolder(path)); !gone.isEmpty()) {
+            state_.actionWindow.blnActionHadErrors = true;
+            Log(QStringLiteral(" Was unable to create folder ") + path + QStringLiteral(". ") + gone);
+            return Step::Next;
+        }
         bool madeMissing = false;
         for (;;) {
             const FsResult made = fs_.CreateFolder(path);

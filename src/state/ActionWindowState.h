@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "common/platform/Mounts.h"
+
 namespace korvane {
 
 // The destination modes of the action window (optTo) and its folder structures (optStructure).
@@ -64,6 +66,9 @@ struct ActionWindowState {
     bool blnFolderAlreadyExisted = false;
     bool blnFolderCreatedOnce = false;
     bool blnFolderWasCreated = false;
+    // The mounts the running command writes into, as it found each: an object whose folder now
+    // lies on another (a stick pulled, its bare mount point left) is not made there.
+    DestinationMounts destinationMounts;
 
     QString strBaseName;  // base name and extension of the name last split
     QString strExtension;

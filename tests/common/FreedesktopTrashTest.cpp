@@ -24,6 +24,7 @@
 #include "common/platform/Mounts.h"
 #include "support/NotAFile.h"
 #include "support/TempTree.h"
+#include "support/MountsTable.h"
 
 namespace korvane {
 namespace {
@@ -576,17 +577,23 @@ TEST(FreedesktopTrashTest, FailedMoveRemovesTheInfoFile) {
     EXPECT_TRUE(Names(Bytes(home.trash()) + "/info").isEmpty());
 }
 
+// True when `folder` is writable and on another file system than `other`: the home trash there
+// and a folder of `other` standing in for a mount of its own.
+bool OnAFileSystemOfItsOwn(const QByteArray& folder, const QString& other) {
+    struct stat there {};
+    struct stat here {};
+    return ::stat(folder.constData(), &there) == 0 &&
+           ::stat(Bytes(other).constData(), &here) == 0 && there.st_dev != here.st_dev &&
+           ::access(folder.constData(), W_OK) == 0;
+}
+
 // Objects on another mount go to that mount's own trash, with Path= relative to the mount. The
 // temporary folder stands in for the mount (the table says so) while the home trash lies on
 // another file system (/dev/shm).
 TEST(FreedesktopTrashTest, OtherMountsUseTheirTopFolderTrash) {
-    struct stat shm {};
-    struct stat tmp {};
     QTemporaryDir top;
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(Bytes(top.path()).constData(), &tmp) != 0 ||
-        shm.st_dev == tmp.st_dev || ::access("/dev/shm", W_OK) != 0) {
+    if (!OnAFileSystemOfItsOwn("/dev/shm", top.path()))
         GTEST_SKIP() << "needs /dev/shm on a file system of its own";
-    }
     QTemporaryDir shmHome(QStringLiteral("/dev/shm/korvane-trash-test-XXXXXX"));
     ASSERT_TRUE(shmHome.isValid());
     ScopedTrashHome home(shmHome.path());
@@ -655,6 +662,42 @@ TEST(FreedesktopTrashTest, OtherMountsUseTheirTopFolderTrash) {
         EXPECT_EQ(st.st_mode & 0777, 0700u);
         EXPECT_EQ(st.st_uid, ::getuid());
     }
+}
+
+// A stick pulled in the middle of a command and another plugged in at its place, with the first
+// one's mount id and device number: what the command learnt of the first stick's trash is not
+// taken for the second's, which keeps a trash of another kind.
+TEST(FreedesktopTrashTest, AStickSwappedDuringACommandUsesItsOwnTrash) {
+    QTemporaryDir top;
+    if (!OnAFileSystemOfItsOwn("/dev/shm", top.path()))
+        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    QTemporaryDir shmHome(QStringLiteral("/dev/shm/korvane-trash-test-XXXXXX"));
+    ASSERT_TRUE(shmHome.isValid());
+    ScopedTrashHome home(shmHome.path());
+    FixedMounts mounts({{QStringLiteral("/"), {}, QStringLiteral("ext4"), DriveKind::Fixed, false},
+                        {top.path(), {}, QStringLiteral("vfat"), DriveKind::Removable, false}});
+    test::MountsTable table;
+    table.Mount(top.path(), 45, "fuse /images/first.img");
+    FreedesktopTrash trash(mounts);
+    const QByteArray topDir = Bytes(top.path());
+    const QByteArray uid = QByteArray::number(::getuid());
+    ASSERT_EQ(::mkdir((topDir + "/music").constData(), 0755), 0);
+    MakeFile(topDir + "/music/a.mp3");
+    MakeFile(topDir + "/music/b.mp3");
+    TrashOutcome outcome = trash.MoveToTrash(DecodePathBytes(topDir + "/music/a.mp3"));
+    ASSERT_EQ(outcome.kind, TrashOutcome::Trashed) << outcome.description.toStdString();
+    EXPECT_EQ(Bytes(outcome.trashedAs), topDir + "/.Trash-" + uid + "/files/a.mp3");
+
+    QProcess::execute(QStringLiteral("rm"),
+                      {QStringLiteral("-rf"), DecodePathBytes(topDir + "/.Trash-" + uid)});
+    ASSERT_EQ(::mkdir((topDir + "/.Trash").constData(), 0777), 0);
+    ASSERT_EQ(::chmod((topDir + "/.Trash").constData(), 01777), 0);
+    table.Unmount(top.path());
+    table.Mount(top.path(), 45, "fuse.fusefat fusefat");
+    outcome = trash.MoveToTrash(DecodePathBytes(topDir + "/music/b.mp3"));
+    ASSERT_EQ(outcome.kind, TrashOutcome::Trashed) << outcome.description.toStdString();
+    EXPECT_EQ(Bytes(outcome.trashedAs), topDir + "/.Trash/" + uid + "/files/b.mp3");
+    EXPECT_FALSE(Exists(topDir + "/music/b.mp3"));
 }
 
 // What we trash is listed, with its original path, by the desktop's own tools.

@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 
 #include "generate/GenerateContext.h"
@@ -34,6 +35,9 @@ public:
     int progressEnded = 0;
     int stopAtLook = 0;
     mutable int stopLooks = 0;
+    // Called at every look at Stop, with how many there were: the world may change then.
+    std::function<void(int look)> onLook;
+    mutable int looks = 0;
 
     void SetStatus(const QString& text) override { statuses.push_back(text); }
     void Redraw() override { ++redraws; }
@@ -54,7 +58,11 @@ public:
     void Hide() override { ++hidden; }
     void ShowProgress(qint64 done, qint64 total) override { progress.emplace_back(done, total); }
     void OfferStop(bool offered) override { progressEnded += offered ? 0 : 1; }
-    bool StopRequested() const override { return stopAtLook > 0 && ++stopLooks >= stopAtLook; }
+    bool StopRequested() const override {
+        if (onLook)
+            onLook(++looks);
+        return stopAtLook > 0 && ++stopLooks >= stopAtLook;
+    }
 };
 
 // Records the default answer of each input box besides the question.

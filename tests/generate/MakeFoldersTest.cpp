@@ -7,6 +7,7 @@
 #include "common/BoundedReads.h"
 #include "generate/GenerateFixture.h"
 #include "generate/MakeFolders.h"
+#include "support/MountsTable.h"
 
 namespace korvane {
 namespace {
@@ -351,6 +352,34 @@ TEST_F(MakeFoldersTest, LongRangesShowTheirProgressAndStopWhenAsked) {
     // A list stopped before its end gets no mark added.
     EXPECT_EQ(Read(list), "One\r\nTwo\r\nThree\r\n*EOF\r\n");
     EXPECT_FALSE(state.actionWindow.blnActionHadErrors);
+}
+
+// Folders made on a stick that is pulled part way, its bare mount point left: the rest are not
+// made on the disk beneath it, and each says why.
+TEST_F(MakeFoldersTest, AStickPulledPartWayGetsNoFoldersBeneathItsMountPoint) {
+    QDir().mkpath(target);
+    test::MountsTable table;
+    table.Mount(target, 50, "fuse.fusefat fusefat");
+    state.actionWindow.destinationMounts.Forget();
+    state.options.blnAutoMode = true;
+    window.onLook = [&](int look) {
+        if (look != 3)
+            return;
+        ASSERT_TRUE(QDir().rename(target, target + "-pulled"));
+        ASSERT_TRUE(QDir().mkdir(target));
+        table.Unmount(target);
+    };
+    Answer({"N", "1", "5"});
+    MakeFolders(context);
+    EXPECT_EQ(Made(), QStringList());
+    EXPECT_EQ(QDir(target + "-pulled").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"0001", "0002", "0003"}));
+    const QString reason = ". The drive that held " + target + " is no longer there.";
+    const QStringList entries = LogEntries();
+    EXPECT_TRUE(entries.contains(" Was unable to create folder " + target + "/0004" + reason))
+        << entries.join('\n').toStdString();
+    EXPECT_TRUE(entries.contains(" Was unable to create folder " + target + "/0005" + reason));
+    EXPECT_TRUE(state.actionWindow.blnActionHadErrors);
 }
 
 TEST(MakeFolderNames, PatternsAndBase36) {

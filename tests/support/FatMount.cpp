@@ -64,6 +64,15 @@ FatMount::~FatMount() {
     }
 }
 
+void FatMount::Pull() {
+    QString failure;
+    if (mounted_ &&
+        RunTool(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), root()},
+                &failure)) {
+        mounted_ = false;
+    }
+}
+
 QString FatMount::root() const {
     return dir_.filePath(QStringLiteral("mnt"));
 }

@@ -19,6 +19,9 @@ public:
     bool mounted() const { return mounted_; }
     QString reason() const { return reason_; }
     QString root() const;  // the mount point, without a trailing "/"
+    // Unmounts at once, lazily, as a stick pulled out while a program still uses it: its bare
+    // mount point stays.
+    void Pull();
 
 private:
     QTemporaryDir dir_;

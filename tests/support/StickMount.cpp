@@ -35,7 +35,7 @@ const char* ToString(StickKind kind) {
     return "?";
 }
 
-StickMount::StickMount(StickKind kind, int megabytes) {
+StickMount::StickMount(StickKind kind, int megabytes, bool imageFile) {
     if (kind == StickKind::Fat) {
         fat_ = std::make_unique<FatMount>(megabytes);
         return;
@@ -44,7 +44,8 @@ StickMount::StickMount(StickKind kind, int megabytes) {
         reason_ = QStringLiteral("no usable /dev/fuse: a stick cannot be mounted here");
         return;
     }
-    if (::access("/dev/loop-control", R_OK | W_OK) != 0) {
+    const bool byLoop = !(imageFile && kind == StickKind::Ntfs);
+    if (byLoop && ::access("/dev/loop-control", R_OK | W_OK) != 0) {
         reason_ = QStringLiteral("no usable loop device: a stick cannot be mounted here");
         return;
     }
@@ -70,16 +71,18 @@ StickMount::StickMount(StickKind kind, int megabytes) {
     file.close();
     QDir().mkpath(root());
     QString failure;
-    if (!RunTool(losetup, {QStringLiteral("--find"), QStringLiteral("--show"), image}, &failure,
-                 &loop_) ||
-        loop_.isEmpty()) {
+    if (byLoop &&
+        (!RunTool(losetup, {QStringLiteral("--find"), QStringLiteral("--show"), image}, &failure,
+                  &loop_) ||
+         loop_.isEmpty())) {
         reason_ = failure;
         return;
     }
-    const QStringList format =
-        exfat ? QStringList{loop_} : QStringList{QStringLiteral("-Q"), QStringLiteral("-F"), loop_};
+    const QString device = byLoop ? loop_ : image;
+    const QStringList format = exfat ? QStringList{device}
+                                     : QStringList{QStringLiteral("-Q"), QStringLiteral("-F"), device};
     const dev_t before = DeviceOf(dir_.path());
-    if (!RunTool(mkfs, format, &failure) || !RunTool(mount, {loop_, root()}, &failure)) {
+    if (!RunTool(mkfs, format, &failure) || !RunTool(mount, {device, root()}, &failure)) {
         reason_ = failure;
         return;
     }

@@ -22,7 +22,10 @@ const char* ToString(StickKind kind);
 // `mounted()` is false and `reason()` says why, for GTEST_SKIP.
 class StickMount {
 public:
-    explicit StickMount(StickKind kind, int megabytes = 32);
+    // `imageFile`: NTFS is mounted from the image file itself, without a loop device, as a
+    // stick's image is: FUSE then gives it an anonymous device number, which the next such
+    // mount may be given again.
+    explicit StickMount(StickKind kind, int megabytes = 32, bool imageFile = false);
     ~StickMount();
     StickMount(const StickMount&) = delete;
     StickMount& operator=(const StickMount&) = delete;

@@ -586,7 +586,9 @@ QString FreedesktopTrash::HomeTrashFolder() const {
     return HomeTrashFolderPath(homeDataFolder_);
 }
 
-TrashOutcome FreedesktopTrash::FindTrash(const QByteArray& real, quint64 device, Place* place) {
+TrashOutcome FreedesktopTrash::FindTrash(const QByteArray& real, const MountIdentity& mount,
+                                         Place* place) {
+    const quint64 device = mount.device;
     if (!homeTrash_) {
         homeTrash_ = EncodePathBytes(HomeTrashFolder());
         dev_t homeDevice = 0;
@@ -631,24 +633,26 @@ TrashOutcome FreedesktopTrash::FindTrash(const QByteArray& real, quint64 device,
             topDir = up;
         }
     }
+    // Another stick mounted at the same place keeps a trash of its own.
     auto known = topTrashes_.constFind(topDir);
-    if (known == topTrashes_.cend()) {
+    if (known == topTrashes_.cend() || !(known->second == mount)) {
         const QByteArray root = TopDirTrash(topDir);
         if (root.isEmpty()) {
             return Refused(QStringLiteral("no usable trash folder on the file system of %1")
                                .arg(DecodePathBytes(topDir)));
         }
-        known = topTrashes_.insert(topDir, root);
+        known = topTrashes_.insert(topDir, {root, mount});
     }
-    place->root = *known;
+    place->root = known->first;
     place->topDir = topDir;
     return Outcome(TrashOutcome::Trashed, kErrNone, {});
 }
 
-TrashOutcome FreedesktopTrash::FindPlace(const QByteArray& parent, quint64 device, quint64 inode,
-                                         bool isFolder, const QString& clean, const Place** place) {
+TrashOutcome FreedesktopTrash::FindPlace(const QByteArray& parent, const MountIdentity& mount,
+                                         quint64 inode, bool isFolder, const QString& clean,
+                                         const Place** place) {
     const auto known = places_.constFind(parent);
-    if (known != places_.cend() && known->device == device && known->inode == inode) {
+    if (known != places_.cend() && known->mount == mount && known->inode == inode) {
         *place = &*known;
         return Outcome(TrashOutcome::Trashed, kErrNone, {});
     }
@@ -662,10 +666,10 @@ TrashOutcome FreedesktopTrash::FindPlace(const QByteArray& parent, quint64 devic
         return FailedFromErrno(err, isFolder, clean);
     }
     Place found;
-    found.device = device;
+    found.mount = mount;
     found.inode = inode;
     found.real = QByteArray(resolved);
-    const TrashOutcome trash = FindTrash(found.real, device, &found);
+    const TrashOutcome trash = FindTrash(found.real, mount, &found);
     if (trash.kind != TrashOutcome::Trashed) {
         return trash;
     }
@@ -696,17 +700,30 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
     // The parent decides the file system: the object is renamed within it.
     const QByteArray name = given.mid(given.lastIndexOf('/') + 1);
     const QByteArray parent = ParentOf(given);
-    struct stat parentStat {};
-    if (::stat(parent.constData(), &parentStat) != 0) {
+    // One look tells the folder's mount as well as its device and inode: what was learnt of a
+    // folder and its trash holds only while it is on the same mount.
+    MountFacts& facts = CurrentMountFacts();
+    MountIdentity parentMount;
+    std::uint64_t parentInode = 0;
+    if (!facts.Identify(AT_FDCWD, parent, &parentMount, &parentInode)) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR) {
             return Outcome(TrashOutcome::NotFound, kErrFileNotFound, ErrnoText(err));
         }
         return FailedFromErrno(err, isFolder, clean);
     }
+    // A mount id the kernel may give again (an older kernel) is trusted only while the mount
+    // table stays as it was.
+    if (!parentMount.unique) {
+        if (const std::uint64_t changes = facts.Changes(); changes != mountChanges_) {
+            mountChanges_ = changes;
+            places_.clear();
+            topTrashes_.clear();
+        }
+    }
     const Place* place = nullptr;
     if (const TrashOutcome found =
-            FindPlace(parent, parentStat.st_dev, parentStat.st_ino, isFolder, clean, &place);
+            FindPlace(parent, parentMount, parentInode, isFolder, clean, &place);
         found.kind != TrashOutcome::Trashed) {
         return found;
     }

@@ -6,14 +6,14 @@
 
 #include <optional>
 #include <vector>
+#include <utility>
 
+#include "common/platform/Mounts.h"
 #include "common/platform/PathBytes.h"
 #include "common/platform/Temporaries.h"
 #include "common/platform/Trash.h"
 
 namespace korvane {
-
-class Mounts;
 
 // The freedesktop.org trash (the Trash standard, version 1.0), as file managers, `gio trash` and
 // trash-cli read it:
@@ -47,7 +47,7 @@ private:
     // Where the objects of one folder go: worked out for the first of them, and used for the
     // others of the same command while the folder at that path is still the one met then.
     struct Place {
-        quint64 device = 0;
+        MountIdentity mount;  // the folder's mount and device
         quint64 inode = 0;
         QByteArray real;    // the folder's real path
         QByteArray root;    // the trash folder, its files/ and info/ made
@@ -55,12 +55,12 @@ private:
     };
 
     QString HomeTrashFolder() const;
-    // The place for objects in the folder `parent`, whose device and inode are given; the
+    // The place for objects in the folder `parent`, whose mount and inode are given; the
     // refusal or failure when there is none.
-    TrashOutcome FindPlace(const QByteArray& parent, quint64 device, quint64 inode, bool isFolder,
-                           const QString& clean, const Place** place);
-    // The trash for objects on `device` in the folder `real`, its files/ and info/ made.
-    TrashOutcome FindTrash(const QByteArray& real, quint64 device, Place* place);
+    TrashOutcome FindPlace(const QByteArray& parent, const MountIdentity& mount, quint64 inode,
+                           bool isFolder, const QString& clean, const Place** place);
+    // The trash for objects on `mount` in the folder `real`, its files/ and info/ made.
+    TrashOutcome FindTrash(const QByteArray& real, const MountIdentity& mount, Place* place);
     // The attempt to go on with after a name clashed in an info folder: one past the last taken,
     // so that many objects of one name do not try every taken name again. The first clash in
     // an info folder reads it once for the names already there.
@@ -79,12 +79,14 @@ private:
     QHash<QByteArray, Place> places_;             // by the folder as given
     std::optional<QByteArray> homeTrash_;         // the home trash folder
     std::optional<quint64> homeDevice_;           // the device it is (or would be made) on
-    QHash<QByteArray, QByteArray> topTrashes_;    // a mount's trash folder, by its top folder
+    // A mount's trash folder and the mount it was found on, by its top folder.
+    QHash<QByteArray, std::pair<QByteArray, MountIdentity>> topTrashes_;
     bool homeReady_ = false;                      // the home trash's files/ and info/ are there
     QHash<QByteArray, NameHints> hints_;          // by info folder
     QHash<QByteArray, QByteArray> pendingSizes_;  // directorysizes lines, by trash folder
     AbandonedTemporaries abandoned_;  // in the trash folders written to
     std::vector<TrashFileNotice> notices_;  // what was left of the size caches, not yet taken
+    std::uint64_t mountChanges_ = 0;  // MountFacts::Changes when places were last trusted
 };
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that is unset or

@@ -4,7 +4,15 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "common/platform/PathBytes.h"
 
@@ -58,7 +66,8 @@ bool IsNeverDrive(const QString& fsType) {
 }
 
 // Asked for every mount of every object copied: compared in place, nothing made.
-bool IsUnder(QStringView path, QStringView folder) {
+template <typename Text>
+bool IsUnder(const Text& path, const Text& folder) {
     return path.startsWith(folder) &&
            (path.size() == folder.size() || path[folder.size()] == QLatin1Char('/'));
 }
@@ -227,17 +236,221 @@ bool IsRemovableBlockDevice(const QString& device) {
     return removable.readAll().trimmed() == "1";
 }
 
+namespace {
+
+// The text of /proc/self/mountinfo; empty when it cannot be read.
+QByteArray ReadMountTable() {
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    // /proc files report no size: read until the end.
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Asks for the id the kernel gives no other mount while it runs (Linux 6.8 and later); an older
+// kernel ignores the bit and gives the id it may give again, as STATX_MNT_ID asks.
+constexpr unsigned kUniqueMountId = 0x4000U;
+
+MountFacts systemFacts;
+MountFacts* currentFacts = &systemFacts;
+
+QByteArray ParentPath(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// True when `path` is the folder `top` or lies below it (whole names).
+bool Holds(const QByteArray& top, const QByteArray& path) {
+    return top == "/" ? path.startsWith('/') : IsUnder(path, top);
+}
+
+// The mount `path` lies on; its id is 0 when there is nothing there (errno set) or the kernel
+// cannot tell.
+MountIdentity MountAt(const MountFacts& facts, const QByteArray& path) {
+    MountIdentity mount;
+    if (!facts.Identify(AT_FDCWD, path, &mount))
+        return {};
+    return mount;
+}
+
+// The line for `mount` when its id may be given again; empty for an id that never is, or when
+// the table does not show it.
+QByteArray LineFor(MountFacts& facts, const MountIdentity& mount) {
+    if (mount.unique)
+        return {};
+    const std::map<std::uint64_t, QByteArray> lines = facts.Lines();
+    const auto it = lines.find(mount.id);
+    return it == lines.end() ? QByteArray() : it->second;
+}
+
+}  // namespace
+
+bool MountFacts::Identify(int folder, const QByteArray& name, MountIdentity* mount,
+                          std::uint64_t* inode) const {
+    struct statx about {};
+    if (::statx(folder, name.constData(), name.isEmpty() ? AT_EMPTY_PATH : 0,
+                STATX_INO | STATX_MNT_ID | kUniqueMountId, &about) != 0)
+        return false;
+    *mount = MountIdentity{};
+    if ((about.stx_mask & (STATX_MNT_ID | kUniqueMountId)) != 0) {
+        mount->id = about.stx_mnt_id;
+        mount->unique = (about.stx_mask & kUniqueMountId) != 0;
+    }
+    mount->device = makedev(about.stx_dev_major, about.stx_dev_minor);
+    if (inode)
+        *inode = about.stx_ino;
+    return true;
+}
+
+std::map<std::uint64_t, QByteArray> MountFacts::Lines() const {
+    std::map<std::uint64_t, QByteArray> lines;
+    const QByteArray text = ReadMountTable();
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype blank = line.indexOf(' ');
+        bool number = false;
+        const std::uint64_t id = line.left(blank).toULongLong(&number);
+        if (blank > 0 && number)
+            lines.emplace(id, line.mid(blank + 1));
+    }
+    return lines;
+}
+
+std::uint64_t MountFacts::Changes() {
+    // The kernel marks the open table with an urgent event whenever a mount or unmount happens
+    // in this namespace after it was last polled.
+    static std::mutex guard;
+    static int watch = -2;
+    static std::uint64_t count = 0;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (watch == -2)
+        watch = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (watch < 0)
+        return ++count;
+    struct pollfd table {watch, POLLPRI, 0};
+    const int polled = ::poll(&table, 1, 0);
+    if (polled < 0 || (polled > 0 && (table.revents & (POLLPRI | POLLERR)) != 0))
+        ++count;
+    return count;
+}
+
+MountFacts& CurrentMountFacts() {
+    return *currentFacts;
+}
+
+MountFactsStandIn::MountFactsStandIn(MountFacts& facts) : before_(currentFacts) {
+    currentFacts = &facts;
+}
+
+MountFactsStandIn::~MountFactsStandIn() {
+    currentFacts = before_;
+}
+
+std::optional<bool> MountAnswers::Find(const MountIdentity& mount) {
+    MountFacts& facts = CurrentMountFacts();
+    const std::lock_guard<std::mutex> lock(guard_);
+    if (!mount.unique)
+        DropChanged(facts);
+    for (const Kept& kept : kept_) {
+        if (kept.mount == mount)
+            return kept.answer;
+    }
+    return std::nullopt;
+}
+
+void MountAnswers::Keep(const MountIdentity& mount, bool answer, std::uint64_t changes) {
+    MountFacts& facts = CurrentMountFacts();
+    const QByteArray line = LineFor(facts, mount);
+    if (!mount.unique && (line.isEmpty() || facts.Changes() != changes))
+        return;
+    const std::lock_guard<std::mutex> lock(guard_);
+    std::erase_if(kept_, [&](const Kept& kept) { return kept.mount == mount; });
+    kept_.push_back({mount, line, answer});
+}
+
+void MountAnswers::DropChanged(MountFacts& facts) {
+    const std::uint64_t changes = facts.Changes();
+    if (changes == changes_)
+        return;
+    changes_ = changes;
+    if (std::none_of(kept_.begin(), kept_.end(), [](const Kept& kept) { return !kept.mount.unique; }))
+        return;
+    const std::map<std::uint64_t, QByteArray> lines = facts.Lines();
+    std::erase_if(kept_, [&](const Kept& kept) {
+        if (kept.mount.unique)
+            return false;
+        const auto it = lines.find(kept.mount.id);
+        return it == lines.end() || it->second != kept.line;
+    });
+}
+
+void DestinationMounts::Forget() {
+    met_.clear();
+}
+
+bool DestinationMounts::StillThere(const QByteArray& folder, QByteArray* top) {
+    QByteArray path = folder;
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    if (!path.startsWith('/'))
+        return true;
+    MountFacts& facts = CurrentMountFacts();
+    // The deepest level there is: a folder still to be made is made on its mount.
+    QByteArray level = path;
+    MountIdentity here;
+    while (!facts.Identify(AT_FDCWD, level, &here)) {
+        // Whatever else stands in the way (a file, a folder that may not be read) is the
+        // object's own failure, told where it happens.
+        if (errno != ENOENT || level == "/")
+            return true;
+        level = ParentPath(level);
+    }
+    if (!here.known())
+        return true;  // a kernel that cannot tell mounts apart
+    if (std::any_of(met_.begin(), met_.end(), [](const Met& met) { return !met.mount.unique; })) {
+        const std::uint64_t changes = facts.Changes();
+        if (changes != changes_) {
+            changes_ = changes;
+            const std::map<std::uint64_t, QByteArray> lines = facts.Lines();
+            for (Met& met : met_) {
+                const auto it = lines.find(met.mount.id);
+                if (!met.mount.unique && (it == lines.end() || it->second != met.line))
+                    met.gone = true;
+            }
+        }
+    }
+    const Met* holder = nullptr;
+    for (const Met& met : met_) {
+        if (Holds(met.top, path) && (!holder || met.top.size() > holder->top.size()))
+            holder = &met;
+    }
+    if (holder) {
+        if (!holder->gone && holder->mount == here)
+            return true;
+        // Another mount below the top folder, or a link leading onto one, is a mount of its own;
+        // the top folder on another mount than before is a drive that went.
+        if (holder->gone || !(MountAt(facts, holder->top) == holder->mount)) {
+            *top = holder->top;
+            return false;
+        }
+    }
+    Met met;
+    met.mount = here;
+    met.top = level;
+    while (met.top != "/") {
+        const QByteArray up = ParentPath(met.top);
+        if (!(MountAt(facts, up) == here))
+            break;
+        met.top = up;
+    }
+    met.line = LineFor(facts, here);
+    met_.push_back(std::move(met));
+    return true;
+}
+
 SystemMounts::SystemMounts() {
     Refresh();
 }
 
 void SystemMounts::Refresh() {
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    QByteArray text;
-    // /proc files report no size: read until the end.
-    if (file.open(QIODevice::ReadOnly))
-        text = file.readAll();
-    table_ = ParseMountInfo(text, &IsRemovableBlockDevice);
+    table_ = ParseMountInfo(ReadMountTable(), &IsRemovableBlockDevice);
     // A single file mounted over another (containers do this for /etc/hosts) is no drive.
     for (MountEntry& entry : table_) {
         if (entry.kind == DriveKind::None || entry.mountPoint == QLatin1String("/"))

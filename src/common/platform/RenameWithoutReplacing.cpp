@@ -12,6 +12,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "common/platform/Mounts.h"
 #include "common/platform/Placements.h"
 #include "common/platform/Temporaries.h"
 
@@ -171,18 +172,19 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
 
 // True when renaming a folder in the open folder `place` keeps what the folder holds. Some file
 // systems do not (FAT through FUSE leaves a renamed folder empty, its contents lost), so each
-// file system that cannot refuse a taken name is asked once, with a small folder of our own
-// renamed in `place`. Where it cannot be asked, the answer is no: renaming part by part is safe
-// anywhere.
+// mounted file system that cannot refuse a taken name is asked once, with a small folder of our
+// own renamed in `place`. The answer goes with the mount, never with its device number, which
+// the next stick plugged in may be given. Where it cannot be asked, the answer is no: renaming
+// part by part is safe anywhere.
 bool FolderRenameKeepsContents(int place) {
-    static std::mutex guard;
-    static std::map<dev_t, bool> known;
-    struct stat st {};
-    if (::fstat(place, &st) != 0)
+    static MountAnswers known;
+    MountFacts& facts = CurrentMountFacts();
+    MountIdentity mount;
+    if (!facts.Identify(place, {}, &mount) || !mount.known())
         return false;
-    const std::lock_guard<std::mutex> lock(guard);
-    if (const auto it = known.find(st.st_dev); it != known.end())
-        return it->second;
+    if (const std::optional<bool> answer = known.Find(mount))
+        return *answer;
+    const std::uint64_t changes = facts.Changes();
     // Only the last name of a temporary path is used: the folder is `place` itself.
     const QByteArray here(".");
     QByteArray made;
@@ -217,7 +219,7 @@ bool FolderRenameKeepsContents(int place) {
         RemoveOwnTreeAt(place, renamed ? second : first);
     }
     if (asked)
-        known[st.st_dev] = keeps;
+        known.Keep(mount, keeps, changes);
     return keeps;
 }
 

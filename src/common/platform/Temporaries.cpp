@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
@@ -211,6 +212,24 @@ void RemoveAbandonedTemporaries(const QByteArray& folder, std::vector<QByteArray
         RemoveOwnTree(base + name);
 }
 
+void AbandonedTemporaries::RemoveOnce(const QByteArray& folder,
+                                      std::vector<QByteArray>* placements) {
+    // Whether anything was mounted or unmounted is asked a few times a second at most: it costs
+    // a system call, and no stick is swapped faster than that.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const std::int64_t milliseconds = std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    if (milliseconds - mountsAsked_ >= 100) {
+        mountsAsked_ = milliseconds;
+        if (const std::uint64_t changes = CurrentMountFacts().Changes(); changes != mounts_) {
+            mounts_ = changes;
+            cleared_.clear();
+        }
+    }
+    if (cleared_.insert(folder).second)
+        RemoveAbandonedTemporaries(folder, placements);
+}
+
 int RemoveOwnTree(const QByteArray& path) {
     return RemoveOwnTreeAt(AT_FDCWD, path);
 }
@@ -252,13 +271,14 @@ int TemporaryPlaces::OpenFolder(const QByteArray& folder, bool afresh) {
     if (heldReused_)
         return heldFolder_;
     const int opened = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat st {};
-    if (opened >= 0 && holds_ > 0 && ::fstat(opened, &st) == 0) {
+    MountIdentity mount;
+    std::uint64_t inode = 0;
+    if (opened >= 0 && holds_ > 0 && CurrentMountFacts().Identify(opened, {}, &mount, &inode)) {
         const int before = heldFolder_;
         heldFolder_ = opened;
         heldPath_ = folder;
-        heldDevice_ = st.st_dev;
-        heldInode_ = st.st_ino;
+        heldMount_ = mount;
+        heldInode_ = inode;
         heldListsAsked_ = false;
         if (before >= 0)
             Release(before);
@@ -269,9 +289,12 @@ int TemporaryPlaces::OpenFolder(const QByteArray& folder, bool afresh) {
 bool TemporaryPlaces::StillWherePathLeads(int folder) const {
     if (folder != heldFolder_ || !heldReused_)
         return true;
-    struct stat now {};
-    return ::stat(heldPath_.constData(), &now) == 0 && now.st_dev == heldDevice_ &&
-           now.st_ino == heldInode_;
+    // By its mount as well as its inode: a folder of another stick mounted at the same place
+    // may have the same device number and inode.
+    MountIdentity mount;
+    std::uint64_t inode = 0;
+    return CurrentMountFacts().Identify(AT_FDCWD, heldPath_, &mount, &inode) &&
+           mount == heldMount_ && inode == heldInode_;
 }
 
 bool TemporaryPlaces::PassesOnNoLists(int folder) {

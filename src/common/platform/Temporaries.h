@@ -11,6 +11,8 @@
 #include <set>
 #include <vector>
 
+#include "common/platform/Mounts.h"
+
 namespace korvane {
 
 // The short name every temporary object of the program begins with.
@@ -47,16 +49,16 @@ void RemoveAbandonedTemporaries(const QByteArray& folder,
 bool IsOwnTemporaryName(const QByteArray& name);
 
 // RemoveAbandonedTemporaries for each folder a writer is about to put a temporary in, the first
-// time only: what the folder holds after that is this run's own or a live run's.
+// time only: what the folder holds after that is this run's own or a live run's. Once anything
+// was mounted or unmounted, a folder met before may lie on another stick: each is cleared again.
 class AbandonedTemporaries {
 public:
-    void RemoveOnce(const QByteArray& folder, std::vector<QByteArray>* placements = nullptr) {
-        if (cleared_.insert(folder).second)
-            RemoveAbandonedTemporaries(folder, placements);
-    }
+    void RemoveOnce(const QByteArray& folder, std::vector<QByteArray>* placements = nullptr);
 
 private:
     std::set<QByteArray> cleared_;
+    std::uint64_t mounts_ = 0;                // MountFacts::Changes when they were cleared
+    std::int64_t mountsAsked_ = -1'000'000;  // when that was last asked, in milliseconds
 };
 
 // Removes a file, link or folder tree of our own making, making its folders writable first so
@@ -121,8 +123,8 @@ private:
     int heldFolder_ = -1;
     QByteArray heldPath_;
     bool heldReused_ = false;     // handed out by the last OpenFolder without opening it
-    dev_t heldDevice_ = 0;        // which folder it is, read once when it was opened
-    ino_t heldInode_ = 0;
+    MountIdentity heldMount_;     // which folder it is, read once when it was opened
+    std::uint64_t heldInode_ = 0;
     bool heldListsAsked_ = false;  // whether it passes on access lists, once asked
     bool heldWithoutLists_ = false;
 };
