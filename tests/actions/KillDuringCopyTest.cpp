@@ -193,6 +193,9 @@ void ExpectKilledCopiesLeaveNoPartialFile(const QString& out, int bigSize, int k
                     EXPECT_TRUE(treesMayBePartial) << path.toStdString();
                     ++partialTrees;
                     for (const auto& [file, bytes] : copied) {
+                        // The marks of a placement cut short, the program's own.
+                        if (file.startsWith(QLatin1String("/.korvane-feeds-")))
+                            continue;
                         const auto expected = expectedTree.find(file);
                         EXPECT_TRUE(expected != expectedTree.end() && expected->second == bytes)
                             << (path + file).toStdString();

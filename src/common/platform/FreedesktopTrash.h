@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 #include "common/platform/PathBytes.h"
 #include "common/platform/Temporaries.h"
@@ -34,6 +36,7 @@ public:
     ~FreedesktopTrash() override;
 
     TrashOutcome MoveToTrash(const QString& path) override;
+    QStringList TakeNotes() override;
     // The object goes back under its old name on its own file system, then its info file goes.
     FsResult PutBack(const QString& trashedAs, const QString& path) override;
     // Adds the sizes of the folders trashed since the last call to each trash's directorysizes
@@ -42,6 +45,10 @@ public:
     void Flush() override;
 
 private:
+    // Finishes or leaves the placements a run that ended left in the trash folder `root` (see
+    // Placements.h), noting each in `notes_`.
+    void FinishPlacements(const QByteArray& root, const std::vector<FoundPlacement>& placements);
+
     // Where the objects of one folder go: worked out for the first of them, and used for the
     // others of the same command while the folder at that path is still the one met then.
     struct Place {
@@ -82,6 +89,7 @@ private:
     QHash<QByteArray, NameHints> hints_;          // by info folder
     QHash<QByteArray, QByteArray> pendingSizes_;  // directorysizes lines, by trash folder
     AbandonedTemporaries abandoned_;  // in the trash folders written to
+    QStringList notes_;               // not yet taken (TakeNotes)
 };
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that is unset or
