@@ -277,10 +277,17 @@ PlacementEnd FinishPlacement(int folder, const FoundPlacement& found) {
         return ended(-1);
     }
     end.source = (slash < 0 ? QByteArray() : up + '/') + mark.source;
-    // Every part is in: the folder takes its mode and times, which its parts' coming changed.
-    const auto done = [&] {
+    // Every part is in: the folder takes its mode and times, which its parts' coming changed -
+    // only where the folder its parts came from still bore the mark of the same token, which
+    // shows the folder for the one that run made.
+    const auto done = [&](bool shown) {
+        struct stat was {};
+        const bool looked = ::fstat(into, &was) == 0;
         DropPlacementMark(into, mark.token);
-        GiveModeAndTimes(into, mark.mode, mark.accessed, mark.modified);
+        if (shown)
+            GiveModeAndTimes(into, mark.mode, mark.accessed, mark.modified);
+        else if (looked)
+            GiveModeAndTimes(into, was.st_mode, was.st_atim, was.st_mtim);
         ::unlinkat(folder, found.record.constData(), 0);
         end.finished = true;
     };
@@ -299,10 +306,11 @@ PlacementEnd FinishPlacement(int folder, const FoundPlacement& found) {
         end.err = errno;
         if (end.err == ENOENT) {
             end.err = 0;
+            // Killed once the last part had left it: all is in.
             if (HoldsOnlyItsMark(into, mark.token))
                 dissolve(-1);
             else
-                done();
+                done(false);
         }
         return ended(source);
     }
@@ -326,7 +334,7 @@ PlacementEnd FinishPlacement(int folder, const FoundPlacement& found) {
         if (::unlinkat(parent, mark.source.constData(), AT_REMOVEDIR) != 0)
             end.err = errno;
         else
-            done();
+            done(true);
     }
     if (!end.clash.isEmpty())
         end.clash = found.folder + '/' + end.clash;

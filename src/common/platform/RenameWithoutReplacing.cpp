@@ -398,6 +398,8 @@ int RenameOverPlaceholder(int fromFolder, const QByteArray& from, int toFolder,
         if (fd >= 0)
             ::close(fd);
     }
+    if (err == 0 && seams.afterReserve)
+        seams.afterReserve(toFolder, to);
     const auto stillMade = [&] {
         struct stat now {};
         return ::fstatat(toFolder, to.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&

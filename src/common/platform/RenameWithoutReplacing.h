@@ -81,12 +81,14 @@ RenameOutcome RenameWithoutReplacingAt(int fromFolder, const QByteArray& from, i
                                        const QByteArray& to, const RecordPlace& record = {},
                                        const std::function<void()>& beforeLook = {});
 
-// For tests, what another program or another file system would do: `afterLook` is called right
-// after a look found a name free (the name, in the open folder `toFolder` or a path with
-// AT_FDCWD), before anything is put there; with `byParts`, a folder renamed after a look goes part
-// by part, as where renaming a folder loses what it holds. Unset, they cost a test each.
+// For tests, what another program, a kill or another file system would do: `afterLook` is called
+// right after a look found a name free (the name, in the open folder `toFolder` or a path with
+// AT_FDCWD), before anything is put there, and `afterReserve` once a placeholder holds it; with
+// `byParts`, a folder renamed after a look goes part by part, as where renaming a folder loses
+// what it holds. Unset, they cost a test each.
 struct RenameSeams {
     std::function<void(int toFolder, const QByteArray& to)> afterLook;
+    std::function<void(int toFolder, const QByteArray& to)> afterReserve;
     bool byParts = false;
 };
 void SetRenameSeams(RenameSeams seams);

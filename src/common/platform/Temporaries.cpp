@@ -127,7 +127,8 @@ bool RunHasEnded(const QByteArray& pid, const QByteArray& start) {
 }
 
 // True when the folder `name` in the open folder `folder` holds a mark (see Placements.h) with
-// something written in it.
+// something written in it, or the single mark earlier runs kept (".korvane-feeds"), which this
+// run does not finish from: such a folder holds parts of a folder put in place.
 bool HoldsWrittenMark(int folder, const QByteArray& name) {
     const int inner =
         ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -137,7 +138,7 @@ bool HoldsWrittenMark(int folder, const QByteArray& name) {
     bool holds = false;
     for (const QByteArray& inside : NamesInFolder(inner, &err)) {
         struct stat st {};
-        if (IsPlacementMarkName(inside) &&
+        if ((IsPlacementMarkName(inside) || inside == ".korvane-feeds") &&
             ::fstatat(inner, inside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             !(S_ISREG(st.st_mode) && st.st_size == 0)) {
             holds = true;
