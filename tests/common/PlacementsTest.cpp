@@ -265,15 +265,18 @@ TEST(Placements, OddOrForgedMarksNeitherHangNorTouchWhatIsNotTheirs) {
         now.erase("/next.txt");
         for (const auto& [path, bytes] : before) {
             // What the run made may go as it was left; nothing of the user's changes.
-            if (!path.contains("/.korvane-"))
+            if (!path.contains("/.korvane-")) {
                 EXPECT_EQ(now[path], bytes) << path.toStdString();
+            }
         }
         for (const auto& [path, bytes] : now) {
-            if (path.startsWith("/album/"))
+            if (path.startsWith("/album/")) {
                 EXPECT_TRUE(before.count(path) || path == "/album" + kMark) << path.toStdString();
+            }
         }
-        if (c.odd == Odd::OldMarkNamesTheTemporary)
+        if (c.odd == Odd::OldMarkNamesTheTemporary) {
             EXPECT_EQ(now[temporary.mid(into.size()) + "/part.txt"], "part");
+        }
         EXPECT_EQ(Look(users).st_mode & 07777, 0755u);
         EXPECT_EQ(Look(users).st_mtim.tv_sec, old);
     }

@@ -683,8 +683,10 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
 
     const QByteArray infoFolder = Join(root, "info");
     const QByteArray filesFolder = Join(root, "files");
+    // A record of a killed run here names what it put in files/ or info/.
+    static const std::vector<QByteArray> kNamed{"files", "info"};
     std::vector<FoundPlacement> placements;
-    abandoned_.RemoveOnce(root, &placements, {"files", "info"});
+    abandoned_.RemoveOnce(root, &placements, kNamed);
     FinishPlacements(root, placements);
     PendingInfo pending(root, infoFolder, info);
     // The trash folders were made ready for the first object of this command; should they have

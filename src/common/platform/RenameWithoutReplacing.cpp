@@ -1,12 +1,10 @@
 #include "common/platform/RenameWithoutReplacing.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -162,22 +160,21 @@ bool HoldsSomething(int folder, const QByteArray& name, const struct stat& st) {
 }
 
 // The record of an object about to be put under a name (see Placements.h), kept for as long as
-// this lives unless it is let go.
+// this lives.
 class Record {
 public:
     Record() = default;
-    ~Record() { Drop(); }
+    ~Record() {
+        if (!name_.isEmpty())
+            ::unlinkat(folder_, name_.constData(), 0);
+    }
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
 
-    // Makes the record for `to` (a name in the open folder `toFolder`, or a path with AT_FDCWD)
-    // where `place` says: 0 or the errno.
-    int Make(const RecordPlace& place, int toFolder, const QByteArray& to) {
-        if (place.folder == AT_FDCWD)
-            holding_ = std::make_unique<HoldingFolder>(toFolder, to);
-        folder_ = place.folder == AT_FDCWD ? holding_->fd() : place.folder;
-        if (folder_ < 0)
-            return errno;
+    // Makes the record for the name `to` where `place` says, `holding` being the open folder that
+    // holds `to`: 0 or the errno.
+    int Make(const RecordPlace& place, int holding, const QByteArray& to) {
+        folder_ = place.folder == AT_FDCWD ? holding : place.folder;
         const QByteArray reserved = place.prefix + LastName(to);
         for (int attempt = 0; attempt < 16; ++attempt) {
             QByteArray name = NewRecordName(reserved);
@@ -193,14 +190,8 @@ public:
         }
         return EEXIST;
     }
-    void Drop() {
-        if (!name_.isEmpty())
-            ::unlinkat(folder_, name_.constData(), 0);
-        name_.clear();
-    }
 
 private:
-    std::unique_ptr<HoldingFolder> holding_;
     int folder_ = -1;
     QByteArray name_;
 };
@@ -213,9 +204,10 @@ private:
 // `to` is). On any failure what was moved goes back, so the source is whole again; what cannot
 // stays where it is, so nothing is lost either way. Unless the folder goes into a placement
 // recorded already, it is recorded and both folders are marked first, and the marks and the
-// record go last (see Placements.h). 0 or the errno.
+// record go last (see Placements.h); `holding` is the open folder that holds `to`. 0 or the errno.
 int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
-                        const QByteArray& to, const RecordPlace& record, QByteArray* clash) {
+                        const QByteArray& to, const RecordPlace& record, int holding,
+                        QByteArray* clash) {
     struct stat st {};
     if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
@@ -227,7 +219,7 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
     Record kept;
     const bool recorded = !record.covered && HoldsSomething(fromFolder, from, st);
     if (recorded)
-        err = kept.Make(record, toFolder, to);
+        err = kept.Make(record, holding, to);
     const bool made = err == 0 && ::mkdirat(toFolder, to.constData(), 0700) == 0;
     if (err == 0 && !made)
         err = errno;
@@ -272,7 +264,7 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
             const bool folder = S_ISDIR(inner.st_mode);
             QByteArray met;
             err = folder ? RenameFolderByParts(source, name, target, name,
-                                               RecordPlace::Covered(), &met)
+                                               RecordPlace::Covered(), target, &met)
                          : RenameWithoutReplacingAt(source, name, target, name,
                                                     RecordPlace::Covered())
                                .err;
@@ -301,7 +293,8 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
     if (err != 0 && target >= 0) {
         for (const auto& [name, folder] : moved) {
             if (folder)
-                RenameFolderByParts(target, name, source, name, RecordPlace::Covered(), nullptr);
+                RenameFolderByParts(target, name, source, name, RecordPlace::Covered(), source,
+                                    nullptr);
             else
                 RenameWithoutReplacingAt(target, name, source, name, RecordPlace::Covered());
         }
@@ -375,13 +368,14 @@ bool FolderRenameKeepsContents(int place) {
 // it while it is still the one made: another program that takes the name first, or puts another
 // object there since, makes the rename fail (EEXIST) and loses nothing. The object is recorded
 // first as `record` says, where it holds something, so that a run killed with the placeholder
-// still there leaves it known for its own.
+// still there leaves it known for its own; `holding` is the open folder that holds `to`.
 int RenameOverPlaceholder(int fromFolder, const QByteArray& from, int toFolder,
-                          const QByteArray& to, const struct stat& st, const RecordPlace& record) {
+                          const QByteArray& to, const struct stat& st, const RecordPlace& record,
+                          int holding) {
     const bool folder = S_ISDIR(st.st_mode);
     Record kept;
     if (!record.covered && HoldsSomething(fromFolder, from, st)) {
-        if (const int err = kept.Make(record, toFolder, to); err != 0)
+        if (const int err = kept.Make(record, holding, to); err != 0)
             return err;
     }
     struct stat made {};
@@ -442,10 +436,12 @@ int RenameAfterLookAt(int fromFolder, const QByteArray& from, int toFolder, cons
         // A folder never goes into itself, as the system's own rename refuses too.
         if (toFolder == AT_FDCWD && LiesWithinFolder(FolderOf(to), st.st_dev, st.st_ino))
             return EINVAL;
-        return RenameFolderByParts(fromFolder, from, toFolder, to, record, clash);
+        if (place.fd() < 0)
+            return errno;
+        return RenameFolderByParts(fromFolder, from, toFolder, to, record, place.fd(), clash);
     }
     if (sound)
-        return RenameOverPlaceholder(fromFolder, from, toFolder, to, st, record);
+        return RenameOverPlaceholder(fromFolder, from, toFolder, to, st, record, place.fd());
     if (::renameat(fromFolder, from.constData(), toFolder, to.constData()) != 0)
         return errno;
     KeepTimesAcrossRename(toFolder, to, st);
