@@ -442,8 +442,7 @@ TEST_F(KillDuringPlacement, TheNextRunFinishesItOrLeavesItAndSaysSo) {
     const QString dataHome = tree.AddFolder(QStringLiteral("xdg-data"));
     FreedesktopTrash realTrash(table, dataHome);
     state.platform.trash = &realTrash;
-    const QString trashFiles =
-        fat.root() + QStringLiteral("/.Trash-%1/files").arg(::getuid());
+    const QString trashFiles = fat.root() + QStringLiteral("/.Trash-%1/files").arg(::getuid());
     // Times FAT keeps as they are (whole seconds, even).
     const QDateTime then(QDate(2020, 1, 2), QTime(3, 4, 6), Qt::UTC);
     const auto fill = [&](const QString& album) {
@@ -529,9 +528,8 @@ TEST_F(KillDuringPlacement, TheNextRunFinishesItOrLeavesItAndSaysSo) {
                 QDir(destination).removeRecursively();
                 for (const QString& path : TemporariesOf(into, child))
                     QDir(path).removeRecursively() || QFile::remove(path);
-                for (const QString& path : TemporariesOf(fat.root() + "/.Trash-" +
-                                                             QString::number(::getuid()),
-                                                         child))
+                for (const QString& path :
+                     TemporariesOf(fat.root() + "/.Trash-" + QString::number(::getuid()), child))
                     QFile::remove(path);
                 if (c.kind != Kind::Copy)
                     QDir(source).removeRecursively();
@@ -588,7 +586,7 @@ TEST_F(KillDuringPlacement, TheNextRunFinishesItOrLeavesItAndSaysSo) {
         for (auto it = placed.begin(); it != placed.end();) {
             // The marks stay with a placement left as it is.
             it = it->first.startsWith(QLatin1String("/.korvane-feeds-")) ? placed.erase(it)
-                                                                       : std::next(it);
+                                                                         : std::next(it);
         }
         EXPECT_TRUE(placed == others);
         EXPECT_EQ(ReadAll(waiting + taken), expected.at(taken));

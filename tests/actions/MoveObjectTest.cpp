@@ -441,9 +441,9 @@ TEST_F(MoveObjectTest, ToAnotherFileSystemAFolderKeepsItsPipesAttributesOwnersAn
 
 // Onto a FAT file system, as on a USB stick. A pipe cannot go there, on its own or in a folder:
 // the move fails with the reason, the pipe or folder stays whole where it was, and nothing is
-// left on the stick (FAT through FUSE refuses a pipe yet leaves an empty file under its name). A folder of tagged files, one
-// of them with a second name, arrives as plain copies, with one note for each thing the stick
-// cannot hold however many of its objects lost it.
+// left on the stick (FAT through FUSE refuses a pipe yet leaves an empty file under its name). A
+// folder of tagged files, one of them with a second name, arrives as plain copies, with one note
+// for each thing the stick cannot hold however many of its objects lost it.
 TEST_F(MoveObjectTest, OntoFatAPipeKeepsItsFolderAndWhatCannotBeHeldIsNotedOnce) {
     test::FatMount fat;
     if (!fat.mounted())
@@ -946,9 +946,10 @@ TEST_F(MoveObjectTest, OntoAStickAFolderPutInPlaceByPartsReplacesNothingAnotherP
         SetRenameSeams({});
         ASSERT_EQ(written.size(), 2u) << "the other program never came";
         EXPECT_EQ(outcome, ObjectOutcome::Failed);
-        EXPECT_TRUE(Entries().back().contains(QStringLiteral(" did not occur. Another program made ") +
-                                              destination + QStringLiteral("/f")) &&
-                    Entries().back().endsWith(QStringLiteral("nothing of it was replaced")))
+        EXPECT_TRUE(
+            Entries().back().contains(QStringLiteral(" did not occur. Another program made ") +
+                                      destination + QStringLiteral("/f")) &&
+            Entries().back().endsWith(QStringLiteral("nothing of it was replaced")))
             << Entries().back().toStdString();
         EXPECT_EQ(test::FilesBelow(destination), written);
         EXPECT_EQ(test::FilesBelow(source), before);

@@ -69,8 +69,8 @@ QString RunThatEnded(const QString& folder) {
     }
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
-    const QStringList made = QDir(folder).entryList({QStringLiteral(".korvane-*")},
-                                                    QDir::Dirs | QDir::Hidden);
+    const QStringList made =
+        QDir(folder).entryList({QStringLiteral(".korvane-*")}, QDir::Dirs | QDir::Hidden);
     EXPECT_EQ(made.size(), 1);
     return made.value(0);
 }
@@ -130,7 +130,8 @@ TEST(Placements, TheNextRunFinishesASplitFolderWithItsModeAndTimes) {
     } cases[] = {{"through a temporary", From::Temporary},
                  {"from the folder itself, elsewhere", From::FolderElsewhere},
                  {"a waiting part's name taken meanwhile", From::TakenMeanwhile}};
-    const std::int64_t then = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 6), Qt::UTC).toSecsSinceEpoch();
+    const std::int64_t then =
+        QDateTime(QDate(2020, 1, 2), QTime(3, 4, 6), Qt::UTC).toSecsSinceEpoch();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempTree tree;
@@ -138,10 +139,10 @@ TEST(Placements, TheNextRunFinishesASplitFolderWithItsModeAndTimes) {
         const QString into = tree.AddFolder("dst");
         const QString temporary = RunThatEnded(into);
         const QString folder = into + "/album";
-        const QString rest = c.from == From::FolderElsewhere ? tree.AddFolder("src/album")
-                                                             : into + '/' + temporary;
-        const QByteArray way = c.from == From::FolderElsewhere ? QByteArray("../src/album")
-                                                               : temporary.toUtf8();
+        const QString rest =
+            c.from == From::FolderElsewhere ? tree.AddFolder("src/album") : into + '/' + temporary;
+        const QByteArray way =
+            c.from == From::FolderElsewhere ? QByteArray("../src/album") : temporary.toUtf8();
         if (c.from == From::FolderElsewhere)
             QDir(into + '/' + temporary).removeRecursively();
         // Placed: a and the first file of sub; waiting: b, c and the rest of sub.
@@ -177,10 +178,10 @@ TEST(Placements, TheNextRunFinishesASplitFolderWithItsModeAndTimes) {
         EXPECT_EQ(told.front(), " Put the rest of " + folder + " in place from " + waiting +
                                     ", where a run that ended before it was done had left it.");
         EXPECT_EQ(FilesBelow(folder), (std::map<QString, QByteArray>{{"/a.txt", "a"},
-                                                                      {"/b.txt", "b"},
-                                                                      {"/c.txt", "c"},
-                                                                      {"/sub/d.txt", "d"},
-                                                                      {"/sub/e.txt", "e"}}));
+                                                                     {"/b.txt", "b"},
+                                                                     {"/c.txt", "c"},
+                                                                     {"/sub/d.txt", "d"},
+                                                                     {"/sub/e.txt", "e"}}));
         EXPECT_EQ(Look(folder).st_mode & 07777, 0750u);
         EXPECT_EQ(Look(folder).st_mtim.tv_sec, then);
         EXPECT_FALSE(QFileInfo::exists(rest));
@@ -213,7 +214,8 @@ TEST(Placements, OddOrForgedMarksNeitherHangNorTouchWhatIsNotTheirs) {
         {"a mark that names its own folder", Odd::MarkNamesItsOwnFolder},
         {"a mark whose other folder bears none", Odd::OtherFolderUnmarked},
     };
-    const std::int64_t old = QDateTime(QDate(2019, 5, 6), QTime(7, 8, 10), Qt::UTC).toSecsSinceEpoch();
+    const std::int64_t old =
+        QDateTime(QDate(2019, 5, 6), QTime(7, 8, 10), Qt::UTC).toSecsSinceEpoch();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempTree tree;
@@ -238,7 +240,8 @@ TEST(Placements, OddOrForgedMarksNeitherHangNorTouchWhatIsNotTheirs) {
                 break;
             case Odd::OldMarkNamesTheTemporary: {
                 const QByteArray name = temporary.mid(temporary.lastIndexOf('/') + 1).toUtf8();
-                Write(oldMark, "755 1 0 1 0 " + QByteArray::number(name.size()) + '\n' + name + '\n');
+                Write(oldMark,
+                      "755 1 0 1 0 " + QByteArray::number(name.size()) + '\n' + name + '\n');
                 break;
             }
             case Odd::OldMarkNamesAFolderOfTheUsers:
@@ -253,8 +256,8 @@ TEST(Placements, OddOrForgedMarksNeitherHangNorTouchWhatIsNotTheirs) {
                 AddRecord(into, temporary.mid(temporary.lastIndexOf('/') + 1), "album");
                 break;
             case Odd::OtherFolderUnmarked:
-                Write(users + kMark, FolderMark(temporary.mid(temporary.lastIndexOf('/') + 1).toUtf8(),
-                                                0777, 1));
+                Write(users + kMark,
+                      FolderMark(temporary.mid(temporary.lastIndexOf('/') + 1).toUtf8(), 0777, 1));
                 AddRecord(into, temporary.mid(temporary.lastIndexOf('/') + 1), "album");
                 break;
         }
@@ -281,7 +284,6 @@ TEST(Placements, OddOrForgedMarksNeitherHangNorTouchWhatIsNotTheirs) {
         EXPECT_EQ(Look(users).st_mtim.tv_sec, old);
     }
 }
-
 
 // The names a folder holds, hidden ones too.
 QStringList NamesIn(const QString& folder) {
@@ -341,7 +343,7 @@ TEST(Placeholders, ANameTakenAfterTheLookIsNeverReplacedAndAKilledRunsPlaceholde
                 }
             };
             const auto act = [&](FileSystem& fs) {
-                return object == Object::FileCopiedOnto   ? fs.CopyFile(source, target)
+                return object == Object::FileCopiedOnto      ? fs.CopyFile(source, target)
                        : object == Object::FileRenamedWithin ? fs.Rename(source, target)
                                                              : fs.CopyFolder(source, target);
             };

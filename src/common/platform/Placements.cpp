@@ -59,16 +59,12 @@ int OpenFolderAt(int folder, const QByteArray& name) {
     return ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-QByteArray MarkName(const QByteArray& token) {
-    return kPlacementMarkPrefix + token;
-}
-
 // True when the open folder `folder` holds the mark of `token` and nothing else: no part was
 // moved into it.
 bool HoldsOnlyItsMark(int folder, const QByteArray& token) {
     int err = 0;
     const std::vector<QByteArray> names = NamesInFolder(folder, &err);
-    return err == 0 && names.size() == 1 && names.front() == MarkName(token);
+    return err == 0 && names.size() == 1 && names.front() == PlacementMarkName(token);
 }
 
 // Reads the mark `name` of the open folder `folder`.
@@ -80,7 +76,8 @@ bool ReadMark(int folder, const QByteArray& name, PlacementMark* mark) {
     if (end < 0 || !text.endsWith('\n'))
         return false;
     const QList<QByteArray> head = text.left(end).split(' ');
-    if (head.size() < 2 || head[0] != kMarkWord || !IsToken(head[1]) || name != MarkName(head[1]))
+    if (head.size() < 2 || head[0] != kMarkWord || !IsToken(head[1]) ||
+        name != PlacementMarkName(head[1]))
         return false;
     PlacementMark read;
     read.token = head[1];
@@ -115,8 +112,9 @@ bool ReadMark(int folder, const QByteArray& name, PlacementMark* mark) {
 
 // Moves every part of the open folder `from` that `to` lacks into it, never replacing; folders
 // on both sides are joined the same way, and a file with a second name on both (a link the killed
-// run made before removing the old name) loses the old name. `skip` is a name left where it is. The first errno met, EEXIST
-// with `clash` (a path inside `to`) for a name that holds another object; what cannot move stays.
+// run made before removing the old name) loses the old name. `skip` is a name left where it is. The
+// first errno met, EEXIST with `clash` (a path inside `to`) for a name that holds another object;
+// what cannot move stays.
 int JoinInto(int from, int to, const QByteArray& skip, QByteArray* clash) {
     int first = 0;
     const auto met = [&](int err, const QByteArray& name) {
@@ -177,7 +175,7 @@ QByteArray NewPlacementToken() {
 }
 
 int WritePlacementMark(int folder, const PlacementMark& mark) {
-    const QByteArray name = MarkName(mark.token);
+    const QByteArray name = PlacementMarkName(mark.token);
     const int fd = ::openat(folder, name.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -204,7 +202,8 @@ int WritePlacementMark(int folder, const PlacementMark& mark) {
 
 bool FindPlacementMark(int folder, PlacementMark* mark, const std::vector<QByteArray>* names) {
     int err = 0;
-    const std::vector<QByteArray> read = names ? std::vector<QByteArray>() : NamesInFolder(folder, &err);
+    const std::vector<QByteArray> read =
+        names ? std::vector<QByteArray>() : NamesInFolder(folder, &err);
     for (const QByteArray& name : names ? *names : read) {
         if (IsPlacementMarkName(name) && ReadMark(folder, name, mark) && !mark->source.isEmpty())
             return true;
@@ -212,8 +211,12 @@ bool FindPlacementMark(int folder, PlacementMark* mark, const std::vector<QByteA
     return false;
 }
 
+QByteArray PlacementMarkName(const QByteArray& token) {
+    return kPlacementMarkPrefix + token;
+}
+
 void DropPlacementMark(int folder, const QByteArray& token) {
-    ::unlinkat(folder, MarkName(token).constData(), 0);
+    ::unlinkat(folder, PlacementMarkName(token).constData(), 0);
 }
 
 bool IsPlacementMarkName(const QByteArray& name) {
@@ -317,9 +320,9 @@ PlacementEnd FinishPlacement(int folder, const FoundPlacement& found) {
     struct stat a {};
     struct stat b {};
     PlacementMark sourceMark;
-    const bool apart = ::fstat(source, &a) == 0 && ::fstat(into, &b) == 0 &&
-                       a.st_dev == b.st_dev && a.st_ino != b.st_ino;
-    const bool agree = apart && ReadMark(source, MarkName(mark.token), &sourceMark) &&
+    const bool apart = ::fstat(source, &a) == 0 && ::fstat(into, &b) == 0 && a.st_dev == b.st_dev &&
+                       a.st_ino != b.st_ino;
+    const bool agree = apart && ReadMark(source, PlacementMarkName(mark.token), &sourceMark) &&
                        sourceMark.source.isEmpty();
     if (!agree) {
         if (apart && HoldsOnlyItsMark(into, mark.token))
@@ -328,7 +331,7 @@ PlacementEnd FinishPlacement(int folder, const FoundPlacement& found) {
             end.err = EBADMSG;
         return ended(source);
     }
-    end.err = JoinInto(source, into, MarkName(mark.token), &end.clash);
+    end.err = JoinInto(source, into, PlacementMarkName(mark.token), &end.clash);
     if (end.err == 0) {
         DropPlacementMark(source, mark.token);
         if (::unlinkat(parent, mark.source.constData(), AT_REMOVEDIR) != 0)

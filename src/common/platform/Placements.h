@@ -58,10 +58,12 @@ int WritePlacementMark(int folder, const PlacementMark& mark);
 // Reads the mark of the new folder open as `folder` (with `names`, what the folder holds, when
 // they were read already): false where it holds none, or none written whole. Only a small
 // regular file is read, and never in a way that waits.
-bool FindPlacementMark(int folder, PlacementMark* mark, const std::vector<QByteArray>* names = nullptr);
+bool FindPlacementMark(int folder, PlacementMark* mark,
+                       const std::vector<QByteArray>* names = nullptr);
 // Removes the mark of the token `token` from the open folder `folder`.
 void DropPlacementMark(int folder, const QByteArray& token);
-// True when `name` is the name of a mark.
+// The name of the mark of `token`, and whether `name` is the name of a mark.
+QByteArray PlacementMarkName(const QByteArray& token);
 bool IsPlacementMarkName(const QByteArray& name);
 
 // Settles the record `record` of a run that ended, in the open folder `folder`, that names
@@ -87,8 +89,9 @@ struct PlacementEnd {
 
 // Finishes the placement `found` in the open folder `folder`: every part still in the folder the
 // marks name is moved into the new folder, never replacing anything; a folder found on both sides
-// (one the killed run had begun) is joined the same way. What cannot move stays where it is, and so does the record, for the next
-// run to tell again. Once all is in, the new folder takes the mode and times its mark keeps.
+// (one the killed run had begun) is joined the same way. What cannot move stays where it is, and so
+// does the record, for the next run to tell again. Once all is in, the new folder takes the mode
+// and times its mark keeps.
 PlacementEnd FinishPlacement(int folder, const FoundPlacement& found);
 
 }  // namespace korvane

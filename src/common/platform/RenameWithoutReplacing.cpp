@@ -205,9 +205,8 @@ private:
 // stays where it is, so nothing is lost either way. Unless the folder goes into a placement
 // recorded already, it is recorded and both folders are marked first, and the marks and the
 // record go last (see Placements.h); `holding` is the open folder that holds `to`. 0 or the errno.
-int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
-                        const QByteArray& to, const RecordPlace& record, int holding,
-                        QByteArray* clash) {
+int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to,
+                        const RecordPlace& record, int holding, QByteArray* clash) {
     struct stat st {};
     if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
@@ -250,7 +249,7 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
             mark.token.clear();
     }
     const bool marked = !mark.token.isEmpty();
-    const QByteArray markName = marked ? kPlacementMarkPrefix + mark.token : QByteArray();
+    const QByteArray markName = marked ? PlacementMarkName(mark.token) : QByteArray();
     std::vector<std::pair<QByteArray, bool>> moved;  // name, is a folder
     if (err == 0) {
         for (const QByteArray& name : NamesInFolder(source, &err)) {
@@ -263,11 +262,11 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
             }
             const bool folder = S_ISDIR(inner.st_mode);
             QByteArray met;
-            err = folder ? RenameFolderByParts(source, name, target, name,
-                                               RecordPlace::Covered(), target, &met)
-                         : RenameWithoutReplacingAt(source, name, target, name,
-                                                    RecordPlace::Covered())
-                               .err;
+            err = folder
+                      ? RenameFolderByParts(source, name, target, name, RecordPlace::Covered(),
+                                            target, &met)
+                      : RenameWithoutReplacingAt(source, name, target, name, RecordPlace::Covered())
+                            .err;
             if (err != 0) {
                 if (err == EEXIST && clash)
                     *clash = to + '/' + (met.isEmpty() ? name : met);

@@ -264,8 +264,6 @@ void RemoveAbandonedTemporaries(const QByteArray& folder, std::vector<FoundPlace
             continue;
         abandoned.push_back(name);
     }
-    {
-    }
     if (!records.empty()) {
         // What each record may name, by its key: the names here and in the folders `within`.
         std::map<QByteArray, QByteArray> named;
