@@ -18,6 +18,7 @@
 
 #include "common/platform/FileSystem.h"
 #include "common/platform/RenameWithoutReplacing.h"
+#include "common/platform/Temporaries.h"
 #include "support/StickMount.h"
 #include "support/TempTree.h"
 
@@ -27,19 +28,11 @@ namespace {
 using test::FilesBelow;
 using test::TempTree;
 
-// What a run killed while it put a folder in place part by part leaves, written here byte for
-// byte as the program writes it: an empty record beside the folder, named after the run and a
-// key of the folder's name; a mark in the new folder that names where the rest waits (a path from
-// the folder that holds it) and the folder's mode and times; a mark of the same token there.
-
-QByteArray Key(const QByteArray& name) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : name) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return QByteArray::number(qulonglong(hash), 16).rightJustified(16, '0');
-}
+// What a run killed while it put a folder in place part by part leaves, the marks written here
+// byte for byte as the program writes them: an empty record beside the folder, named after the
+// run and the key of the folder's name; a mark in the new folder that names where the rest waits (a
+// path from the folder that holds it) and the folder's mode and times; a mark of the same token
+// there.
 
 constexpr char kToken[] = "0123456789abcdef";
 
@@ -77,7 +70,8 @@ QString RunThatEnded(const QString& folder) {
 
 // The record that run kept for `name` in `folder`.
 void AddRecord(const QString& folder, const QString& temporary, const QString& name) {
-    Write(folder + '/' + temporary.chopped(6) + "Rr0000+" + QString::fromLatin1(Key(name.toUtf8())),
+    Write(folder + '/' + temporary.chopped(6) + "Rr0000+" +
+              QString::fromLatin1(RecordKey(name.toUtf8())),
           {});
 }
 
