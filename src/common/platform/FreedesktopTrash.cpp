@@ -164,7 +164,7 @@ int ClaimName(QByteArray& written, const QByteArray& claimed, const QByteArray& 
         if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) {
             return errno;
         }
-        err = RenameNoReplace(written, claimed, root, "info/");
+        err = RenameNoReplace(written, claimed, root, QByteArrayLiteral("info/"));
     }
     if (err == 0) {
         written.clear();
@@ -739,7 +739,7 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
         }
         // A name taken in files/ alone (an entry whose info file was removed) is refused by the
         // move itself.
-        const int err = RenameNoReplace(given, filesPath, root, "files/");
+        const int err = RenameNoReplace(given, filesPath, root, QByteArrayLiteral("files/"));
         if (err == 0) {
             NameTaken(infoFolder, name, attempt, false);
             if (isFolder) {

@@ -135,8 +135,9 @@ int JoinInto(int from, int to, const QByteArray& skip, QByteArray* clash) {
             continue;
         }
         if (::fstatat(to, name.constData(), &theirs, AT_SYMLINK_NOFOLLOW) != 0) {
+            // A file system whose folders go in place part by part takes no placeholders.
             const RenameOutcome moved =
-                RenameWithoutReplacingAt(from, name, to, name, RecordPlace::Covered());
+                RenameWithoutReplacingAt(from, name, to, name, RecordPlace::Covered(false));
             if (moved.err != 0)
                 met(moved.err, moved.clash.isEmpty() ? name : moved.clash);
         } else if (S_ISDIR(mine.st_mode) && S_ISDIR(theirs.st_mode)) {

@@ -204,9 +204,12 @@ private:
 // `to` is). On any failure what was moved goes back, so the source is whole again; what cannot
 // stays where it is, so nothing is lost either way. Unless the folder goes into a placement
 // recorded already, it is recorded and both folders are marked first, and the marks and the
-// record go last (see Placements.h); `holding` is the open folder that holds `to`. 0 or the errno.
+// record go last (see Placements.h); `holding` is the open folder that holds `to`, and each part
+// is taken with a placeholder where `placeholders` says the file system takes them. 0 or the
+// errno.
 int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to,
-                        const RecordPlace& record, int holding, QByteArray* clash) {
+                        const RecordPlace& record, int holding, bool placeholders,
+                        QByteArray* clash) {
     struct stat st {};
     if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
@@ -262,11 +265,10 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder, co
             }
             const bool folder = S_ISDIR(inner.st_mode);
             QByteArray met;
-            err = folder
-                      ? RenameFolderByParts(source, name, target, name, RecordPlace::Covered(),
-                                            target, &met)
-                      : RenameWithoutReplacingAt(source, name, target, name, RecordPlace::Covered())
-                            .err;
+            const RecordPlace part = RecordPlace::Covered(placeholders);
+            err = folder ? RenameFolderByParts(source, name, target, name, part, target,
+                                               placeholders, &met)
+                         : RenameWithoutReplacingAt(source, name, target, name, part).err;
             if (err != 0) {
                 if (err == EEXIST && clash)
                     *clash = to + '/' + (met.isEmpty() ? name : met);
@@ -291,11 +293,12 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder, co
     }
     if (err != 0 && target >= 0) {
         for (const auto& [name, folder] : moved) {
+            const RecordPlace part = RecordPlace::Covered(placeholders);
             if (folder)
-                RenameFolderByParts(target, name, source, name, RecordPlace::Covered(), source,
+                RenameFolderByParts(target, name, source, name, part, source, placeholders,
                                     nullptr);
             else
-                RenameWithoutReplacingAt(target, name, source, name, RecordPlace::Covered());
+                RenameWithoutReplacingAt(target, name, source, name, part);
         }
         if (marked) {
             DropPlacementMark(source, mark.token);
@@ -309,6 +312,36 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder, co
         ::unlinkat(toFolder, to.constData(), AT_REMOVEDIR);  // goes only when empty again
     return err;
 }
+
+// An empty folder of our own made in the open folder `place` for as long as this lives, to ask the
+// file system there what it does, whatever `place` holds: in a folder of many entries, FAT
+// through FUSE mishandles a rename where the entries meet the end of a cluster.
+class Shelter {
+public:
+    explicit Shelter(int place) : place_(place) {
+        QByteArray made;
+        if (MakeUnderTemporaryName(".", &made, [place](const char* candidate) {
+                return ::mkdirat(place, std::strrchr(candidate, '/') + 1, 0700);
+            }) < 0)
+            return;
+        name_ = LastName(made);
+        fd_ = ::openat(place, name_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    ~Shelter() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!name_.isEmpty())
+            RemoveOwnTreeAt(place_, name_);
+    }
+    Shelter(const Shelter&) = delete;
+    Shelter& operator=(const Shelter&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int place_;
+    int fd_ = -1;
+    QByteArray name_;
+};
 
 // True when renaming a folder in the open folder `place` keeps what the folder holds. Some file
 // systems do not (FAT through FUSE leaves a renamed folder empty, its contents lost), so each
@@ -324,6 +357,10 @@ bool FolderRenameKeepsContents(int place) {
     const std::lock_guard<std::mutex> lock(guard);
     if (const auto it = known.find(st.st_dev); it != known.end())
         return it->second;
+    const Shelter shelter(place);
+    if (shelter.fd() < 0)
+        return false;
+    place = shelter.fd();
     // Only the last name of a temporary path is used: the folder is `place` itself.
     const QByteArray here(".");
     QByteArray made;
@@ -430,14 +467,16 @@ int RenameAfterLookAt(int fromFolder, const QByteArray& from, int toFolder, cons
     // corrupts its folders when a name is renamed over, or made again right after its removal,
     // where the entries meet the end of a cluster: the file renamed there is lost. There the look
     // stays the only guard, and a folder goes part by part.
-    const bool sound = place.fd() >= 0 && FolderRenameKeepsContents(place.fd());
+    const bool sound = record.covered ? record.placeholders
+                                      : place.fd() >= 0 && FolderRenameKeepsContents(place.fd());
     if (S_ISDIR(st.st_mode) && (!sound || seams.byParts)) {
         // A folder never goes into itself, as the system's own rename refuses too.
         if (toFolder == AT_FDCWD && LiesWithinFolder(FolderOf(to), st.st_dev, st.st_ino))
             return EINVAL;
         if (place.fd() < 0)
             return errno;
-        return RenameFolderByParts(fromFolder, from, toFolder, to, record, place.fd(), clash);
+        return RenameFolderByParts(fromFolder, from, toFolder, to, record, place.fd(), sound,
+                                   clash);
     }
     if (sound)
         return RenameOverPlaceholder(fromFolder, from, toFolder, to, st, record, place.fd());

@@ -30,17 +30,20 @@ int RenameRefusingTaken(const QByteArray& from, const QByteArray& to, int fromFo
 
 // Where the record of an object put under a name is kept (see Placements.h).
 struct RecordPlace {
-    // The object goes into a folder whose placement is recorded already: no record of its own.
+    // The object goes into a folder whose placement is recorded already: no record of its own,
+    // and a placeholder only where that placement found the file system to take them.
     bool covered = false;
+    bool placeholders = false;
     // The folder that keeps the record (an open descriptor); AT_FDCWD: the one that holds the
     // target, which a later run writing there clears.
     int folder = AT_FDCWD;
     // What leads from that folder to the one that holds the target, "/" at its end ("files/").
     QByteArray prefix;
 
-    static RecordPlace Covered() {
+    static RecordPlace Covered(bool placeholders) {
         RecordPlace place;
         place.covered = true;
+        place.placeholders = placeholders;
         return place;
     }
 };
