@@ -206,6 +206,13 @@ SourceLeft TrashCopiedSource(AppState& state, const QString& workingPath,
     return SourceLeft::Changed;
 }
 
+// Logs each unfinished placement met as it is finished or left.
+std::function<void(const UnfinishedPlacement&)> PlacementTeller(AppState& state) {
+    return [&state](const UnfinishedPlacement& placement) {
+        Log(state, PlacementNote(placement, QStringLiteral("in place")));
+    };
+}
+
 // A move's copy keeps what a move within one file system keeps (see CopyOptions::moving).
 // `beingWritten`, when given, receives the first file of a plain copy that another program was
 // still writing.
@@ -230,20 +237,7 @@ CopyOptions OptionsFor(AppState& state, bool flush, bool moving = false,
         Log(state, QStringLiteral(" Could not keep ") + what + QStringLiteral(" of ") + path +
                        QStringLiteral(": the destination does not hold it."));
     };
-    options.unfinished = [&state](const UnfinishedPlacement& placement) {
-        if (placement.finished) {
-            Log(state, QStringLiteral(" Put the rest of ") + placement.folder +
-                           QStringLiteral(" in place from ") + placement.temporary +
-                           QStringLiteral(", where a run that ended before it was done had left "
-                                          "it."));
-        } else {
-            Log(state, QStringLiteral(" ") + placement.folder +
-                           QStringLiteral(" holds only part of what was put there: the rest waits "
-                                          "at ") +
-                           placement.temporary + QStringLiteral(", left as it is, as ") +
-                           placement.why + QStringLiteral("."));
-        }
-    };
+    options.unfinished = PlacementTeller(state);
     options.progress = [] { YieldToEvents(); };
     return options;
 }
@@ -690,6 +684,7 @@ ObjectOutcome MoveObject(ActionContext& action, const QString& displayPath,
         return ObjectOutcome::Failed;
     }
 
+    fs.TellPlacementsTo(PlacementTeller(state));
     for (;;) {
         MoveTry attempt;
         const FsResult moved = fs.Rename(workingPath, destination);

@@ -190,6 +190,10 @@ RecycleResult RecycleEntries(AppState& state, std::vector<Entry>& entries, bool 
                 ? state.platform.trash->MoveToTrash(entry.path)
                 : TrashOutcome{
                       TrashOutcome::Refused, kErrPathFileAccess, QStringLiteral("no trash"), {}};
+        if (state.platform.trash != nullptr) {
+            for (const QString& note : state.platform.trash->TakeNotes())
+                Log(state, note);
+        }
         if (trashed.kind == TrashOutcome::Trashed) {
             Log(state, QStringLiteral(" Moved to the trash: ") + entry.name);
             result.outcomes[i] = RecycleOutcome::Trashed;

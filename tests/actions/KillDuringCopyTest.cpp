@@ -193,6 +193,9 @@ void ExpectKilledCopiesLeaveNoPartialFile(const QString& out, int bigSize, int k
                     EXPECT_TRUE(treesMayBePartial) << path.toStdString();
                     ++partialTrees;
                     for (const auto& [file, bytes] : copied) {
+                        // The marks of a placement cut short, the program's own.
+                        if (file.startsWith(QLatin1String("/.korvane-feeds-")))
+                            continue;
                         const auto expected = expectedTree.find(file);
                         EXPECT_TRUE(expected != expectedTree.end() && expected->second == bytes)
                             << (path + file).toStdString();
@@ -420,11 +423,13 @@ TEST(KillDuringCopy, EveryActionLeavesWholeObjectsAndTheNextRunClearsWhatItLeft)
     EXPECT_EQ(list.exitCode(), 0);
 }
 
-// A kill while a folder is put in place part by part onto FAT leaves part of it under its final
-// name and the rest in the temporary beside it. The next run that copies into that folder
-// finishes the placement: the whole tree stands under its name, and the action log says so.
-// Where another object took the name of a waiting part meanwhile, nothing is replaced: the
-// placement is left as it stands, and the log names both places.
+// A kill while a folder goes in place part by part onto FAT (a copy onto the stick, a move within
+// it, a delete there, whose trashing renames part by part) leaves part of it under its new name and
+// the rest where it came from. The next run that writes into that folder, or into that trash,
+// finishes the placement: the whole tree stands under its name with the times it had, the rest's
+// old place is gone, and the action log says so. Where another object took the name of a waiting
+// part meanwhile, nothing is replaced: the placement is left as it stands, and the log names both
+// places.
 class KillDuringPlacement : public test::ActionFixture {};
 
 TEST_F(KillDuringPlacement, TheNextRunFinishesItOrLeavesItAndSaysSo) {
@@ -432,75 +437,143 @@ TEST_F(KillDuringPlacement, TheNextRunFinishesItOrLeavesItAndSaysSo) {
     if (!fat.mounted())
         GTEST_SKIP() << fat.reason().toStdString();
     state.options.blnAutoMode = true;
-    const QString source = tree.AddFolder(QStringLiteral("album"));
-    for (int f = 0; f < 150; ++f) {
-        tree.AddFile(QStringLiteral("album/f%1.txt").arg(f, 3, 10, QLatin1Char('0')),
-                     QByteArray(100 + f * 7, char('a' + f % 26)));
-    }
-    for (int f = 0; f < 20; ++f)
-        tree.AddFile(QStringLiteral("album/disc2/g%1.txt").arg(f), QByteArray::number(f));
-    const auto expected = test::FilesBelow(source);
-    const QString next = tree.AddFile(QStringLiteral("next.txt"), "next");
+    FixedMounts table({{QStringLiteral("/"), {}, QStringLiteral("ext4"), DriveKind::Fixed, false},
+                       {fat.root(), {}, QStringLiteral("fuseblk"), DriveKind::Removable, false}});
+    const QString dataHome = tree.AddFolder(QStringLiteral("xdg-data"));
+    FreedesktopTrash realTrash(table, dataHome);
+    state.platform.trash = &realTrash;
+    const QString trashFiles = fat.root() + QStringLiteral("/.Trash-%1/files").arg(::getuid());
+    // Times FAT keeps as they are (whole seconds, even).
+    const QDateTime then(QDate(2020, 1, 2), QTime(3, 4, 6), Qt::UTC);
+    const auto fill = [&](const QString& album) {
+        for (int f = 0; f < 150; ++f) {
+            QFile file(album + QStringLiteral("/f%1.txt").arg(f, 3, 10, QLatin1Char('0')));
+            QDir().mkpath(album);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(100 + f * 7, char('a' + f % 26)));
+        }
+        for (int f = 0; f < 20; ++f) {
+            QFile file(album + QStringLiteral("/disc2/g%1.txt").arg(f));
+            QDir().mkpath(album + QStringLiteral("/disc2"));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::number(f));
+        }
+        const struct timespec times[2] = {{then.toSecsSinceEpoch(), 0},
+                                          {then.toSecsSinceEpoch(), 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(album).constData(), times, 0), 0);
+    };
+    const QString local = tree.AddFolder(QStringLiteral("album"));
+    fill(local);
+    const auto expected = test::FilesBelow(local);
 
+    enum class Kind { Copy, MoveWithin, Delete };
     const struct {
         const char* name;
+        Kind kind;
         bool takenMeanwhile;
-    } cases[] = {{"finished", false}, {"left, a part's name taken", true}};
+    } cases[] = {{"a copy, finished", Kind::Copy, false},
+                 {"a copy, left as a part's name was taken", Kind::Copy, true},
+                 {"a move within the stick, finished", Kind::MoveWithin, false},
+                 {"a delete on the stick, finished", Kind::Delete, false}};
+    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString into = fat.root() + (c.takenMeanwhile ? "/left" : "/finished");
+        const QString base = fat.root() + QStringLiteral("/%1").arg(++n);
+        const QString into = base + QStringLiteral("/dst");
         ASSERT_TRUE(QDir().mkpath(into));
-        const QString destination = into + QStringLiteral("/album");
-        // Killed once the final name holds some of the parts; tried again should the kill come
+        const QString source = c.kind == Kind::Copy ? local : base + QStringLiteral("/album");
+        const QString destination =
+            c.kind == Kind::Delete ? trashFiles + QStringLiteral("/album") : into + "/album";
+        // Killed once the new name holds some of the parts; tried again should the kill come
         // after the last one.
         pid_t child = -1;
-        QString temporary;
-        for (int attempt = 0; attempt < 5 && temporary.isEmpty(); ++attempt) {
+        QString waiting;
+        for (int attempt = 0; attempt < 5 && waiting.isEmpty(); ++attempt) {
+            if (c.kind != Kind::Copy && !QFileInfo::exists(source))
+                fill(source);
             child = KillWhen(
                 [&] {
                     FileSystem fs;
+                    FreedesktopTrash trash(table, dataHome);
                     AppState run;
                     run.platform.fs = &fs;
+                    run.platform.trash = &trash;
+                    run.platform.mounts = &table;
                     run.options.blnAutoMode = true;
-                    ActionContext copy{run, nullptr};
+                    ActionContext act{run, nullptr};
                     QString target = destination;
-                    CopyObject(copy, source, source, target, false, {});
+                    if (c.kind == Kind::Copy)
+                        CopyObject(act, source, source, target, false, {});
+                    else if (c.kind == Kind::MoveWithin)
+                        MoveObject(act, source, source, target, false, false, {});
+                    else
+                        RecycleObjects(run, {{source, {}, false}}, true);
                 },
                 [&] { return QDir(destination).entryList(QDir::Files).size() >= 20; });
             ASSERT_GT(child, 0);
-            const QStringList left = TemporariesOf(into, child);
             const auto placed = test::FilesBelow(destination);
-            if (left.size() == 1 && !placed.empty() && placed != expected) {
-                temporary = left.front();
+            QString rest = source;
+            if (c.kind == Kind::Copy) {
+                rest.clear();
+                for (const QString& path : TemporariesOf(into, child)) {
+                    if (QFileInfo(path).isDir())
+                        rest = path;
+                }
+            }
+            if (!rest.isEmpty() && QFileInfo::exists(rest) && !placed.empty() &&
+                placed.size() < expected.size() + 1) {
+                waiting = rest;
             } else {
+                // Begun again from the start.
                 QDir(destination).removeRecursively();
-                for (const QString& path : left)
-                    QDir(path).removeRecursively();
+                for (const QString& path : TemporariesOf(into, child))
+                    QDir(path).removeRecursively() || QFile::remove(path);
+                for (const QString& path :
+                     TemporariesOf(fat.root() + "/.Trash-" + QString::number(::getuid()), child))
+                    QFile::remove(path);
+                if (c.kind != Kind::Copy)
+                    QDir(source).removeRecursively();
             }
         }
-        ASSERT_FALSE(temporary.isEmpty()) << "no kill came while the parts moved";
+        ASSERT_FALSE(waiting.isEmpty()) << "no kill came while the parts moved";
 
         QString taken;
         if (c.takenMeanwhile) {
-            const QStringList waiting = QDir(temporary).entryList(QDir::Files);
-            ASSERT_FALSE(waiting.isEmpty());
-            taken = QLatin1Char('/') + waiting.back();
+            const QStringList parts = QDir(waiting).entryList(QDir::Files);
+            ASSERT_FALSE(parts.isEmpty());
+            taken = QLatin1Char('/') + parts.back();
             QFile theirs(destination + taken);
             ASSERT_TRUE(theirs.open(QIODevice::NewOnly));
             theirs.write("theirs");
         }
 
-        // The next run copies a file into the same folder.
+        // The next run writes into the same folder, or the same trash.
         const qsizetype before = Entries().size();
+        const QString next = c.kind == Kind::Copy
+                                 ? tree.AddFile(QStringLiteral("next%1.txt").arg(n), "next")
+                                 : base + QStringLiteral("/next.txt");
+        if (c.kind != Kind::Copy) {
+            QFile file(next);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("next");
+        }
         QString probe = into + QStringLiteral("/next.txt");
-        EXPECT_EQ(CopyObject(action, next, next, probe, true, {}), ObjectOutcome::Done);
+        if (c.kind == Kind::Copy)
+            EXPECT_EQ(CopyObject(action, next, next, probe, true, {}), ObjectOutcome::Done);
+        else if (c.kind == Kind::MoveWithin)
+            EXPECT_EQ(MoveObject(action, next, next, probe, true, false, {}), ObjectOutcome::Done);
+        else
+            RecycleObjects(state, {{next, {}, true}}, true);
         const QStringList written = Entries().mid(before);
         SCOPED_TRACE(written.join('\n').toStdString());
         if (!c.takenMeanwhile) {
             EXPECT_TRUE(test::FilesBelow(destination) == expected);
+            EXPECT_EQ(QFileInfo(destination).lastModified(), then);
+            EXPECT_FALSE(QFileInfo::exists(waiting));
             EXPECT_EQ(TemporariesOf(into, child), QStringList());
-            EXPECT_TRUE(written.contains(" Put the rest of " + destination + " in place from " +
-                                         temporary +
+            EXPECT_TRUE(written.contains(" Put the rest of " + destination +
+                                         (c.kind == Kind::Delete ? " in the trash" : " in place") +
+                                         " from " + waiting +
                                          ", where a run that ended before it was done had left "
                                          "it."));
             continue;
@@ -510,13 +583,19 @@ TEST_F(KillDuringPlacement, TheNextRunFinishesItOrLeavesItAndSaysSo) {
         placed.erase(taken);
         auto others = expected;
         others.erase(taken);
+        for (auto it = placed.begin(); it != placed.end();) {
+            // The marks stay with a placement left as it is.
+            it = it->first.startsWith(QLatin1String("/.korvane-feeds-")) ? placed.erase(it)
+                                                                         : std::next(it);
+        }
         EXPECT_TRUE(placed == others);
-        EXPECT_EQ(ReadAll(temporary + taken), expected.at(taken));
+        EXPECT_EQ(ReadAll(waiting + taken), expected.at(taken));
         EXPECT_TRUE(written.contains(" " + destination +
                                      " holds only part of what was put there: the rest waits at " +
-                                     temporary + ", left as it is, as " + destination + taken +
+                                     waiting + ", left as it is, as " + destination + taken +
                                      " holds another object than the part meant for it."));
     }
+    state.platform.trash = &trash;
 }
 
 }  // namespace

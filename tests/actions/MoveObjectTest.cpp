@@ -19,6 +19,7 @@
 
 #include "actions/CopyMove.h"
 #include "common/platform/FreedesktopTrash.h"
+#include "common/platform/RenameWithoutReplacing.h"
 #include "support/ActionFixture.h"
 #include "support/ChangingSource.h"
 #include "support/FatMount.h"
@@ -466,10 +467,11 @@ TEST_F(MoveObjectTest, ToAnotherFileSystemAFolderKeepsItsPipesAttributesOwnersAn
     EXPECT_FALSE(fs.SameObject(away + "/a.flac", tree.path("src/outside.flac")));
 }
 
-// Onto a FAT file system, as on a USB stick. A folder holding a pipe cannot go there: its move
-// fails with the reason, and the folder stays whole where it was. A folder of tagged files, one
-// of them with a second name, arrives as plain copies, with one note for each thing the stick
-// cannot hold however many of its objects lost it.
+// Onto a FAT file system, as on a USB stick. A pipe cannot go there, on its own or in a folder:
+// the move fails with the reason, the pipe or folder stays whole where it was, and nothing is
+// left on the stick (FAT through FUSE refuses a pipe yet leaves an empty file under its name). A
+// folder of tagged files, one of them with a second name, arrives as plain copies, with one note
+// for each thing the stick cannot hold however many of its objects lost it.
 TEST_F(MoveObjectTest, OntoFatAPipeKeepsItsFolderAndWhatCannotBeHeldIsNotedOnce) {
     test::FatMount fat;
     if (!fat.mounted())
@@ -488,6 +490,9 @@ TEST_F(MoveObjectTest, OntoFatAPipeKeepsItsFolderAndWhatCannotBeHeldIsNotedOnce)
     EXPECT_TRUE(fs.Exists(piped + "/pipe"));
     EXPECT_EQ(Read(piped + "/a.flac"), "flac");
     EXPECT_TRUE(fs.ListFolder(fat.root()).empty());
+    EXPECT_EQ(Move(piped + "/pipe", fat.root() + "/pipe"), ObjectOutcome::Failed);
+    EXPECT_TRUE(fs.Exists(piped + "/pipe"));
+    EXPECT_EQ(NamesIn(fat.root()), QStringList());
 
     const QString tagged = tree.AddFolder("src/tagged");
     for (const QString name : {"a", "b"}) {
@@ -1131,55 +1136,17 @@ TEST_F(MoveObjectTest, AcrossFileSystemsAPipeOrSocketOnItsOwnIsMadeAgain) {
 namespace korvane {
 namespace {
 
-// Another program that, as soon as `folder` appears, writes files into it: one of a name of its
-// own, and then one under each of the last names of the folder being put there (read from
-// `split`, the folder its parts come from), wherever that name is still free. The names
-// it wrote, with what it wrote.
-class WriterIntoNewFolder {
-public:
-    WriterIntoNewFolder(const QString& folder, std::function<QString()> split)
-        : thread_([this, folder, split] { Run(folder, split); }) {}
-    ~WriterIntoNewFolder() { Join(); }
-    void Join() {
-        if (thread_.joinable())
-            thread_.join();
-    }
-    std::map<QString, QByteArray> written;
-
-private:
-    void Run(const QString& folder, const std::function<QString()>& split) {
-        const QByteArray where = QFile::encodeName(folder);
-        struct stat st {};
-        for (int i = 0; i < 200000 && ::stat(where.constData(), &st) != 0; ++i)
-            ::usleep(50);
-        QStringList names{QStringLiteral("theirs.txt")};
-        QStringList parts = QDir(split()).entryList(QDir::Files | QDir::NoDotAndDotDot,
-                                                    QDir::Unsorted);
-        std::reverse(parts.begin(), parts.end());
-        // A few only, written long before the parts reach them.
-        names += parts.mid(0, 10);
-        for (const QString& name : names) {
-            const QByteArray path = where + '/' + QFile::encodeName(name);
-            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd < 0)
-                continue;
-            const QByteArray bytes = "theirs: " + name.toUtf8();
-            EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-            ::close(fd);
-            written[QLatin1Char('/') + name] = bytes;
-        }
-    }
-    std::thread thread_;
-};
-
-// Onto FAT through FUSE a folder takes its name part by part. Another program writing into the
-// new folder meanwhile loses nothing: every part moves with a rename that never replaces, the
-// first name it finds taken fails the object with its reason, whatever was moved goes back, and
-// the source stays whole - for a copy, a move to the stick and a move within it.
-TEST_F(MoveObjectTest, OntoFatAFolderPutInPlaceByPartsReplacesNothingAnotherProgramWrote) {
-    test::FatMount fat(64);
-    if (!fat.mounted())
-        GTEST_SKIP() << fat.reason().toStdString();
+// A folder that goes part by part (as onto FAT through FUSE, whose rename of a folder loses what it
+// holds) onto a stick that cannot refuse a taken name: another program that takes the name of a
+// part right after the look found it free, and writes into the new folder besides, loses
+// nothing. The part's name was taken first with a placeholder, so the object fails with its
+// reason, whatever was moved goes back, and the source stays whole - for a copy, a move to the
+// stick and a move within it. (FAT through FUSE itself corrupts its folders when a name is
+// renamed over, so there the look stays the only guard.)
+TEST_F(MoveObjectTest, OntoAStickAFolderPutInPlaceByPartsReplacesNothingAnotherProgramWrote) {
+    test::StickMount stick(test::StickKind::ExFat);
+    if (!stick.mounted())
+        GTEST_SKIP() << stick.reason().toStdString();
     state.options.blnAutoMode = true;
     enum class Kind { Copy, MoveOnto, MoveWithin };
     const struct {
@@ -1192,9 +1159,9 @@ TEST_F(MoveObjectTest, OntoFatAFolderPutInPlaceByPartsReplacesNothingAnotherProg
         SCOPED_TRACE(c.name);
         const QString tag = QString::number(int(c.kind));
         const QString source = c.kind == Kind::MoveWithin
-                                   ? fat.root() + QStringLiteral("/src") + tag
+                                   ? stick.root() + QStringLiteral("/src") + tag
                                    : tree.AddFolder(QStringLiteral("src") + tag);
-        for (int f = 0; f < 120; ++f) {
+        for (int f = 0; f < 12; ++f) {
             const QString path = source + QStringLiteral("/f%1.txt").arg(f, 3, 10, QLatin1Char('0'));
             QDir().mkpath(source);
             QFile file(path);
@@ -1202,31 +1169,42 @@ TEST_F(MoveObjectTest, OntoFatAFolderPutInPlaceByPartsReplacesNothingAnotherProg
             file.write(QByteArray("ours ") + QByteArray::number(f));
         }
         const auto before = test::FilesBelow(source);
-        const QString into = fat.root() + QStringLiteral("/in") + tag;
+        const QString into = stick.root() + QStringLiteral("/in") + tag;
         ASSERT_TRUE(QDir().mkpath(into));
         const QString destination = into + QStringLiteral("/album");
-        // The parts come from the copy's temporary, or from the folder itself.
-        const auto split = [&]() -> QString {
-            if (c.kind == Kind::MoveWithin)
-                return source;
-            const QStringList temporaries =
-                QDir(into).entryList({QStringLiteral(".korvane-*")},
-                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-            return temporaries.isEmpty() ? QString() : into + '/' + temporaries.front();
+        // The other program acts at the look for the fourth part: it writes a file of its own into
+        // the new folder, and one under that part's name.
+        std::map<QString, QByteArray> written;
+        int looks = 0;
+        RenameSeams seams;
+        seams.byParts = true;
+        seams.afterLook = [&](int toFolder, const QByteArray& to) {
+            if (toFolder == AT_FDCWD || !to.startsWith("f") || ++looks != 4)
+                return;
+            for (const QByteArray& name : {QByteArray("theirs.txt"), to}) {
+                const int fd = ::openat(toFolder, name.constData(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                ASSERT_GE(fd, 0);
+                const QByteArray bytes = "theirs: " + name;
+                EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+                ::close(fd);
+                written['/' + QString::fromUtf8(name)] = bytes;
+            }
         };
-        WriterIntoNewFolder writer(destination, split);
+        SetRenameSeams(seams);
         QString target = destination;
         const ObjectOutcome outcome =
             c.kind == Kind::Copy ? CopyObject(action, source, source, target, false, {})
                                  : MoveObject(action, source, source, target, false, false, {});
-        writer.Join();
-        ASSERT_GT(writer.written.size(), 1u) << "the other program wrote no part's name";
+        SetRenameSeams({});
+        ASSERT_EQ(written.size(), 2u) << "the other program never came";
         EXPECT_EQ(outcome, ObjectOutcome::Failed);
-        EXPECT_TRUE(Entries().back().contains(QStringLiteral(" did not occur. Another program made ") +
-                                              destination + QStringLiteral("/")) &&
-                    Entries().back().endsWith(QStringLiteral("nothing of it was replaced")))
+        EXPECT_TRUE(
+            Entries().back().contains(QStringLiteral(" did not occur. Another program made ") +
+                                      destination + QStringLiteral("/f")) &&
+            Entries().back().endsWith(QStringLiteral("nothing of it was replaced")))
             << Entries().back().toStdString();
-        EXPECT_EQ(test::FilesBelow(destination), writer.written);
+        EXPECT_EQ(test::FilesBelow(destination), written);
         EXPECT_EQ(test::FilesBelow(source), before);
         EXPECT_EQ(NamesIn(into), QStringList{QStringLiteral("album")});
         EXPECT_TRUE(trash.tried.empty());

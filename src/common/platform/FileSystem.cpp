@@ -1,5 +1,6 @@
 #include "common/platform/FileSystem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -330,12 +331,12 @@ FsResult LinkThenUnlink(int fromFolder, const QByteArray& from, const QString& s
 }
 
 // Renames `from` (a path, or a name in the folder open as `fromFolder`) to `target`, never
-// replacing what has that name: see FileSystem::Rename. `placing`: `from` is a kept temporary
-// (see RenameAfterLook).
+// replacing what has that name: see FileSystem::Rename. `beforeLook` is called before a look
+// decides (see RenameWithoutReplacingAt).
 FsResult RenameWithoutReplacing(int fromFolder, const QByteArray& from, const QString& source,
-                                const QString& target, bool placing) {
-    const RenameOutcome renamed =
-        RenameWithoutReplacingAt(fromFolder, from, AT_FDCWD, EncodePathBytes(target), placing);
+                                const QString& target, const std::function<void()>& beforeLook) {
+    const RenameOutcome renamed = RenameWithoutReplacingAt(
+        fromFolder, from, AT_FDCWD, EncodePathBytes(target), RecordPlace(), beforeLook);
     if (renamed.err == 0)
         return FsResult::Success();
     if (!renamed.clash.isEmpty()) {
@@ -353,6 +354,22 @@ FsResult RenameWithoutReplacing(int fromFolder, const QByteArray& from, const QS
                          target);
     }
     return FsErrorFromErrno(renamed.err, renamed.isFolder, target);
+}
+
+// Makes a pipe, socket or device `name` (in the open folder `folder`, or a path with AT_FDCWD), a
+// new name: 0, or -1 with errno set. Some file systems that cannot hold one refuse it and yet
+// leave an empty file under its name (FAT and exFAT through FUSE answer EIO so): that file, which
+// only the refused call can have made, goes at once.
+int MakeSpecialAt(int folder, const char* name, std::uint32_t mode, std::uint64_t device) {
+    if (::mknodat(folder, name, static_cast<mode_t>(mode), static_cast<dev_t>(device)) == 0)
+        return 0;
+    const int err = errno;
+    struct stat st {};
+    if (err != EEXIST && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && st.st_size == 0 && st.st_uid == ::geteuid())
+        ::unlinkat(folder, name, 0);
+    errno = err;
+    return -1;
 }
 
 // The folder that holds a path; "/" for a name in the root.
@@ -436,41 +453,53 @@ FsResult FileSystem::CreateTemporaryObject(const QString& folder, QString* path,
 }
 
 void FileSystem::ClearAbandoned(const QByteArray& folder) {
-    std::vector<QByteArray> placements;
+    std::vector<FoundPlacement> placements;
     abandoned_.RemoveOnce(folder, &placements);
-    for (QByteArray& name : placements)
-        unfinished_.emplace_back(folder, std::move(name));
+    for (FoundPlacement& found : placements)
+        unfinished_.emplace_back(folder, std::move(found));
 }
 
 void FileSystem::FinishPlacements(const std::function<void(const UnfinishedPlacement&)>& told) {
     const auto waiting = std::move(unfinished_);
     unfinished_.clear();
-    for (const auto& [folder, name] : waiting) {
+    for (const auto& [folder, found] : waiting) {
         const int place = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        PlacementMark mark;
-        // Another run may have finished it meanwhile.
-        if (place < 0 || !ReadPlacementMark(place, name, &mark)) {
-            if (place >= 0)
-                ::close(place);
+        if (place < 0)
             continue;
-        }
-        const PlacementEnd end = FinishPlacement(place, name, mark);
+        const PlacementEnd end = FinishPlacement(place, found);
         ::close(place);
-        const QByteArray base = folder.endsWith('/') ? folder : folder + '/';
-        UnfinishedPlacement placement;
-        placement.folder = DecodePathBytes(base + mark.finalName);
-        placement.temporary = DecodePathBytes(base + name);
-        placement.finished = end.finished;
-        if (!end.clash.isEmpty()) {
-            placement.why = DecodePathBytes(base + end.clash) +
-                            QStringLiteral(" holds another object than the part meant for it");
-        } else if (end.err == ENOTDIR) {
-            placement.why = placement.folder + QStringLiteral(" is no folder now");
-        } else if (!end.finished) {
-            placement.why = FsErrorFromErrno(end.err, true).description;
-        }
-        told(placement);
+        if (end.told)
+            told(UnfinishedFrom(DecodePathBytes(folder), end));
     }
+}
+
+UnfinishedPlacement UnfinishedFrom(const QString& folder, const PlacementEnd& end) {
+    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    UnfinishedPlacement placement;
+    placement.folder = base + DecodePathBytes(end.folder);
+    placement.waiting = QDir::cleanPath(base + DecodePathBytes(end.source));
+    placement.finished = end.finished;
+    if (!end.clash.isEmpty()) {
+        placement.why = base + DecodePathBytes(end.clash) +
+                        QStringLiteral(" holds another object than the part meant for it");
+    } else if (end.err == EBADMSG) {
+        placement.why = placement.waiting + QStringLiteral(" is not what was being put there");
+    } else if (!end.finished) {
+        placement.why = FsErrorFromErrno(end.err, true).description;
+    }
+    return placement;
+}
+
+QString PlacementNote(const UnfinishedPlacement& placement, const QString& into) {
+    if (placement.finished) {
+        return QStringLiteral(" Put the rest of ") + placement.folder + QStringLiteral(" ") + into +
+               QStringLiteral(" from ") + placement.waiting +
+               QStringLiteral(", where a run that ended before it was done had left it.");
+    }
+    return QStringLiteral(" ") + placement.folder +
+           QStringLiteral(" holds only part of what was put there: the rest waits at ") +
+           placement.waiting + QStringLiteral(", left as it is, as ") + placement.why +
+           QStringLiteral(".");
 }
 
 FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
@@ -506,7 +535,7 @@ FsResult FileSystem::CreateTemporaryLink(const QString& folder, const QByteArray
 FsResult FileSystem::CreateTemporarySpecialFile(const QString& folder, std::uint32_t mode,
                                                 std::uint64_t device, QString* path) {
     return CreateTemporaryObject(folder, path, [mode, device](int place, const char* name) {
-        return ::mknodat(place, name, static_cast<mode_t>(mode), static_cast<dev_t>(device));
+        return MakeSpecialAt(place, name, mode, device);
     });
 }
 
@@ -657,8 +686,7 @@ FsResult FileSystem::CreateHardLink(const QString& existing, const QString& path
 
 FsResult FileSystem::CreateSpecialFile(const QString& path, std::uint32_t mode,
                                        std::uint64_t device) {
-    if (::mknod(Encode(path).constData(), static_cast<mode_t>(mode), static_cast<dev_t>(device)) !=
-        0)
+    if (MakeSpecialAt(AT_FDCWD, Encode(path).constData(), mode, device) != 0)
         return FsErrorFromErrno(errno, false, path);
     return FsResult::Success();
 }
@@ -1417,8 +1445,13 @@ FsResult FileSystem::CopyIntoPlace(const QString& source, const QString& target)
 FsResult FileSystem::Rename(const QString& source, const QString& target) {
     // A temporary of ours goes from where it is now.
     const TemporaryPlaces::Place from = temporaries_.Find(source, Encode(source));
-    const FsResult renamed =
-        RenameWithoutReplacing(from.folder, from.name, source, target, from.folder != AT_FDCWD);
+    // Where the name is taken after a look, what a killed run left in the folder is cleared
+    // first: a placeholder of its own may stand under the name.
+    const FsResult renamed = RenameWithoutReplacing(from.folder, from.name, source, target, [&] {
+        ClearAbandoned(Encode(FolderOf(target)));
+        if (!unfinished_.empty() && placementsTold_)
+            FinishPlacements(placementsTold_);
+    });
     if (renamed.ok()) {
         temporaries_.Forget(source);
     } else {

@@ -138,15 +138,22 @@ QString FirstChanged(const CopiedSource& copied, const QString& movedTo = QStrin
 
 // How a copy to a temporary is made.
 // A folder a run that ended early was putting in place part by part (see Placements.h): part of
-// it under its final name `folder`, the rest in the run's temporary `temporary` beside it. A
-// later copy into that folder finishes the placement (`finished`), or leaves both as they are
-// and says why.
+// it under its final name `folder`, the rest in the folder `waiting` (the run's temporary beside
+// it, or the folder it was moving). A later copy or move into that folder finishes the placement
+// (`finished`), or leaves both as they are and says why.
 struct UnfinishedPlacement {
     QString folder;
-    QString temporary;
+    QString waiting;
     bool finished = false;
     QString why;
 };
+
+// What FinishPlacement told of a placement found in `folder`, as UnfinishedPlacement says it.
+struct PlacementEnd;
+UnfinishedPlacement UnfinishedFrom(const QString& folder, const PlacementEnd& end);
+// The action log's line (without its time) for a placement finished or left; `into` says where
+// it was put ("in place", "in the trash").
+QString PlacementNote(const UnfinishedPlacement& placement, const QString& into);
 
 struct CopyOptions {
     // Every file of the copy is flushed to the disk, and its folders after it: asked for only
@@ -170,7 +177,7 @@ struct CopyOptions {
     std::function<void(const QString& path, const QString& what)> unkept;
     // Told of every unfinished placement found in the folder copied into (and in any folder a
     // temporary was made in since the last copy that was told), once it is finished or left.
-    // Without it they are left as they are, for a later copy.
+    // Without it they are left as they are, for a later copy or move (see TellPlacementsTo).
     std::function<void(const UnfinishedPlacement&)> unfinished;
     // Called once for every object copied inside a folder, so a long copy can keep the window
     // alive.
@@ -308,10 +315,18 @@ public:
     // Renames or moves within one file system; never replaces an existing target (58/75),
     // 74 across file systems. Where the file system cannot refuse a taken name itself (FAT
     // through FUSE), a file goes by a new link and the removal of the old one, and where it has
-    // no links either, a file or folder is renamed once a look found the name free. A folder
-    // that goes part by part there (see RenameAfterLook) fails with 75 and its reason when
-    // another program made a name inside its new folder meanwhile; nothing of it is replaced.
+    // no links either, a file or folder is renamed over a placeholder that took the name once a
+    // look found it free (see RenameAfterLook). A folder that goes part by part there fails with
+    // 75 and its reason when another program made a name inside its new folder meanwhile;
+    // nothing of it is replaced. Before the first look into a folder, the folder is cleared of
+    // what killed runs left there, and the placements they left unfinished are finished or left
+    // and told to the function given to TellPlacementsTo.
     virtual FsResult Rename(const QString& source, const QString& target);
+    // Where Rename tells of the unfinished placements it meets (see CopyOptions::unfinished);
+    // without it they wait for a copy that is told of them.
+    void TellPlacementsTo(std::function<void(const UnfinishedPlacement&)> told) {
+        placementsTold_ = std::move(told);
+    }
     // Renames a temporary of this program over `target`, replacing what has that name: only for
     // a file written anew from all it held (a repair, a rewrite of the program's own file).
     // Only a regular file (or a link) is ever replaced: a pipe, socket, device or folder at the
@@ -374,13 +389,14 @@ private:
                                    int* made = nullptr, bool afresh = false);
 
     // Clears `folder` of abandoned temporaries, the first time only; the unfinished placements
-    // found there wait in `unfinished_` (folder, temporary name) for a copy that is told of them.
+    // found there wait in `unfinished_` (folder, what was found) for a copy that is told of them.
     void ClearAbandoned(const QByteArray& folder);
     // Finishes or leaves every placement waiting, telling `told` of each.
     void FinishPlacements(const std::function<void(const UnfinishedPlacement&)>& told);
 
     AbandonedTemporaries abandoned_;
-    std::vector<std::pair<QByteArray, QByteArray>> unfinished_;
+    std::vector<std::pair<QByteArray, FoundPlacement>> unfinished_;
+    std::function<void(const UnfinishedPlacement&)> placementsTold_;
     TemporaryPlaces temporaries_;
 
     // The folders between which shared blocks were last refused, so that a copy of many files

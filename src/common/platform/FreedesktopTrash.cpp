@@ -19,9 +19,11 @@
 #include <unistd.h>
 
 #include "common/platform/FilePlace.h"
+#include "common/platform/FileSystem.h"
 #include "common/platform/FsResult.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/PathBytes.h"
+#include "common/platform/Placements.h"
 #include "common/platform/RegularFiles.h"
 #include "common/platform/RenameWithoutReplacing.h"
 #include "common/platform/Temporaries.h"
@@ -134,16 +136,30 @@ bool WriteAll(int fd, const QByteArray& data) {
 
 // Moves without ever replacing an existing target. Where the file system cannot refuse a
 // replacement itself, the target name was checked free under our exclusively claimed info name,
-// so only another trasher racing on the same name could slip in.
-int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+// so only another trasher racing on the same name could slip in; the name is taken after a look
+// there (see RenameAfterLook), recorded in the trash folder `root` where `root` is given, under
+// `inRoot` (the target's folder, "files/", from there) for the next run that trashes there.
+int RenameNoReplace(const QByteArray& from, const QByteArray& to, const QByteArray& root = {},
+                    const QByteArray& inRoot = {}) {
     const int err = RenameRefusingTaken(from, to);
-    return err >= 0 ? err : RenameAfterLook(from, to);
+    if (err >= 0 || root.isEmpty())
+        return err >= 0 ? err : RenameAfterLook(from, to);
+    const int place = ::open(root.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (place < 0)
+        return errno;
+    RecordPlace record;
+    record.folder = place;
+    record.prefix = inRoot;
+    const int renamed = RenameAfterLook(from, to, AT_FDCWD, record);
+    ::close(place);
+    return renamed;
 }
 
-// Gives the whole file `written` the free name `claimed`, never replacing: EEXIST when the name
-// is taken, and `written` is kept for another name. Once it has the name, `written` is emptied,
-// or (where the name was given by a hard link) left to the caller to remove.
-int ClaimName(QByteArray& written, const QByteArray& claimed) {
+// Gives the whole file `written` the free name `claimed` in the info folder of the trash `root`,
+// never replacing: EEXIST when the name is taken, and `written` is kept for another name. Once it
+// has the name, `written` is emptied, or (where the name was given by a hard link) left to the
+// caller to remove.
+int ClaimName(QByteArray& written, const QByteArray& claimed, const QByteArray& root) {
     int err = RenameRefusingTaken(written, claimed);
     if (err < 0) {
         // A file system whose rename cannot refuse a taken name: a hard link, which always does.
@@ -153,7 +169,7 @@ int ClaimName(QByteArray& written, const QByteArray& claimed) {
         if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) {
             return errno;
         }
-        err = RenameAfterLook(written, claimed);
+        err = RenameNoReplace(written, claimed, root, QByteArrayLiteral("info/"));
     }
     if (err == 0) {
         written.clear();
@@ -226,7 +242,7 @@ public:
                 return err;
             }
         }
-        const int err = ClaimName(temporary_, claimed);
+        const int err = ClaimName(temporary_, claimed, root_);
         if (err == 0) {
             Drop();
         }
@@ -677,6 +693,27 @@ TrashOutcome FreedesktopTrash::FindPlace(const QByteArray& parent, const MountId
     return trash;
 }
 
+QStringList FreedesktopTrash::TakeNotes() {
+    return std::exchange(notes_, {});
+}
+
+void FreedesktopTrash::FinishPlacements(const QByteArray& root,
+                                        const std::vector<FoundPlacement>& placements) {
+    if (placements.empty())
+        return;
+    const int place = ::open(root.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (place < 0)
+        return;
+    for (const FoundPlacement& found : placements) {
+        const PlacementEnd end = FinishPlacement(place, found);
+        if (end.told) {
+            notes_.push_back(PlacementNote(UnfinishedFrom(DecodePathBytes(root), end),
+                                           QStringLiteral("in the trash")));
+        }
+    }
+    ::close(place);
+}
+
 TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
     const QString clean = QDir::cleanPath(path);
     if (clean.isEmpty() || !QDir::isAbsolutePath(clean)) {
@@ -738,7 +775,11 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
 
     const QByteArray infoFolder = Join(root, "info");
     const QByteArray filesFolder = Join(root, "files");
-    abandoned_.RemoveOnce(root);
+    // A record of a killed run here names what it put in files/ or info/.
+    static const std::vector<QByteArray> kNamed{"files", "info"};
+    std::vector<FoundPlacement> placements;
+    abandoned_.RemoveOnce(root, &placements, kNamed);
+    FinishPlacements(root, placements);
     PendingInfo pending(root, infoFolder, info);
     // The trash folders were made ready for the first object of this command; should they have
     // gone since (a trash emptied by removing them), they are made again, once, as the first
@@ -790,7 +831,7 @@ TrashOutcome FreedesktopTrash::MoveToTrash(const QString& path) {
         }
         // A name taken in files/ alone (an entry whose info file was removed) is refused by the
         // move itself.
-        const int err = RenameNoReplace(given, filesPath);
+        const int err = RenameNoReplace(given, filesPath, root, QByteArrayLiteral("files/"));
         if (err == 0) {
             NameTaken(infoFolder, name, attempt, false);
             if (isFolder) {

@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "common/platform/Mounts.h"
 #include "common/platform/PathBytes.h"
@@ -35,6 +36,7 @@ public:
     ~FreedesktopTrash() override;
 
     TrashOutcome MoveToTrash(const QString& path) override;
+    QStringList TakeNotes() override;
     // The object goes back under its old name on its own file system, then its info file goes.
     FsResult PutBack(const QString& trashedAs, const QString& path) override;
     // Adds the sizes of the folders trashed since the last call to each trash's directorysizes
@@ -44,6 +46,10 @@ public:
     std::vector<TrashFileNotice> TakeNotices() override;
 
 private:
+    // Finishes or leaves the placements a run that ended left in the trash folder `root` (see
+    // Placements.h), noting each in `notes_`.
+    void FinishPlacements(const QByteArray& root, const std::vector<FoundPlacement>& placements);
+
     // Where the objects of one folder go: worked out for the first of them, and used for the
     // others of the same command while the folder at that path is still the one met then.
     struct Place {
@@ -87,6 +93,7 @@ private:
     AbandonedTemporaries abandoned_;  // in the trash folders written to
     std::vector<TrashFileNotice> notices_;  // what was left of the size caches, not yet taken
     std::uint64_t mountChanges_ = 0;  // MountFacts::Changes when places were last trusted
+    QStringList notes_;               // not yet taken (TakeNotes)
 };
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that is unset or

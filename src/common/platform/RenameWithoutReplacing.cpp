@@ -1,10 +1,9 @@
 #include "common/platform/RenameWithoutReplacing.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <vector>
 
 #include <dirent.h>
@@ -68,15 +67,133 @@ int RenameRefusingTakenAt(int fromFolder, const QByteArray& from, int toFolder,
     return -1;
 }
 
-// True when `a` (an open folder) and the folder that holds `to` (a name in the open folder `b`,
-// or a path with AT_FDCWD) are one folder.
-bool SameFolder(int a, int b, const QByteArray& to) {
-    struct stat one {};
-    struct stat two {};
-    const int looked = b == AT_FDCWD ? ::stat(FolderOf(to).constData(), &two) : ::fstat(b, &two);
-    return ::fstat(a, &one) == 0 && looked == 0 && one.st_dev == two.st_dev &&
-           one.st_ino == two.st_ino;
+// What a test stands in for (see SetRenameSeams).
+RenameSeams seams;
+
+// The folder that holds `name` (in the open folder `folder`, or a path with AT_FDCWD), open: that
+// folder itself, or one opened here and closed with this.
+class HoldingFolder {
+public:
+    HoldingFolder(int folder, const QByteArray& name)
+        : fd_(folder != AT_FDCWD
+                  ? folder
+                  : ::open(FolderOf(name).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+          own_(folder == AT_FDCWD && fd_ >= 0) {}
+    ~HoldingFolder() {
+        if (own_)
+            ::close(fd_);
+    }
+    HoldingFolder(const HoldingFolder&) = delete;
+    HoldingFolder& operator=(const HoldingFolder&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+    bool own_;
+};
+
+// The real path of the folder that holds `name` (in the open folder `folder`, or a path with
+// AT_FDCWD); empty when it cannot be told.
+QByteArray RealFolderOf(int folder, const QByteArray& name) {
+    if (folder == AT_FDCWD) {
+        char* real = ::realpath(FolderOf(name).constData(), nullptr);
+        const QByteArray path(real ? real : "");
+        ::free(real);
+        return path;
+    }
+    char link[PATH_MAX];
+    const QByteArray own = "/proc/self/fd/" + QByteArray::number(folder);
+    const ssize_t length = ::readlink(own.constData(), link, sizeof link);
+    return length > 0 && link[0] == '/' ? QByteArray(link, length) : QByteArray();
 }
+
+// The way from the folder that holds `to` to `from` (each a name in its open folder, or a path
+// with AT_FDCWD): the name alone when both are in one folder, else a path that climbs with "..";
+// empty when it cannot be told.
+QByteArray WayFrom(int toFolder, const QByteArray& to, int fromFolder, const QByteArray& from) {
+    const QByteArray here = RealFolderOf(toFolder, to);
+    const QByteArray there = RealFolderOf(fromFolder, from);
+    if (here.isEmpty() || there.isEmpty())
+        return {};
+    const QList<QByteArray> a = here.split('/');
+    const QList<QByteArray> b = there.split('/');
+    qsizetype shared = 0;
+    while (shared < a.size() && shared < b.size() && a[shared] == b[shared])
+        ++shared;
+    QByteArray way;
+    for (qsizetype i = shared; i < a.size(); ++i) {
+        if (!a[i].isEmpty())
+            way += "../";
+    }
+    for (qsizetype i = shared; i < b.size(); ++i) {
+        if (!b[i].isEmpty())
+            way += b[i] + '/';
+    }
+    return way + LastName(from);
+}
+
+// True when the object `name` in `folder`, looked at as `st`, holds anything: a file with
+// something in it, a folder with anything inside, or any other kind of object.
+bool HoldsSomething(int folder, const QByteArray& name, const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return st.st_size > 0;
+    if (!S_ISDIR(st.st_mode))
+        return true;
+    const int inner =
+        ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = inner < 0 ? nullptr : ::fdopendir(inner);
+    if (dir == nullptr) {
+        if (inner >= 0)
+            ::close(inner);
+        return true;
+    }
+    bool holds = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            holds = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return holds;
+}
+
+// The record of an object about to be put under a name (see Placements.h), kept for as long as
+// this lives.
+class Record {
+public:
+    Record() = default;
+    ~Record() {
+        if (!name_.isEmpty())
+            ::unlinkat(folder_, name_.constData(), 0);
+    }
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+
+    // Makes the record for the name `to` where `place` says, `holding` being the open folder that
+    // holds `to`: 0 or the errno.
+    int Make(const RecordPlace& place, int holding, const QByteArray& to) {
+        folder_ = place.folder == AT_FDCWD ? holding : place.folder;
+        const QByteArray reserved = place.prefix + LastName(to);
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            QByteArray name = NewRecordName(reserved);
+            const int fd = ::openat(folder_, name.constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::close(fd);
+                name_ = std::move(name);
+                return 0;
+            }
+            if (errno != EEXIST)
+                return errno;
+        }
+        return EEXIST;
+    }
+
+private:
+    int folder_ = -1;
+    QByteArray name_;
+};
 
 // Renames the folder `from` to the free name `to` part by part: a new folder is made under the
 // new name (which refuses a taken name), everything inside is renamed into it with a rename that
@@ -84,10 +201,14 @@ bool SameFolder(int a, int b, const QByteArray& to) {
 // have put an object into the new folder under the name of a part meanwhile, that part is not
 // moved: the rename fails with EEXIST and `clash` names the object (a path relative to where
 // `to` is). On any failure what was moved goes back, so the source is whole again; what cannot
-// stays where it is, so nothing is lost either way. With `placing`, the source is first marked
-// with the name it feeds (see Placements.h). 0 or the errno.
-int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
-                        const QByteArray& to, bool placing, QByteArray* clash) {
+// stays where it is, so nothing is lost either way. Unless the folder goes into a placement
+// recorded already, it is recorded and both folders are marked first, and the marks and the
+// record go last (see Placements.h); `holding` is the open folder that holds `to`, and each part
+// is taken with a placeholder where `placeholders` says the file system takes them. 0 or the
+// errno.
+int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to,
+                        const RecordPlace& record, int holding, bool placeholders,
+                        QByteArray* clash) {
     struct stat st {};
     if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
@@ -96,20 +217,10 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
     if (source < 0)
         return errno;
     int err = 0;
-    bool marked = false;
-    if (placing) {
-        PlacementMark mark;
-        mark.finalName = LastName(to);
-        mark.mode = st.st_mode & 07777;
-        mark.accessed = st.st_atim;
-        mark.modified = st.st_mtim;
-        err = WritePlacementMark(source, mark);
-        marked = err == 0;
-        // A folder of the user's own that holds an object of the mark's name is put in place
-        // without a mark, as before marks were kept: its object is never overwritten.
-        if (err == EEXIST)
-            err = 0;
-    }
+    Record kept;
+    const bool recorded = !record.covered && HoldsSomething(fromFolder, from, st);
+    if (recorded)
+        err = kept.Make(record, holding, to);
     const bool made = err == 0 && ::mkdirat(toFolder, to.constData(), 0700) == 0;
     if (err == 0 && !made)
         err = errno;
@@ -118,10 +229,33 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
              : -1;
     if (made && target < 0)
         err = errno;
+    // Both folders are marked before the first part moves; where the way from one to the other
+    // cannot be told, the placement goes unmarked, as its record alone cannot finish it.
+    PlacementMark mark;
+    if (err == 0 && recorded) {
+        mark.token = NewPlacementToken();
+        mark.source = WayFrom(toFolder, to, fromFolder, from);
+        mark.mode = st.st_mode & 07777;
+        mark.accessed = st.st_atim;
+        mark.modified = st.st_mtim;
+        if (!mark.source.isEmpty())
+            err = WritePlacementMark(target, mark);
+        if (err == 0 && !mark.source.isEmpty()) {
+            PlacementMark feeds;
+            feeds.token = mark.token;
+            err = WritePlacementMark(source, feeds);
+            if (err != 0)
+                DropPlacementMark(target, mark.token);
+        }
+        if (err != 0 || mark.source.isEmpty())
+            mark.token.clear();
+    }
+    const bool marked = !mark.token.isEmpty();
+    const QByteArray markName = marked ? PlacementMarkName(mark.token) : QByteArray();
     std::vector<std::pair<QByteArray, bool>> moved;  // name, is a folder
     if (err == 0) {
         for (const QByteArray& name : NamesInFolder(source, &err)) {
-            if (marked && name == kPlacementMarkName)
+            if (marked && name == markName)
                 continue;
             struct stat inner {};
             if (::fstatat(source, name.constData(), &inner, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -130,8 +264,10 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
             }
             const bool folder = S_ISDIR(inner.st_mode);
             QByteArray met;
-            err = folder ? RenameFolderByParts(source, name, target, name, false, &met)
-                         : RenameWithoutReplacingAt(source, name, target, name).err;
+            const RecordPlace part = RecordPlace::Covered(placeholders);
+            err = folder ? RenameFolderByParts(source, name, target, name, part, target,
+                                               placeholders, &met)
+                         : RenameWithoutReplacingAt(source, name, target, name, part).err;
             if (err != 0) {
                 if (err == EEXIST && clash)
                     *clash = to + '/' + (met.isEmpty() ? name : met);
@@ -141,27 +277,33 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
         }
     }
     if (err == 0) {
-        // Where the file system holds them; a courtesy, as for any folder copied.
-        ::fchmod(target, st.st_mode & 07777);
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::futimens(target, times);
-        if (marked) {
-            DropPlacementMark(source);
-            marked = false;
-        }
-        if (::unlinkat(fromFolder, from.constData(), AT_REMOVEDIR) != 0)
+        if (marked)
+            DropPlacementMark(source, mark.token);
+        if (::unlinkat(fromFolder, from.constData(), AT_REMOVEDIR) != 0) {
             err = errno;
+        } else {
+            if (marked)
+                DropPlacementMark(target, mark.token);
+            // Where the file system holds them; a courtesy, as for any folder copied.
+            ::fchmod(target, st.st_mode & 07777);
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ::futimens(target, times);
+        }
     }
     if (err != 0 && target >= 0) {
         for (const auto& [name, folder] : moved) {
+            const RecordPlace part = RecordPlace::Covered(placeholders);
             if (folder)
-                RenameFolderByParts(target, name, source, name, false, nullptr);
+                RenameFolderByParts(target, name, source, name, part, source, placeholders,
+                                    nullptr);
             else
-                RenameWithoutReplacingAt(target, name, source, name);
+                RenameWithoutReplacingAt(target, name, source, name, part);
+        }
+        if (marked) {
+            DropPlacementMark(source, mark.token);
+            DropPlacementMark(target, mark.token);
         }
     }
-    if (marked)
-        DropPlacementMark(source);
     ::close(source);
     if (target >= 0)
         ::close(target);
@@ -169,6 +311,36 @@ int RenameFolderByParts(int fromFolder, const QByteArray& from, int toFolder,
         ::unlinkat(toFolder, to.constData(), AT_REMOVEDIR);  // goes only when empty again
     return err;
 }
+
+// An empty folder of our own made in the open folder `place` for as long as this lives, to ask the
+// file system there what it does, whatever `place` holds: in a folder of many entries, FAT
+// through FUSE mishandles a rename where the entries meet the end of a cluster.
+class Shelter {
+public:
+    explicit Shelter(int place) : place_(place) {
+        QByteArray made;
+        if (MakeUnderTemporaryName(".", &made, [place](const char* candidate) {
+                return ::mkdirat(place, std::strrchr(candidate, '/') + 1, 0700);
+            }) < 0)
+            return;
+        name_ = LastName(made);
+        fd_ = ::openat(place, name_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    ~Shelter() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!name_.isEmpty())
+            RemoveOwnTreeAt(place_, name_);
+    }
+    Shelter(const Shelter&) = delete;
+    Shelter& operator=(const Shelter&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int place_;
+    int fd_ = -1;
+    QByteArray name_;
+};
 
 // True when renaming a folder in the open folder `place` keeps what the folder holds. Some file
 // systems do not (FAT through FUSE leaves a renamed folder empty, its contents lost), so each
@@ -185,6 +357,10 @@ bool FolderRenameKeepsContents(int place) {
     if (const std::optional<bool> answer = known.Find(mount))
         return *answer;
     const std::uint64_t changes = facts.Changes();
+    const Shelter shelter(place);
+    if (shelter.fd() < 0)
+        return false;
+    place = shelter.fd();
     // Only the last name of a temporary path is used: the folder is `place` itself.
     const QByteArray here(".");
     QByteArray made;
@@ -223,36 +399,90 @@ bool FolderRenameKeepsContents(int place) {
     return keeps;
 }
 
+// Takes the free name `to` (in the open folder `toFolder`, or a path with AT_FDCWD) for an object
+// looked at as `st`, with an exclusive create of an empty file or folder, and renames `from` over
+// it while it is still the one made: another program that takes the name first, or puts another
+// object there since, makes the rename fail (EEXIST) and loses nothing. The object is recorded
+// first as `record` says, where it holds something, so that a run killed with the placeholder
+// still there leaves it known for its own; `holding` is the open folder that holds `to`.
+int RenameOverPlaceholder(int fromFolder, const QByteArray& from, int toFolder,
+                          const QByteArray& to, const struct stat& st, const RecordPlace& record,
+                          int holding) {
+    const bool folder = S_ISDIR(st.st_mode);
+    Record kept;
+    if (!record.covered && HoldsSomething(fromFolder, from, st)) {
+        if (const int err = kept.Make(record, holding, to); err != 0)
+            return err;
+    }
+    struct stat made {};
+    int err = 0;
+    if (folder) {
+        if (::mkdirat(toFolder, to.constData(), 0700) != 0 ||
+            ::fstatat(toFolder, to.constData(), &made, AT_SYMLINK_NOFOLLOW) != 0)
+            err = errno;
+    } else {
+        const int fd = ::openat(toFolder, to.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 || ::fstat(fd, &made) != 0)
+            err = errno;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (err == 0 && seams.afterReserve)
+        seams.afterReserve(toFolder, to);
+    const auto stillMade = [&] {
+        struct stat now {};
+        return ::fstatat(toFolder, to.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+               now.st_dev == made.st_dev && now.st_ino == made.st_ino &&
+               (folder ? S_ISDIR(now.st_mode) : S_ISREG(now.st_mode) && now.st_size == 0);
+    };
+    if (err == 0) {
+        if (!stillMade())
+            err = EEXIST;
+        else if (::renameat(fromFolder, from.constData(), toFolder, to.constData()) != 0)
+            err = errno;
+        // A placeholder left by the failure goes, while it is still ours (a folder only while
+        // nothing was put into it).
+        if (err != 0 && err != EEXIST && stillMade())
+            ::unlinkat(toFolder, to.constData(), folder ? AT_REMOVEDIR : 0);
+    }
+    if (err == 0)
+        KeepTimesAcrossRename(toFolder, to, st);
+    return err;
+}
+
 // RenameAfterLook, `to` a name in the open folder `toFolder` or a path with AT_FDCWD.
 int RenameAfterLookAt(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to,
-                      bool placing, QByteArray* clash) {
+                      const RecordPlace& record, QByteArray* clash) {
     struct stat st {};
     if (::fstatat(toFolder, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         return EEXIST;
     }
-    const bool looked = ::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (looked && S_ISDIR(st.st_mode)) {
-        const int place =
-            toFolder == AT_FDCWD
-                ? ::open(FolderOf(to).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)
-                : toFolder;
-        const bool keeps = place >= 0 && FolderRenameKeepsContents(place);
-        if (place >= 0 && place != toFolder)
-            ::close(place);
-        if (!keeps) {
-            // A folder never goes into itself, as the system's own rename refuses too.
-            if (toFolder == AT_FDCWD && LiesWithinFolder(FolderOf(to), st.st_dev, st.st_ino))
-                return EINVAL;
-            return RenameFolderByParts(fromFolder, from, toFolder, to,
-                                       placing && IsOwnTemporaryName(LastName(from)) &&
-                                           SameFolder(fromFolder, toFolder, to),
-                                       clash);
-        }
+    if (seams.afterLook)
+        seams.afterLook(toFolder, to);
+    if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    const HoldingFolder place(toFolder, to);
+    // A file system whose rename of a folder loses what the folder holds (FAT through FUSE) also
+    // corrupts its folders when a name is renamed over, or made again right after its removal,
+    // where the entries meet the end of a cluster: the file renamed there is lost. There the look
+    // stays the only guard, and a folder goes part by part.
+    const bool sound = record.covered ? record.placeholders
+                                      : place.fd() >= 0 && FolderRenameKeepsContents(place.fd());
+    if (S_ISDIR(st.st_mode) && (!sound || seams.byParts)) {
+        // A folder never goes into itself, as the system's own rename refuses too.
+        if (toFolder == AT_FDCWD && LiesWithinFolder(FolderOf(to), st.st_dev, st.st_ino))
+            return EINVAL;
+        if (place.fd() < 0)
+            return errno;
+        return RenameFolderByParts(fromFolder, from, toFolder, to, record, place.fd(), sound,
+                                   clash);
     }
+    if (sound)
+        return RenameOverPlaceholder(fromFolder, from, toFolder, to, st, record, place.fd());
     if (::renameat(fromFolder, from.constData(), toFolder, to.constData()) != 0)
         return errno;
-    if (looked)
-        KeepTimesAcrossRename(toFolder, to, st);
+    KeepTimesAcrossRename(toFolder, to, st);
     return 0;
 }
 
@@ -290,9 +520,13 @@ int RenameRefusingTaken(const QByteArray& from, const QByteArray& to, int fromFo
     return RenameRefusingTakenAt(fromFolder, from, AT_FDCWD, to);
 }
 
-int RenameAfterLook(const QByteArray& from, const QByteArray& to, int fromFolder, bool placing,
-                    QByteArray* clash) {
-    return RenameAfterLookAt(fromFolder, from, AT_FDCWD, to, placing, clash);
+int RenameAfterLook(const QByteArray& from, const QByteArray& to, int fromFolder,
+                    const RecordPlace& record, QByteArray* clash) {
+    return RenameAfterLookAt(fromFolder, from, AT_FDCWD, to, record, clash);
+}
+
+void SetRenameSeams(RenameSeams stand) {
+    seams = std::move(stand);
 }
 
 int LinkThenUnlinkAt(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to,
@@ -314,7 +548,8 @@ int LinkThenUnlinkAt(int fromFolder, const QByteArray& from, int toFolder, const
 }
 
 RenameOutcome RenameWithoutReplacingAt(int fromFolder, const QByteArray& from, int toFolder,
-                                       const QByteArray& to, bool placing) {
+                                       const QByteArray& to, const RecordPlace& record,
+                                       const std::function<void()>& beforeLook) {
     RenameOutcome outcome;
     const int refused = RenameRefusingTakenAt(fromFolder, from, toFolder, to);
     if (refused == 0)
@@ -339,7 +574,9 @@ RenameOutcome RenameWithoutReplacingAt(int fromFolder, const QByteArray& from, i
         if (!noLinks)
             return outcome;
     }
-    outcome.err = RenameAfterLookAt(fromFolder, from, toFolder, to, placing, &outcome.clash);
+    if (beforeLook)
+        beforeLook();
+    outcome.err = RenameAfterLookAt(fromFolder, from, toFolder, to, record, &outcome.clash);
     if (outcome.err != EEXIST)
         outcome.clash.clear();
     return outcome;

@@ -2,6 +2,7 @@
 
 #include "common/platform/AccessLists.h"
 #include "common/platform/Placements.h"
+#include "common/platform/RenameWithoutReplacing.h"
 
 #include <QList>
 #include <QRandomGenerator>
@@ -14,8 +15,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -123,23 +127,76 @@ bool RunHasEnded(const QByteArray& pid, const QByteArray& start) {
     return !started.isEmpty() && started != start;
 }
 
+// True when the folder `name` in the open folder `folder` holds a mark (see Placements.h) with
+// something written in it, or the single mark earlier runs kept (".korvane-feeds"), which this
+// run does not finish from: such a folder holds parts of a folder put in place.
+bool HoldsWrittenMark(int folder, const QByteArray& name) {
+    const int inner =
+        ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0)
+        return false;
+    int err = 0;
+    bool holds = false;
+    for (const QByteArray& inside : NamesInFolder(inner, &err)) {
+        struct stat st {};
+        if ((IsPlacementMarkName(inside) || inside == ".korvane-feeds") &&
+            ::fstatat(inner, inside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !(S_ISREG(st.st_mode) && st.st_size == 0)) {
+            holds = true;
+            break;
+        }
+    }
+    ::close(inner);
+    return holds;
+}
+
+}  // namespace
+
+namespace {
+
+// Appends a new temporary's name: the prefix, the mark of this run and six letters of one draw
+// (62^6 is well inside 64 bits).
+void AppendTemporaryName(QByteArray& to) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    to += kTemporaryPrefix;
+    to += OwnMark().text;
+    quint64 draw = QRandomGenerator::global()->generate64();
+    for (int i = 0; i < 6; ++i, draw /= 62)
+        to += letters[draw % 62];
+}
+
+// The letters of a record's name after its temporary's six: a sign and the key.
+constexpr qsizetype kRecordTail = 1 + 16;
+constexpr char kRecordSign = '+';
+
 }  // namespace
 
 QByteArray NewTemporaryPath(const QByteArray& folder) {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const QByteArray mark = OwnMark().text;
     QByteArray path;
-    path.reserve(folder.size() + 1 + qsizetype(std::strlen(kTemporaryPrefix)) + mark.size() + 6);
+    path.reserve(folder.size() + 1 + qsizetype(std::strlen(kTemporaryPrefix)) + 32 + 6);
     path += folder;
     if (!path.endsWith('/'))
         path += '/';
-    path += kTemporaryPrefix;
-    path += mark;
-    // Six letters of one draw: 62^6 is well inside 64 bits.
-    quint64 draw = QRandomGenerator::global()->generate64();
-    for (int i = 0; i < 6; ++i, draw /= 62)
-        path += letters[draw % 62];
+    AppendTemporaryName(path);
     return path;
+}
+
+QByteArray RecordKey(const QByteArray& reserved) {
+    // FNV-1a: stable across builds and runs, unlike Qt's seeded hashes.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : reserved) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return QByteArray::number(qulonglong(hash), 16).rightJustified(16, '0');
+}
+
+QByteArray NewRecordName(const QByteArray& reserved) {
+    QByteArray name;
+    AppendTemporaryName(name);
+    name += kRecordSign;
+    name += RecordKey(reserved);
+    return name;
 }
 
 int MakeUnderTemporaryName(const QByteArray& folder, QByteArray* path,
@@ -165,13 +222,8 @@ int CreateTemporaryFileIn(const QByteArray& folder, unsigned mode, QByteArray* p
     });
 }
 
-bool IsOwnTemporaryName(const QByteArray& name) {
-    const RunMark own = OwnMark();
-    const QByteArray start = kTemporaryPrefix + own.text;
-    return own.known() && name.size() == start.size() + 6 && name.startsWith(start);
-}
-
-void RemoveAbandonedTemporaries(const QByteArray& folder, std::vector<QByteArray>* placements) {
+void RemoveAbandonedTemporaries(const QByteArray& folder, std::vector<FoundPlacement>* placements,
+                                const std::vector<QByteArray>& within) {
     const RunMark own = OwnMark();
     if (!own.known())
         return;
@@ -181,14 +233,18 @@ void RemoveAbandonedTemporaries(const QByteArray& folder, std::vector<QByteArray
     const uid_t user = ::geteuid();
     const qsizetype prefix = qsizetype(std::strlen(kTemporaryPrefix));
     std::vector<QByteArray> abandoned;
+    std::vector<QByteArray> records;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (!name.startsWith(kTemporaryPrefix))
             continue;
-        // <system>-<pid>-<start>-<six characters>
+        // <system>-<pid>-<start>-<six characters>, and for a record a sign and a key after them
         const QList<QByteArray> parts = name.mid(prefix).split('-');
         if (parts.size() != 4 || parts[0] != own.system || !AllDigits(parts[1]) ||
-            !AllDigits(parts[2]) || parts[3].size() != 6)
+            !AllDigits(parts[2]))
+            continue;
+        const bool record = parts[3].size() == 6 + kRecordTail && parts[3][6] == kRecordSign;
+        if (parts[3].size() != 6 && !record)
             continue;
         if (parts[1].toLongLong() == own.pid && parts[2] == own.start)
             continue;  // this run's own
@@ -198,13 +254,40 @@ void RemoveAbandonedTemporaries(const QByteArray& folder, std::vector<QByteArray
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
             st.st_uid != user)
             continue;
-        PlacementMark mark;
-        if (S_ISDIR(st.st_mode) && ReadPlacementMark(::dirfd(dir), name, &mark)) {
-            if (placements)
-                placements->push_back(name);
+        if (record) {
+            if (S_ISREG(st.st_mode))
+                records.push_back(name);
             continue;
         }
+        // A folder that feeds a placement holds parts of it; it goes once the placement is
+        // finished (see FinishPlacement). One whose mark was never written had given none.
+        if (S_ISDIR(st.st_mode) && HoldsWrittenMark(::dirfd(dir), name))
+            continue;
         abandoned.push_back(name);
+    }
+    if (!records.empty()) {
+        // What each record may name, by its key: the names here and in the folders `within`.
+        std::map<QByteArray, QByteArray> named;
+        int err = 0;
+        for (const QByteArray& name : NamesInFolder(::dirfd(dir), &err))
+            named.emplace(RecordKey(name), name);
+        for (const QByteArray& inner : within) {
+            const int sub = ::openat(::dirfd(dir), inner.constData(),
+                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0)
+                continue;
+            for (const QByteArray& name : NamesInFolder(sub, &err))
+                named.emplace(RecordKey(inner + '/' + name), inner + '/' + name);
+            ::close(sub);
+        }
+        for (const QByteArray& record : records) {
+            const auto it = named.find(record.right(16));
+            FoundPlacement found;
+            if (SettleRecord(::dirfd(dir), record, it == named.end() ? QByteArray() : it->second,
+                             &found) &&
+                placements)
+                placements->push_back(std::move(found));
+        }
     }
     ::closedir(dir);
     const QByteArray base = folder.endsWith('/') ? folder : folder + '/';
@@ -213,7 +296,8 @@ void RemoveAbandonedTemporaries(const QByteArray& folder, std::vector<QByteArray
 }
 
 void AbandonedTemporaries::RemoveOnce(const QByteArray& folder,
-                                      std::vector<QByteArray>* placements) {
+                                      std::vector<FoundPlacement>* placements,
+                                      const std::vector<QByteArray>& within) {
     // Whether anything was mounted or unmounted is asked a few times a second at most: it costs
     // a system call, and no stick is swapped faster than that.
     struct timespec now {};
@@ -227,7 +311,7 @@ void AbandonedTemporaries::RemoveOnce(const QByteArray& folder,
         }
     }
     if (cleared_.insert(folder).second)
-        RemoveAbandonedTemporaries(folder, placements);
+        RemoveAbandonedTemporaries(folder, placements, within);
 }
 
 int RemoveOwnTree(const QByteArray& path) {

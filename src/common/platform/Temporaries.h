@@ -36,24 +36,40 @@ int MakeUnderTemporaryName(const QByteArray& folder, QByteArray* path,
 // descriptor, or -1 with errno set.
 int CreateTemporaryFileIn(const QByteArray& folder, unsigned mode, QByteArray* path);
 
+// The name of a record of this run beside the object it is about to put under `reserved` (a
+// name, or a path below the record's folder): a temporary's name with a number drawn from
+// `reserved` after it. See Placements.h.
+QByteArray NewRecordName(const QByteArray& reserved);
+// The number a record's name keeps of what it reserves.
+QByteArray RecordKey(const QByteArray& reserved);
+
+// An unfinished placement a record stands for: the record's name and the path (below the folder
+// it was found in) of the folder put in place part by part.
+struct FoundPlacement {
+    QByteArray record;
+    QByteArray folder;
+};
+
 // Removes what runs of this program that are gone left behind in `folder`: only objects whose
 // name bears the mark of a run on this system (same boot, same process namespace), that belong
 // to this user, and whose process has ended. Another program's files, the temporaries of a
 // live run and those of another machine or container are never touched, nor is a temporary
-// folder marked as feeding a folder put in place part by part (see Placements.h): such a one
-// holds parts of that folder, and its name is added to `placements`, when given.
+// folder marked as feeding a folder put in place part by part (see Placements.h), which holds
+// parts of that folder. A record of such a run is settled (SettleRecord): the placeholder it
+// stands for goes with it; an unfinished placement is added to `placements`, when given, and
+// otherwise waits with its record. A record may name what lies in one of the folders `within`
+// (names in `folder`), as a trash's do.
 void RemoveAbandonedTemporaries(const QByteArray& folder,
-                                std::vector<QByteArray>* placements = nullptr);
-
-// True when `name` is the name of a temporary this run made with NewTemporaryPath.
-bool IsOwnTemporaryName(const QByteArray& name);
+                                std::vector<FoundPlacement>* placements = nullptr,
+                                const std::vector<QByteArray>& within = {});
 
 // RemoveAbandonedTemporaries for each folder a writer is about to put a temporary in, the first
 // time only: what the folder holds after that is this run's own or a live run's. Once anything
 // was mounted or unmounted, a folder met before may lie on another stick: each is cleared again.
 class AbandonedTemporaries {
 public:
-    void RemoveOnce(const QByteArray& folder, std::vector<QByteArray>* placements = nullptr);
+    void RemoveOnce(const QByteArray& folder, std::vector<FoundPlacement>* placements = nullptr,
+                    const std::vector<QByteArray>& within = {});
 
 private:
     std::set<QByteArray> cleared_;

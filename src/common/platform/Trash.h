@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -34,6 +35,10 @@ class Trash {
 public:
     virtual ~Trash() = default;
     virtual TrashOutcome MoveToTrash(const QString& path) = 0;
+    // Lines for the action log (without their time) on what a run that ended had left in the
+    // trash the last object went to, finished or left as it was before that object went; each
+    // is given once.
+    virtual QStringList TakeNotes() { return {}; }
     // Takes an object back out of the trash: `trashedAs` (where MoveToTrash put it) goes back to
     // `path`, never replacing what has that name now, and its entry leaves the trash. On a
     // failure the object stays in the trash as it was.
