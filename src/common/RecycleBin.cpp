@@ -47,10 +47,14 @@ FsResult RemoveEmptyFolder(const QString& path) {
     return FsErrorFromErrno(errno, true, path);
 }
 
-// A line for each of the trash's own files it had to leave as they were: the command went on
-// without them.
+// A line for each of the trash's own files it had to leave as they were (the command went on
+// without them), and for what a run that ended had left in a trash.
 void TellTrashNotices(AppState& state) {
     for (const TrashFileNotice& notice : state.platform.trash->TakeNotices()) {
+        if (!notice.line.isEmpty()) {
+            Log(state, notice.line);
+            continue;
+        }
         QString text;
         if (notice.place.kind == PlaceKind::NotAFile) {
             text = NotAFileNotice(notice.path, notice.place);
@@ -190,10 +194,8 @@ RecycleResult RecycleEntries(AppState& state, std::vector<Entry>& entries, bool 
                 ? state.platform.trash->MoveToTrash(entry.path)
                 : TrashOutcome{
                       TrashOutcome::Refused, kErrPathFileAccess, QStringLiteral("no trash"), {}};
-        if (state.platform.trash != nullptr) {
-            for (const QString& note : state.platform.trash->TakeNotes())
-                Log(state, note);
-        }
+        if (state.platform.trash != nullptr)
+            TellTrashNotices(state);
         if (trashed.kind == TrashOutcome::Trashed) {
             Log(state, QStringLiteral(" Moved to the trash: ") + entry.name);
             result.outcomes[i] = RecycleOutcome::Trashed;

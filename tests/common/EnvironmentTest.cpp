@@ -102,7 +102,7 @@ TEST(SystemEnvironmentTest, ProcessEnvironmentAndKernel) {
 // not UTF-8 included, so that "$NAME" leads to that folder.
 TEST(SystemEnvironmentTest, ValuesAreKeptByteForByte) {
     const SystemEnvironment env;
-    for (const QByteArray value : {QByteArray("\357\273\277first"), QByteArray("/a/fold\xff")}) {
+    for (const QByteArray& value : {QByteArray("\357\273\277first"), QByteArray("/a/fold\xff")}) {
         SCOPED_TRACE(value.toHex().constData());
         ASSERT_TRUE(qputenv("KORVANE_TEST_BYTES", value));
         EXPECT_EQ(EncodePathBytes(env.Value(QStringLiteral("KORVANE_TEST_BYTES"))), value);

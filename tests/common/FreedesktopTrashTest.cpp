@@ -22,9 +22,9 @@
 
 #include "common/platform/FreedesktopTrash.h"
 #include "common/platform/Mounts.h"
+#include "support/MountsTable.h"
 #include "support/NotAFile.h"
 #include "support/TempTree.h"
-#include "support/MountsTable.h"
 
 namespace korvane {
 namespace {

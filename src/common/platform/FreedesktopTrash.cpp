@@ -693,10 +693,6 @@ TrashOutcome FreedesktopTrash::FindPlace(const QByteArray& parent, const MountId
     return trash;
 }
 
-QStringList FreedesktopTrash::TakeNotes() {
-    return std::exchange(notes_, {});
-}
-
 void FreedesktopTrash::FinishPlacements(const QByteArray& root,
                                         const std::vector<FoundPlacement>& placements) {
     if (placements.empty())
@@ -707,8 +703,10 @@ void FreedesktopTrash::FinishPlacements(const QByteArray& root,
     for (const FoundPlacement& found : placements) {
         const PlacementEnd end = FinishPlacement(place, found);
         if (end.told) {
-            notes_.push_back(PlacementNote(UnfinishedFrom(DecodePathBytes(root), end),
-                                           QStringLiteral("in the trash")));
+            TrashFileNotice notice;
+            notice.line = PlacementNote(UnfinishedFrom(DecodePathBytes(root), end),
+                                        QStringLiteral("in the trash"));
+            notices_.push_back(std::move(notice));
         }
     }
     ::close(place);

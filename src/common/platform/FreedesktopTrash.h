@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -36,7 +35,6 @@ public:
     ~FreedesktopTrash() override;
 
     TrashOutcome MoveToTrash(const QString& path) override;
-    QStringList TakeNotes() override;
     // The object goes back under its old name on its own file system, then its info file goes.
     FsResult PutBack(const QString& trashedAs, const QString& path) override;
     // Adds the sizes of the folders trashed since the last call to each trash's directorysizes
@@ -47,7 +45,7 @@ public:
 
 private:
     // Finishes or leaves the placements a run that ended left in the trash folder `root` (see
-    // Placements.h), noting each in `notes_`.
+    // Placements.h), noting each in `notices_`.
     void FinishPlacements(const QByteArray& root, const std::vector<FoundPlacement>& placements);
 
     // Where the objects of one folder go: worked out for the first of them, and used for the
@@ -91,9 +89,8 @@ private:
     QHash<QByteArray, NameHints> hints_;          // by info folder
     QHash<QByteArray, QByteArray> pendingSizes_;  // directorysizes lines, by trash folder
     AbandonedTemporaries abandoned_;  // in the trash folders written to
-    std::vector<TrashFileNotice> notices_;  // what was left of the size caches, not yet taken
+    std::vector<TrashFileNotice> notices_;  // not yet taken (TakeNotices)
     std::uint64_t mountChanges_ = 0;  // MountFacts::Changes when places were last trusted
-    QStringList notes_;               // not yet taken (TakeNotes)
 };
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that is unset or

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -27,6 +26,9 @@ struct TrashFileNotice {
     FilePlace place;      // what the name holds, when it is not a regular file
     FsResult failure;     // otherwise why the file was left
     bool adding = false;  // folders moved in were to be added (else one put back taken out)
+    // Or, in place of all the above, a whole line for the action log (without its time): what a
+    // run that ended had left in a trash, finished or left as it was before an object went there.
+    QString line;
 };
 
 // The freedesktop.org trash. An object is moved into the trash of its own file system with a
@@ -35,10 +37,6 @@ class Trash {
 public:
     virtual ~Trash() = default;
     virtual TrashOutcome MoveToTrash(const QString& path) = 0;
-    // Lines for the action log (without their time) on what a run that ended had left in the
-    // trash the last object went to, finished or left as it was before that object went; each
-    // is given once.
-    virtual QStringList TakeNotes() { return {}; }
     // Takes an object back out of the trash: `trashedAs` (where MoveToTrash put it) goes back to
     // `path`, never replacing what has that name now, and its entry leaves the trash. On a
     // failure the object stays in the trash as it was.
