@@ -383,6 +383,7 @@ void MountAnswers::DropChanged(MountFacts& facts) {
 
 void DestinationMounts::Forget() {
     met_.clear();
+    found_.clear();
 }
 
 bool DestinationMounts::StillThere(const QByteArray& folder, QByteArray* top) {
@@ -392,6 +393,14 @@ bool DestinationMounts::StillThere(const QByteArray& folder, QByteArray* top) {
     if (!path.startsWith('/'))
         return true;
     MountFacts& facts = CurrentMountFacts();
+    // A drive pulled, or another mounted in its place, changes the mount table: while it stays as
+    // it was, a folder found on its mount is looked at once, not once for each object going there.
+    if (const std::uint64_t table = facts.Changes(); table != foundAt_) {
+        found_.clear();
+        foundAt_ = table;
+    } else if (found_.contains(path)) {
+        return true;
+    }
     // The deepest level there is: a folder still to be made is made on its mount.
     QByteArray level = path;
     MountIdentity here;
@@ -422,8 +431,10 @@ bool DestinationMounts::StillThere(const QByteArray& folder, QByteArray* top) {
             holder = &met;
     }
     if (holder) {
-        if (!holder->gone && holder->mount == here)
+        if (!holder->gone && holder->mount == here) {
+            found_.insert(path);
             return true;
+        }
         // Another mount below the top folder, or a link leading onto one, is a mount of its own;
         // the top folder on another mount than before is a drive that went.
         if (holder->gone || !(MountAt(facts, holder->top) == holder->mount)) {
@@ -442,6 +453,7 @@ bool DestinationMounts::StillThere(const QByteArray& folder, QByteArray* top) {
     }
     met.line = LineFor(facts, here);
     met_.push_back(std::move(met));
+    found_.insert(path);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -165,8 +166,9 @@ public:
     // True when the folder `folder` (made or still to be made) lies on the mount the command
     // found under the top folder holding it, or under a top folder not met yet (which the command
     // then keeps). False, with `top` the mount's top folder, when that mount is no longer there:
-    // pulled, or another mounted in its place. Costs one look at the folder (and one poll of the
-    // mount table where ids may be given again); the table itself is read only when it changed.
+    // pulled, or another mounted in its place. Costs one poll of the mount table, and one look at
+    // the folder the first time it is asked for since the table last changed; the table itself is
+    // read only when it changed.
     bool StillThere(const QByteArray& folder, QByteArray* top);
 
 private:
@@ -179,6 +181,8 @@ private:
 
     std::vector<Met> met_;
     std::uint64_t changes_ = 0;
+    QSet<QByteArray> found_;     // folders found on their mount since the table last changed
+    std::uint64_t foundAt_ = 0;  // MountFacts::Changes then
 };
 
 }  // namespace korvane
