@@ -505,15 +505,18 @@ QString PlacementNote(const UnfinishedPlacement& placement, const QString& into)
 FsResult FileSystem::CreateTemporaryFile(const QString& folder, std::uint32_t mode, QString* path,
                                          int* fd) {
     bool listsPassed = true;
+    bool modesKept = false;
     const FsResult made = CreateTemporaryObject(
         folder, path,
-        [this, mode, &listsPassed](int place, const char* name) {
+        [this, mode, &listsPassed, &modesKept](int place, const char* name) {
             listsPassed = !temporaries_.PassesOnNoLists(place);
+            modesKept = temporaries_.KeepsModesAsSet(place);
             return ::openat(place, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                             mode & 07777);
         },
         fd);
     madeWithoutLists_ = made.ok() && !listsPassed ? *path : QString();
+    madeKeepingModes_ = made.ok() && modesKept ? *path : QString();
     return made;
 }
 
@@ -927,10 +930,11 @@ void KeepOwnerAndAttributes(FileSystem& fs, const QString& from, const QString& 
 
 // A destination may take a mode and keep another (NTFS through FUSE without permissions takes any
 // and keeps none): the mode of the copy, open as `fd` or else named `path`, is read back, and one
-// that is not the mode of `source` is noted.
+// that is not the mode of `source` is noted. A file system made for this system keeps any mode
+// (`keeps`), but for the set-user and set-group bits, which the kernel may take off.
 void ReadBackMode(int fd, const QString& path, std::uint32_t mode, const QString& source,
-                  const CopyOptions& options) {
-    if (!options.unkept)
+                  const CopyOptions& options, bool keeps = false) {
+    if (!options.unkept || (keeps && (mode & (S_ISUID | S_ISGID)) == 0))
         return;
     struct stat st {};
     const int looked = fd >= 0 ? ::fstat(fd, &st) : ::lstat(EncodePathBytes(path).constData(), &st);
@@ -1011,7 +1015,7 @@ FsResult CopyOpenFile(FileSystem& fs, int in, OpenFileStatus& status, const QStr
         options.unkept(source, QStringLiteral("the extended attributes"));
     TellUnkept(options, source, unkept);
     if (result.ok())
-        ReadBackMode(out, *made, status.mode, source, options);
+        ReadBackMode(out, *made, status.mode, source, options, fs.KeepsModesOf(*made));
     if (result.ok() && options.flush)
         result = fs.Flush(out, *made);
     if (result.ok() && changed)

@@ -369,6 +369,11 @@ public:
 
     // True when both paths name the same object (device and inode).
     virtual bool SameObject(const QString& a, const QString& b) const;
+    // True when `made`, the file CreateTemporaryFile made last, lies where the file system keeps
+    // whatever mode a file is given.
+    bool KeepsModesOf(const QString& made) const {
+        return !made.isEmpty() && made == madeKeepingModes_;
+    }
     // True when the folder `place` - every link on its way and at its end resolved, as writing
     // into it would resolve them - is the folder `object` or lies somewhere below it. `object`
     // is taken as it stands: a link there is not followed, so nothing lies within it. Levels of
@@ -412,6 +417,9 @@ private:
     // take away. Temporaries' names are never used again, so a name kept after its use names
     // nothing else.
     QString madeWithoutLists_;
+    // The file CreateTemporaryFile made last, where its folder's file system keeps any mode given
+    // (TemporaryPlaces::KeepsModesAsSet): its mode needs no reading back.
+    QString madeKeepingModes_;
 };
 
 // Holds the folders of a file system (see FileSystem::HoldFolders) for as long as it lives.

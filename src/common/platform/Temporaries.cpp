@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
@@ -364,6 +365,7 @@ int TemporaryPlaces::OpenFolder(const QByteArray& folder, bool afresh) {
         heldMount_ = mount;
         heldInode_ = inode;
         heldListsAsked_ = false;
+        heldKeepsModes_ = -1;
         if (before >= 0)
             Release(before);
     }
@@ -390,6 +392,29 @@ bool TemporaryPlaces::PassesOnNoLists(int folder) {
         heldWithoutLists_ = !PassesOnLists("/proc/self/fd/" + QByteArray::number(folder));
     }
     return heldWithoutLists_;
+}
+
+bool TemporaryPlaces::KeepsModesAsSet(int folder) {
+    if (folder != heldFolder_ || !heldReused_)
+        return false;
+    if (heldKeepsModes_ < 0) {
+        struct statfs kind {};
+        heldKeepsModes_ = 0;
+        if (::fstatfs(folder, &kind) == 0) {
+            switch (kind.f_type) {
+                case 0xEF53:      // ext2, ext3, ext4
+                case 0x58465342:  // XFS
+                case 0x9123683E:  // Btrfs
+                case 0xF2F52010:  // F2FS
+                case 0x01021994:  // tmpfs
+                    heldKeepsModes_ = 1;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    return heldKeepsModes_ == 1;
 }
 
 void TemporaryPlaces::LetGo() {

@@ -113,6 +113,10 @@ public:
     // access list: an object made in it takes no list from it. Asked once for each folder held,
     // the first time it is handed out again (a folder that takes one object is not asked).
     bool PassesOnNoLists(int folder);
+    // True when `folder` is the folder held, handed out again by OpenFolder, on a file system made
+    // for this system, which keeps whatever mode a file is given (FAT, exFAT and NTFS, in the
+    // kernel or through FUSE, may take one and keep another). Asked once for each folder held.
+    bool KeepsModesAsSet(int folder);
     // Folders are held from the first Hold to the last LetGo: an open folder keeps its file
     // system busy, so a command lets go when it ends.
     void Hold() { ++holds_; }
@@ -143,6 +147,7 @@ private:
     std::uint64_t heldInode_ = 0;
     bool heldListsAsked_ = false;  // whether it passes on access lists, once asked
     bool heldWithoutLists_ = false;
+    int heldKeepsModes_ = -1;      // KeepsModesAsSet, once asked
 };
 
 }  // namespace korvane
