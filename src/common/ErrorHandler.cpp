@@ -424,7 +424,7 @@ QString UnexpectedErrorCopy(AppState& state) {
     // A second unexpected error within the same second keeps the first copy.
     for (int attempt = 0; attempt < kLogOpenAttempts; ++attempt) {
         const QString copy = UniqueFileName(wanted);
-        if (QFile::copy(log, copy)) {
+        if (FileSystem().CopyFile(log, copy).ok()) {
             return copy;
         }
     }
