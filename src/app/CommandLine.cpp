@@ -1,7 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <QFileInfo>
-
 #include "common/ActionLog.h"
 #include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
@@ -30,14 +28,15 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
         return result;
     }
 
-    const QFileInfo info(strCommandLine);
+    // What the name leads to, as the file system holds the name (argv's bytes, UTF-8 or not).
+    const ObjectInfo info = StatThroughLinks(strCommandLine);
     if (!info.exists()) {
         ErrorTail(state, kErrPathNotFound, QStringLiteral("Path not found"),
                   QStringLiteral("CommandLineOptions"), QStringLiteral("frmSearch"), strCommandLine,
                   {}, {}, kKindUnknown);
         return result;
     }
-    if (info.isDir()) {
+    if (info.isFolder()) {
         if (!FitsList(state, kLocationBoxList, strCommandLine, ListForm::BarList)) {
             return result;
         }
@@ -47,7 +46,7 @@ CommandLineResult CommandLineOptions(AppState& state, const QString& argument) {
     }
     if (!strCommandLine.endsWith(QStringLiteral(".mpl"), Qt::CaseInsensitive)) {
         result.target = CommandLineResult::Pattern;
-        result.text = info.fileName();
+        result.text = strCommandLine.section(QLatin1Char('/'), -1);
         return result;
     }
 

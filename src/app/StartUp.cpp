@@ -1,7 +1,6 @@
 #include "app/StartUp.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include "common/ProgramVersion.h"
 #include "common/ShippedFiles.h"
 #include "common/platform/Environment.h"
+#include "common/platform/FileSystem.h"
 #include "common/platform/PathBytes.h"
 #include "state/AppState.h"
 
@@ -17,8 +17,7 @@ namespace korvane {
 namespace {
 
 bool WritableFolder(const QString& folder) {
-    const QFileInfo info(folder);
-    return info.isDir() && ::access(EncodePathBytes(folder).constData(), W_OK | X_OK) == 0;
+    return StatThroughLinks(folder).isFolder() && ::access(EncodePathBytes(folder).constData(), W_OK | X_OK) == 0;
 }
 
 QString UserDataHome(const Environment* env) {
@@ -45,7 +44,7 @@ DataFolderChoice ChooseDataFolder(const QString& programFolder, const Environmen
     DataFolderChoice choice;
     const QString own = QDir::cleanPath(programFolder);
     const bool installed =
-        !programFolder.isEmpty() && QFileInfo(InstalledDataFolder(own)).isDir();
+        !programFolder.isEmpty() && StatThroughLinks(InstalledDataFolder(own)).isFolder();
     if (!programFolder.isEmpty() && !installed && writable(own)) {
         choice.strDataFolder = own;
         return choice;
@@ -59,7 +58,8 @@ DataFolderChoice ChooseDataFolder(const QString& programFolder, const Environmen
         return choice;
     }
     choice.strDataFolder = base + QStringLiteral("/korvane");
-    if (!QDir().mkpath(choice.strDataFolder)) {
+    // HOME and XDG_DATA_HOME may hold any bytes: the folder is made of the very bytes they hold.
+    if (!FileSystem().CreateFolderPath(choice.strDataFolder).ok()) {
         choice.problem = QStringLiteral("Korvane could not create its data folder ") +
                          choice.strDataFolder + QLatin1Char('.');
     } else if (!writable(choice.strDataFolder)) {

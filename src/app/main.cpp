@@ -18,6 +18,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/PathLimits.h"
 #include "common/platform/Trash.h"
 #include "common/ui/QtPrompter.h"
@@ -92,8 +93,12 @@ int main(int argc, char* argv[]) {
     state.paths.strAppFolder = QApplication::applicationDirPath();
 
     // The one argument arrives from argv already unquoted; words a shell split apart are joined
-    // back as the whole text after the program's name.
-    const QStringList arguments = QApplication::arguments().mid(1);
+    // back as the whole text after the program's name. Its bytes are a path's, UTF-8 or not
+    // (PathBytes.h), so a folder named in any bytes is the folder searched; QApplication has taken
+    // its own options out of argv by now.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << korvane::DecodePathBytes(QByteArray(argv[i]));
     const QString commandLine = arguments.join(QLatin1Char(' '));
 
     korvane::frmSearch window(state);

@@ -9,6 +9,7 @@
 #include "common/Format.h"
 #include "common/LogFile.h"
 #include "common/platform/Clock.h"
+#include "common/platform/FileSystem.h"
 #include "common/platform/PathBytes.h"
 #include "common/platform/Prompter.h"
 #include "state/AppState.h"
@@ -49,10 +50,8 @@ QString ActionLogName(const QString& dataFolder, const QDateTime& when) {
 }
 
 QString UniqueFileName(const QString& path) {
-    const auto taken = [](const QString& p) {
-        const QFileInfo info(p);
-        return info.exists() || info.isSymLink();
-    };
+    // The data folder may be named in any bytes (HOME may hold them): asked as they stand.
+    const auto taken = [](const QString& p) { return FileSystem().Exists(p); };
     if (!taken(path)) {
         return path;
     }

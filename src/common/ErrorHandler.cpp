@@ -9,6 +9,7 @@
 #include "common/Format.h"
 #include "common/LogFile.h"
 #include "common/platform/FilePlace.h"
+#include "common/platform/FileSystem.h"
 #include "common/platform/FsResult.h"
 #include "common/platform/Mounts.h"
 #include "common/platform/Prompter.h"
@@ -413,7 +414,7 @@ void LogErrorEvenIfSkipped(AppState& state, long number, const QString& descript
 QString UnexpectedErrorCopy(AppState& state) {
     const QString log = state.paths.strErrorLogFile;
     // Only a log this run writes is copied: none is kept, or the name holds another's.
-    if (!state.logs.objErrorLog || log.size() < 3 || !QFileInfo::exists(log)) {
+    if (!state.logs.objErrorLog || log.size() < 3 || !StatThroughLinks(log).exists()) {
         return {};
     }
     // Only the extension's letters are cut, so the dot stays: "KVProgramError._unexpected_...".
@@ -423,7 +424,7 @@ QString UnexpectedErrorCopy(AppState& state) {
     // A second unexpected error within the same second keeps the first copy.
     for (int attempt = 0; attempt < kLogOpenAttempts; ++attempt) {
         const QString copy = UniqueFileName(wanted);
-        if (QFile::copy(log, copy)) {
+        if (FileSystem().CopyFile(log, copy).ok()) {
             return copy;
         }
     }
@@ -442,8 +443,8 @@ void OpenProgramErrorFile(AppState& state) {
     }
     FsResult failure;
     for (int attempt = 1;; ++attempt) {
-        const QFileInfo info(path);
-        logs.strErrorLogFound = info.exists() || info.isSymLink() ? info.fileName() : QString();
+        logs.strErrorLogFound =
+            FileSystem().Exists(path) ? path.section(QLatin1Char('/'), -1) : QString();
         logs.objErrorLog = OpenLogFile(path, false, &failure);
         if (logs.objErrorLog) {
             break;

@@ -1,6 +1,5 @@
 #include "generate/RenameFromSelfSearch.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include "common/ActionLog.h"
@@ -88,7 +87,7 @@ void RenameFromSelfSearch(RenameContext& context, const QString& listFile) {
     }
     // A link's own size is its target's name: the list it leads to is measured.
     const qint64 size =
-        list.kind == ObjectKind::Link ? QFileInfo(listFile).size() : qint64(list.size);
+        list.kind == ObjectKind::Link ? StatThroughLinks(listFile).size : qint64(list.size);
     if (size < 5) {
         if (prompter)
             prompter->MsgBox(QStringLiteral("List of Prefixes for renaming, File is empty."),

@@ -1,7 +1,6 @@
 #include "shell/OpeningObjects.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <unistd.h>
 
 #include "common/EnvVars.h"
 #include "common/PathHelpers.h"
@@ -9,6 +8,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
 #include "common/platform/Prompter.h"
+#include "common/platform/RegularFiles.h"
 #include "shell/ExternalProgramsLookup.h"
 #include "state/AppState.h"
 
@@ -68,8 +68,8 @@ bool ExistsAsWritten(const AppState& state, const QString& path) {
     if (state.platform.fs != nullptr) {
         return state.platform.fs->Exists(path);
     }
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    static const FileSystem systemFiles;
+    return systemFiles.Exists(path);
 }
 
 void TellUser(AppState& state, const QString& text) {
@@ -86,8 +86,7 @@ QString ExpandPathIfMissing(AppState& state, QString& path) {
 }
 
 bool IsListedProgram(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    if (StatThroughLinks(path).isFolder()) {
         return false;
     }
     const QString extension = FileExtension(GetObjectName(path)).toLower();
@@ -95,14 +94,19 @@ bool IsListedProgram(const QString& path) {
         extension == QLatin1String("pif")) {
         return true;
     }
-    if (!info.isFile() || !info.isExecutable()) {
+    if (!IsRunnableFile(path)) {
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    struct stat st {};
+    int err = 0;
+    const int fd = OpenRegularFileAt(AT_FDCWD, EncodePathBytes(path), true, &st, &err);
+    if (fd < 0) {
         return false;
     }
-    const QByteArray start = file.read(4);
+    char head[4];
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    const QByteArray start(head, got > 0 ? got : 0);
     // A compiled program (ELF) or a script the system starts by its "#!" line.
     return start == QByteArrayLiteral("\x7f\x45\x4c\x46") || start.startsWith("#!");
 }
@@ -186,7 +190,7 @@ QStringList BuildExecStringDefaultBrowser(AppState& state, QString& path) {
         }
         return {};
     }
-    state.programs.strBrowserExe = QFileInfo(words->front()).fileName();
+    state.programs.strBrowserExe = words->front().section(QLatin1Char('/'), -1);
     return launches.front();
 }
 

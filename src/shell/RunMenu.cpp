@@ -1,7 +1,5 @@
 #include "shell/RunMenu.h"
 
-#include <QFileInfo>
-
 #include <vector>
 
 #include "common/EnvVars.h"
@@ -254,8 +252,7 @@ void mnuRun_Run_Click(AppState& state, MenuHost& host) {
     }
     // Exactly the file checked here is run.
     const QString program = files.front().path;
-    const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable()) {
+    if (!IsRunnableFile(program)) {
         TellUser(state, kNotExecutable);
         return;
     }
@@ -263,7 +260,7 @@ void mnuRun_Run_Click(AppState& state, MenuHost& host) {
     QString workingFolder = RemoveEnvVarAndRestorePath(
         state, state.options.strDefSearchFolder[0].section(QLatin1Char('|'), 0, 0).trimmed());
     workingFolder = RemoveTrailSlash(workingFolder);
-    if (workingFolder.isEmpty() || !QFileInfo(workingFolder).isDir()) {
+    if (workingFolder.isEmpty() || !StatThroughLinks(workingFolder).isFolder()) {
         workingFolder.clear();
     }
     QString error;

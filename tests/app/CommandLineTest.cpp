@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/PathBytes.h"
 #include "state/AppState.h"
 #include "support/TempTree.h"
 
@@ -39,6 +40,30 @@ TEST(CommandLineTest, APipeNamedLikeAListIsRefusedWithoutWaiting) {
     EXPECT_TRUE(returned) << "the start-up waited on the pipe";
     EXPECT_EQ(result.target, CommandLineResult::None);
     EXPECT_TRUE(result.text.isEmpty());
+}
+
+// A folder or file named on the command line in bytes that are not UTF-8 is the object of those
+// very bytes: the folder is searched, the file's name is the pattern.
+TEST(CommandLineTest, NamesThatAreNotUtf8AreFound) {
+    test::TempTree tree;
+    FileSystem fs;
+    AppState state;
+    state.platform.fs = &fs;
+    int k = 0;
+    for (const QByteArray& odd : {QByteArray("\xff"), QByteArray("\357\273\277")}) {
+        SCOPED_TRACE(odd.toHex().constData());
+        const QString name = DecodePathBytes(odd + "fold" + QByteArray::number(k++));
+        const QString folder = tree.AddFolder(name);
+        const QString fileName = DecodePathBytes(odd + "a\xff.txt");
+        tree.AddFile(name + "/" + fileName);
+
+        CommandLineResult result = CommandLineOptions(state, folder + "/");
+        EXPECT_EQ(result.target, CommandLineResult::Location);
+        EXPECT_EQ(result.text, folder);
+        result = CommandLineOptions(state, folder + "/" + fileName);
+        EXPECT_EQ(result.target, CommandLineResult::Pattern);
+        EXPECT_EQ(result.text, fileName);
+    }
 }
 
 }  // namespace

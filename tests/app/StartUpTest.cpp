@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
@@ -20,6 +21,7 @@
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/Launcher.h"
+#include "common/platform/PathBytes.h"
 #include "common/platform/Trash.h"
 #include "shell/MainMenus.h"
 #include "state/AppState.h"
@@ -124,6 +126,26 @@ TEST_F(StartUpTest, DataFolderIsTheProgramFolderWhenWritableElseTheUserDataFolde
     tree.AddFile(QStringLiteral("blocked"));
     env.process[0].second = tree.path(QStringLiteral("blocked/share"));
     EXPECT_FALSE(ChooseDataFolder(tree.path(QStringLiteral("gone")), &env).problem.isEmpty());
+}
+
+// HOME may be named in any bytes: the data folder is made of those very bytes and is used, and a
+// log name taken in it is told as taken.
+TEST_F(StartUpTest, AHomeNamedInAnyBytesHoldsTheDataFolder) {
+    int k = 0;
+    for (const QByteArray& odd : {QByteArray("\xff"), QByteArray("\357\273\277")}) {
+        SCOPED_TRACE(odd.toHex().constData());
+        const QString home = tree.path(DecodePathBytes(odd + "home" + odd + QByteArray::number(k++)));
+        env.process = {{QStringLiteral("HOME"), home}};
+        const DataFolderChoice choice = ChooseDataFolder(tree.path(QStringLiteral("gone")), &env);
+        EXPECT_TRUE(choice.problem.isEmpty()) << choice.problem.toStdString();
+        EXPECT_EQ(choice.strDataFolder, home + QStringLiteral("/.local/share/korvane"));
+        struct stat st {};
+        EXPECT_EQ(::stat(EncodePathBytes(choice.strDataFolder).constData(), &st), 0);
+
+        const QString log = choice.strDataFolder + QStringLiteral("/KVAction.log");
+        tree.AddFile(log.mid(tree.root().size() + 1), "x");
+        EXPECT_EQ(UniqueFileName(log), choice.strDataFolder + QStringLiteral("/KVAction_1.log"));
+    }
 }
 
 TEST_F(StartUpTest, DataFilePathsAreBuiltUnderTheDataFolder) {

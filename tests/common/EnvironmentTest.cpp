@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QThread>
@@ -138,6 +139,52 @@ TEST(SystemLauncherTest, StartsWithArgumentListsAndReportsFailures) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The program, its arguments and its working folder reach the system as the file system holds
+// their names: a script named in bytes that are not UTF-8 runs, in its folder of such a name, and
+// is handed the very bytes of a path.
+TEST(SystemLauncherTest, NamesReachTheProgramByteForByte) {
+    TempTree tree;
+    SystemLauncher launcher;
+    int k = 0;
+    for (const QByteArray& odd : {QByteArray("\xff"), QByteArray("\357\273\277")}) {
+        SCOPED_TRACE(odd.toHex().constData());
+        const QString name = DecodePathBytes(odd + "run" + odd + QByteArray::number(k++));
+        const QString folder = tree.AddFolder(name);
+        const QString script = tree.AddFile(
+            name + QStringLiteral("/") + name + QStringLiteral(".sh"),
+            "#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"$(pwd -P)\" > \"$2.part\" && "
+            "mv \"$2.part\" \"$2\"\n");
+        tree.SetMode(name + QStringLiteral("/") + name + QStringLiteral(".sh"), 0700);
+        EXPECT_EQ(launcher.FindProgram(script), script);
+        const QString out = tree.path(QStringLiteral("out%1").arg(k));
+        QString error;
+        ASSERT_TRUE(launcher.Start(script, {folder, out}, folder, &error)) << error.toStdString();
+        QByteArray written;
+        for (int i = 0; i < 300 && written.isEmpty(); ++i) {
+            QThread::msleep(10);
+            QFile file(out);
+            if (file.open(QIODevice::ReadOnly))
+                written = file.readAll();
+        }
+        const QByteArray real = EncodePathBytes(RealPath(folder));
+        EXPECT_EQ(written, EncodePathBytes(folder) + "\n" + real + "\n");
+    }
+}
+
+// A file: address carries every byte of the path, percent-encoded where it must be.
+TEST(LocalFileUrlTest, EveryByteOfThePathIsInTheAddress) {
+    struct Case {
+        QByteArray path;
+        const char* url;
+    };
+    for (const Case& c : {Case{"/a/fold\xff/x y", "file:///a/fold%FF/x%20y"},
+                          Case{"/a/\357\273\277first#?%", "file:///a/%EF%BB%BFfirst%23%3F%25"},
+                          Case{"/a/b-c_d~e.f", "file:///a/b-c_d~e.f"}}) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(LocalFileUrl(DecodePathBytes(c.path)), QString::fromLatin1(c.url));
+    }
+}
+
 TEST(SystemLauncherTest, EndWithinEndsAProgramThatIgnoresTheRequestForGood) {
     TempTree tree;
     SystemLauncher launcher;
@@ -170,10 +217,12 @@ TEST(SystemLauncherTest, EndWithinEndsAProgramThatIgnoresTheRequestForGood) {
         const qint64 took = clock.elapsed();
         EXPECT_GE(took, c.minMs);
         EXPECT_LE(took, c.maxMs);
-        // Gone, or ended and waiting to be reaped.
+        // Gone (reaped even while its record is read), or ended and waiting to be reaped.
         QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
         if (stat.open(QIODevice::ReadOnly)) {
             const QByteArray fields = stat.readAll();
+            if (fields.isEmpty())
+                continue;
             const qsizetype close = fields.lastIndexOf(')');
             EXPECT_EQ(fields.mid(close + 2, 1), "Z");
         }

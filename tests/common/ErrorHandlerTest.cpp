@@ -6,6 +6,7 @@
 
 #include "LogFixture.h"
 #include "common/platform/Mounts.h"
+#include "common/platform/PathBytes.h"
 #include "support/NotAFile.h"
 
 namespace korvane {
@@ -234,6 +235,27 @@ TEST_F(ErrorHandlerTest, UnexpectedErrorReportsRecordsAndKeepsEveryCopy) {
         tree.path(QStringLiteral("KVProgramError._unexpected_error_12.13.26_22.45.10_1.log"));
     EXPECT_FALSE(Read(first).contains(QStringLiteral("again")));
     EXPECT_TRUE(Read(second).contains(QStringLiteral("Error Desc: again")));
+}
+
+// The data folder may be named in any bytes (HOME may hold them): the error log there is found
+// again, and an unexpected error's copy is made beside it.
+TEST_F(LogFixture, ErrorLogInAFolderNamedInAnyBytes) {
+    int k = 0;
+    for (const QByteArray& odd : {QByteArray("\xff"), QByteArray("\357\273\277")}) {
+        SCOPED_TRACE(odd.toHex().constData());
+        const QString folder = tree.AddFolder(DecodePathBytes(odd + "data" + QByteArray::number(k++)));
+        state.paths.strErrorLogFile = folder + QStringLiteral("/KVProgramError.log");
+        tree.AddFile(state.paths.strErrorLogFile.mid(tree.root().size() + 1), "old run");
+        OpenProgramErrorFile(state);
+        EXPECT_EQ(state.logs.strErrorLogFound, QStringLiteral("KVProgramError.log"));
+        state.logs.strLogsReady = QStringLiteral("Yes");
+        LogError(state, 91, QStringLiteral("unexpected"), {}, {}, {}, {}, 0, {}, {}, kKindFile);
+        const QString copy = UnexpectedErrorCopy(state);
+        EXPECT_EQ(copy, folder + "/KVProgramError._unexpected_error_12.13.26_22.45.10.log");
+        if (!copy.isEmpty())
+            EXPECT_TRUE(Read(copy).contains(QStringLiteral("Error Desc: unexpected")));
+        CloseProgramErrorFile(state);
+    }
 }
 
 TEST_F(LogFixture, ErrorLogRecordLayout) {

@@ -8,6 +8,8 @@
 #include "common/ErrorHandler.h"
 #include "common/Format.h"
 #include "common/platform/Clock.h"
+#include "common/platform/PathBytes.h"
+#include "common/platform/RegularFiles.h"
 #include "state/AppState.h"
 #include "support/FakePrompter.h"
 #include "support/TempTree.h"
@@ -34,9 +36,11 @@ protected:
     }
 
     static QString Read(const QString& path) {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return QString::fromUtf8(file.readAll());
+        QByteArray content;
+        EXPECT_EQ(ReadSmallFileAt(AT_FDCWD, EncodePathBytes(path), 1 << 26, &content),
+                  SmallFileRead::Read)
+            << path.toStdString();
+        return QString::fromUtf8(content);
     }
 
     QString GeneralNow() const { return FormatGeneralDate(clock.Now(), state.platform.locale); }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "common/platform/PathBytes.h"
 #include "generate/RenameFromSelfSearch.h"
 #include "support/RenameFixture.h"
 
@@ -107,6 +108,23 @@ TEST_F(RenameFromSelfSearchTest, AShortOrMissingListEndsAtOnce) {
     RenameFromSelfSearch(context, tree.path("missing.txt"));
     EXPECT_EQ(prompter.Last().text, "File not found");
     EXPECT_EQ(Names("h"), QStringList{"a.txt"});
+}
+
+// A list that is a link named in bytes that are not UTF-8 is measured where the link leads.
+TEST_F(RenameFromSelfSearchTest, AListLinkNamedInAnyBytesIsRead) {
+    const QString list = tree.AddFile("prefixes.txt", "Tax\r\n*EOF");
+    int k = 0;
+    for (const QByteArray& odd : {QByteArray("\xff"), QByteArray("\357\273\277")}) {
+        SCOPED_TRACE(odd.toHex().constData());
+        const QString folder = QStringLiteral("link%1/").arg(k++);
+        state.selection = SelectionArrays{};
+        SelectFile(folder + "f.txt", "a tax\n");
+        const QString link = tree.AddLink(DecodePathBytes(odd + "list" + odd + ".txt"), list);
+        RenameContext context = Context();
+        RenameFromSelfSearch(context, link);
+        EXPECT_EQ(Names(folder), QStringList{"(Tax) f.txt"});
+    }
+    EXPECT_TRUE(prompter.asked.empty());
 }
 
 // A taken new name gets the rename text; a long new path answered Skip leaves its file and the

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "common/ActionLog.h"
@@ -51,8 +52,13 @@ public:
     bool optionsShown = false;
     std::deque<QString> folders;  // the folder picker's answers; the empty text is Cancel
     QStringList calls;
+    std::function<void()> deleteSelected;  // what deleting the selection does, when set
 
-    void cmdDeleteSelected_Click() override { calls << QStringLiteral("delete"); }
+    void cmdDeleteSelected_Click() override {
+        calls << QStringLiteral("delete");
+        if (deleteSelected)
+            deleteSelected();
+    }
     void cmdMoveSelected_Click() override { calls << QStringLiteral("move"); }
     void mnuPlayListWarning_Click() override {}
     void cmdM3uNamesOnly_Click() override { calls << QStringLiteral("names m3u"); }

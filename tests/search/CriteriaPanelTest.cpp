@@ -2,6 +2,9 @@
 // switches, the object kinds and the attribute boxes.
 #include <QCompleter>
 
+#include <unistd.h>
+
+#include "common/platform/PathBytes.h"
 #include "search/CriteriaPanelFixture.h"
 #include "support/QtPrinters.h"
 
@@ -329,6 +332,39 @@ TEST_F(CriteriaPanelTest, AttributeBoxesStepFromTheirValueAndCodeValuesStay) {
     EXPECT_EQ(panel->AttributeBoxState(kBox256), int(AttribGrey));
     EXPECT_EQ(Check("chkCompressed")->text(), QStringLiteral("Compress"));
     EXPECT_EQ(archive->text(), QStringLiteral("Archived"));
+}
+
+// Deleting empty folders until none are left asks whether each folder is still there by its
+// name as the file system holds it (a search folder named in bytes that are not UTF-8, say):
+// folders the deletion left (refused) end the repeat at once instead of being searched and
+// deleted again and again.
+TEST_F(CriteriaPanelTest, EmptyFoldersThatStayEndTheRepeatWhateverBytesTheirPathHolds) {
+    for (const QByteArray& odd : {QByteArray("top\xff"), QByteArray("\357\273\277top\xff")}) {
+        SCOPED_TRACE(odd.toHex().constData());
+        const QString top = tree.AddFolder(DecodePathBytes(odd));
+        const QString folder = tree.AddFolder(DecodePathBytes(odd + "/e"));
+        // The deletion leaves it the first two times; the third takes it (which bounds a repeat
+        // that would not stop).
+        int deletions = 0;
+        panelHost.deleteSelected = [&folder, &deletions] {
+            if (++deletions >= 3)
+                ::rmdir(EncodePathBytes(folder).constData());
+        };
+        Combo("cmbDir")->setEditText(top);
+        Combo("cmbSearchFor")->setEditText(QStringLiteral("*"));
+        Kind(4)->click();
+        Check("chkIncludeSubFolders")->setChecked(true);
+        Check("chkRepeatSearch")->setChecked(true);
+        prompter.answers.clear();
+        for (int i = 0; i < 2; ++i)
+            prompter.Answer(vbYes);
+        for (int i = 0; i < 5; ++i)
+            prompter.Answer(vbOK);
+        panel->cmdSearch_Click();
+        RunQueued();
+        EXPECT_EQ(deletions, 1);
+        ::rmdir(EncodePathBytes(folder).constData());
+    }
 }
 
 }  // namespace

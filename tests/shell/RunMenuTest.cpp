@@ -1,6 +1,8 @@
 #include <QFile>
 
+#include "common/platform/PathBytes.h"
 #include "shell/ExternalProgramsLookup.h"
+#include "shell/OpeningObjects.h"
 #include "shell/RunMenu.h"
 #include "shell/ShellFixture.h"
 
@@ -285,6 +287,30 @@ TEST_F(RunMenuTest, RunAProgramRunsExactlyTheFileItChecked) {
     EXPECT_EQ(Run(&mnuRun_Run_Click),
               QStringList{"You must select one and only one file from search results!"});
     EXPECT_TRUE(launcher.started.empty());
+}
+
+// The file run and its working folder are asked for as the file system holds their names: a
+// script whose name or folder is not UTF-8 is found, taken for a program and run where it lies.
+TEST_F(RunMenuTest, RunAProgramWhoseNamesAreNotUtf8) {
+    int k = 0;
+    for (const QByteArray& odd : {QByteArray("\xff"), QByteArray("\357\273\277")}) {
+        SCOPED_TRACE(odd.toHex().constData());
+        const QString name = DecodePathBytes(odd + "fold" + QByteArray::number(k++));
+        const QString folder = tree.AddFolder(name);
+        const QString relative = name + QStringLiteral("/run") + DecodePathBytes(odd) + ".sh";
+        const QString program = tree.AddFile(relative, "#!/bin/sh\n");
+        tree.SetMode(relative, 0700);
+        state.options.strDefSearchFolder[0] = folder + "/";
+        EXPECT_TRUE(IsListedProgram(program));
+        EXPECT_FALSE(IsListedProgram(folder));
+
+        launcher.started.clear();
+        host.rows = {{"run.sh", program, true, false}};
+        EXPECT_TRUE(Run(&mnuRun_Run_Click).isEmpty());
+        ASSERT_EQ(launcher.started.size(), 1u);
+        EXPECT_EQ(launcher.started[0].program, program);
+        EXPECT_EQ(launcher.started[0].workingFolder, folder);
+    }
 }
 
 TEST_F(RunMenuTest, OpenParentFolderOfTheOneSelectedObject) {

@@ -6,12 +6,37 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utime.h>
 
+#include <cerrno>
+
+#include "common/platform/PathBytes.h"
+
 namespace korvane::test {
+
+namespace {
+
+// Makes the folder `path` and those it lies in, every name as the file system holds it (a name
+// that is not UTF-8 included, PathBytes.h).
+bool MakeFolders(const QByteArray& path) {
+    for (qsizetype at = path.indexOf('/', 1);; at = path.indexOf('/', at + 1)) {
+        const QByteArray part = at < 0 ? path : path.left(at);
+        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (at < 0)
+            return true;
+    }
+}
+
+QByteArray FolderOf(const QByteArray& path) {
+    return path.left(path.lastIndexOf('/'));
+}
+
+}  // namespace
 
 TempTree::TempTree() {
     EXPECT_TRUE(dir_.isValid());
@@ -35,10 +60,14 @@ QString TempTree::path(const QString& relative) const {
 
 QString TempTree::AddFile(const QString& relative, const QByteArray& contents) {
     const QString full = path(relative);
-    QDir().mkpath(QFileInfo(full).absolutePath());
-    QFile file(full);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << full.toStdString();
-    file.write(contents);
+    const QByteArray bytes = EncodePathBytes(full);
+    MakeFolders(FolderOf(bytes));
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    EXPECT_GE(fd, 0) << bytes.constData();
+    if (fd >= 0) {
+        EXPECT_EQ(::write(fd, contents.constData(), size_t(contents.size())), contents.size());
+        ::close(fd);
+    }
     return full;
 }
 
@@ -50,14 +79,14 @@ QString TempTree::AddFileOfSize(const QString& relative, qint64 size) {
 
 QString TempTree::AddFolder(const QString& relative) {
     const QString full = path(relative);
-    EXPECT_TRUE(QDir().mkpath(full));
+    EXPECT_TRUE(MakeFolders(EncodePathBytes(full)));
     return full;
 }
 
 QString TempTree::AddLink(const QString& relative, const QString& target) {
     const QString full = path(relative);
-    QDir().mkpath(QFileInfo(full).absolutePath());
-    EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(full).constData()), 0);
+    MakeFolders(FolderOf(EncodePathBytes(full)));
+    EXPECT_EQ(::symlink(EncodePathBytes(target).constData(), EncodePathBytes(full).constData()), 0);
     return full;
 }
 
@@ -68,7 +97,7 @@ void TempTree::SetModified(const QString& relative, const QDateTime& when) {
 }
 
 void TempTree::SetMode(const QString& relative, unsigned mode) {
-    EXPECT_EQ(::chmod(QFile::encodeName(path(relative)).constData(), mode), 0);
+    EXPECT_EQ(::chmod(EncodePathBytes(path(relative)).constData(), mode), 0);
 }
 
 bool TempTree::AddSpecial(const QString& relative, unsigned mode, unsigned long long device) {

@@ -11,7 +11,8 @@
 namespace korvane::test {
 
 // A temporary folder tree for a test: files with contents, sizes, dates and modes, folders and
-// links, removed when the test ends.
+// links, removed when the test ends. Names are taken as paths (PathBytes.h): one that carries bytes
+// that are not UTF-8 makes the object of those very bytes.
 class TempTree {
 public:
     TempTree();

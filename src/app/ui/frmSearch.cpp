@@ -23,6 +23,7 @@
 #include "common/ActionLog.h"
 #include "common/BoundedReads.h"
 #include "common/ErrorHandler.h"
+#include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
 #include "common/platform/Trash.h"
 #include "common/ui/EnterPressesButton.h"
@@ -221,7 +222,7 @@ void frmSearch::Form_Unload() {
     CloseActionLog(state_);
     // A log the user did not ask for goes to the trash rather than piling up.
     if (!state_.options.blnFileLog && state_.platform.trash && !state_.logs.blnActionLogFailed &&
-        QFile::exists(state_.paths.strActionLogFile)) {
+        StatThroughLinks(state_.paths.strActionLogFile).exists()) {
         state_.platform.trash->MoveToTrash(state_.paths.strActionLogFile);
     }
     SaveSearchHistoryFile(state_);

@@ -4,7 +4,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
-#include <QUrl>
+
+#include "common/platform/PathBytes.h"
 
 namespace korvane {
 
@@ -23,7 +24,7 @@ bool Send(const QString& method, const QStringList& paths, QString* error) {
     }
     QStringList uris;
     for (const QString& path : paths) {
-        uris << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+        uris << LocalFileUrl(path);
     }
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kService, method);
     message << uris << QString();  // no start-up notification id

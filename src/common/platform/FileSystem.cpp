@@ -203,6 +203,19 @@ ObjectInfo FileSystem::Stat(const QString& path, FsResult* error) const {
     return info;
 }
 
+ObjectInfo StatThroughLinks(const QString& path) {
+    ObjectInfo info;
+    struct stat st {};
+    if (path.isEmpty() || ::stat(Encode(path).constData(), &st) != 0)
+        return info;
+    info.kind = KindOfMode(st.st_mode);
+    info.size = static_cast<qint64>(st.st_size);
+    info.mode = st.st_mode;
+    info.device = st.st_dev;
+    info.inode = st.st_ino;
+    return info;
+}
+
 bool FileSystem::Exists(const QString& path) const {
     struct stat st {};
     return !path.isEmpty() && ::lstat(Encode(path).constData(), &st) == 0;

@@ -82,6 +82,11 @@ struct ObjectInfo {
     bool isFile() const { return kind != ObjectKind::Missing && kind != ObjectKind::Folder; }
 };
 
+// What `path` leads to, every link on the way and at its end followed (stat): its kind (Missing
+// where it leads nowhere, a link that names nothing included), size, mode and identity. Byte for
+// byte, whatever bytes the names hold.
+ObjectInfo StatThroughLinks(const QString& path);
+
 // What an open source file tells of itself: enough to give its copy the same mode and times,
 // and to tell afterwards whether it changed while it was copied.
 struct OpenFileStatus {

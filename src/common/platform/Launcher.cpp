@@ -1,15 +1,25 @@
 #include "common/platform/Launcher.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "common/platform/PathBytes.h"
+
+extern char** environ;
 
 namespace korvane {
 
@@ -85,6 +95,65 @@ private:
     QString what_;
 };
 
+// Starts `program` with `arguments` in `workingFolder` (the current one when empty), its input
+// the null device; `pidfd`, when asked, receives a process file descriptor that holds it (-1 where
+// none could be opened). The program, every argument and the
+// folder reach the system byte for byte as the file system holds them (PathBytes.h): a name that
+// is not UTF-8 leads to its own object, never to another one. The program is reaped when it ends,
+// so that it leaves nothing behind however long this program runs.
+bool Spawn(const QString& program, const QStringList& arguments, const QString& workingFolder,
+           int* pidfd, QString* error) {
+    std::vector<QByteArray> words;
+    words.reserve(static_cast<size_t>(arguments.size()) + 1);
+    words.push_back(EncodePathBytes(program));
+    for (const QString& argument : arguments)
+        words.push_back(EncodePathBytes(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const QByteArray folder = EncodePathBytes(workingFolder);
+    if (!workingFolder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    // The program starts with no signal blocked and every signal as the system sets it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t started = 0;
+    const int rc = program.contains(QLatin1Char('/'))
+                       ? ::posix_spawn(&started, argv[0], &actions, &attributes, argv.data(),
+                                       environ)
+                       : ::posix_spawnp(&started, argv[0], &actions, &attributes, argv.data(),
+                                        environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        if (error)
+            *error = QStringLiteral("could not start ") + program + QStringLiteral(": ") +
+                     QString::fromLocal8Bit(std::strerror(rc));
+        return false;
+    }
+    // Held before it can be reaped, while the number still names the process just started.
+    if (pidfd)
+        *pidfd = static_cast<int>(::syscall(SYS_pidfd_open, started, 0));
+    std::thread([started] {
+        while (::waitpid(started, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<StartedProgram> Launcher::StartKept(const QString& program,
@@ -96,17 +165,7 @@ std::unique_ptr<StartedProgram> Launcher::StartKept(const QString& program,
 
 bool SystemLauncher::Start(const QString& program, const QStringList& arguments,
                            const QString& workingFolder, QString* error) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (process.startDetached())
-        return true;
-    if (error)
-        *error = process.errorString();
-    return false;
+    return Spawn(program, arguments, workingFolder, nullptr, error);
 }
 
 bool SystemLauncher::Open(const QString& pathOrUrl, QString* error) {
@@ -126,30 +185,33 @@ bool SystemLauncher::Open(const QString& pathOrUrl, QString* error) {
 std::unique_ptr<StartedProgram> SystemLauncher::StartKept(const QString& program,
                                                           const QStringList& arguments,
                                                           QString* error) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    qint64 pid = 0;
-    if (!process.startDetached(&pid)) {
-        if (error)
-            *error = process.errorString();
+    int pidfd = -1;
+    if (!Spawn(program, arguments, {}, &pidfd, error))
         return nullptr;
-    }
-    // Held at once, while the number still names the process just started. A program that has
-    // already ended (it handed the file to a running copy of itself) leaves nothing to end.
-    const long pidfd = pid > 0 ? ::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0) : -1;
     if (pidfd < 0)
         return std::make_unique<UnheldProgram>();
-    return std::make_unique<HeldProgram>(static_cast<int>(pidfd));
+    return std::make_unique<HeldProgram>(pidfd);
+}
+
+bool IsRunnableFile(const QString& path) {
+    const QByteArray encoded = EncodePathBytes(path);
+    struct stat st {};
+    return !path.isEmpty() && ::stat(encoded.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::faccessat(AT_FDCWD, encoded.constData(), X_OK, AT_EACCESS) == 0;
 }
 
 QString SystemLauncher::FindProgram(const QString& name) const {
     if (name.isEmpty())
         return {};
     if (name.contains(QLatin1Char('/'))) {
-        const QFileInfo info(name);
-        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+        if (!IsRunnableFile(name))
+            return {};
+        if (name.startsWith(QLatin1Char('/')))
+            return name;
+        char* current = ::get_current_dir_name();
+        const QString folder = current ? DecodePathBytes(QByteArray(current)) : QString();
+        std::free(current);
+        return folder + QLatin1Char('/') + name;
     }
     return QStandardPaths::findExecutable(name);
 }

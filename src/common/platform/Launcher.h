@@ -24,6 +24,10 @@ public:
     }
 };
 
+// True when `path` leads (through links) to a regular file the user may run. Byte for byte,
+// whatever bytes the names hold.
+bool IsRunnableFile(const QString& path);
+
 // Starts other programs. Arguments are always passed as a list, never through a shell.
 class Launcher {
 public:

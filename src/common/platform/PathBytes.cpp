@@ -170,6 +170,13 @@ QString RealPath(const QString& path) {
     return real;
 }
 
+QString LocalFileUrl(const QString& path) {
+    // The letters, digits and marks an address path holds as they stand (RFC 3986 pchar);
+    // everything else, a byte that is not UTF-8 included, goes as "%XX".
+    return QStringLiteral("file://") +
+           QString::fromLatin1(EncodePathBytes(path).toPercentEncoding("/!$&'()*+,;=:@"));
+}
+
 bool HoldsBytesNotUtf8(QStringView text) {
     // Nearly every name holds no surrogate at all.
     if (!AnyUnit(text, [](char16_t unit) { return (unit & 0xF800) == 0xD800; }))

@@ -40,6 +40,10 @@ QString Latin1Reading(const QString& text);
 // it names nothing. Byte for byte, whatever bytes the names hold.
 QString RealPath(const QString& path);
 
+// The file: address of an absolute path, every byte of it as the file system holds it, UTF-8 or
+// not, percent-encoded where an address may not hold it as it stands.
+QString LocalFileUrl(const QString& path);
+
 // True when `test` holds for any UTF-16 unit of `text`. Every unit is asked, without a branch, so
 // that the compiler asks many at once: the quick answer for texts that nearly always hold none of
 // what is looked for (a list or a log asks it of a quarter of a million names).

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +22,7 @@
 #include "common/ErrorHandler.h"
 #include "common/TextHelpers.h"
 #include "common/YieldToEvents.h"
+#include "common/platform/FileSystem.h"
 #include "common/platform/Prompter.h"
 #include "common/ui/frmNotice.h"
 #include "results/ResultList.h"
@@ -730,9 +730,13 @@ bool SearchCriteriaPanel::ContinueAfterSearch(SearchEnd end) {
         const QStringList folders = listedFolders_;
         list_.cmdSelectAll_Click();
         host_.cmdDeleteSelected_Click();
+        // Asked of the names as the file system holds them: one that is not UTF-8 still names
+        // its folder, which is gone only when nothing at all has its name now.
+        static FileSystem systemFiles;
+        const FileSystem& fs = state_.platform.fs ? *state_.platform.fs : systemFiles;
         qsizetype deleted = 0;
         for (const QString& folder : folders) {
-            if (!QFileInfo(folder).exists() && !QFileInfo(folder).isSymLink())
+            if (!fs.Exists(folder))
                 ++deleted;
         }
         state_.action.blnActionDone = false;
